@@ -1,0 +1,32 @@
+# Helpers shared by every folder: one static library per folder of src/, one test executable
+# per folder of tests/. Sources are picked up by glob so that adding a unit needs no CMake edit.
+
+set(ZORVA_PCH_HEADERS
+  <algorithm> <functional> <map> <memory> <optional> <stdexcept> <string> <vector>
+  <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>)
+
+# zorva_library(<target> [DEPS <targets...>])
+function(zorva_library target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
+  target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS})
+endfunction()
+
+# zorva_test(<target> [DEPS <targets...>])
+function(zorva_test target)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS} <gtest/gtest.h>)
+  gtest_discover_tests(${target}
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+endfunction()
+
+include(GoogleTest)
