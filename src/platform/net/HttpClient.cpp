@@ -1,0 +1,431 @@
+#include "HttpClient.h"
+
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <chrono>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace zorva::net {
+
+namespace {
+
+struct ClientSettings {
+    int connectTimeoutMs = HttpClient::DefaultConnectTimeoutMs;
+    int readTimeoutMs = HttpClient::DefaultReadTimeoutMs;
+    bool followRedirects = false;
+    QByteArray userAgent;
+    QString caFile;
+};
+
+constexpr long MaxRedirects = 10;
+constexpr int LongestPollMs = 200;
+const QByteArray FormContentType = "application/x-www-form-urlencoded";
+
+using Clock = std::chrono::steady_clock;
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+const char* methodName(HttpMethod method)
+{
+    switch (method) {
+    case HttpMethod::Get: return "GET";
+    case HttpMethod::Post: return "POST";
+    case HttpMethod::Put: return "PUT";
+    case HttpMethod::Delete: return "DELETE";
+    case HttpMethod::Patch: return "PATCH";
+    }
+    return "GET";
+}
+
+// One request from start to end: the easy handle, what it is sending and what has come back.
+// The exchange runs on a private multi handle so that silence can be measured between bytes, which
+// libcurl itself only offers in whole seconds.
+class Transfer {
+public:
+    Transfer(const HttpRequest& request, const ClientSettings& settings)
+        : request_(request), settings_(settings), easy_(curl_easy_init())
+    {
+        if (!easy_)
+            throw HttpError(HttpError::Kind::Other, QStringLiteral("Cannot start an HTTP request"), request.url);
+    }
+
+    ~Transfer()
+    {
+        curl_easy_cleanup(easy_);
+        curl_slist_free_all(headers_);
+    }
+
+    HttpResponse run()
+    {
+        configure();
+        const CURLcode code = perform();
+        if (code != CURLE_OK)
+            throw failure(code);
+        finishDownload();
+        long status = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        char* effectiveUrl = nullptr;
+        curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
+        response_.status = int(status);
+        response_.url = effectiveUrl ? QString::fromUtf8(effectiveUrl) : request_.url;
+        return response_;
+    }
+
+private:
+    void configure()
+    {
+        url_ = request_.url.toUtf8();
+        caFile_ = settings_.caFile.toLocal8Bit();
+        curl_easy_setopt(easy_, CURLOPT_URL, url_.constData());
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_PROXY, "");
+        curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
+        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, long(settings_.connectTimeoutMs));
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, settings_.followRedirects ? 1L : 0L);
+        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, MaxRedirects);
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!caFile_.isEmpty())
+            curl_easy_setopt(easy_, CURLOPT_CAINFO, caFile_.constData());
+        if (!settings_.userAgent.isEmpty())
+            curl_easy_setopt(easy_, CURLOPT_USERAGENT, settings_.userAgent.constData());
+        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+        curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+        configureMethod();
+        configureHeaders();
+    }
+
+    void configureMethod()
+    {
+        const HttpMethod method = request_.method;
+        if (method == HttpMethod::Get) {
+            curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
+            return;
+        }
+        if (method != HttpMethod::Post)
+            curl_easy_setopt(easy_, CURLOPT_CUSTOMREQUEST, methodName(method));
+        if (method == HttpMethod::Delete && request_.body.isEmpty())
+            return;
+        // constData() of an empty array is "", never null: a null body would make libcurl read stdin.
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, request_.body.constData());
+        curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request_.body.size()));
+    }
+
+    void configureHeaders()
+    {
+        for (const HttpHeader& h : request_.headers) {
+            // "Name;" is libcurl's way of sending a header with an empty value.
+            const QByteArray line = h.value.isEmpty() ? h.name + ';' : h.name + ": " + h.value;
+            headers_ = curl_slist_append(headers_, line.constData());
+        }
+        // Peers of the module do not answer "100 Continue"; waiting for it would only delay posts.
+        if (headerValue(request_.headers, "Expect").isNull())
+            headers_ = curl_slist_append(headers_, "Expect:");
+        curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    }
+
+    CURLcode perform()
+    {
+        CURLM* multi = curl_multi_init();
+        curl_multi_add_handle(multi, easy_);
+        const auto idleLimit = std::chrono::milliseconds(settings_.readTimeoutMs);
+        lastActivity_ = Clock::now();
+        CURLcode result = CURLE_OK;
+        for (;;) {
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            if (running == 0) {
+                int pending = 0;
+                const CURLMsg* message = curl_multi_info_read(multi, &pending);
+                result = message ? message->data.result : CURLE_OK;
+                break;
+            }
+            const auto idle = Clock::now() - lastActivity_;
+            if (idle > idleLimit) {
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(idleLimit - idle).count();
+            curl_multi_poll(multi, nullptr, 0, int(std::clamp<long long>(left + 1, 1, LongestPollMs)), nullptr);
+        }
+        curl_multi_remove_handle(multi, easy_);
+        curl_multi_cleanup(multi);
+        return result;
+    }
+
+    HttpError failure(CURLcode code) const
+    {
+        if (!fileError_.isEmpty())
+            return HttpError(HttpError::Kind::Other, fileError_, request_.url, code);
+        return HttpError::fromTransport(code, QString::fromUtf8(errorBuffer_), request_.url);
+    }
+
+    bool currentAnswerIsSuccess() const
+    {
+        long status = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        return status >= 200 && status <= 299;
+    }
+
+    bool openDownload()
+    {
+        file_ = std::make_unique<QSaveFile>(request_.downloadTo);
+        if (file_->open(QIODevice::WriteOnly))
+            return true;
+        fileError_ = QStringLiteral("Cannot write %1: %2").arg(request_.downloadTo, file_->errorString());
+        return false;
+    }
+
+    void finishDownload()
+    {
+        if (request_.downloadTo.isEmpty() || !currentAnswerIsSuccess())
+            return;
+        if ((file_ || openDownload()) && file_->commit())
+            return;
+        if (fileError_.isEmpty())
+            fileError_ = QStringLiteral("Cannot write %1: %2").arg(request_.downloadTo, file_->errorString());
+        throw HttpError(HttpError::Kind::Other, fileError_, request_.url);
+    }
+
+    void startAnswer(const QByteArray& statusLine)
+    {
+        // A new status line starts a new answer (after "100 Continue" or a redirect followed):
+        // only the last one is returned.
+        response_.headers.clear();
+        response_.body.clear();
+        const QList<QByteArray> parts = statusLine.split(' ');
+        response_.reason = parts.size() > 2 ? statusLine.mid(parts[0].size() + parts[1].size() + 2) : QByteArray();
+    }
+
+    static size_t onHeader(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        t->lastActivity_ = Clock::now();
+        const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+        if (line.startsWith("HTTP/"))
+            t->startAnswer(line);
+        else if (const qsizetype colon = line.indexOf(':'); colon > 0)
+            t->response_.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+        return size * count;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        t->lastActivity_ = Clock::now();
+        const qsizetype length = qsizetype(size * count);
+        if (t->request_.downloadTo.isEmpty() || !t->currentAnswerIsSuccess()) {
+            t->response_.body.append(data, length);
+            return size * count;
+        }
+        if (!t->file_ && !t->openDownload())
+            return 0;
+        if (t->file_->write(data, length) == length)
+            return size * count;
+        t->fileError_ = QStringLiteral("Cannot write %1: %2").arg(t->request_.downloadTo, t->file_->errorString());
+        return 0;
+    }
+
+    static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+    {
+        auto* t = static_cast<Transfer*>(self);
+        if (uploaded != t->lastUploaded_) {
+            t->lastUploaded_ = uploaded;
+            t->lastActivity_ = Clock::now();
+        }
+        return 0;
+    }
+
+    const HttpRequest& request_;
+    const ClientSettings& settings_;
+    CURL* easy_;
+    curl_slist* headers_ = nullptr;
+    QByteArray url_;
+    QByteArray caFile_;
+    char errorBuffer_[CURL_ERROR_SIZE] = {};
+    HttpResponse response_;
+    std::unique_ptr<QSaveFile> file_;
+    QString fileError_;
+    Clock::time_point lastActivity_;
+    curl_off_t lastUploaded_ = 0;
+};
+
+QByteArray charsetOf(const QByteArray& contentType)
+{
+    for (const QByteArray& part : contentType.split(';')) {
+        const QByteArray p = part.trimmed();
+        if (p.toLower().startsWith("charset="))
+            return p.mid(8).replace('"', "").trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+QByteArray headerValue(const HttpHeaders& headers, const QByteArray& name)
+{
+    for (const HttpHeader& h : headers)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0)
+            return h.value.isNull() ? QByteArray("") : h.value;
+    return {};
+}
+
+QByteArray urlEncode(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding().replace("%20", "+");
+}
+
+void HttpRequest::setHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (HttpHeader& h : headers)
+        if (h.name.compare(name, Qt::CaseInsensitive) == 0) {
+            h.value = value;
+            return;
+        }
+    headers.append({name, value});
+}
+
+void HttpRequest::setBody(const QByteArray& bytes, const QByteArray& contentType)
+{
+    body = bytes;
+    if (!contentType.isEmpty())
+        setHeader("Content-Type", contentType);
+}
+
+void HttpRequest::setJson(const QByteArray& json)
+{
+    setBody(json, "application/json");
+}
+
+void HttpRequest::setFormText(const QByteArray& form)
+{
+    setBody(form, FormContentType);
+}
+
+void HttpRequest::setForm(const FormFields& fields)
+{
+    QByteArrayList pairs;
+    for (const auto& [name, value] : fields)
+        pairs.append(urlEncode(name) + '=' + urlEncode(value));
+    setBody(pairs.join('&'), FormContentType);
+}
+
+void HttpRequest::setEncodedBody(const QString& text)
+{
+    setBody(urlEncode(text), FormContentType);
+}
+
+void HttpRequest::setBasicAuth(const QString& user, const QString& password)
+{
+    setHeader("Authorization", "Basic " + (user + u':' + password).toUtf8().toBase64());
+}
+
+void HttpRequest::setBearerToken(const QString& token)
+{
+    setHeader("Authorization", "Bearer " + token.toUtf8());
+}
+
+QString HttpResponse::text() const
+{
+    const QByteArray charset = charsetOf(header("Content-Type"));
+    QStringDecoder decoder(charset.isEmpty() ? "UTF-8" : charset.constData());
+    if (!decoder.isValid())
+        decoder = QStringDecoder(QStringDecoder::Utf8);
+    return decoder.decode(body);
+}
+
+struct HttpClient::Settings : ClientSettings {};
+
+HttpClient::HttpClient() : settings_(std::make_unique<Settings>())
+{
+    initCurlOnce();
+}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::setConnectTimeout(int ms)
+{
+    settings_->connectTimeoutMs = ms > 0 ? ms : DefaultConnectTimeoutMs;
+}
+
+int HttpClient::connectTimeout() const
+{
+    return settings_->connectTimeoutMs;
+}
+
+void HttpClient::setReadTimeout(int ms)
+{
+    settings_->readTimeoutMs = ms > 0 ? ms : DefaultReadTimeoutMs;
+}
+
+int HttpClient::readTimeout() const
+{
+    return settings_->readTimeoutMs;
+}
+
+void HttpClient::setFollowRedirects(bool follow)
+{
+    settings_->followRedirects = follow;
+}
+
+bool HttpClient::followRedirects() const
+{
+    return settings_->followRedirects;
+}
+
+void HttpClient::setUserAgent(const QByteArray& userAgent)
+{
+    settings_->userAgent = userAgent;
+}
+
+const QByteArray& HttpClient::userAgent() const
+{
+    return settings_->userAgent;
+}
+
+void HttpClient::setCaFile(const QString& path)
+{
+    settings_->caFile = path;
+}
+
+const QString& HttpClient::caFile() const
+{
+    return settings_->caFile;
+}
+
+HttpResponse HttpClient::send(const HttpRequest& request)
+{
+    return Transfer(request, *settings_).run();
+}
+
+HttpResponse HttpClient::get(const QString& url, const HttpHeaders& headers)
+{
+    HttpRequest request;
+    request.url = url;
+    request.headers = headers;
+    return send(request);
+}
+
+HttpResponse HttpClient::download(const QString& url, const QString& path, const HttpHeaders& headers)
+{
+    HttpRequest request;
+    request.url = url;
+    request.headers = headers;
+    request.downloadTo = path;
+    return send(request);
+}
+
+} // namespace zorva::net

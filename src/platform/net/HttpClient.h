@@ -1,0 +1,115 @@
+#pragma once
+// HTTP/HTTPS client on libcurl for every outside service of the module (document manager, boleto
+// registration, REST and webhook connectors, the SOAP transport).
+//
+// What the peers expect is sent as given: header names and values verbatim and in order (a Cookie
+// line, odd headers such as "Content-Encoding: UFT-8"), bodies byte for byte. Nothing is cached and
+// no cookie jar or proxy is used. Connect and read time-outs are always in force, and TLS always
+// checks the server's certificate and host name.
+//
+// Every answer that arrives is returned, whatever its status; only a missing answer throws
+// HttpError.
+#include "HttpError.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <memory>
+
+namespace zorva::net {
+
+enum class HttpMethod { Get, Post, Put, Delete, Patch };
+
+struct HttpHeader {
+    QByteArray name;
+    QByteArray value;
+};
+using HttpHeaders = QList<HttpHeader>;
+
+// The value of the first header of that name, compared without regard to case; null when absent.
+QByteArray headerValue(const HttpHeaders& headers, const QByteArray& name);
+
+// Form encoding of a text (UTF-8; letters, digits and "-._~" kept, space as "+", the rest "%XX").
+QByteArray urlEncode(const QString& text);
+
+using FormFields = QList<QPair<QString, QString>>;
+
+struct HttpRequest {
+    HttpMethod method = HttpMethod::Get;
+    QString url;
+    HttpHeaders headers;
+    QByteArray body;
+    // When set, a successful (2xx) answer's body goes to this file instead of the response; the file
+    // appears complete or not at all.
+    QString downloadTo;
+
+    // Replaces the first header of that name (any case) or appends one.
+    void setHeader(const QByteArray& name, const QByteArray& value);
+
+    void setBody(const QByteArray& bytes, const QByteArray& contentType);
+    void setJson(const QByteArray& json);
+    // A form already written by the caller ("a=1&b=2"), sent exactly as it is.
+    void setFormText(const QByteArray& form);
+    // A form whose names and values are encoded here, one by one.
+    void setForm(const FormFields& fields);
+    // The whole body is the form encoding of one text, without a field name.
+    void setEncodedBody(const QString& text);
+
+    // Credentials sent with the first request (no challenge round trip).
+    void setBasicAuth(const QString& user, const QString& password);
+    void setBearerToken(const QString& token);
+};
+
+struct HttpResponse {
+    int status = 0;
+    QByteArray reason;
+    HttpHeaders headers;
+    QByteArray body;
+    // The address that answered, after any redirects followed.
+    QString url;
+
+    bool isSuccess() const { return status >= 200 && status <= 299; }
+    QByteArray header(const QByteArray& name) const { return headerValue(headers, name); }
+    // The body decoded by the charset of its Content-Type (UTF-8 when none or unknown).
+    QString text() const;
+};
+
+class HttpClient {
+public:
+    static constexpr int DefaultConnectTimeoutMs = 30000;
+    static constexpr int DefaultReadTimeoutMs = 30000;
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // A value of zero or less restores the default: a request never waits without limit.
+    void setConnectTimeout(int ms);
+    int connectTimeout() const;
+    // Longest silence allowed while the exchange is under way (no byte sent or received).
+    void setReadTimeout(int ms);
+    int readTimeout() const;
+
+    void setFollowRedirects(bool follow);
+    bool followRedirects() const;
+
+    // User-Agent sent with every request; none when empty.
+    void setUserAgent(const QByteArray& userAgent);
+    const QByteArray& userAgent() const;
+
+    // PEM file of the certificate authorities trusted for TLS; when empty, the system's store.
+    void setCaFile(const QString& path);
+    const QString& caFile() const;
+
+    HttpResponse send(const HttpRequest& request);
+    HttpResponse get(const QString& url, const HttpHeaders& headers = {});
+    HttpResponse download(const QString& url, const QString& path, const HttpHeaders& headers = {});
+
+private:
+    struct Settings;
+    std::unique_ptr<Settings> settings_;
+};
+
+} // namespace zorva::net

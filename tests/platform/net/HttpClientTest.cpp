@@ -1,0 +1,336 @@
+#include "platform/net/HttpClient.h"
+
+#include "fakes/FakeServer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <curl/curl.h>
+#include "fakes/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace zorva::net;
+using zorva::fakes::FakeAnswer;
+using zorva::fakes::FakeServer;
+
+namespace {
+
+FakeAnswer answer(int status, const QByteArray& body, const QByteArray& contentType = "text/plain; charset=utf-8")
+{
+    FakeAnswer a;
+    a.status = status;
+    a.body = body;
+    a.contentType = contentType;
+    return a;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpRequest request(HttpMethod method, const QString& path) const
+    {
+        HttpRequest r;
+        r.method = method;
+        r.url = server.url(path);
+        return r;
+    }
+
+    FakeServer server;
+    HttpClient client;
+};
+
+struct MethodCase {
+    HttpMethod method;
+    QByteArray wire;
+    QByteArray body;
+};
+
+TEST_F(HttpClientTest, EachMethodReachesTheServerWithItsBody)
+{
+    const MethodCase cases[] = {
+        {HttpMethod::Get, "GET", ""},
+        {HttpMethod::Post, "POST", "a=1&b=2"},
+        {HttpMethod::Put, "PUT", R"({"id":7})"},
+        {HttpMethod::Delete, "DELETE", ""},
+        {HttpMethod::Patch, "PATCH", R"({"nome":"Zé"})"},
+    };
+    server.script("/recurso", answer(200, "feito"));
+    for (const MethodCase& c : cases) {
+        SCOPED_TRACE(c.wire.constData());
+        HttpRequest r = request(c.method, "/recurso");
+        if (!c.body.isEmpty())
+            r.setBody(c.body, "application/json");
+        const HttpResponse response = client.send(r);
+
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "feito");
+        EXPECT_EQ(server.lastRequest().method, c.wire);
+        EXPECT_EQ(server.lastRequest().body, c.body);
+    }
+}
+
+TEST_F(HttpClientTest, HeadersAndUserAgentArriveVerbatim)
+{
+    server.script("/ManagerAPIWeb/cte/status", answer(200, "ok"));
+    const QByteArray cookie = "ManagerAPIWeb=cnpj=12345678000199&grupo=G1&usuario=ana&senha=x+y =z;";
+    client.setUserAgent("Mozilla/3.0 (compatible; Indy Library)");
+    HttpRequest r = request(HttpMethod::Get, "/ManagerAPIWeb/cte/status");
+    r.headers = {{"Cookie", cookie},
+                 {"Content-Encoding", "UFT-8"},
+                 {"Content-Language", "pt-br"},
+                 {"Accept", "*/*"},
+                 {"X-Vazio", ""}};
+    client.send(r);
+
+    const auto received = server.lastRequest();
+    EXPECT_EQ(received.header("Cookie"), cookie);
+    EXPECT_EQ(received.header("Content-Encoding"), "UFT-8");
+    EXPECT_EQ(received.header("Content-Language"), "pt-br");
+    EXPECT_EQ(received.header("Accept"), "*/*");
+    EXPECT_EQ(received.header("X-Vazio"), "");
+    EXPECT_EQ(received.header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_TRUE(received.header("Expect").isNull());
+}
+
+struct BodyCase {
+    const char* name;
+    std::function<void(HttpRequest&)> fill;
+    QByteArray body;
+    QByteArray contentType;
+};
+
+TEST_F(HttpClientTest, BodiesAreSentAsEachFormAsks)
+{
+    const QByteArray form = "application/x-www-form-urlencoded";
+    const QByteArray binary("\x00\x01\xff%&", 5);
+    const BodyCase cases[] = {
+        {"pre-built form", [](HttpRequest& r) { r.setFormText("arquivo=a b&c=%41+x"); }, "arquivo=a b&c=%41+x", form},
+        {"form encoded per value",
+         [](HttpRequest& r) { r.setForm({{"Justificativa", "Nota errada & já"}, {"Ano", "24"}}); },
+         "Justificativa=Nota+errada+%26+j%C3%A1&Ano=24", form},
+        {"bare encoded body", [](HttpRequest& r) { r.setEncodedBody("chavenota=3524 á"); }, "chavenota%3D3524+%C3%A1", form},
+        {"json", [](HttpRequest& r) { r.setJson(R"({"b":1,"a":"ç"})"); }, R"({"b":1,"a":"ç"})", "application/json"},
+        {"raw binary", [&](HttpRequest& r) { r.setBody(binary, "application/octet-stream"); }, binary, "application/octet-stream"},
+    };
+    server.script("/envia", answer(200, "ok"));
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest r = request(HttpMethod::Post, "/envia");
+        c.fill(r);
+        client.send(r);
+        EXPECT_EQ(server.lastRequest().body, c.body);
+        EXPECT_EQ(server.lastRequest().header("Content-Type"), c.contentType);
+    }
+}
+
+TEST_F(HttpClientTest, CredentialsGoWithTheFirstRequest)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HttpRequest&)> fill;
+        QByteArray authorization;
+    };
+    const Case cases[] = {
+        {"basic", [](HttpRequest& r) { r.setBasicAuth("usuário", "s3nha:x"); },
+         "Basic " + QByteArray("usuário:s3nha:x").toBase64()},
+        {"bearer", [](HttpRequest& r) { r.setBearerToken("tok.en-123"); }, "Bearer tok.en-123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clear();
+        server.script("/api", answer(200, "{}"));
+        HttpRequest r = request(HttpMethod::Post, "/api");
+        c.fill(r);
+        client.send(r);
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(server.lastRequest().header("Authorization"), c.authorization);
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyWhenAsked)
+{
+    FakeAnswer moved = answer(302, "");
+    moved.headers = {{"Location", "/novo"}};
+    server.script("/velho", moved);
+    server.script("/novo", answer(200, "aqui"));
+
+    const HttpResponse stayed = client.get(server.url("/velho"));
+    EXPECT_EQ(stayed.status, 302);
+    EXPECT_EQ(stayed.header("location"), "/novo");
+    EXPECT_EQ(server.requests().size(), 1);
+
+    client.setFollowRedirects(true);
+    const HttpResponse followed = client.get(server.url("/velho"));
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body, "aqui");
+    EXPECT_EQ(followed.url, server.url("/novo"));
+}
+
+TEST_F(HttpClientTest, ErrorStatusesComeBackWithTheirBodyAndHeaders)
+{
+    for (int status : {400, 403, 404, 422, 500, 503}) {
+        SCOPED_TRACE(status);
+        FakeAnswer a = answer(status, status == 403 ? "" : QByteArray("{\"message\":\"falhou\"}"), "application/json");
+        a.headers = {{"X-Request-Id", "abc"}};
+        server.script("/erro", a);
+        const HttpResponse response = client.send(request(HttpMethod::Post, "/erro"));
+        EXPECT_EQ(response.status, status);
+        EXPECT_FALSE(response.isSuccess());
+        EXPECT_EQ(response.body, status == 403 ? "" : QByteArray("{\"message\":\"falhou\"}"));
+        EXPECT_EQ(response.header("x-request-id"), "abc");
+        server.clear();
+    }
+}
+
+TEST_F(HttpClientTest, ScriptedAnswersGoOutInOrderAndTheLastOneRepeats)
+{
+    server.script("/fila", answer(200, "primeiro"));
+    server.script("/fila", answer(500, "segundo"));
+    EXPECT_EQ(client.get(server.url("/fila")).body, "primeiro");
+    EXPECT_EQ(client.get(server.url("/fila")).body, "segundo");
+    EXPECT_EQ(client.get(server.url("/fila")).status, 500);
+    EXPECT_EQ(client.get(server.url("/outro")).status, 404);
+}
+
+TEST_F(HttpClientTest, SilentServerEndsInATimeout)
+{
+    FakeAnswer slow = answer(200, "tarde demais");
+    slow.delayMs = 20000;
+    server.script("/lento", slow);
+    client.setReadTimeout(150);
+    try {
+        client.get(server.url("/lento"));
+        FAIL() << "no time-out";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::Timeout);
+        EXPECT_EQ(e.code(), HttpError::TimeoutCode);
+        EXPECT_EQ(e.url(), server.url("/lento"));
+    }
+}
+
+TEST_F(HttpClientTest, RefusedConnectionCarriesTheSocketCodeCallersTest)
+{
+    const QString url = QStringLiteral("http://127.0.0.1:%1/api").arg(FakeServer::unusedPort());
+    try {
+        client.get(url);
+        FAIL() << "connection not refused";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::ConnectionRefused);
+        EXPECT_EQ(e.code(), 10061);
+        EXPECT_EQ(e.message().trimmed().mid(15, 5), "10061");
+        EXPECT_STREQ(e.what(), "Socket Error # 10061\nConnection refused.");
+    }
+}
+
+TEST(HttpErrorTest, TransportFailuresAreClassified)
+{
+    struct Case {
+        int curlCode;
+        HttpError::Kind kind;
+        int code;
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {CURLE_COULDNT_CONNECT, HttpError::Kind::ConnectionRefused, 10061, "Socket Error # 10061\nConnection refused."},
+        {CURLE_OPERATION_TIMEDOUT, HttpError::Kind::Timeout, 10060, "Socket Error # 10060\nConnection timed out."},
+        {CURLE_COULDNT_RESOLVE_HOST, HttpError::Kind::HostNotFound, 11001, "Socket Error # 11001\nHost not found."},
+        {CURLE_PEER_FAILED_VERIFICATION, HttpError::Kind::Tls, 0, "TLS failure with https://h/x: cert expired"},
+        {CURLE_GOT_NOTHING, HttpError::Kind::Other, 0, "HTTP failure with https://h/x: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curlCode);
+        const HttpError e = HttpError::fromTransport(c.curlCode, c.curlCode == 60 ? "cert expired" : "",
+                                                     QStringLiteral("https://h/x"));
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_EQ(e.code(), c.code);
+        EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.messageStart))) << e.what();
+    }
+}
+
+TEST_F(HttpClientTest, TruncatedAnswerIsATransportFailure)
+{
+    FakeAnswer cut = answer(200, QByteArray(1000, 'x'));
+    cut.truncated = true;
+    server.script("/corte", cut);
+    try {
+        client.get(server.url("/corte"));
+        FAIL() << "truncated answer accepted";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::Other);
+        EXPECT_TRUE(e.message().contains(server.url("/corte"))) << e.what();
+    }
+}
+
+TEST_F(HttpClientTest, LargeBinaryDownloadLandsIntactInTheFile)
+{
+    QByteArray pdf(24 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < pdf.size(); ++i)
+        pdf[i] = char((i * 7 + i / 251) & 0xff);
+    server.script("/danfe.pdf", answer(200, pdf, "application/pdf"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("danfe.pdf");
+
+    const HttpResponse response = client.download(server.url("/danfe.pdf"), path);
+
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.body.isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == pdf);
+}
+
+TEST_F(HttpClientTest, DownloadWritesNoFileUnlessTheWholeBodyArrived)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("nota.pdf");
+    server.script("/ausente.pdf", answer(404, "não existe"));
+    const HttpResponse missing = client.download(server.url("/ausente.pdf"), path);
+    EXPECT_EQ(missing.status, 404);
+    EXPECT_EQ(missing.text(), "não existe");
+    EXPECT_FALSE(QFile::exists(path));
+
+    FakeAnswer cut = answer(200, QByteArray(500000, 'p'), "application/pdf");
+    cut.truncated = true;
+    server.script("/cortado.pdf", cut);
+    EXPECT_THROW(client.download(server.url("/cortado.pdf"), path), HttpError);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(HttpClientTest, AnswerTextFollowsItsCharset)
+{
+    struct Case {
+        QByteArray contentType;
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {"text/plain; charset=ISO-8859-1", QByteArray("a\xe7\xe3o")},
+        {"text/plain; charset=\"utf-8\"", QByteArray("a\xc3\xa7\xc3\xa3o")},
+        {"text/plain", QByteArray("a\xc3\xa7\xc3\xa3o")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contentType.constData());
+        server.script("/texto", answer(200, c.body, c.contentType));
+        EXPECT_EQ(client.get(server.url("/texto")).text(), QStringLiteral("ação"));
+        server.clear();
+    }
+}
+
+TEST(HttpClientTlsTest, CertificateIsCheckedAgainstTheTrustedAuthorities)
+{
+    FakeServer server(FakeServer::Protocol::Https);
+    server.script("/seguro", answer(200, "protegido"));
+    HttpClient client;
+
+    try {
+        client.get(server.url("/seguro"));
+        FAIL() << "untrusted certificate accepted";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), HttpError::Kind::Tls) << e.what();
+    }
+
+    client.setCaFile(server.caFile());
+    const HttpResponse response = client.get(server.url("/seguro"));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(response.body, "protegido");
+}
+
+} // namespace
