@@ -1,0 +1,114 @@
+// Opening and walking a 100,000-row Dataset against reading the same statement with a bare
+// Query. The Dataset keeps every row in memory for navigation, bookmarks and cached updates; the
+// goal is that this costs at most three times the bare read. The ratio is printed at the end.
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace zorva::db;
+
+constexpr int kRows = 100000;
+const QString kSelect = QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ITEM ORDER BY ID");
+
+Connection& database()
+{
+    static std::unique_ptr<Connection> db = [] {
+        auto c = Connection::open(QStringLiteral(":memory:"));
+        c->execute(QStringLiteral("CREATE TABLE ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), "
+                                  "VALOR NUMBER(15,2), DATA DATE)"));
+        c->startTransaction();
+        Query insert(*c, QStringLiteral("INSERT INTO ITEM VALUES (:ID, :NOME, :VALOR, :DATA)"));
+        const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+        for (int i = 1; i <= kRows; ++i) {
+            insert.bind(QStringLiteral("ID"), qint64(i));
+            insert.bind(QStringLiteral("NOME"), QStringLiteral("Item %1").arg(i));
+            insert.bind(QStringLiteral("VALOR"), i * 1.25);
+            insert.bind(QStringLiteral("DATA"), base.addDays(i % 365));
+            insert.exec();
+        }
+        c->commit();
+        return c;
+    }();
+    return *db;
+}
+
+void BM_RawQuery(benchmark::State& state)
+{
+    Connection& db = database();
+    for (auto _ : state) {
+        Query q(db, kSelect);
+        q.exec();
+        const int columns = q.columnCount();
+        int rows = 0;
+        while (q.next()) {
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond);
+
+void BM_DatasetOpenAndWalk(benchmark::State& state)
+{
+    Connection& db = database();
+    for (auto _ : state) {
+        Dataset ds;
+        ds.SetConnection(&db);
+        ds.SQL.SetText(kSelect);
+        ds.Open();
+        const int columns = ds.FieldCount();
+        int rows = 0;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(ds.Fields(i).Value());
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_DatasetOpenAndWalk)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so that the ratio can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto raw = times_.find("BM_RawQuery");
+        const auto dataset = times_.find("BM_DatasetOpenAndWalk");
+        if (raw != times_.end() && dataset != times_.end() && raw->second > 0)
+            std::printf("Dataset open+walk / raw Query of %d rows: %.2f (goal: at most 3)\n", kRows,
+                        dataset->second / raw->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    database();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "Database.h"
+
+#include "dbside/SchemaLoader.h"
+#include "dbside/demo/DemoDatabase.h"
+#include "dbside/routines/StandIns.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+
+#include <QFileInfo>
+
+namespace zorva::dbside {
+
+std::unique_ptr<db::Connection> createDatabase(const QString& path, const QString& name)
+{
+    if (QFileInfo::exists(path))
+        throw db::DbError(QStringLiteral("The database file %1 exists already").arg(path));
+    registerRoutines();
+    auto c = db::Connection::open(path, name);
+    c->startTransaction();
+    try {
+        loadSchema(*c);
+        loadDemoData(*c);
+        c->commit();
+    } catch (...) {
+        c->rollback();
+        throw;
+    }
+    return c;
+}
+
+} // namespace zorva::dbside

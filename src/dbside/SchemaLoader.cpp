@@ -1,0 +1,131 @@
+#include "SchemaLoader.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Translator.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
+namespace zorva::dbside {
+
+namespace {
+
+const QString kRoot = QStringLiteral(":/dbside/schema");
+
+struct SchemaFile {
+    QString path;
+    QString schema;
+    QString object;
+    QString text;
+};
+
+SchemaFile readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw db::DbError(QStringLiteral("Cannot read schema file %1").arg(path));
+    const QFileInfo info(path);
+    return {path, info.dir().dirName().toUpper(), info.completeBaseName().toUpper(), QString::fromUtf8(file.readAll())};
+}
+
+// True when the file's first statement is CREATE [OR REPLACE] [FORCE] VIEW.
+bool isView(const SchemaFile& f)
+{
+    const db::sql::Tokens tokens = db::sql::tokenize(f.text);
+    int words = 0;
+    for (size_t i = db::sql::nextSignificant(tokens, 0); i < tokens.size() && words < 5;
+         i = db::sql::nextSignificant(tokens, i + 1), ++words) {
+        if (tokens[i].isWord("VIEW"))
+            return words > 0;
+    }
+    return false;
+}
+
+bool exists(db::Connection& c, const SchemaFile& f)
+{
+    const QString table = db::isKnownSchema(f.schema) ? db::tableNameFor(f.schema, f.object) : f.object;
+    const QString found = db::Query::scalar(c,
+        QStringLiteral("SELECT MAX(name) FROM (SELECT name FROM sqlite_schema WHERE upper(name) = :t "
+                       "UNION ALL SELECT name FROM sqlite_temp_schema WHERE upper(name) = :t)"),
+        {{QStringLiteral("t"), table}}).toString();
+    if (!found.isEmpty())
+        return true;
+    const bool sequences = !db::Query::scalar(c,
+        QStringLiteral("SELECT name FROM sqlite_schema WHERE name = 'ZORVA_SEQUENCE'")).isNull();
+    return sequences
+        && !db::Query::scalar(c, QStringLiteral("SELECT NAME FROM ZORVA_SEQUENCE WHERE NAME = :n"),
+                              {{QStringLiteral("n"), f.schema + u'.' + f.object}}).isNull();
+}
+
+void load(db::Connection& c, const SchemaFile& f)
+{
+    try {
+        c.execute(f.text);
+    } catch (const db::DbError& e) {
+        throw db::DbError(QStringLiteral("%1: %2").arg(f.path, e.message()), e.statement(), e.code());
+    }
+}
+
+// Views may read other views: load the ones whose dependencies exist, until none is left.
+void loadViews(db::Connection& c, std::vector<SchemaFile> pending)
+{
+    while (!pending.empty()) {
+        std::vector<SchemaFile> failed;
+        std::optional<db::DbError> lastError;
+        for (const SchemaFile& f : pending) {
+            try {
+                load(c, f);
+            } catch (const db::DbError& e) {
+                failed.push_back(f);
+                lastError = e;
+            }
+        }
+        if (failed.size() == pending.size())
+            throw *lastError;
+        pending = std::move(failed);
+    }
+}
+
+} // namespace
+
+QStringList schemaFiles()
+{
+    QStringList files;
+    QDirIterator it(kRoot, {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+void loadSchema(db::Connection& c)
+{
+    const QStringList paths = schemaFiles();
+    if (paths.isEmpty())
+        throw db::DbError(QStringLiteral("The schema files are missing from the build"));
+    std::vector<SchemaFile> views;
+    const QString savepoint = QStringLiteral("zorva_schema");
+    c.savepoint(savepoint);
+    try {
+        for (const QString& path : paths) {
+            SchemaFile f = readFile(path);
+            if (exists(c, f))
+                continue;
+            if (isView(f))
+                views.push_back(std::move(f));
+            else
+                load(c, f);
+        }
+        loadViews(c, std::move(views));
+    } catch (...) {
+        c.rollbackToSavepoint(savepoint);
+        c.releaseSavepoint(savepoint);
+        throw;
+    }
+    c.releaseSavepoint(savepoint);
+}
+
+} // namespace zorva::dbside

@@ -1,0 +1,29 @@
+#pragma once
+// C++ stand-ins of the ERP's stored routines, whose bodies live in the database and outside the
+// module. Each one does, deterministically, what the module relies on and no more; its comment
+// says what that is. A package's routines are registered by one function (one add() per
+// routine); registerRoutines() calls them all.
+//
+// Session state that a package keeps (the company of the session, the user's rights on the
+// screen being opened) lives in the session values of the connection (Connection::
+// setSessionValue), so a test can set it directly.
+#include "platform/db/RoutineRegistry.h"
+
+namespace zorva::dbside {
+
+// Registers every stand-in; call it once before the database is used (host, module, tests).
+void registerRoutines(db::RoutineRegistry& registry = db::RoutineRegistry::global());
+
+void registerBaseSchemaRoutines(db::RoutineRegistry& registry); // ZORVA, ZORVA_MAT functions
+void registerPkgZorva(db::RoutineRegistry& registry);            // ZORVA.PKG_ZORVA
+void registerPkgErro(db::RoutineRegistry& registry);             // ZORVA.PKG_ERRO
+void registerPkgInconsistenciaContabil(db::RoutineRegistry& registry); // ZORVA_FIS
+
+// Names of the session values kept by PKG_ZORVA.
+inline constexpr const char* kSessionCompany = "EMPRESA";
+inline constexpr const char* kSessionNoInsert = "NO_INSERT";
+inline constexpr const char* kSessionNoUpdate = "NO_UPDATE";
+inline constexpr const char* kSessionNoDelete = "NO_DELETE";
+inline constexpr const char* kSessionNlsParameters = "NLS_PARAMETERS";
+
+} // namespace zorva::dbside

@@ -1,0 +1,7 @@
+CREATE TABLE ZORVA_RH.funcionario (
+    codigo_funcionario    NUMBER(10) NOT NULL PRIMARY KEY,
+    nome                  VARCHAR2(100),
+    cpf                   VARCHAR2(14),
+    username              VARCHAR2(30),
+    cte_permitir_faturar  NUMBER(1)
+);

@@ -1,0 +1,462 @@
+#include "Connection.h"
+
+#include "ConnectionPrivate.h"
+#include "Query.h"
+#include "SqliteStatement.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace zorva::db {
+
+namespace {
+
+const int kBusyTimeoutMs = 10000;
+
+std::vector<Connection*>& namedConnections()
+{
+    static std::vector<Connection*> list;
+    return list;
+}
+
+std::map<sqlite3*, std::weak_ptr<HandleState>>& handleStates()
+{
+    static std::map<sqlite3*, std::weak_ptr<HandleState>> states;
+    return states;
+}
+
+void checkIdentifier(const QString& name, const char* what)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
+    if (!identifier.match(name).hasMatch())
+        throw DbError(QStringLiteral("Invalid %1 name: %2").arg(QLatin1String(what), name));
+}
+
+} // namespace
+
+// --- HandleState ---------------------------------------------------------------------------
+
+HandleState::HandleState(sqlite3* handle)
+    : db(handle)
+{
+}
+
+std::shared_ptr<HandleState> HandleState::forHandle(sqlite3* handle)
+{
+    auto& states = handleStates();
+    if (auto existing = states[handle].lock())
+        return existing;
+    auto state = std::shared_ptr<HandleState>(new HandleState(handle), [](HandleState* s) {
+        handleStates().erase(s->db);
+        delete s;
+    });
+    states[handle] = state;
+    return state;
+}
+
+Connection& HandleState::connection() const
+{
+    return *connections.back();
+}
+
+void HandleState::ensureReady()
+{
+    if (!installed) {
+        installFunctions(*this);
+        installSessionObjects(*this);
+        installed = true;
+        routinesVersion = ~quint64(0);
+    }
+    if (routines.version() != routinesVersion) {
+        translations.clear();
+        installRowSources(*this);
+        routinesVersion = routines.version();
+    }
+}
+
+TranslationContext HandleState::translationContext() const
+{
+    TranslationContext context;
+    context.routines = &routines;
+    context.link = [this](const QString& link) {
+        const auto it = links.find(link.toUpper());
+        return it == links.end() ? QString() : it->second;
+    };
+    return context;
+}
+
+std::shared_ptr<const Translation> HandleState::translate(const QString& sql)
+{
+    if (auto cached = translations.value(sql))
+        return cached;
+    auto translated = std::make_shared<const Translation>(db::translate(sql, translationContext()));
+    if (translations.size() > 2000)
+        translations.clear();
+    translations.insert(sql, translated);
+    return translated;
+}
+
+QDateTime HandleState::nowDateTime() const
+{
+    QDateTime now = QDateTime::currentDateTime().addMSecs(qint64(clockOffset * 1000));
+    return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
+}
+
+double HandleState::now() const
+{
+    return toJulianDay(nowDateTime());
+}
+
+// --- Private -------------------------------------------------------------------------------
+
+void Connection::Private::bind(sqlite3* db, bool owning)
+{
+    handle = db;
+    owns = owning;
+    state = HandleState::forHandle(db);
+    state->connections.push_back(self);
+    const char* file = sqlite3_db_filename(db, "main");
+    path = file && *file ? QString::fromUtf8(file) : QStringLiteral(":memory:");
+    state->ensureReady();
+}
+
+void Connection::Private::unbind()
+{
+    if (!handle)
+        return;
+    auto& list = state->connections;
+    list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    if (list.empty() && !owns && state->installed)
+        uninstallFunctions(*state);
+    if (owns) {
+        state->tearingDown = true;
+        sqlite3_close_v2(handle);
+    }
+    state.reset();
+    handle = nullptr;
+    owns = false;
+}
+
+HandleState& Connection::Private::ready()
+{
+    if (!handle)
+        throw DbError(QStringLiteral("Connection %1 is not connected to a database").arg(name));
+    state->ensureReady();
+    return *state;
+}
+
+// --- helpers -------------------------------------------------------------------------------
+
+QString quotedName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QLatin1String("\"\"")) + u'"';
+}
+
+QString sqlLiteral(const QString& text)
+{
+    return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+void throwSqlite(sqlite3* db, const QString& statement)
+{
+    throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), statement, sqlite3_extended_errcode(db));
+}
+
+void execNative(sqlite3* db, const QString& sql, const QString& shownStatement)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(db));
+        sqlite3_free(error);
+        throw DbError(message, shownStatement.isEmpty() ? sql : shownStatement, sqlite3_extended_errcode(db));
+    }
+}
+
+// --- Connection ----------------------------------------------------------------------------
+
+Connection::Connection()
+    : d_(std::make_unique<Private>())
+{
+    d_->self = this;
+}
+
+Connection::~Connection()
+{
+    setName({});
+    d_->unbind();
+}
+
+std::unique_ptr<Connection> Connection::open(const QString& path, const QString& name)
+{
+    sqlite3* db = nullptr;
+    // Each connection lives in one thread (the user interface's): no per-call locking.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr) != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close_v2(db);
+        throw DbError(QStringLiteral("Cannot open database %1: %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::unique_ptr<Connection> c(new Connection());
+    try {
+        execNative(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        if (path != QLatin1String(":memory:") && !path.isEmpty())
+            execNative(db, QStringLiteral("PRAGMA journal_mode = WAL"));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    c->d_->bind(db, true);
+    c->setName(name);
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::openCopy(const Connection& source, const QString& name)
+{
+    if (!source.isConnected())
+        throw DbError(QStringLiteral("No database to copy"));
+    std::unique_ptr<Connection> c = open(QStringLiteral(":memory:"), name);
+    sqlite3_backup* backup = sqlite3_backup_init(c->handle(), "main", source.handle(), "main");
+    if (!backup)
+        throwSqlite(c->handle(), QStringLiteral("copy of %1").arg(source.path()));
+    sqlite3_backup_step(backup, -1);
+    if (sqlite3_backup_finish(backup) != SQLITE_OK)
+        throwSqlite(c->handle(), QStringLiteral("copy of %1").arg(source.path()));
+    // The copy brought the definitions of the session-private tables: create them here too.
+    installSessionObjects(*c->d_->state);
+    return c;
+}
+
+std::unique_ptr<Connection> Connection::adopt(sqlite3* handle, const QString& name)
+{
+    if (!handle)
+        throw DbError(QStringLiteral("No database handle to adopt"));
+    std::unique_ptr<Connection> c(new Connection());
+    c->d_->bind(handle, false);
+    c->setName(name);
+    return c;
+}
+
+Connection* Connection::byName(const QString& name)
+{
+    const auto& list = namedConnections();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if ((*it)->name().compare(name, Qt::CaseInsensitive) == 0)
+            return *it;
+    }
+    return nullptr;
+}
+
+const QString& Connection::name() const
+{
+    return d_->name;
+}
+
+void Connection::setName(const QString& name)
+{
+    auto& list = namedConnections();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    d_->name = name;
+    if (!name.isEmpty())
+        list.push_back(this);
+}
+
+sqlite3* Connection::handle() const
+{
+    return d_->handle;
+}
+
+bool Connection::ownsHandle() const
+{
+    return d_->owns;
+}
+
+QString Connection::path() const
+{
+    return d_->path;
+}
+
+void Connection::release()
+{
+    d_->unbind();
+}
+
+void Connection::attachHandle(sqlite3* handle)
+{
+    d_->unbind();
+    if (handle)
+        d_->bind(handle, false);
+}
+
+bool Connection::isConnected() const
+{
+    return d_->handle != nullptr;
+}
+
+const QStringList& Connection::params() const
+{
+    return d_->params;
+}
+
+void Connection::setParams(const QStringList& lines)
+{
+    d_->params = lines;
+}
+
+QString Connection::param(const QString& name) const
+{
+    for (const QString& line : d_->params) {
+        const qsizetype eq = line.indexOf(u'=');
+        const QString key = eq < 0 ? line : line.left(eq);
+        if (key.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0) {
+            const QString value = eq < 0 ? QString() : line.mid(eq + 1);
+            return value.isNull() ? QStringLiteral("") : value;
+        }
+    }
+    return {};
+}
+
+void Connection::startTransaction()
+{
+    d_->ready();
+    if (inTransaction())
+        throw DbError(QStringLiteral("A transaction is already active on %1").arg(d_->name));
+    execNative(d_->handle, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Connection::commit()
+{
+    if (inTransaction())
+        execNative(d_->handle, QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback()
+{
+    if (inTransaction())
+        execNative(d_->handle, QStringLiteral("ROLLBACK"));
+}
+
+bool Connection::inTransaction() const
+{
+    return d_->handle && !sqlite3_get_autocommit(d_->handle);
+}
+
+void Connection::savepoint(const QString& name)
+{
+    checkIdentifier(name, "savepoint");
+    d_->ready();
+    execNative(d_->handle, QStringLiteral("SAVEPOINT ") + quotedName(name));
+}
+
+void Connection::releaseSavepoint(const QString& name)
+{
+    checkIdentifier(name, "savepoint");
+    d_->ready();
+    execNative(d_->handle, QStringLiteral("RELEASE ") + quotedName(name));
+}
+
+void Connection::rollbackToSavepoint(const QString& name)
+{
+    checkIdentifier(name, "savepoint");
+    d_->ready();
+    execNative(d_->handle, QStringLiteral("ROLLBACK TO ") + quotedName(name));
+}
+
+void Connection::execute(const QString& script)
+{
+    const auto statements = sql::splitStatements(sql::tokenize(script));
+    if (statements.size() == 1) {
+        Query(*this, sql::joinTokens(statements.front())).exec();
+        return;
+    }
+    const QString savepointName = QStringLiteral("zorva_script");
+    savepoint(savepointName);
+    try {
+        for (const auto& tokens : statements)
+            Query(*this, sql::joinTokens(tokens)).exec();
+    } catch (...) {
+        rollbackToSavepoint(savepointName);
+        releaseSavepoint(savepointName);
+        throw;
+    }
+    releaseSavepoint(savepointName);
+}
+
+QString Connection::translate(const QString& sql) const
+{
+    const auto translated = d_->ready().translate(sql);
+    return translated->kind == StatementKind::Block ? sql : translated->sql;
+}
+
+void Connection::setClockOffset(double seconds)
+{
+    d_->ready().clockOffset = seconds;
+}
+
+double Connection::clockOffset() const
+{
+    return d_->state ? d_->state->clockOffset : 0;
+}
+
+void Connection::attachLink(const QString& linkName, const QString& path)
+{
+    checkIdentifier(linkName, "database link");
+    HandleState& state = d_->ready();
+    const QString attached = linkName.toUpper();
+    SqliteStatement attach(d_->handle, QStringLiteral("ATTACH DATABASE ?1 AS ") + quotedName(attached));
+    attach.bind(1, path);
+    attach.step();
+    state.links[attached] = attached;
+    state.translations.clear();
+}
+
+bool Connection::hasLink(const QString& linkName) const
+{
+    return d_->state && d_->state->links.count(linkName.trimmed().toUpper()) > 0;
+}
+
+RoutineRegistry& Connection::routines()
+{
+    return d_->ready().routines;
+}
+
+QStringList Connection::enabledRoles() const
+{
+    return d_->state ? d_->state->enabledRoles : QStringList();
+}
+
+void Connection::setSessionValue(const QString& name, const QVariant& value)
+{
+    d_->ready();
+    SqliteStatement write(d_->handle, QStringLiteral(
+        "INSERT INTO temp.ZORVA_SESSION_CONTEXT (NAME, VALUE) VALUES (?1, ?2) "
+        "ON CONFLICT (NAME) DO UPDATE SET VALUE = excluded.VALUE"));
+    write.bind(1, name.toUpper()).bind(2, value);
+    write.step();
+}
+
+QVariant Connection::sessionValue(const QString& name) const
+{
+    d_->ready();
+    SqliteStatement read(d_->handle, QStringLiteral(
+        "SELECT VALUE FROM temp.ZORVA_SESSION_CONTEXT WHERE NAME = ?1"));
+    read.bind(1, name.toUpper());
+    return read.step() ? read.column(0) : QVariant();
+}
+
+void Connection::setSessionUser(const QString& user)
+{
+    setSessionValue(QStringLiteral("USER"), user.trimmed().toUpper());
+}
+
+QString Connection::sessionUser() const
+{
+    const QVariant user = sessionValue(QStringLiteral("USER"));
+    if (!user.isNull())
+        return user.toString();
+    return param(QStringLiteral("USER NAME")).trimmed().toUpper();
+}
+
+} // namespace zorva::db

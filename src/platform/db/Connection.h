@@ -1,0 +1,110 @@
+#pragma once
+// A database connection: one SQLite database holding all of the ERP's schemas. Either opened by
+// us (a file or ":memory:") or adopting a foreign sqlite3* that the host owns. Every connection
+// gets the Oracle-compatible SQL functions and the stored-routine stand-ins registered on it.
+#include "DbError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+
+namespace zorva::db {
+
+class RoutineRegistry;
+
+class Connection {
+public:
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (creating when missing) a database file, or ":memory:". Files use WAL and a busy
+    // time-out so that several connections on one file see each other's commits.
+    static std::unique_ptr<Connection> open(const QString& path, const QString& name = {});
+    // Uses a handle owned by someone else; closing this connection never closes the handle.
+    // The SQL functions are registered on the handle while an adopting connection lives and
+    // removed when the last one goes, so nothing on the handle points into unloaded code.
+    // The stand-ins of the stored routines come from RoutineRegistry::global(): register them
+    // (dbside::registerRoutines) in the same library before adopting.
+    static std::unique_ptr<Connection> adopt(sqlite3* handle, const QString& name = {});
+    // A new in-memory database holding a copy of `source`'s (schema, sequences and rows): a
+    // fresh database per test without loading the schema again each time.
+    static std::unique_ptr<Connection> openCopy(const Connection& source, const QString& name = {});
+
+    // Named connections: the module's queries find their connection by its database name
+    // ("Data_Base"), matched without regard to case. A connection registers itself under its
+    // name while it lives; the most recently registered one wins.
+    static Connection* byName(const QString& name);
+    const QString& name() const;
+    void setName(const QString& name);
+
+    sqlite3* handle() const;
+    bool ownsHandle() const;
+    QString path() const;
+
+    // Detach from / re-attach to a handle (the session hand-over of the host connection).
+    // Releasing a handle this connection opened closes it.
+    void release();
+    void attachHandle(sqlite3* handle);
+    bool isConnected() const;
+
+    // The parameter list of the connection: lines "NAME=value", as the host's session left them.
+    const QStringList& params() const;
+    void setParams(const QStringList& lines);
+    // Value of one parameter, name matched without regard to case; null QString when absent.
+    QString param(const QString& name) const;
+
+    // Transactions. Only one level: nested work uses savepoints. A transaction takes the write
+    // lock at its start (other connections on the file wait up to the busy time-out). Commit
+    // and rollback without a transaction do nothing.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+    void savepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+
+    // Runs one or more statements without results (Oracle-flavoured, translated first), all or
+    // nothing. A COMMIT among them is refused (see Query::setSelfCommitting).
+    void execute(const QString& sql);
+    // The translated (SQLite) text of an Oracle-flavoured statement.
+    QString translate(const QString& sql) const;
+
+    // Offset in seconds added to SYSDATE; lets tests move the database clock.
+    void setClockOffset(double seconds);
+    double clockOffset() const;
+
+    // Attaches another database file under a link name, for "table@LINK" references.
+    void attachLink(const QString& linkName, const QString& path);
+    bool hasLink(const QString& linkName) const;
+
+    // The stored routines this connection's SQL can call: the process-wide ones plus any that
+    // were added or replaced here (shared by every Connection on the same handle).
+    RoutineRegistry& routines();
+
+    // Session state of the database session (the handle), private to it like Oracle package
+    // state: the stand-ins of the stored packages keep theirs here (the company of
+    // PKG_ZORVA.SET_EMPRESA, ...). Names are matched without regard to case.
+    void setSessionValue(const QString& name, const QVariant& value);
+    QVariant sessionValue(const QString& name) const;
+    // The database user of the session (SQL's USER, upper case). Unless set, the parameter
+    // "USER NAME" of this connection.
+    void setSessionUser(const QString& user);
+    QString sessionUser() const;
+    // Roles enabled by "SET ROLE name IDENTIFIED BY ..." on this session (names only; the
+    // password is never kept).
+    QStringList enabledRoles() const;
+
+    struct Private;
+    Private* d() const { return d_.get(); }
+
+private:
+    Connection();
+    std::unique_ptr<Private> d_;
+};
+
+} // namespace zorva::db

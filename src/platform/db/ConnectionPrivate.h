@@ -1,0 +1,121 @@
+#pragma once
+// Internals shared by Connection, Query and the SQL functions. Not for use outside platform/db.
+#include "Connection.h"
+#include "RoutineRegistry.h"
+#include "Translator.h"
+
+#include <QHash>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
+
+namespace zorva::db {
+
+// What Oracle does with a value written into a column that SQLite would store as given.
+struct ColumnRule {
+    enum Kind { Text, Number, PlainNumber, Date };
+    QString column;
+    QString oracleName; // "SCHEMA"."TABLE"."COLUMN", for error messages
+    Kind kind;
+    int digits = 0;     // Text: maximum characters; Number: integer digits
+    int scale = 0;      // Number: decimals
+};
+
+struct HandleState;
+using SqlFunctionBody = void (*)(sqlite3_context*, int, sqlite3_value**);
+
+// User data of every SQL function this layer registers.
+struct RegisteredFunction {
+    HandleState* state;
+    SqlFunctionBody body;
+    QByteArray name;
+    int argumentCount;
+};
+
+// What belongs to one SQLite handle rather than to one Connection object: several Connection
+// objects (the host's and the module's) may carry the same handle. The SQL functions reach this
+// state through their user data.
+struct HandleState {
+    explicit HandleState(sqlite3* db);
+
+    sqlite3* db;
+    RoutineRegistry routines{&RoutineRegistry::global()};
+    double clockOffset = 0;
+    std::map<QString, qint64> currentValues; // CURRVAL per sequence, for this session
+    QStringList enabledRoles;
+    std::map<QString, QString> links;        // link name (upper) -> attached schema name
+    std::vector<Connection*> connections;    // alive, newest last
+
+    // Functions are ours on the handle until someone else (another copy of this layer in the
+    // same process) registers its own over them; then we install again before the next use.
+    bool installed = false;
+    bool tearingDown = false;
+    quint64 routinesVersion = ~quint64(0);
+    std::vector<std::unique_ptr<RegisteredFunction>> functions;
+    QStringList modules;                                // registered row-source tables
+
+    QHash<QString, std::shared_ptr<const Translation>> translations;
+    std::map<QString, std::vector<ColumnRule>> columnRules; // by table, read once
+
+    Connection& connection() const; // the newest Connection on the handle
+    void ensureReady();             // installs functions and temp objects when needed
+    std::shared_ptr<const Translation> translate(const QString& sql);
+    TranslationContext translationContext() const;
+
+    // Date of the database clock (SYSDATE), as a day number.
+    double now() const;
+    QDateTime nowDateTime() const;
+
+    static std::shared_ptr<HandleState> forHandle(sqlite3* db);
+};
+
+struct Connection::Private {
+    Connection* self = nullptr;
+    QString name;
+    QStringList params;
+    sqlite3* handle = nullptr;
+    bool owns = false;
+    QString path;
+    std::shared_ptr<HandleState> state;
+
+    void bind(sqlite3* db, bool owning);
+    void unbind();
+    HandleState& ready(); // throws when not connected
+};
+
+// --- helpers shared by the implementation files ---
+
+// "name" with inner quotes doubled; 'text' with inner quotes doubled.
+QString quotedName(const QString& name);
+QString sqlLiteral(const QString& text);
+
+// Runs SQL that is already SQLite text (no translation), throwing DbError on failure.
+void execNative(sqlite3* db, const QString& sql, const QString& shownStatement = {});
+[[noreturn]] void throwSqlite(sqlite3* db, const QString& statement);
+
+// Registers the SQL functions and the dictionary views on a handle.
+void installFunctions(HandleState& state);
+void uninstallFunctions(HandleState& state);
+void installRowSources(HandleState& state);
+void installSessionObjects(HandleState& state);
+
+// Values crossing the SQLite boundary.
+inline constexpr unsigned kDateSubtype = 'D';
+QVariant valueToVariant(sqlite3_value* v);
+void setResult(sqlite3_context* ctx, const QVariant& value);
+
+// Sequences and DDL run by the connection itself.
+void createSequence(Connection& c, const Translation& t);
+qint64 nextSequenceValue(HandleState& state, const QString& name);
+qint64 currentSequenceValue(HandleState& state, const QString& name);
+void createTemporaryTable(Connection& c, const Translation& t);
+void addColumnRules(sqlite3* db, const QString& table, bool temporary);
+
+// zorva_row_rules('TABLE', rowid, first, values...): the SQL function behind those triggers.
+void applyColumnRules(sqlite3_context* ctx, int argc, sqlite3_value** argv);
+
+} // namespace zorva::db

@@ -1,0 +1,613 @@
+#include "Dataset.h"
+
+#include "Connection.h"
+#include "DatasetPrivate.h"
+#include "DbError.h"
+#include "FieldConvert.h"
+#include "Query.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace zorva::db {
+
+namespace {
+
+FieldType fieldTypeOf(ColumnType type)
+{
+    switch (type) {
+    case ColumnType::Integer: return FieldType::Integer;
+    case ColumnType::Float: return FieldType::Float;
+    case ColumnType::Text: return FieldType::String;
+    case ColumnType::Date: return FieldType::DateTime;
+    case ColumnType::Blob: return FieldType::Blob;
+    case ColumnType::Clob: return FieldType::Memo;
+    case ColumnType::Unknown: break;
+    }
+    return FieldType::Unknown;
+}
+
+struct DeclaredSize {
+    int size = 0;
+    int scale = 0;
+};
+
+// Sizes of the columns as their tables declare them ("VARCHAR2(30)", "NUMBER(15,2)"); the
+// statement's own answer carries types only. Columns of expressions have none.
+std::vector<DeclaredSize> declaredSizes(Connection& connection, const QString& sql, int columns)
+{
+    std::vector<DeclaredSize> sizes(columns);
+    sqlite3_stmt* stmt = nullptr;
+    QByteArray text;
+    try {
+        text = connection.translate(sql).toUtf8();
+    } catch (const DbError&) {
+        return sizes;
+    }
+    if (!connection.handle()
+        || sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return sizes;
+    }
+    static const QRegularExpression digits(QStringLiteral("\\(\\s*(\\d+)(?:\\s*,\\s*(\\d+))?"));
+    for (int i = 0; i < columns && i < sqlite3_column_count(stmt); ++i) {
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        const QRegularExpressionMatch m = digits.match(QString::fromUtf8(decl ? decl : ""));
+        if (m.hasMatch())
+            sizes[i] = {m.captured(1).toInt(), m.captured(2).toInt()};
+    }
+    sqlite3_finalize(stmt);
+    return sizes;
+}
+
+} // namespace
+
+// ---- Construction, connection, statement ----
+
+Dataset::Dataset(QObject* parent)
+    : QObject(parent)
+    , SQL([this] {
+          Close();
+          d_->params.Rebuild(Params::ParseNames(SQL.Text()));
+      })
+    , d_(std::make_unique<Private>(*this))
+{
+}
+
+Dataset::~Dataset()
+{
+    d_->masterLink.SetDataSource(nullptr);
+    const std::vector<DataSource*> sources = d_->sources;
+    for (DataSource* source : sources)
+        source->SetDataSet(nullptr);
+}
+
+void Dataset::SetConnection(Connection* connection) { d_->connection = connection; }
+
+Connection& Dataset::GetConnection() const
+{
+    if (d_->connection)
+        return *d_->connection;
+    if (Connection* named = Connection::byName(d_->databaseName))
+        return *named;
+    d_->fail(QStringLiteral("Database '%1' not found").arg(d_->databaseName));
+}
+
+const QString& Dataset::DatabaseName() const { return d_->databaseName; }
+void Dataset::SetDatabaseName(const QString& name) { d_->databaseName = name; }
+
+Params& Dataset::GetParams() { return d_->params; }
+Param& Dataset::ParamByName(const QString& name)
+{
+    if (Param* p = d_->params.FindParam(name))
+        return *p;
+    d_->fail(QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+void Dataset::Private::fail(const QString& message) const
+{
+    const QString name = q.objectName();
+    throw DbError(name.isEmpty() ? message : name + QStringLiteral(": ") + message);
+}
+
+void Dataset::Private::checkActive() const
+{
+    if (state == DatasetState::Inactive)
+        fail(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void Dataset::Private::checkCanModify() const
+{
+    if (!q.CanModify())
+        fail(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+QString Dataset::Private::statementText() const
+{
+    return q.SQL.Text();
+}
+
+void Dataset::Private::bindParams(Query& query) const
+{
+    for (const QString& name : query.parameterNames()) {
+        const Param* p = params.FindParam(name);
+        query.bind(name, p ? p->BindValue() : QVariant());
+    }
+}
+
+void Dataset::Private::paramsFromMaster()
+{
+    Dataset* master = masterLink.DataSet();
+    if (!master || !master->Active())
+        return;
+    for (int i = 0; i < params.Count(); ++i) {
+        Param& p = params[i];
+        if (p.Bound())
+            continue;
+        const Field& source = master->FieldByName(p.Name());
+        p.SetDataType(source.DataType());
+        p.SetValue(source.Value());
+        p.SetBound(false);
+    }
+}
+
+// ---- Opening and closing ----
+
+void Dataset::Open()
+{
+    if (Active())
+        return;
+    d_->fire(BeforeOpen);
+    d_->fetch();
+    d_->cursor = d_->view.empty() ? -1 : 0;
+    d_->bof = true;
+    d_->eof = d_->view.empty();
+    d_->setState(DatasetState::Browse);
+    d_->fire(AfterOpen);
+    if (!IsEmpty())
+        d_->fire(AfterScroll);
+}
+
+void Dataset::Close()
+{
+    if (!Active())
+        return;
+    d_->fire(BeforeClose);
+    d_->rows.clear();
+    d_->view.clear();
+    d_->editBuf.clear();
+    d_->inserting = nullptr;
+    d_->modified = false;
+    d_->cursor = -1;
+    d_->bof = d_->eof = true;
+    d_->setState(DatasetState::Inactive);
+    d_->fire(AfterClose);
+}
+
+bool Dataset::Active() const { return d_->state != DatasetState::Inactive; }
+
+void Dataset::SetActive(bool active)
+{
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+void Dataset::Private::fetch()
+{
+    rows.clear();
+    view.clear();
+    if (inMemory) {
+        layoutFields({});
+        return;
+    }
+    paramsFromMaster();
+    Connection& connection = q.GetConnection();
+    const QString sql = statementText();
+    Query query(connection, sql);
+    bindParams(query);
+    query.exec();
+    const std::vector<DeclaredSize> sizes = declaredSizes(connection, sql, query.columnCount());
+    std::vector<ColumnInfo> columns;
+    for (int i = 0; i < query.columnCount(); ++i)
+        columns.push_back({query.columnName(i), fieldTypeOf(query.columnType(i)), sizes[i].size, sizes[i].scale});
+    layoutFields(columns);
+    readRows(query);
+    inferTypes();
+    if (hasCalcFields && q.OnCalcFields)
+        for (auto& row : rows)
+            calculate(row->values, row.get());
+    rebuildView();
+}
+
+Field& Dataset::Private::fieldForColumn(const QString& name, std::vector<Field*>& layout)
+{
+    for (const auto& f : ownedFields) {
+        const bool taken = std::find(layout.begin(), layout.end(), f.get()) != layout.end();
+        if (!taken && f->kind_ == FieldKind::Data && f->name_.compare(name, Qt::CaseInsensitive) == 0)
+            return *f;
+    }
+    ownedFields.push_back(std::make_unique<Field>(q, name, FieldType::Unknown, 0, FieldKind::Data));
+    return *ownedFields.back();
+}
+
+// Data fields in column order, then the calculated ones. A column whose name repeats gets
+// "_1", "_2", ... as the classic model names it.
+void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
+{
+    std::vector<Field*> layout;
+    QStringList names;
+    for (const ColumnInfo& column : columns) {
+        QString name = column.name;
+        for (int n = 1; names.contains(name, Qt::CaseInsensitive); ++n)
+            name = column.name + QStringLiteral("_%1").arg(n);
+        names << name;
+        Field& f = fieldForColumn(name, layout);
+        if (!f.declared_) {
+            f.type_ = column.type;
+            f.size_ = column.type == FieldType::String ? column.size : 0;
+            f.precision_ = column.type == FieldType::String ? 0 : column.size;
+            f.scale_ = column.scale;
+        }
+        layout.push_back(&f);
+    }
+    for (const auto& f : ownedFields) {
+        if (!f->declared_ || std::find(layout.begin(), layout.end(), f.get()) != layout.end())
+            continue;
+        if (f->kind_ == FieldKind::Data && !inMemory)
+            fail(QStringLiteral("Field '%1' not found").arg(f->name_));
+        if (f->kind_ == FieldKind::Data)
+            layout.push_back(f.get());
+    }
+    for (const auto& f : ownedFields)
+        if (f->kind_ == FieldKind::Calculated)
+            layout.push_back(f.get());
+    for (Field* f : fields)
+        f->index_ = -1;
+    fields = std::move(layout);
+    hasCalcFields = false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        fields[i]->index_ = int(i);
+        hasCalcFields = hasCalcFields || fields[i]->kind_ == FieldKind::Calculated;
+    }
+}
+
+// Data fields come first, in column order: column i is field i.
+void Dataset::Private::readRows(Query& query)
+{
+    const size_t width = fields.size();
+    const int columns = query.columnCount();
+    while (query.next()) {
+        auto row = std::make_unique<Row>();
+        row->id = nextRowId++;
+        row->values.resize(width);
+        for (int i = 0; i < columns; ++i)
+            row->values[i] = query.value(i);
+        rows.push_back(std::move(row));
+    }
+}
+
+// Columns of expressions have no declared type: their values tell it (a number column with
+// any fraction is a float one).
+void Dataset::Private::inferTypes()
+{
+    for (Field* f : fields) {
+        if (f->type_ != FieldType::Unknown || f->kind_ != FieldKind::Data)
+            continue;
+        for (const auto& row : rows) {
+            const FieldType t = convert::typeOf(row->values[f->index_]);
+            if (t == FieldType::Unknown)
+                continue;
+            f->type_ = t;
+            if (t != FieldType::Integer)
+                break;
+        }
+    }
+}
+
+void Dataset::Private::calculate(std::vector<QVariant>& buffer, Row* row)
+{
+    if (!hasCalcFields || !q.OnCalcFields)
+        return;
+    for (const Field* f : fields)
+        if (f->kind_ == FieldKind::Calculated)
+            buffer[f->index_] = QVariant();
+    ScratchScope scope(*this, buffer, row, DatasetState::CalcFields);
+    q.OnCalcFields(q);
+}
+
+void Dataset::Refresh()
+{
+    d_->checkActive();
+    CheckBrowseMode();
+    if (UpdatesPending())
+        d_->fail(QStringLiteral("Cannot refresh a dataset with pending updates"));
+    d_->fire(BeforeRefresh);
+    if (!d_->inMemory) {
+        const int position = d_->cursor;
+        d_->fetch();
+        d_->cursor = d_->view.empty() ? -1 : qBound(0, position, int(d_->view.size()) - 1);
+        d_->bof = d_->eof = d_->view.empty();
+        d_->notify(DataEvent::DataSetChange);
+    }
+    d_->fire(AfterRefresh);
+}
+
+void Dataset::ExecSQL()
+{
+    Query query(GetConnection(), d_->statementText());
+    d_->bindParams(query);
+    query.exec();
+    d_->rowsAffected = query.rowsAffected();
+}
+
+int Dataset::RowsAffected() const { return d_->rowsAffected; }
+
+bool Dataset::RefreshRecord(const QString& keyFields)
+{
+    d_->checkActive();
+    CheckBrowseMode();
+    Row* row = d_->currentRow();
+    if (!row || d_->inMemory)
+        return row != nullptr;
+    const QStringList keys = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList conditions;
+    for (int i = 0; i < keys.size(); ++i)
+        conditions << keys[i].trimmed() + QStringLiteral(" = :ZORVA_REFRESH_KEY_%1").arg(i);
+    Query query(GetConnection(), QStringLiteral("SELECT * FROM (\n") + d_->statementText()
+                                     + QStringLiteral(") REFRESHED WHERE ") + conditions.join(QStringLiteral(" AND ")));
+    d_->bindParams(query);
+    for (int i = 0; i < keys.size(); ++i) {
+        const int index = d_->indexOf(FieldByName(keys[i].trimmed()));
+        const auto& source = row->original ? *row->original : row->values;
+        query.bind(QStringLiteral("ZORVA_REFRESH_KEY_%1").arg(i), source[index]);
+    }
+    query.exec();
+    if (!query.next())
+        return false;
+    for (int i = 0; i < query.columnCount(); ++i)
+        if (Field* f = FindField(query.columnName(i)); f && f->Kind() == FieldKind::Data)
+            row->values[f->Index()] = query.value(i);
+    row->original.reset();
+    row->status = UpdateStatus::Unmodified;
+    d_->calculate(row->values, row);
+    d_->notify(DataEvent::RecordChange);
+    return true;
+}
+
+// ---- Fields ----
+
+int Dataset::FieldCount() const { return int(d_->fields.size()); }
+
+Field& Dataset::Fields(int i) const { return *d_->fields.at(i); }
+
+Field* Dataset::FindField(const QString& name) const
+{
+    for (Field* f : d_->fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f;
+    return nullptr;
+}
+
+Field& Dataset::FieldByName(const QString& name) const
+{
+    if (Field* f = FindField(name))
+        return *f;
+    d_->fail(QStringLiteral("Field '%1' not found").arg(name));
+}
+
+QStringList Dataset::FieldNames() const
+{
+    QStringList names;
+    for (const Field* f : d_->fields)
+        names << f->FieldName();
+    return names;
+}
+
+Field& Dataset::AddField(const QString& name, FieldType type, int size, FieldKind kind)
+{
+    for (const auto& f : d_->ownedFields)
+        if (f->declared_ && f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            d_->fail(QStringLiteral("Duplicate field name '%1'").arg(name));
+    d_->ownedFields.push_back(std::make_unique<Field>(*this, name, type, size, kind));
+    Field& field = *d_->ownedFields.back();
+    field.declared_ = true;
+    return field;
+}
+
+void Dataset::DeleteFields()
+{
+    if (Active())
+        d_->fail(QStringLiteral("Cannot perform this operation on an open dataset"));
+    for (const auto& f : d_->ownedFields) {
+        f->index_ = -1;
+        f->declared_ = false;
+    }
+    d_->fields.clear();
+    d_->hasCalcFields = false;
+}
+
+int Dataset::Private::indexOf(const Field& field) const
+{
+    if (field.index_ < 0)
+        fail(QStringLiteral("Field '%1' not found").arg(field.FieldName()));
+    return field.index_;
+}
+
+const QVariant& Dataset::Private::value(const Field& field) const
+{
+    static const QVariant null;
+    const int i = indexOf(field);
+    if (scratch)
+        return (*scratch)[i];
+    checkActive();
+    if (editing())
+        return editBuf[i];
+    const Row* row = currentRow();
+    return row ? row->values[i] : null;
+}
+
+QVariant Dataset::Private::oldValue(const Field& field) const
+{
+    const int i = indexOf(field);
+    const Row* row = scratch ? scratchRow : currentRow();
+    if (!row || row == inserting || row->status == UpdateStatus::Inserted)
+        return {};
+    return row->original ? (*row->original)[i] : row->values[i];
+}
+
+void Dataset::Private::fieldLayoutChanged(bool affectsColumns)
+{
+    if (state != DatasetState::Inactive)
+        notify(affectsColumns ? DataEvent::LayoutChange : DataEvent::DataSetChange);
+}
+
+bool Dataset::Private::blobModified(const Field& field) const
+{
+    const int i = indexOf(field);
+    return editing() && size_t(i) < blobChanged.size() && blobChanged[i];
+}
+
+void Dataset::Private::setBlobModified(const Field& field, bool modified)
+{
+    const int i = indexOf(field);
+    if (editing() && size_t(i) < blobChanged.size())
+        blobChanged[i] = modified;
+}
+
+// ---- Data sources ----
+
+void Dataset::attachSource(DataSource* source)
+{
+    if (std::find(d_->sources.begin(), d_->sources.end(), source) == d_->sources.end())
+        d_->sources.push_back(source);
+}
+
+void Dataset::detachSource(DataSource* source)
+{
+    std::erase(d_->sources, source);
+}
+
+void Dataset::Private::notify(DataEvent event, Field* field, int distance)
+{
+    if (disableCount > 0) {
+        // Controls must never read a closed dataset, disabled or not.
+        if (event != DataEvent::UpdateState || state != DatasetState::Inactive)
+            return;
+        disabledState = DatasetState::Inactive;
+    }
+    const std::vector<DataSource*> targets = sources;
+    for (DataSource* source : targets)
+        source->DataEvent(event, field, distance);
+}
+
+void Dataset::Private::setState(DatasetState newState)
+{
+    if (state == newState)
+        return;
+    state = newState;
+    notify(DataEvent::UpdateState);
+}
+
+void Dataset::DisableControls()
+{
+    if (d_->disableCount++ == 0)
+        d_->disabledState = d_->state;
+}
+
+void Dataset::EnableControls()
+{
+    if (d_->disableCount == 0 || --d_->disableCount > 0)
+        return;
+    if (d_->disabledState != d_->state)
+        d_->notify(DataEvent::UpdateState);
+    if (d_->disabledState != DatasetState::Inactive && d_->state != DatasetState::Inactive)
+        d_->notify(DataEvent::DataSetChange);
+}
+
+bool Dataset::ControlsDisabled() const { return d_->disableCount > 0; }
+
+// ---- Master-detail ----
+
+DataSource* Dataset::MasterSource() const { return d_->masterLink.GetDataSource(); }
+
+void Dataset::SetMasterSource(DataSource* master) { d_->masterLink.SetDataSource(master); }
+
+void MasterLink::ActiveChanged()
+{
+    detail_.d_->reopenForMaster();
+}
+
+void MasterLink::RecordChanged(Field* field)
+{
+    if (!field)
+        detail_.d_->reopenForMaster();
+}
+
+void MasterLink::CheckBrowseMode()
+{
+    if (detail_.Active())
+        detail_.CheckBrowseMode();
+}
+
+// Re-opening throws away the detail's rows, so it happens only when a parameter the master
+// gives has really changed (editing the master's other fields keeps the detail as it is).
+void Dataset::Private::reopenForMaster()
+{
+    Dataset* master = masterLink.DataSet();
+    if (state == DatasetState::Inactive || !master || !master->Active())
+        return;
+    const Params before = params;
+    paramsFromMaster();
+    bool changed = false;
+    for (int i = 0; i < params.Count(); ++i)
+        changed = changed || params[i].Value() != before[i].Value();
+    if (!changed)
+        return;
+    q.Close();
+    q.Open();
+}
+
+ScratchScope::ScratchScope(Dataset::Private& d, std::vector<QVariant>& buffer, Row* row, DatasetState state)
+    : d_(d), scratch_(d.scratch), row_(d.scratchRow), state_(d.state)
+{
+    d.scratch = &buffer;
+    d.scratchRow = row;
+    d.state = state;
+}
+
+ScratchScope::~ScratchScope()
+{
+    d_.scratch = scratch_;
+    d_.scratchRow = row_;
+    d_.state = state_;
+}
+
+void Dataset::Chain(DatasetEvent& slot, DatasetEvent next)
+{
+    if (!slot) {
+        slot = std::move(next);
+        return;
+    }
+    slot = [first = slot, then = std::move(next)](Dataset& dataset) {
+        first(dataset);
+        if (then)
+            then(dataset);
+    };
+}
+
+void Dataset::setInMemory(bool inMemory) { d_->inMemory = inMemory; }
+
+void Dataset::clearRows()
+{
+    d_->checkActive();
+    Cancel();
+    d_->rows.clear();
+    d_->view.clear();
+    d_->cursor = -1;
+    d_->bof = d_->eof = true;
+    d_->notify(DataEvent::DataSetChange);
+}
+
+} // namespace zorva::db

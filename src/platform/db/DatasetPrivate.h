@@ -1,0 +1,160 @@
+#pragma once
+// Inside of a Dataset: the rows, the visible view of them, the cursor, the edit buffer and the
+// bookkeeping of cached updates. Shared by the dataset's source files and Field.
+#include "Dataset.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace zorva::db {
+
+class Query;
+
+struct Row {
+    std::vector<QVariant> values;
+    // The values as the database gave them, kept from the first pending change on.
+    std::unique_ptr<std::vector<QVariant>> original;
+    UpdateStatus status = UpdateStatus::Unmodified;
+    qint64 id = 0;
+};
+
+// Follows a master's data source: a new master record re-opens the detail when one of its
+// parameters taken from the master changes, and the master leaving its record posts the detail.
+class MasterLink : public DataLink {
+public:
+    explicit MasterLink(Dataset& detail) : detail_(detail) {}
+    void ActiveChanged() override;
+    void RecordChanged(Field* field) override;
+    void CheckBrowseMode() override;
+
+private:
+    Dataset& detail_;
+};
+
+struct Dataset::Private {
+    explicit Private(Dataset& owner) : q(owner), masterLink(owner) {}
+
+    Dataset& q;
+    Connection* connection = nullptr;
+    QString databaseName;
+    Params params;
+
+    std::vector<std::unique_ptr<Field>> ownedFields; // every field ever made, so pointers stay valid
+    std::vector<Field*> fields;                      // the current layout
+    bool hasCalcFields = false;
+
+    std::vector<std::unique_ptr<Row>> rows;          // every row, deleted ones too, in view order
+    std::vector<Row*> view;                          // the visible rows
+    int cursor = -1;
+    bool bof = true;
+    bool eof = true;
+    qint64 nextRowId = 1;
+
+    DatasetState state = DatasetState::Inactive;
+    std::vector<QVariant> editBuf;
+    std::vector<char> blobChanged;
+    bool modified = false;
+    Row* inserting = nullptr;                        // the row Insert/Append added, until post
+    Bookmark beforeInsert;
+
+    // The row the fields read while it is filtered, calculated or written back.
+    std::vector<QVariant>* scratch = nullptr;
+    Row* scratchRow = nullptr;
+
+    bool cached = false;
+    bool inMemory = false;
+    QPointer<UpdateSql> updateObject; // owned by the form; may go before the dataset
+    bool filtered = false;
+    FilterEvent filter;
+    MasterLink masterLink;
+
+    std::vector<DataSource*> sources;
+    int disableCount = 0;
+    DatasetState disabledState = DatasetState::Inactive;
+    int rowsAffected = 0;
+
+    // Errors name the dataset, as the classic messages do.
+    [[noreturn]] void fail(const QString& message) const;
+    void checkActive() const;
+    void checkCanModify() const;
+    bool editing() const { return state == DatasetState::Edit || state == DatasetState::Insert; }
+    Row* currentRow() const { return cursor >= 0 && cursor < int(view.size()) ? view[cursor] : nullptr; }
+    void fire(const DatasetEvent& event) { if (event) event(q); }
+    void notify(DataEvent event, Field* field = nullptr, int distance = 0);
+    void setState(DatasetState newState);
+
+    // Field access.
+    const QVariant& value(const Field& field) const;
+    QVariant oldValue(const Field& field) const;
+    void setValue(Field& field, const QVariant& value);
+    bool blobModified(const Field& field) const;
+    void setBlobModified(const Field& field, bool modified);
+    void fieldLayoutChanged(bool affectsColumns);
+    int indexOf(const Field& field) const;
+
+    // Opening.
+    QString statementText() const;
+    void bindParams(Query& query) const;
+    void paramsFromMaster();
+    void fetch();
+    struct ColumnInfo {
+        QString name;
+        FieldType type = FieldType::Unknown;
+        int size = 0;
+        int scale = 0;
+    };
+    void layoutFields(const std::vector<ColumnInfo>& columns);
+    Field& fieldForColumn(const QString& name, std::vector<Field*>& layout);
+    void inferTypes();
+    void readRows(Query& query);
+    void calculate(std::vector<QVariant>& buffer, Row* row);
+    void reopenForMaster();
+
+    // The view.
+    bool accepts(Row& row);
+    void rebuildView();
+    int viewIndex(qint64 id) const;
+    void moveTo(int index);
+    void placeCursor(const Bookmark& wanted);
+    void removeRow(Row* row);
+    size_t rowsIndex(const Row* row) const;
+
+    // Editing.
+    void beginInsert(bool append);
+    void abortInsert();
+    void checkRequired();
+    void writeRecord();
+    bool dataChanged(const Row& row) const;
+    void endEdit();
+    void deleteCurrent();
+    void applyRow(Row& row);
+    void restoreRow(Row& row);
+
+    // Locate and Lookup.
+    struct Keys {
+        std::vector<const Field*> fields;
+        QVariantList values;
+        LocateOptions options = 0;
+    };
+    Keys keys(const QString& keyFields, const QVariant& keyValues, LocateOptions options) const;
+    bool matches(const Row& row, const Keys& keys) const;
+};
+
+// Reads another row through the fields for as long as it lives.
+class ScratchScope {
+public:
+    ScratchScope(Dataset::Private& d, std::vector<QVariant>& buffer, Row* row, DatasetState state);
+    ~ScratchScope();
+    ScratchScope(const ScratchScope&) = delete;
+    ScratchScope& operator=(const ScratchScope&) = delete;
+
+private:
+    Dataset::Private& d_;
+    std::vector<QVariant>* scratch_;
+    Row* row_;
+    DatasetState state_;
+};
+
+} // namespace zorva::db

@@ -1,0 +1,23 @@
+#pragma once
+// The one error type of the database layer: the database's own message and the statement
+// that raised it (as the caller wrote it, before translation).
+#include <QString>
+#include <stdexcept>
+
+namespace zorva::db {
+
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& message, const QString& statement = {}, int code = 0);
+
+    const QString& message() const { return message_; }
+    const QString& statement() const { return statement_; }
+    int code() const { return code_; }
+
+private:
+    QString message_;
+    QString statement_;
+    int code_;
+};
+
+} // namespace zorva::db

@@ -1,0 +1,519 @@
+// The Oracle SQL functions registered on every connection. Each follows Oracle's rules for
+// NULL (an empty text is NULL, in and out), for implicit conversions and for its arguments.
+#include "DbError.h"
+#include "OracleFormat.h"
+#include "Query.h"
+#include "SqlFunctionSupport.h"
+#include "SqliteStatement.h"
+
+#include <cmath>
+
+namespace zorva::db {
+
+using namespace fn;
+
+namespace {
+
+bool anyNull(int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (isNull(argv[i]))
+            return true;
+    }
+    return false;
+}
+
+// --- NULL handling and choices ---
+
+void nvl(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultValue(ctx, isNull(argv[0]) ? argv[1] : argv[0]);
+}
+
+void nvl2(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultValue(ctx, isNull(argv[0]) ? argv[2] : argv[1]);
+}
+
+// DECODE compares as numbers when either side is a number, else as texts; NULL matches NULL.
+bool decodeMatches(sqlite3_value* a, sqlite3_value* b)
+{
+    if (isNull(a) || isNull(b))
+        return isNull(a) && isNull(b);
+    if (isNumber(a) || isNumber(b))
+        return number(a) == number(b);
+    return text(a) == text(b);
+}
+
+void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    expectArguments("DECODE", argc, 3, 255);
+    int i = 1;
+    for (; i + 1 < argc; i += 2) {
+        if (decodeMatches(argv[0], argv[i])) {
+            resultValue(ctx, argv[i + 1]);
+            return;
+        }
+    }
+    if (i < argc)
+        resultValue(ctx, argv[i]);
+    else
+        sqlite3_result_null(ctx);
+}
+
+// GREATEST / LEAST: the first argument decides whether to compare numbers or texts.
+void extreme(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool greatest)
+{
+    expectArguments(greatest ? "GREATEST" : "LEAST", argc, 1, 255);
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const bool numeric = isNumber(argv[0]);
+    int best = 0;
+    for (int i = 1; i < argc; ++i) {
+        const bool better = numeric ? (greatest ? number(argv[i]) > number(argv[best]) : number(argv[i]) < number(argv[best]))
+                                    : (greatest ? text(argv[i]) > text(argv[best]) : text(argv[i]) < text(argv[best]));
+        if (better)
+            best = i;
+    }
+    resultValue(ctx, argv[best]);
+}
+
+void greatest(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, true); }
+void least(sqlite3_context* ctx, int argc, sqlite3_value** argv) { extreme(ctx, argc, argv, false); }
+
+// --- numbers and dates ---
+
+bool isDateUnit(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_TEXT && !oracle::looksNumeric(text(v));
+}
+
+void truncOrRound(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool round)
+{
+    expectArguments(round ? "ROUND" : "TRUNC", argc, 1, 2);
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const HandleState& s = state(ctx);
+    if ((argc == 2 && isDateUnit(argv[1])) || (argc == 1 && isDate(argv[0]))) {
+        const QDateTime d = dateTime(argv[0], s);
+        const QString unit = argc == 2 ? text(argv[1]) : QStringLiteral("DD");
+        resultDate(ctx, round ? oracle::roundDate(d, unit) : oracle::truncateDate(d, unit));
+        return;
+    }
+    const int places = argc == 2 ? int(integer(argv[1])) : 0;
+    const double v = number(argv[0]);
+    resultNumber(ctx, round ? oracle::roundNumber(v, places) : oracle::truncateNumber(v, places));
+}
+
+void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { truncOrRound(ctx, argc, argv, false); }
+void round(sqlite3_context* ctx, int argc, sqlite3_value** argv) { truncOrRound(ctx, argc, argv, true); }
+
+void mod(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const double a = number(argv[0]);
+    const double b = number(argv[1]);
+    resultNumber(ctx, b == 0 ? a : a - b * std::trunc(a / b));
+}
+
+bool isNumberModel(const QString& model)
+{
+    const QString m = model.toUpper();
+    if (!m.contains(u'9') && !m.contains(u'0'))
+        return false;
+    static const QString allowed = QStringLiteral("FM90DG,.L$SI");
+    for (const QChar c : m) {
+        if (!allowed.contains(c))
+            return false;
+    }
+    return true;
+}
+
+void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    expectArguments("TO_CHAR", argc, 1, 3);
+    if (isNull(argv[0]) || (argc >= 2 && isNull(argv[1]))) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (argc == 1) {
+        resultText(ctx, text(argv[0]));
+        return;
+    }
+    const QString model = text(argv[1]);
+    const bool asDate = isDate(argv[0]) || !isNumberModel(model);
+    if (asDate)
+        resultText(ctx, oracle::formatDate(dateTime(argv[0], state(ctx)), model));
+    else
+        resultText(ctx, oracle::formatNumber(number(argv[0]), model));
+}
+
+void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    expectArguments("TO_DATE", argc, 1, 3);
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const HandleState& s = state(ctx);
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT && (isDate(argv[0]) || argc == 1)) {
+        resultDate(ctx, sqlite3_value_double(argv[0]));
+        return;
+    }
+    const QString input = text(argv[0]);
+    if (argc == 1 || isNull(argv[1]))
+        resultDate(ctx, oracle::parseDefaultDate(input, s.nowDateTime()));
+    else
+        resultDate(ctx, oracle::parseDate(input, text(argv[1]), s.nowDateTime()));
+}
+
+void toNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    expectArguments("TO_NUMBER", argc, 1, 3);
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    if (isNumber(argv[0])) {
+        sqlite3_result_value(ctx, argv[0]);
+        return;
+    }
+    const QString input = text(argv[0]);
+    resultNumber(ctx, argc >= 2 && !isNull(argv[1]) ? oracle::parseNumber(input, text(argv[1]))
+                                                     : oracle::parseNumber(input));
+}
+
+void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(2, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultDate(ctx, oracle::addMonths(dateTime(argv[0], state(ctx)), int(integer(argv[1]))));
+}
+
+void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultDate(ctx, oracle::lastDay(dateTime(argv[0], state(ctx))));
+}
+
+// --- texts ---
+
+void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left)
+{
+    expectArguments(left ? "LPAD" : "RPAD", argc, 2, 3);
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 width = integer(argv[1]);
+    if (width < 1) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = text(argv[0]);
+    const QString filler = argc == 3 ? text(argv[2]) : QStringLiteral(" ");
+    if (s.size() >= width) {
+        resultText(ctx, s.left(width));
+        return;
+    }
+    QString fill;
+    while (fill.size() < width - s.size())
+        fill += filler;
+    fill.truncate(width - s.size());
+    resultText(ctx, left ? fill + s : s + fill);
+}
+
+void lpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, true); }
+void rpad(sqlite3_context* ctx, int argc, sqlite3_value** argv) { pad(ctx, argc, argv, false); }
+
+// INSTR(text, sought [, position [, occurrence]]); a negative position searches backwards
+// from that many characters before the end.
+void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    expectArguments("INSTR", argc, 2, 4);
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = text(argv[0]);
+    const QString sought = text(argv[1]);
+    const qint64 position = argc >= 3 ? integer(argv[2]) : 1;
+    const qint64 occurrence = argc >= 4 ? integer(argv[3]) : 1;
+    if (occurrence < 1)
+        throw DbError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(occurrence));
+    qsizetype at = -1;
+    if (position > 0) {
+        at = position - 2;
+        for (qint64 k = 0; k < occurrence; ++k) {
+            at = s.indexOf(sought, at + 1);
+            if (at < 0)
+                break;
+        }
+    } else if (position < 0) {
+        qsizetype from = s.size() + position;
+        for (qint64 k = 0; k < occurrence; ++k) {
+            at = from < 0 ? -1 : s.lastIndexOf(sought, from);
+            if (at < 0)
+                break;
+            from = at - 1;
+        }
+    }
+    sqlite3_result_int64(ctx, at < 0 ? 0 : at + 1);
+}
+
+void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    expectArguments("SUBSTR", argc, 2, 3);
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = text(argv[0]);
+    qint64 start = integer(argv[1]);
+    if (start == 0)
+        start = 1;
+    if (start < 0)
+        start = s.size() + start + 1;
+    if (start < 1 || start > s.size()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 length = argc == 3 ? qint64(std::trunc(number(argv[2]))) : s.size();
+    if (length < 1) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, s.mid(start - 1, length));
+}
+
+void concat(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultText(ctx, text(argv[0]) + text(argv[1]));
+}
+
+void upper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultText(ctx, text(argv[0]).toUpper());
+}
+
+void lower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultText(ctx, text(argv[0]).toLower());
+}
+
+QString trimmed(const QString& s, const QString& set, bool leading, bool trailing)
+{
+    qsizetype from = 0;
+    qsizetype to = s.size();
+    while (leading && from < to && set.contains(s[from]))
+        ++from;
+    while (trailing && to > from && set.contains(s[to - 1]))
+        --to;
+    return s.mid(from, to - from);
+}
+
+void trimWith(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool leading, bool trailing)
+{
+    expectArguments("TRIM", argc, 1, 2);
+    if (anyNull(argc, argv)) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString set = argc == 2 ? text(argv[1]) : QStringLiteral(" ");
+    resultText(ctx, trimmed(text(argv[0]), set, leading, trailing));
+}
+
+void trim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimWith(ctx, argc, argv, true, true); }
+void ltrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimWith(ctx, argc, argv, true, false); }
+void rtrim(sqlite3_context* ctx, int argc, sqlite3_value** argv) { trimWith(ctx, argc, argv, false, true); }
+
+void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    expectArguments("REPLACE", argc, 2, 3);
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString s = text(argv[0]);
+    if (!isNull(argv[1]))
+        s.replace(text(argv[1]), argc == 3 ? text(argv[2]) : QString());
+    resultText(ctx, s);
+}
+
+void chr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (isNull(argv[0])) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const qint64 code = integer(argv[0]);
+    if (code < 0 || code > 0x10FFFF)
+        throw DbError(QStringLiteral("ORA-01428: argument '%1' is out of range").arg(code));
+    const char32_t c = char32_t(code);
+    resultText(ctx, QString::fromUcs4(&c, 1));
+}
+
+// --- session ---
+
+void sysdate(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultDate(ctx, state(ctx).now());
+}
+
+void user(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    resultText(ctx, state(ctx).connection().sessionUser());
+}
+
+void uid(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    HandleState& s = state(ctx);
+    const QString name = s.connection().sessionUser();
+    try {
+        SqliteStatement read(s.db, QStringLiteral("SELECT USER_ID FROM ALL_USERS WHERE UPPER(USERNAME) = ?1"));
+        read.bind(1, name);
+        setResult(ctx, read.step() ? read.column(0) : QVariant());
+    } catch (const DbError&) {
+        sqlite3_result_null(ctx); // no user dictionary in this database
+    }
+}
+
+void sessionTimeZone(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    const int offset = QDateTime::currentDateTime().offsetFromUtc() / 60;
+    const int minutes = std::abs(offset);
+    resultText(ctx, QStringLiteral("%1%2:%3")
+                        .arg(QChar(offset < 0 ? u'-' : u'+'))
+                        .arg(minutes / 60, 2, 10, QChar(u'0'))
+                        .arg(minutes % 60, 2, 10, QChar(u'0')));
+}
+
+void nextval(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int64(ctx, nextSequenceValue(state(ctx), text(argv[0])));
+}
+
+void currval(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int64(ctx, currentSequenceValue(state(ctx), text(argv[0])));
+}
+
+// Implicit conversion of a text written into a DATE column.
+void textToDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && !isNull(argv[0]))
+        resultDate(ctx, dayNumber(argv[0], state(ctx)));
+    else
+        resultValue(ctx, argv[0]);
+}
+
+// zorva_call('SCHEMA.PKG.NAME', arguments...): a registered routine used as a function.
+void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    HandleState& s = state(ctx);
+    const QString name = text(argv[0]);
+    const auto routine = s.routines.find(name);
+    if (!routine || routine->isRowSource())
+        throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(name));
+    RoutineArgs args;
+    for (int i = 1; i < argc; ++i) {
+        if (routine->mode(size_t(i - 1)) != ParamMode::In)
+            throw DbError(QStringLiteral("ORA-06572: Function %1 has out arguments").arg(name));
+        args.push_back(valueToVariant(argv[i]));
+    }
+    setResult(ctx, routine->body(s.connection(), args));
+}
+
+void sentinel(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_int(ctx, 1);
+}
+
+// Runs when another registration replaces ours on the handle: install again before next use.
+void sentinelDropped(void* data)
+{
+    HandleState* s = static_cast<RegisteredFunction*>(data)->state;
+    if (!s->tearingDown)
+        s->installed = false;
+}
+
+struct Definition {
+    const char* name;
+    int argumentCount;
+    Function body;
+};
+
+const Definition kFunctions[] = {
+    {"NVL", 2, nvl},
+    {"NVL2", 3, nvl2},
+    {"DECODE", -1, decode},
+    {"GREATEST", -1, greatest},
+    {"LEAST", -1, least},
+    {"TRUNC", -1, trunc},
+    {"ROUND", -1, round},
+    {"MOD", 2, mod},
+    {"TO_CHAR", -1, toChar},
+    {"TO_DATE", -1, toDate},
+    {"TO_NUMBER", -1, toNumber},
+    {"ADD_MONTHS", 2, addMonths},
+    {"LAST_DAY", 1, lastDay},
+    {"LPAD", -1, lpad},
+    {"RPAD", -1, rpad},
+    {"INSTR", -1, instr},
+    {"SUBSTR", -1, substr},
+    {"CONCAT", 2, concat},
+    {"UPPER", 1, upper},
+    {"LOWER", 1, lower},
+    {"TRIM", -1, trim},
+    {"LTRIM", -1, ltrim},
+    {"RTRIM", -1, rtrim},
+    {"REPLACE", -1, replace},
+    {"CHR", 1, chr},
+    {"zorva_sysdate", 0, sysdate},
+    {"zorva_user", 0, user},
+    {"zorva_uid", 0, uid},
+    {"zorva_sessiontimezone", 0, sessionTimeZone},
+    {kNextvalFunction, 1, nextval},
+    {kCurrvalFunction, 1, currval},
+    {"zorva_text_to_date", 1, textToDate},
+    {"zorva_row_rules", -1, applyColumnRules},
+    {kRoutineFunction, -1, call},
+};
+
+} // namespace
+
+void installFunctions(HandleState& state)
+{
+    state.functions.clear();
+    for (const Definition& f : kFunctions)
+        define(state, f.name, f.argumentCount, f.body);
+    define(state, "zorva_sentinel", 0, sentinel, sentinelDropped);
+}
+
+void uninstallFunctions(HandleState& state)
+{
+    state.tearingDown = true;
+    for (const auto& f : state.functions) {
+        sqlite3_create_function_v2(state.db, f->name.constData(), f->argumentCount, SQLITE_UTF8,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    for (const QString& module : state.modules)
+        sqlite3_create_module_v2(state.db, module.toUtf8().constData(), nullptr, nullptr, nullptr);
+    state.functions.clear();
+    state.modules.clear();
+    state.installed = false;
+}
+
+} // namespace zorva::db

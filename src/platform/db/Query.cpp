@@ -1,0 +1,464 @@
+#include "Query.h"
+
+#include "ConnectionPrivate.h"
+#include "PlsqlBlock.h"
+#include "SqliteStatement.h"
+
+#include <QRegularExpression>
+#include <limits>
+#include <cmath>
+#include <map>
+#include <sqlite3.h>
+
+namespace zorva::db {
+
+namespace {
+
+struct Column {
+    QString name;
+    ColumnType type = ColumnType::Unknown;
+    int size = 0;
+    int scale = 0;
+};
+
+// Type, size and scale from an Oracle declared type ("NUMBER(15,2)", "VARCHAR2(60)", "DATE").
+Column describe(const char* declared)
+{
+    Column c;
+    if (!declared)
+        return c;
+    const QString decl = QString::fromUtf8(declared).trimmed().toUpper();
+    static const QRegularExpression sized(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\)"));
+    const auto m = sized.match(decl);
+    if (m.hasMatch()) {
+        c.size = m.captured(1).toInt();
+        c.scale = m.captured(2).toInt();
+    }
+    const QString base = decl.section(u'(', 0, 0).trimmed();
+    if (base.startsWith(QLatin1String("DATE")) || base.startsWith(QLatin1String("TIMESTAMP")))
+        c.type = ColumnType::Date;
+    else if (base == QLatin1String("CLOB") || base == QLatin1String("NCLOB") || base == QLatin1String("LONG"))
+        c.type = ColumnType::Clob;
+    else if (base == QLatin1String("BLOB") || base.contains(QLatin1String("RAW")))
+        c.type = ColumnType::Blob;
+    else if (base.contains(QLatin1String("CHAR")) || base == QLatin1String("TEXT"))
+        c.type = ColumnType::Text;
+    else if (base.contains(QLatin1String("INT")))
+        c.type = ColumnType::Integer;
+    else if (base == QLatin1String("NUMBER") || base == QLatin1String("NUMERIC") || base == QLatin1String("DECIMAL"))
+        c.type = m.hasMatch() && c.scale == 0 ? ColumnType::Integer : ColumnType::Float;
+    else if (base == QLatin1String("FLOAT") || base == QLatin1String("REAL") || base.startsWith(QLatin1String("DOUBLE")))
+        c.type = ColumnType::Float;
+    return c;
+}
+
+} // namespace
+
+namespace {
+
+// UTC offset of the local zone for the hour of a day number, remembered for the next value:
+// building a local-time QDateTime costs a time-zone look-up per value, and reading a large
+// result would spend most of its time there.
+struct OffsetCache {
+    qint64 hour = std::numeric_limits<qint64>::min();
+    int offset = 0;
+
+    int at(qint64 day, qint64 msOfDay)
+    {
+        const qint64 key = day * 24 + msOfDay / 3600000;
+        if (key != hour) {
+            hour = key;
+            offset = QDateTime(QDate::fromJulianDay(day), QTime(int(msOfDay / 3600000), 30)).offsetFromUtc();
+        }
+        return offset;
+    }
+};
+
+QDateTime dateFromDayNumber(double jd, OffsetCache& cache)
+{
+    const qint64 dayMs = 86400000;
+    const double scaled = jd * double(dayMs);
+    const qint64 total = scaled >= 0 ? qint64(scaled + 0.5) : std::llround(scaled);
+    const qint64 day = total >= 0 ? total / dayMs : (total - dayMs + 1) / dayMs;
+    const qint64 msOfDay = total - day * dayMs;
+    const qint64 unixEpochDay = 2440588; // 1970-01-01
+    const int offset = cache.at(day, msOfDay);
+    // A fixed offset equal to the local one: the same instant and wall-clock time as a local
+    // QDateTime, without the look-up.
+    return QDateTime::fromMSecsSinceEpoch((day - unixEpochDay) * dayMs + msOfDay - qint64(offset) * 1000,
+                                          Qt::OffsetFromUTC, offset);
+}
+
+} // namespace
+
+struct Query::Private {
+    Connection* connection;
+    QString sql;
+    std::map<QString, QVariant> binds; // by upper-case name
+    bool selfCommitting = false;
+
+    std::shared_ptr<const Translation> translation;
+    sqlite3_stmt* stmt = nullptr;
+    const Translation* preparedFor = nullptr;
+    bool hasRow = false;
+    bool done = true;
+    int rows = 0;
+    std::vector<Column> columns;
+    OffsetCache offsets;
+
+    ~Private() { finalize(); }
+
+    void finalize()
+    {
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+        preparedFor = nullptr;
+        columns.clear();
+        hasRow = false;
+        done = true;
+    }
+
+    void prepare(HandleState& state);
+    void bindAll();
+    void readColumns();
+    void runStatement(HandleState& state);
+    void runSpecial(HandleState& state);
+};
+
+void Query::Private::prepare(HandleState& state)
+{
+    if (stmt && preparedFor == translation.get()) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        hasRow = false;
+        return;
+    }
+    finalize();
+    const QByteArray text = translation->sql.toUtf8();
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(state.db, text.constData(), int(text.size()), 0, &stmt, &tail) != SQLITE_OK) {
+        stmt = nullptr;
+        throwSqlite(state.db, sql);
+    }
+    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
+        finalize();
+        throw DbError(QStringLiteral("A query holds one statement; run scripts with Connection::execute"), sql);
+    }
+    preparedFor = translation.get();
+    readColumns();
+}
+
+void Query::Private::readColumns()
+{
+    const int count = sqlite3_column_count(stmt);
+    columns.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Column c = describe(sqlite3_column_decltype(stmt, i));
+        const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        c.name = translation->quoted.contains(name) ? name : name.toUpper();
+        columns[size_t(i)] = c;
+    }
+}
+
+void Query::Private::bindAll()
+{
+    const QStringList& names = translation->params;
+    for (int i = 0; i < names.size(); ++i) {
+        const auto it = binds.find(names[i]);
+        bindVariant(stmt, i + 1, it == binds.end() ? QVariant() : it->second);
+    }
+}
+
+void Query::Private::runStatement(HandleState& state)
+{
+    prepare(state);
+    bindAll();
+    rows = 0;
+    if (!columns.empty()) {
+        done = false; // a SELECT: next() steps
+        return;
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throwSqlite(state.db, sql);
+    rows = sqlite3_changes(state.db);
+    sqlite3_reset(stmt);
+}
+
+void Query::Private::runSpecial(HandleState& state)
+{
+    Connection& c = *connection;
+    switch (translation->kind) {
+    case StatementKind::CreateTable:
+        runStatement(state);
+        state.columnRules.erase(translation->objectName);
+        addColumnRules(state.db, translation->objectName, false);
+        break;
+    case StatementKind::CreateView:
+        if (translation->replace)
+            execNative(state.db, QStringLiteral("DROP VIEW IF EXISTS \"%1\"").arg(translation->objectName), sql);
+        runStatement(state);
+        break;
+    case StatementKind::CreateTemporaryTable:
+        createTemporaryTable(c, *translation);
+        break;
+    case StatementKind::CreateSequence:
+        createSequence(c, *translation);
+        break;
+    case StatementKind::SetRole:
+        // The role's rights are the database's business; the session only records the name.
+        if (!state.enabledRoles.contains(translation->objectName))
+            state.enabledRoles << translation->objectName;
+        break;
+    case StatementKind::Commit:
+        if (!selfCommitting)
+            throw DbError(QStringLiteral("COMMIT is only run by a self-committing block"), sql);
+        c.commit();
+        break;
+    case StatementKind::Rollback:
+        c.rollback();
+        break;
+    case StatementKind::Block:
+        rows = runBlock(c, *translation, sql, binds, selfCommitting);
+        break;
+    case StatementKind::Plain:
+        runStatement(state);
+        break;
+    }
+}
+
+Query::Query(Connection& connection, const QString& sql)
+    : d_(std::make_unique<Private>())
+{
+    d_->connection = &connection;
+    d_->sql = sql;
+}
+
+Query::~Query() = default;
+Query::Query(Query&&) noexcept = default;
+Query& Query::operator=(Query&&) noexcept = default;
+
+Connection& Query::connection() const
+{
+    return *d_->connection;
+}
+
+void Query::setSql(const QString& sql)
+{
+    if (sql == d_->sql)
+        return;
+    d_->finalize();
+    d_->translation.reset();
+    d_->sql = sql;
+}
+
+const QString& Query::sql() const
+{
+    return d_->sql;
+}
+
+QStringList Query::parameterNames() const
+{
+    QStringList names;
+    for (const sql::Token& t : sql::tokenize(d_->sql)) {
+        if (t.kind == sql::TokenKind::Param && !names.contains(t.text.toUpper()))
+            names << t.text.toUpper();
+    }
+    return names;
+}
+
+void Query::bind(const QString& name, const QVariant& value)
+{
+    QString key = name.toUpper();
+    if (key.startsWith(u':'))
+        key.remove(0, 1);
+    d_->binds[key] = value;
+}
+
+QVariant Query::boundValue(const QString& name) const
+{
+    const auto it = d_->binds.find(name.toUpper());
+    return it == d_->binds.end() ? QVariant() : it->second;
+}
+
+void Query::clearBindings()
+{
+    d_->binds.clear();
+}
+
+void Query::setSelfCommitting(bool on)
+{
+    d_->selfCommitting = on;
+}
+
+bool Query::selfCommitting() const
+{
+    return d_->selfCommitting;
+}
+
+void Query::exec()
+{
+    HandleState& state = d_->connection->d()->ready();
+    auto translation = state.translate(d_->sql);
+    if (translation != d_->translation) {
+        d_->finalize();
+        d_->translation = std::move(translation);
+    }
+    d_->hasRow = false;
+    d_->rows = 0;
+    d_->runSpecial(state);
+}
+
+bool Query::next()
+{
+    if (!d_->stmt || d_->done)
+        return false;
+    const int rc = sqlite3_step(d_->stmt);
+    if (rc == SQLITE_ROW) {
+        d_->hasRow = true;
+        return true;
+    }
+    d_->hasRow = false;
+    d_->done = true;
+    if (rc != SQLITE_DONE)
+        throwSqlite(d_->connection->handle(), d_->sql);
+    return false;
+}
+
+int Query::rowsAffected() const
+{
+    return d_->rows;
+}
+
+int Query::columnCount() const
+{
+    return int(d_->columns.size());
+}
+
+QString Query::columnName(int i) const
+{
+    return i >= 0 && i < columnCount() ? d_->columns[size_t(i)].name : QString();
+}
+
+ColumnType Query::columnType(int i) const
+{
+    return i >= 0 && i < columnCount() ? d_->columns[size_t(i)].type : ColumnType::Unknown;
+}
+
+int Query::columnSize(int i) const
+{
+    return i >= 0 && i < columnCount() ? d_->columns[size_t(i)].size : 0;
+}
+
+int Query::columnScale(int i) const
+{
+    return i >= 0 && i < columnCount() ? d_->columns[size_t(i)].scale : 0;
+}
+
+int Query::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (d_->columns[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QVariant Query::value(int i) const
+{
+    if (!d_->hasRow || size_t(i) >= d_->columns.size())
+        return {};
+    // One call into the statement per value: the sqlite3_value accessors take no lock.
+    sqlite3_value* v = sqlite3_column_value(d_->stmt, i);
+    const ColumnType type = d_->columns[size_t(i)].type;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        if (type == ColumnType::Date)
+            return dateFromDayNumber(double(sqlite3_value_int64(v)), d_->offsets);
+        return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        if (type == ColumnType::Date || sqlite3_value_subtype(v) == kDateSubtype)
+            return dateFromDayNumber(sqlite3_value_double(v), d_->offsets);
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int bytes = sqlite3_value_bytes(v);
+        if (bytes == 0)
+            return {};
+        return QString::fromUtf8(text, bytes);
+    }
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_value_blob(v);
+        return QByteArray(static_cast<const char*>(data), sqlite3_value_bytes(v));
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant Query::value(const QString& name) const
+{
+    const int i = columnIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("Field '%1' not found").arg(name), d_->sql);
+    return value(i);
+}
+
+namespace {
+
+Query prepared(Connection& c, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params)
+{
+    Query q(c, sql);
+    for (const auto& [name, value] : params)
+        q.bind(name, value);
+    return q;
+}
+
+} // namespace
+
+QVariant Query::scalar(Connection& c, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params)
+{
+    Query q = prepared(c, sql, params);
+    q.exec();
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int Query::run(Connection& c, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params)
+{
+    Query q = prepared(c, sql, params);
+    q.exec();
+    return q.rowsAffected();
+}
+
+int Query::runCommitting(Connection& c, const QString& sql, const std::vector<std::pair<QString, QVariant>>& params)
+{
+    Query q = prepared(c, sql, params);
+    q.setSelfCommitting(true);
+    q.exec();
+    return q.rowsAffected();
+}
+
+bool Query::isReadOnly(Connection& c, const QString& sql)
+{
+    HandleState& state = c.d()->ready();
+    const auto translation = state.translate(sql);
+    if (translation->kind != StatementKind::Plain)
+        return false;
+    SqliteStatement statement(state.db, translation->sql, sql);
+    return sqlite3_stmt_readonly(statement.get()) != 0;
+}
+
+double toJulianDay(const QDateTime& dt)
+{
+    if (!dt.isValid())
+        return 0;
+    return double(dt.date().toJulianDay()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+QDateTime fromJulianDay(double jd)
+{
+    thread_local OffsetCache cache;
+    return dateFromDayNumber(jd, cache);
+}
+
+} // namespace zorva::db

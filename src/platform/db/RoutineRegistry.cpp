@@ -1,0 +1,128 @@
+#include "RoutineRegistry.h"
+
+#include "DbError.h"
+
+namespace zorva::db {
+
+namespace {
+
+QString canonical(const QString& name)
+{
+    return name.trimmed().toUpper();
+}
+
+// True when `candidate` (canonical, dotted) ends with the dotted parts and has exactly
+// `totalParts` parts: "ZORVA.PKG_ERRO.MENSAGEM_PKG" matches {"PKG_ERRO","MENSAGEM_PKG"} with 3.
+bool matchesTail(const QString& candidate, const QStringList& parts, qsizetype totalParts)
+{
+    const QStringList own = candidate.split(u'.');
+    if (own.size() != totalParts)
+        return false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (own[totalParts - parts.size() + i] != parts[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ParamMode Routine::mode(size_t position) const
+{
+    return position < modes.size() ? modes[position] : ParamMode::In;
+}
+
+RoutineRegistry::RoutineRegistry(const RoutineRegistry* fallback)
+    : fallback_(fallback)
+{
+}
+
+RoutineRegistry& RoutineRegistry::global()
+{
+    static RoutineRegistry registry;
+    return registry;
+}
+
+void RoutineRegistry::add(const QString& name, RoutineBody body, std::vector<ParamMode> modes)
+{
+    auto routine = std::make_shared<Routine>();
+    routine->name = canonical(name);
+    routine->modes = std::move(modes);
+    routine->body = std::move(body);
+    routines_[routine->name] = routine;
+    ++version_;
+}
+
+void RoutineRegistry::addRowSource(const QString& name, const QStringList& columns,
+                                   int argumentCount, RowSourceBody body)
+{
+    if (columns.isEmpty())
+        throw DbError(QStringLiteral("Row source %1 declares no column").arg(name));
+    auto routine = std::make_shared<Routine>();
+    routine->name = canonical(name);
+    for (const QString& c : columns)
+        routine->columns << c.toUpper();
+    routine->argumentCount = argumentCount;
+    routine->rows = std::move(body);
+    routines_[routine->name] = routine;
+    ++version_;
+}
+
+void RoutineRegistry::remove(const QString& name)
+{
+    routines_.erase(canonical(name));
+    ++version_;
+}
+
+std::shared_ptr<const Routine> RoutineRegistry::find(const QString& name) const
+{
+    const auto it = routines_.find(canonical(name));
+    if (it != routines_.end())
+        return it->second;
+    return fallback_ ? fallback_->find(name) : nullptr;
+}
+
+void RoutineRegistry::collect(std::map<QString, std::shared_ptr<const Routine>>& into) const
+{
+    if (fallback_)
+        fallback_->collect(into);
+    for (const auto& [name, routine] : routines_)
+        into[name] = routine;
+}
+
+std::shared_ptr<const Routine> RoutineRegistry::resolve(const QStringList& rawParts) const
+{
+    QStringList parts;
+    for (const QString& p : rawParts)
+        parts << canonical(p);
+    if (parts.isEmpty() || parts.size() > 3)
+        return nullptr;
+    if (auto exact = find(parts.join(u'.')))
+        return exact;
+    if (parts.size() == 3)
+        return nullptr;
+    std::map<QString, std::shared_ptr<const Routine>> all;
+    collect(all);
+    for (const auto& [name, routine] : all) {
+        if (matchesTail(name, parts, parts.size() + 1))
+            return routine;
+    }
+    return nullptr;
+}
+
+QStringList RoutineRegistry::names() const
+{
+    std::map<QString, std::shared_ptr<const Routine>> all;
+    collect(all);
+    QStringList out;
+    for (const auto& entry : all)
+        out << entry.first;
+    return out;
+}
+
+quint64 RoutineRegistry::version() const
+{
+    return version_ + (fallback_ ? fallback_->version() : 0);
+}
+
+} // namespace zorva::db

@@ -1,0 +1,81 @@
+#pragma once
+// Stored routines of the ERP's database, written in C++. A routine is known by its full Oracle
+// name ("ZORVA.PKG_ZORVA.GET_EMPRESA", "ZORVA_MAT.CNPJ"), is called from SQL as a function and
+// from "BEGIN pkg.proc(:a, :b); END;" blocks as a procedure, and may have OUT parameters there.
+// A row source is a routine that returns rows; SQL reads it in FROM, with or without TABLE(...).
+//
+// Names are matched without regard to case. A reference without schema ("pkg_erro.MENSAGEM_PKG")
+// finds the package in whichever schema holds it, as an Oracle synonym would.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace zorva::db {
+
+class Connection;
+
+enum class ParamMode { In, Out, InOut };
+
+using RoutineArgs = std::vector<QVariant>;
+// Argument i of a call, NULL when the caller passed fewer.
+inline QVariant argument(const RoutineArgs& args, size_t i)
+{
+    return i < args.size() ? args[i] : QVariant();
+}
+// The body of a routine: reads its arguments, may overwrite OUT/IN OUT ones, returns its value
+// (ignored for procedures).
+using RoutineBody = std::function<QVariant(Connection& connection, RoutineArgs& args)>;
+using Row = std::vector<QVariant>;
+using RowSourceBody = std::function<std::vector<Row>(Connection& connection, const RoutineArgs& args)>;
+
+struct Routine {
+    QString name; // canonical: upper case, dotted
+    std::vector<ParamMode> modes; // per position; positions beyond the list are IN
+    RoutineBody body;
+    QStringList columns; // row sources only: names of the result columns
+    int argumentCount = 0; // row sources only
+    RowSourceBody rows;
+
+    bool isRowSource() const { return bool(rows); }
+    ParamMode mode(size_t position) const;
+};
+
+class RoutineRegistry {
+public:
+    // `fallback` is consulted for names this registry does not hold itself; a connection's
+    // registry falls back on the process-wide one, so a test can replace a routine on its own
+    // database without touching any other.
+    explicit RoutineRegistry(const RoutineRegistry* fallback = nullptr);
+
+    // The process-wide registry that every connection starts from.
+    static RoutineRegistry& global();
+
+    // Adds or replaces a routine.
+    void add(const QString& name, RoutineBody body, std::vector<ParamMode> modes = {});
+    void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
+                      RowSourceBody body);
+    void remove(const QString& name);
+
+    // The routine with exactly this full name.
+    std::shared_ptr<const Routine> find(const QString& name) const;
+    // The routine a dotted reference names: "SCHEMA.PKG.NAME", "SCHEMA.NAME", "PKG.NAME"
+    // (package in any schema) or "NAME" (schema-level routine in any schema).
+    std::shared_ptr<const Routine> resolve(const QStringList& parts) const;
+    QStringList names() const;
+
+    // Grows on every change here or in the fallback; lets users cache what depends on names.
+    quint64 version() const;
+
+private:
+    void collect(std::map<QString, std::shared_ptr<const Routine>>& into) const;
+
+    const RoutineRegistry* fallback_;
+    std::map<QString, std::shared_ptr<const Routine>> routines_;
+    quint64 version_ = 0;
+};
+
+} // namespace zorva::db

@@ -1,0 +1,346 @@
+#include "ExtCtrls.h"
+
+#include "Guard.h"
+#include "platform/text/Format.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace zorva::ui {
+TPanel::TPanel(QWidget* parent, const QString& name, const QString& caption)
+    : QFrame(parent), TControl(clBtnFace), caption_(caption)
+{
+    initControl(name);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+}
+
+void TPanel::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    update();
+}
+
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (caption_.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+}
+
+TBevel::TBevel(QWidget* parent, const QString& name) : QFrame(parent), TControl(clBtnFace)
+{
+    initControl(name);
+    setFrameStyle(QFrame::HLine | QFrame::Sunken);
+}
+
+TSpeedButton::TSpeedButton(QWidget* parent, const QString& name, const QString& caption)
+    : QToolButton(parent), TControl(clBtnFace)
+{
+    setFocusPolicy(Qt::NoFocus);
+    initControl(name);
+    setText(caption);
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connectGuarded(this, &QToolButton::clicked, this, [this] { notify(OnClick, this); });
+}
+
+void TSpeedButton::setGlyph(const QIcon& glyph)
+{
+    setIcon(glyph);
+}
+
+void TSpeedButton::Click()
+{
+    notify(OnClick, this);
+}
+
+TToolBar::TToolBar(QWidget* parent, const QString& name)
+    : QFrame(parent), TControl(clBtnFace), row_(new QHBoxLayout(this))
+{
+    initControl(name);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(0);
+    row_->addStretch();
+}
+
+void TToolBar::add(QWidget* control)
+{
+    control->setParent(this);
+    row_->insertWidget(row_->count() - 1, control);
+}
+
+TBevel* TToolBar::addDivider(const QString& name)
+{
+    auto* divider = new TBevel(this, name);
+    divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+    add(divider);
+    return divider;
+}
+
+TTabSheet::TTabSheet(TPageControl* pageControl, const QString& name, const QString& caption)
+    : QWidget(nullptr), TControl(clBtnFace), pageControl_(pageControl), caption_(caption)
+{
+    initControl(name);
+    setFocusPolicy(Qt::NoFocus);
+    pageControl->addPage(this);
+}
+
+void TTabSheet::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    pageControl_->refreshTabs();
+}
+
+void TTabSheet::setTabVisible(bool visible)
+{
+    tabVisible_ = visible;
+    pageControl_->refreshTabs();
+}
+
+int TTabSheet::PageIndex() const
+{
+    return int(pageControl_->pages_.indexOf(const_cast<TTabSheet*>(this)));
+}
+
+TPageControl::TPageControl(QWidget* parent, const QString& name)
+    : QWidget(parent), TControl(clBtnFace), tabs_(new QTabBar(this)), stack_(new QStackedWidget(this))
+{
+    initControl(name);
+    setFocusPolicy(Qt::NoFocus);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(tabs_);
+    column->addWidget(stack_);
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
+        if (!refreshing_)
+            tabClicked(tab);
+    });
+}
+
+void TPageControl::addPage(TTabSheet* page)
+{
+    stack_->addWidget(page);
+    pages_.append(page);
+    if (!active_)
+        active_ = page;
+    refreshTabs();
+}
+
+void TPageControl::refreshTabs()
+{
+    refreshing_ = true;
+    while (tabs_->count() > 0)
+        tabs_->removeTab(0);
+    tabPages_.clear();
+    for (TTabSheet* page : pages_) {
+        if (!page->TabVisible())
+            continue;
+        tabs_->addTab(page->Caption());
+        tabPages_.append(page);
+    }
+    tabs_->setCurrentIndex(int(tabPages_.indexOf(active_)));
+    if (active_)
+        stack_->setCurrentWidget(active_);
+    refreshing_ = false;
+}
+
+void TPageControl::setActivePage(TTabSheet* page)
+{
+    if (!pages_.contains(page))
+        return;
+    active_ = page;
+    refreshTabs();
+}
+
+int TPageControl::ActivePageIndex() const
+{
+    return int(pages_.indexOf(active_));
+}
+
+void TPageControl::setActivePageIndex(int index)
+{
+    setActivePage(pages_.value(index));
+}
+
+void TPageControl::tabClicked(int tab)
+{
+    TTabSheet* target = tabPages_.value(tab);
+    guarded([&] {
+        bool allow = true;
+        if (OnChanging)
+            OnChanging(this, allow);
+        if (!allow)
+            return;
+        setActivePage(target);
+        notify(OnChange, this);
+    });
+    if (active_ != target)
+        refreshTabs();
+}
+
+TProgressBar::TProgressBar(QWidget* parent, const QString& name) : QProgressBar(parent), TControl(clBtnFace)
+{
+    initControl(name);
+    setRange(0, 100);
+    setValue(0);
+}
+
+TRichEdit::TRichEdit(QWidget* parent, const QString& name) : QTextEdit(parent), TControl(clWindow)
+{
+    initControl(name);
+    setTabChangesFocus(true);
+}
+
+void TRichEdit::AddLine(const QString& text, TColor color, bool bold)
+{
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    if (!lines_.isEmpty())
+        cursor.insertBlock();
+    QTextCharFormat format;
+    format.setForeground(toQColor(color));
+    format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    cursor.setCharFormat(format);
+    cursor.insertText(text, format);
+    lines_.append({color, bold});
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void TRichEdit::Clear()
+{
+    clear();
+    lines_.clear();
+}
+
+QStringList TRichEdit::Lines() const
+{
+    if (lines_.isEmpty())
+        return {};
+    return toPlainText().split(u'\n');
+}
+
+TColor TRichEdit::LineColor(int line) const
+{
+    return line >= 0 && line < lines_.size() ? lines_[line].color : clDefault;
+}
+
+bool TRichEdit::LineBold(int line) const
+{
+    return line >= 0 && line < lines_.size() && lines_[line].bold;
+}
+
+TComLed::TComLed(QWidget* parent, const QString& name) : QWidget(parent), TControl(clBtnFace)
+{
+    initControl(name);
+    setFocusPolicy(Qt::NoFocus);
+    setFixedSize(16, 16);
+}
+
+void TComLed::setLit(bool lit)
+{
+    lit_ = lit;
+    update();
+}
+
+void TComLed::setLitColor(TColor color)
+{
+    litColor_ = color;
+    update();
+}
+
+void TComLed::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(lit_ ? toQColor(litColor_) : QColor(0x40, 0x40, 0x40));
+    painter.drawEllipse(rect().adjusted(1, 1, -1, -1));
+}
+
+TSpinEdit::TSpinEdit(QWidget* parent, const QString& name) : QSpinBox(parent), TControl(clWindow)
+{
+    initControl(name);
+    setRange(0, 100);
+    connectGuarded(this, &QSpinBox::valueChanged, this, [this] { notify(OnChange, this); });
+}
+
+TcxTimeEdit::TcxTimeEdit(QWidget* parent, const QString& name) : QTimeEdit(parent), TControl(clWindow)
+{
+    initControl(name);
+    setDisplayFormat(QStringLiteral("HH:mm"));
+}
+
+TcxCalcEdit::TcxCalcEdit(QWidget* parent, const QString& name) : QLineEdit(parent), TControl(clWindow)
+{
+    initControl(name);
+    setAlignment(Qt::AlignRight);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.,]*")), this));
+    connectGuarded(this, &QLineEdit::textChanged, this, [this] { notify(OnChange, this); });
+}
+
+double TcxCalcEdit::Value() const
+{
+    const text::FormatSettings& settings = text::processFormatSettings();
+    QString plain = text();
+    plain.remove(settings.thousandSeparator);
+    return text::StrToFloatDef(plain, 0.0);
+}
+
+void TcxCalcEdit::setValue(double value)
+{
+    setText(displayFormat_.isEmpty() ? text::FloatToStr(value) : text::FormatFloat(displayFormat_, value));
+}
+
+void TcxCalcEdit::setDisplayFormat(const QString& mask)
+{
+    const double value = Value();
+    displayFormat_ = mask;
+    if (!text().isEmpty())
+        setValue(value);
+}
+
+namespace {
+// The date shown as an empty box.
+const QDate blankDate(100, 1, 1);
+} // namespace
+
+TcxDateEdit::TcxDateEdit(QWidget* parent, const QString& name) : QDateEdit(parent), TControl(clWindow)
+{
+    initControl(name);
+    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setCalendarPopup(true);
+    setMinimumDate(blankDate);
+    setSpecialValueText(QStringLiteral(" "));
+    QDateEdit::setDate(blankDate);
+    connectGuarded(this, &QDateEdit::dateChanged, this, [this] { notify(OnChange, this); });
+}
+
+QDate TcxDateEdit::Date() const
+{
+    return date() == blankDate ? QDate() : date();
+}
+
+void TcxDateEdit::setDate(const QDate& date)
+{
+    QDateEdit::setDate(date.isValid() ? date : blankDate);
+}
+
+void TcxDateEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && !isReadOnly()) {
+        setDate(QDate());
+        event->accept();
+        return;
+    }
+    QDateEdit::keyPressEvent(event);
+}
+
+} // namespace zorva::ui

@@ -1,0 +1,262 @@
+#pragma once
+// Containers and the other controls of the screens: panels, bevels, speed buttons and tool bars,
+// page controls, progress bars, the log memo with coloured lines, the reader LED, and the spin,
+// time, calculator and date editors.
+#include "Control.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QToolButton>
+
+class QStackedWidget;
+class QTabBar;
+class QHBoxLayout;
+
+namespace zorva::ui {
+
+class TPanel : public QFrame, public TControl {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* parent = nullptr, const QString& name = {}, const QString& caption = {});
+
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+};
+
+class TBevel : public QFrame, public TControl {
+    Q_OBJECT
+public:
+    explicit TBevel(QWidget* parent = nullptr, const QString& name = {});
+};
+
+// A flat tool button. It never takes the focus, so clicking it leaves the focused edit in place
+// (its exit handler does not run).
+class TSpeedButton : public QToolButton, public TControl {
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* parent = nullptr, const QString& name = {}, const QString& caption = {});
+
+    QString Caption() const { return text(); }
+    void setCaption(const QString& caption) { setText(caption); }
+    void setGlyph(const QIcon& glyph);
+
+    // Runs the click handler; whatever it throws reaches the caller.
+    void Click();
+    TNotifyEvent OnClick;
+};
+
+// A row of tool-bar buttons and dividers, left to right in the order they are added.
+class TToolBar : public QFrame, public TControl {
+    Q_OBJECT
+public:
+    explicit TToolBar(QWidget* parent = nullptr, const QString& name = {});
+    // Places a control (created with the bar as parent) at the end of the row.
+    void add(QWidget* control);
+    // A thin vertical divider at the end of the row.
+    TBevel* addDivider(const QString& name);
+
+private:
+    QHBoxLayout* row_;
+};
+
+class TPageControl;
+
+// One page of a page control. A page may be hidden from the tab row and still be the active page.
+class TTabSheet : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    TTabSheet(TPageControl* pageControl, const QString& name, const QString& caption = {});
+
+    TPageControl* PageControl() const { return pageControl_; }
+    QString Caption() const { return caption_; }
+    void setCaption(const QString& caption);
+    bool TabVisible() const { return tabVisible_; }
+    void setTabVisible(bool visible);
+    int PageIndex() const;
+
+private:
+    TPageControl* pageControl_;
+    QString caption_;
+    bool tabVisible_ = true;
+};
+
+class TPageControl : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TPageControl(QWidget* parent = nullptr, const QString& name = {});
+
+    int PageCount() const { return int(pages_.size()); }
+    TTabSheet* Pages(int index) const { return pages_.value(index); }
+    TTabSheet* ActivePage() const { return active_; }
+    // Shows the page, whether or not its tab is visible. Does not run OnChange.
+    void setActivePage(TTabSheet* page);
+    int ActivePageIndex() const;
+    void setActivePageIndex(int index);
+
+    // The user is about to switch pages: AllowChange false keeps the current one.
+    std::function<void(QObject* Sender, bool& AllowChange)> OnChanging;
+    // The user switched pages.
+    TNotifyEvent OnChange;
+
+private:
+    friend class TTabSheet;
+    void addPage(TTabSheet* page);
+    void refreshTabs();
+    void tabClicked(int tab);
+
+    QTabBar* tabs_;
+    QStackedWidget* stack_;
+    QList<TTabSheet*> pages_;
+    QList<TTabSheet*> tabPages_; // the pages behind the visible tabs, in tab order
+    TTabSheet* active_ = nullptr;
+    bool refreshing_ = false;
+};
+
+class TProgressBar : public QProgressBar, public TControl {
+    Q_OBJECT
+public:
+    explicit TProgressBar(QWidget* parent = nullptr, const QString& name = {});
+
+    int Position() const { return value(); }
+    void setPosition(int position) { setValue(position); }
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    void setMin(int min) { setMinimum(min); }
+    void setMax(int max) { setMaximum(max); }
+    void StepIt() { setValue(value() + 1); }
+};
+
+// The log panel: each line added in its own colour, bold when asked.
+class TRichEdit : public QTextEdit, public TControl {
+    Q_OBJECT
+public:
+    explicit TRichEdit(QWidget* parent = nullptr, const QString& name = {});
+
+    void AddLine(const QString& text, TColor color = clBlack, bool bold = false);
+    void Clear();
+    QStringList Lines() const;
+    TColor LineColor(int line) const;
+    bool LineBold(int line) const;
+
+    bool IsCustomMemo() const override { return true; }
+    bool ReadOnly() const override { return isReadOnly(); }
+    void setReadOnly(bool on) override { QTextEdit::setReadOnly(on); }
+
+protected:
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+
+private:
+    struct Line {
+        TColor color;
+        bool bold;
+    };
+    QList<Line> lines_;
+};
+
+// A round lamp: lit or dark.
+class TComLed : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TComLed(QWidget* parent = nullptr, const QString& name = {});
+
+    bool Lit() const { return lit_; }
+    void setLit(bool lit);
+    TColor LitColor() const { return litColor_; }
+    void setLitColor(TColor color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool lit_ = false;
+    TColor litColor_ = clLime;
+};
+
+class TSpinEdit : public QSpinBox, public TControl {
+    Q_OBJECT
+public:
+    explicit TSpinEdit(QWidget* parent = nullptr, const QString& name = {});
+
+    int Value() const { return value(); }
+    void setValue(int value) { QSpinBox::setValue(value); }
+    bool ReadOnly() const override { return isReadOnly(); }
+    void setReadOnly(bool on) override { QSpinBox::setReadOnly(on); }
+    TNotifyEvent OnChange;
+
+protected:
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+};
+
+class TcxSpinEdit : public TSpinEdit {
+    Q_OBJECT
+public:
+    using TSpinEdit::TSpinEdit;
+};
+
+class TcxTimeEdit : public QTimeEdit, public TControl {
+    Q_OBJECT
+public:
+    explicit TcxTimeEdit(QWidget* parent = nullptr, const QString& name = {});
+
+    QTime Time() const { return time(); }
+    void setTime(const QTime& time) { QTimeEdit::setTime(time); }
+    bool ReadOnly() const override { return isReadOnly(); }
+    void setReadOnly(bool on) override { QTimeEdit::setReadOnly(on); }
+
+protected:
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+};
+
+// A number editor: shows its value with the display format and reads back what is typed
+// (thousands separators allowed).
+class TcxCalcEdit : public QLineEdit, public TControl {
+    Q_OBJECT
+public:
+    explicit TcxCalcEdit(QWidget* parent = nullptr, const QString& name = {});
+
+    double Value() const;
+    void setValue(double value);
+    // Mask of the shown value, e.g. ",0.00"; empty shows the plain number.
+    QString DisplayFormat() const { return displayFormat_; }
+    void setDisplayFormat(const QString& mask);
+
+    bool ReadOnly() const override { return isReadOnly(); }
+    void setReadOnly(bool on) override { QLineEdit::setReadOnly(on); }
+    TNotifyEvent OnChange;
+
+protected:
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+
+private:
+    QString displayFormat_;
+};
+
+// A date editor that may also be empty (an empty date is a null QDate).
+class TcxDateEdit : public QDateEdit, public TControl {
+    Q_OBJECT
+public:
+    explicit TcxDateEdit(QWidget* parent = nullptr, const QString& name = {});
+
+    QDate Date() const;
+    void setDate(const QDate& date);
+    bool ReadOnly() const override { return isReadOnly(); }
+    void setReadOnly(bool on) override { QDateEdit::setReadOnly(on); }
+    TNotifyEvent OnChange;
+
+protected:
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+} // namespace zorva::ui

@@ -1,0 +1,379 @@
+#include "Form.h"
+
+#include "DBGrids.h"
+#include "Guard.h"
+#include "Interaction.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
+
+namespace zorva::ui {
+namespace {
+
+// Watches the focus and the keys of every form: runs exit handlers when the user moves the
+// focus, puts the focus back when one refuses, and hands keys to the forms' key handlers
+// before their controls see them.
+class FormTracker : public QObject {
+public:
+    static FormTracker& instance()
+    {
+        static QPointer<FormTracker> tracker;
+        if (!tracker)
+            tracker = new FormTracker;
+        return *tracker;
+    }
+
+    // While set, focus moves made by the forms themselves are not treated as the user's.
+    int quiet = 0;
+    // While set, a key a handler replaced is on its way to the control.
+    bool resending = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || resending)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* form = widget ? qobject_cast<TForm*>(widget->window()) : nullptr;
+        // A key unused by a widget travels on to its parents: only its first stop counts.
+        if (!form || !firstStop(widget, form))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        return form->handleKey(widget, key->key(), key->modifiers(), key->text());
+    }
+
+private:
+    FormTracker() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &FormTracker::focusChanged);
+    }
+
+    static bool firstStop(QWidget* widget, TForm* form)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && focused->window() == form ? widget == focused : widget == form;
+    }
+
+    void focusChanged(QWidget* old, QWidget* now)
+    {
+        if (quiet || !old || !now || old->window() != now->window())
+            return;
+        auto* form = qobject_cast<TForm*>(old->window());
+        TControl* leaving = controlOf(old);
+        TControl* entering = controlOf(now);
+        if (!form || !leaving || leaving == entering)
+            return;
+        // A control that went disabled or hidden lost the focus without the user leaving it.
+        if (!CanFocus(leaving->widget()))
+            return;
+        bool left = false;
+        guarded([&] {
+            leaving->DoExit();
+            left = true;
+        });
+        if (!left) {
+            ++quiet;
+            old->setFocus(Qt::OtherFocusReason);
+            --quiet;
+            return;
+        }
+        if (entering)
+            guarded([&] { entering->DoEnter(); });
+    }
+};
+
+struct QuietFocus {
+    QuietFocus() { ++FormTracker::instance().quiet; }
+    ~QuietFocus() { --FormTracker::instance().quiet; }
+};
+
+QChar typedChar(int key, const QString& text)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return u'\r';
+    if (key == Qt::Key_Escape)
+        return QChar(0x1B);
+    if (key == Qt::Key_Backspace)
+        return QChar(0x08);
+    return text.size() == 1 ? text[0] : QChar();
+}
+
+bool isTabKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    return (key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(modifiers & Qt::ControlModifier);
+}
+
+} // namespace
+
+void activateWindow(QWidget* window)
+{
+    // Without a window manager (offscreen, tests) only the application can make it active.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        QApplication::setActiveWindow(window);
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+bool isMultiLineText(const QWidget* control)
+{
+    auto* c = dynamic_cast<const TControl*>(control);
+    return c && c->IsCustomMemo();
+}
+
+TForm::TForm(QWidget* owner, const QString& name) : QWidget(owner, Qt::Window)
+{
+    setObjectName(name);
+    FormTracker::instance();
+}
+
+TForm::~TForm() = default;
+
+QWidget* TForm::ActiveControl() const
+{
+    return controlWidgetOf(focusWidget());
+}
+
+void TForm::setActiveControl(QWidget* control)
+{
+    QWidget* target = control ? controlWidgetOf(control) : nullptr;
+    QWidget* current = ActiveControl();
+    if (current && current != target)
+        controlOf(current)->DoExit();
+    {
+        QuietFocus quiet;
+        if (control)
+            control->setFocus(Qt::OtherFocusReason);
+        else if (QWidget* focused = focusWidget())
+            focused->clearFocus();
+    }
+    // A disabled or hidden control does not take the focus, and is not entered.
+    if (target && target != current && ActiveControl() == target)
+        controlOf(target)->DoEnter();
+}
+
+QWidget* TForm::nextTabStop(bool forward) const
+{
+    QWidget* start = focusWidget() ? focusWidget() : const_cast<TForm*>(this);
+    QWidget* current = ActiveControl();
+    QWidget* w = start;
+    do {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w->window() != this || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled()
+            || !w->isVisibleTo(this))
+            continue;
+        QWidget* control = controlWidgetOf(w);
+        if (control && control != current)
+            return w;
+    } while (w != start);
+    return nullptr;
+}
+
+bool TForm::SelectNext(bool forward)
+{
+    QWidget* next = nextTabStop(forward);
+    if (!next)
+        return false;
+    setActiveControl(next);
+    return true;
+}
+
+void TForm::ExitActiveControl()
+{
+    if (TControl* control = controlOf(ActiveControl()))
+        control->DoExit();
+}
+
+bool TForm::applyEnterRule(QChar& Key, EnterRule rule)
+{
+    if (Key != u'\r')
+        return false;
+    QWidget* active = ActiveControl();
+    auto* grid = qobject_cast<TDBGrid*>(active);
+    if (rule == EnterRule::NextWhenFocusedSkipGrids && !active)
+        return false;
+    if (grid && rule != EnterRule::NextAlways) {
+        grid->SelectNextColumn();
+        Key = QChar();
+        return true;
+    }
+    if (rule == EnterRule::NextSkipGridsAndMemos && isMultiLineText(active))
+        return false;
+    Key = QChar();
+    if (rule == EnterRule::NextWhenFocusedSkipGrids) {
+        try {
+            SelectNext();
+        } catch (...) {
+        }
+    } else {
+        SelectNext();
+    }
+    return true;
+}
+
+TForm::KeyOutcome TForm::dispatchKey(TControl* control, int key, Qt::KeyboardModifiers modifiers,
+                                     QWidget* receiver, QChar& ch)
+{
+    if (KeyPreview && OnKeyDown)
+        OnKeyDown(this, key, modifiers);
+    if (key && control && control->OnKeyDown)
+        control->OnKeyDown(control->widget(), key, modifiers);
+    if (!key)
+        return KeyOutcome::Swallow;
+    if (isTabKey(key, modifiers) && !qobject_cast<TCustomDBGrid*>(controlWidgetOf(receiver))) {
+        SelectNext(key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+        return KeyOutcome::Swallow;
+    }
+    if (ch.isNull())
+        return KeyOutcome::Pass;
+    const QChar typed = ch;
+    if (KeyPreview && OnKeyPress)
+        OnKeyPress(this, ch);
+    if (!ch.isNull() && control && control->OnKeyPress)
+        control->OnKeyPress(control->widget(), ch);
+    if (ch.isNull())
+        return KeyOutcome::Swallow;
+    return ch == typed ? KeyOutcome::Pass : KeyOutcome::Replace;
+}
+
+bool TForm::handleKey(QWidget* receiver, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QChar ch = typedChar(key, text);
+    // A handler that throws loses the key.
+    KeyOutcome outcome = KeyOutcome::Swallow;
+    guarded([&] { outcome = dispatchKey(controlOf(receiver), key, modifiers, receiver, ch); });
+    if (outcome == KeyOutcome::Replace) {
+        QKeyEvent replaced(QEvent::KeyPress, 0, modifiers, QString(ch));
+        FormTracker& tracker = FormTracker::instance();
+        tracker.resending = true;
+        QCoreApplication::sendEvent(receiver, &replaced);
+        tracker.resending = false;
+    }
+    return outcome != KeyOutcome::Pass;
+}
+
+void TForm::Show()
+{
+    notify(OnShow, this);
+    show();
+    ui::activateWindow(this);
+}
+
+int TForm::ShowModal()
+{
+    return Interaction::instance().showModal(*this);
+}
+
+void TForm::startModal()
+{
+    modalResult_ = mrNone;
+    modal_ = true;
+    setWindowModality(Qt::ApplicationModal);
+    try {
+        notify(OnShow, this);
+    } catch (...) {
+        modal_ = false;
+        throw;
+    }
+    show();
+    ui::activateWindow(this);
+}
+
+bool TForm::endModalIfRequested()
+{
+    if (!modal_ || modalResult_ == mrNone)
+        return !modal_;
+    TCloseAction action = caHide;
+    if (!closeQueryAndClose(caHide, action)) {
+        modalResult_ = mrNone;
+        return false;
+    }
+    abandonModal();
+    if (action == caFree)
+        Release();
+    return true;
+}
+
+void TForm::abandonModal()
+{
+    modal_ = false;
+    hide();
+    setWindowModality(Qt::NonModal);
+}
+
+void TForm::setModalResult(int result)
+{
+    modalResult_ = result;
+    if (modal_ && result != mrNone)
+        emit modalResultChanged(result);
+}
+
+bool TForm::closeQueryAndClose(TCloseAction defaultAction, TCloseAction& action)
+{
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    if (!canClose)
+        return false;
+    action = defaultAction;
+    if (OnClose)
+        OnClose(this, action);
+    return action != caNone;
+}
+
+void TForm::Close()
+{
+    if (modal_) {
+        setModalResult(mrCancel);
+        return;
+    }
+    TCloseAction action = caHide;
+    if (!closeQueryAndClose(caHide, action))
+        return;
+    if (action == caFree)
+        Release();
+    else if (action == caMinimize)
+        showMinimized();
+    else
+        hide();
+}
+
+void TForm::runDestroy()
+{
+    if (std::exchange(destroyed_, true))
+        return;
+    notify(OnDestroy, this);
+}
+
+void TForm::Free()
+{
+    runDestroy();
+    delete this;
+}
+
+void TForm::Release()
+{
+    runDestroy();
+    hide();
+    deleteLater();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    guarded([this] { Close(); });
+}
+
+void TForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        guarded([this] { notify(OnActivate, this); });
+}
+
+} // namespace zorva::ui

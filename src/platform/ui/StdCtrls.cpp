@@ -1,0 +1,379 @@
+#include "StdCtrls.h"
+
+#include "Form.h"
+#include "Guard.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace zorva::ui {
+namespace {
+
+QString withCase(const QString& text, TEditCharCase charCase)
+{
+    switch (charCase) {
+    case ecUpperCase: return text.toUpper();
+    case ecLowerCase: return text.toLower();
+    case ecNormal: break;
+    }
+    return text;
+}
+
+// The mask characters of Qt's input masks that are literals in an edit mask.
+bool specialInQtMask(QChar c)
+{
+    return QStringLiteral("AaNnXx90Dd#HhBb><!\\[]{}").contains(c);
+}
+
+QChar qtMaskChar(QChar c)
+{
+    switch (c.unicode()) {
+    case '0': return u'9';
+    case '9': return u'0';
+    case 'L': return u'A';
+    case 'l': return u'a';
+    case 'A': return u'N';
+    case 'a': return u'n';
+    case 'C': return u'X';
+    case 'c': return u'x';
+    case '#': return u'#';
+    default: return {};
+    }
+}
+
+QString literalInQtMask(QChar c)
+{
+    return specialInQtMask(c) ? QStringLiteral("\\") + c : QString(c);
+}
+
+// The Qt input mask that lets the user type what an edit mask accepts.
+QString qtInputMask(const QString& editMask)
+{
+    const QStringList parts = editMask.split(u';');
+    const QString& mask = parts.value(0);
+    const text::FormatSettings& settings = text::processFormatSettings();
+    QString out;
+    for (qsizetype i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        if (c == u'\\' && i + 1 < mask.size())
+            out += literalInQtMask(mask[++i]);
+        else if (!qtMaskChar(c).isNull())
+            out += qtMaskChar(c);
+        else if (c == u'<' && i + 1 < mask.size() && mask[i + 1] == u'>')
+            out += u'!', ++i;
+        else if (c == u'>' || c == u'<')
+            out += c;
+        else if (c == u'!')
+            continue;
+        else if (c == u'_')
+            out += u' ';
+        else if (c == u'/')
+            out += literalInQtMask(settings.dateSeparator);
+        else if (c == u':')
+            out += literalInQtMask(settings.timeSeparator);
+        else
+            out += literalInQtMask(c);
+    }
+    const QString blank = parts.value(2);
+    return out + u';' + (blank.isEmpty() ? QStringLiteral("_") : blank.left(1));
+}
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent, const QString& name) : QLineEdit(parent), TControl(clWindow)
+{
+    initControl(name);
+    connectGuarded(this, &QLineEdit::textChanged, this, [this] {
+        const QString cased = withCase(text(), charCase_);
+        if (cased != text()) {
+            const int cursor = cursorPosition();
+            QLineEdit::setText(cased);
+            setCursorPosition(cursor);
+            return;
+        }
+        notify(OnChange, this);
+    });
+}
+
+void TEdit::setCharCase(TEditCharCase charCase)
+{
+    charCase_ = charCase;
+    if (withCase(text(), charCase) != text())
+        QLineEdit::setText(withCase(text(), charCase));
+}
+
+TMaskEdit::TMaskEdit(QWidget* parent, const QString& name) : TEdit(parent, name) {}
+
+void TMaskEdit::setEditMask(const QString& mask)
+{
+    maskText_ = mask;
+    mask_ = text::EditMask(mask);
+    setInputMask(mask.isEmpty() ? QString() : qtInputMask(mask));
+}
+
+QString TMaskEdit::Text() const
+{
+    return mask_.isEmpty() ? text() : mask_.text(displayText());
+}
+
+void TMaskEdit::setText(const QString& value)
+{
+    QLineEdit::setText(mask_.isEmpty() ? value : mask_.stripLiterals(mask_.apply(value)));
+}
+
+TMemo::TMemo(QWidget* parent, const QString& name) : QPlainTextEdit(parent), TControl(clWindow)
+{
+    initControl(name);
+    setTabChangesFocus(true);
+    connectGuarded(this, &QPlainTextEdit::textChanged, this, [this] { notify(OnChange, this); });
+}
+
+QStringList TMemo::Lines() const
+{
+    const QString text = toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void TMemo::setLines(const QStringList& lines)
+{
+    setPlainText(lines.join(u'\n'));
+}
+
+TLabel::TLabel(QWidget* parent, const QString& name, const QString& caption)
+    : QLabel(caption, parent), TControl(clBtnFace)
+{
+    initControl(name);
+}
+
+void TLabel::setFontColor(TColor color)
+{
+    fontColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, toQColor(color));
+    setPalette(p);
+}
+
+TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
+    : QPushButton(caption, parent), TControl(clBtnFace)
+{
+    initControl(name);
+    connectGuarded(this, &QPushButton::clicked, this, [this] { Click(); });
+}
+
+void TButton::Click()
+{
+    if (auto* form = qobject_cast<TForm*>(window()); form && ModalResult != mrNone)
+        form->setModalResult(ModalResult);
+    notify(OnClick, this);
+}
+
+TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& caption)
+    : QCheckBox(caption, parent), TControl(clBtnFace)
+{
+    initControl(name);
+    connectGuarded(this, &QCheckBox::toggled, this, [this] { notify(OnClick, this); });
+}
+
+TRadioGroup::TRadioGroup(QWidget* parent, const QString& name, const QString& caption)
+    : QGroupBox(caption, parent), TControl(clBtnFace)
+{
+    initControl(name);
+    new QVBoxLayout(this);
+}
+
+void TRadioGroup::setItems(const QStringList& items)
+{
+    items_ = items;
+    rebuild();
+    itemsChanged();
+}
+
+void TRadioGroup::setValues(const QStringList& values)
+{
+    values_ = values;
+    itemsChanged();
+}
+
+void TRadioGroup::rebuild()
+{
+    qDeleteAll(buttons_);
+    buttons_.clear();
+    for (int i = 0; i < items_.size(); ++i) {
+        auto* button = new QRadioButton(items_[i], this);
+        // The group decides which button is on: the buttons only report clicks.
+        button->setAutoExclusive(false);
+        layout()->addWidget(button);
+        buttons_.append(button);
+        connectGuarded(button, &QRadioButton::clicked, this, [this, i] {
+            if (readOnly_)
+                showIndex();
+            else
+                setItemIndex(i);
+        });
+    }
+    if (itemIndex_ >= items_.size())
+        itemIndex_ = -1;
+    showIndex();
+    setReadOnly(readOnly_);
+}
+
+void TRadioGroup::showIndex()
+{
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setChecked(i == itemIndex_);
+}
+
+void TRadioGroup::setItemIndex(int index)
+{
+    const int chosen = index >= 0 && index < items_.size() ? index : -1;
+    const bool changed = chosen != itemIndex_;
+    itemIndex_ = chosen;
+    showIndex();
+    if (!changed)
+        return;
+    emit itemSelected(chosen);
+    notify(OnClick, this);
+}
+
+QString TRadioGroup::Value() const
+{
+    const int index = ItemIndex();
+    if (index < 0)
+        return {};
+    return index < values_.size() ? values_[index] : items_.value(index);
+}
+
+int TRadioGroup::indexOfValue(const QString& value) const
+{
+    for (int i = 0; i < items_.size(); ++i)
+        if ((i < values_.size() ? values_[i] : items_[i]) == value)
+            return i;
+    return -1;
+}
+
+void TRadioGroup::setValue(const QString& value)
+{
+    setItemIndex(indexOfValue(value));
+}
+
+QRadioButton* TRadioGroup::Buttons(int index) const
+{
+    return buttons_.value(index);
+}
+
+void TRadioGroup::setItemEnabled(int index, bool enabled)
+{
+    if (QRadioButton* button = Buttons(index))
+        button->setEnabled(enabled);
+}
+
+void TRadioGroup::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    for (QRadioButton* button : buttons_)
+        button->setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
+    : QComboBox(parent), TControl(clWindow)
+{
+    initControl(name);
+    setStyle(style);
+    connectGuarded(this, &QComboBox::activated, this, [this] { notify(OnChange, this); });
+}
+
+void TComboBox::setStyle(TComboBoxStyle style)
+{
+    setEditable(style == csDropDown);
+    QLineEdit* edit = lineEdit();
+    if (!edit || edit == wiredEdit_)
+        return;
+    wiredEdit_ = edit;
+    edit->setReadOnly(readOnly_);
+    connectGuarded(edit, &QLineEdit::textEdited, this, [this] { notify(OnChange, this); });
+}
+
+QStringList TComboBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items.append(itemText(i));
+    return items;
+}
+
+void TComboBox::setItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+    setCurrentIndex(-1);
+}
+
+void TComboBox::setText(const QString& text)
+{
+    const int index = findText(text);
+    if (isEditable())
+        setEditText(text);
+    else
+        setCurrentIndex(index);
+}
+
+namespace {
+constexpr int greyedRole = Qt::UserRole + 1;
+}
+
+void TComboBox::setItemGreyed(int index, bool greyed)
+{
+    setItemData(index, greyed, greyedRole);
+    setItemData(index, greyed ? QVariant(toQColor(clGray)) : QVariant(), Qt::ForegroundRole);
+}
+
+bool TComboBox::ItemGreyed(int index) const
+{
+    return itemData(index, greyedRole).toBool();
+}
+
+void TComboBox::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    if (QLineEdit* edit = lineEdit())
+        edit->setReadOnly(on);
+}
+
+void TComboBox::showPopup()
+{
+    if (!readOnly_)
+        QComboBox::showPopup();
+}
+
+void TComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    guarded([this] { notify(OnCloseUp, this); });
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool navigation = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if ((mouseOnly_ || readOnly_) && !navigation) {
+        event->accept();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (mouseOnly_ || readOnly_)
+        event->accept();
+    else
+        QComboBox::wheelEvent(event);
+}
+
+TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& caption)
+    : QGroupBox(caption, parent), TControl(clBtnFace)
+{
+    initControl(name);
+}
+
+} // namespace zorva::ui

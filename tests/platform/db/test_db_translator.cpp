@@ -1,0 +1,139 @@
+// The Oracle dialect rule by rule: the SQLite text each statement becomes.
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/RoutineRegistry.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zorva::db {
+namespace {
+
+struct Case {
+    const char* rule;
+    const char* oracle;
+    const char* sqlite;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.rule;
+}
+
+class Translator : public ::testing::TestWithParam<Case> {
+protected:
+    static void SetUpTestSuite()
+    {
+        c = Connection::open(QStringLiteral(":memory:")).release();
+        auto nothing = [](Connection&, RoutineArgs&) { return QVariant(); };
+        c->routines().add("ZORVA.PKG_ZORVA.GET_EMPRESA", nothing);
+        c->routines().add("ZORVA.PKG_ERRO.MENSAGEM_PKG", nothing);
+        c->routines().add("ZORVA_MAT.CNPJ", nothing);
+        c->routines().addRowSource("ZORVA_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO", {"VALOR"}, 2,
+                                   [](Connection&, const RoutineArgs&) { return std::vector<Row>{}; });
+        dir = new QTemporaryDir();
+        Connection::open(dir->filePath("master.db"));
+        c->attachLink("MASTER", dir->filePath("master.db"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete c;
+        delete dir;
+    }
+    static Connection* c;
+    static QTemporaryDir* dir;
+};
+
+Connection* Translator::c = nullptr;
+QTemporaryDir* Translator::dir = nullptr;
+
+TEST_P(Translator, Rewrites)
+{
+    const Case& tc = GetParam();
+    EXPECT_EQ(c->translate(QString::fromUtf8(tc.oracle)).toStdString(), tc.sqlite) << tc.rule;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
+    Case{"schema.table of a known schema", "SELECT * FROM ZORVA_FIS.CTE c", "SELECT * FROM ZORVA_FIS__CTE c"},
+    Case{"schema names ignore case", "select * from zorva_fis.cte", "select * from ZORVA_FIS__CTE"},
+    Case{"the thirteenth schema", "select * from zorva_acad.aluno", "select * from ZORVA_ACAD__ALUNO"},
+    Case{"schema.table.column", "SELECT ZORVA_FIS.CTE.ID FROM ZORVA_FIS.CTE", "SELECT ZORVA_FIS__CTE.ID FROM ZORVA_FIS__CTE"},
+    Case{"only the known schemas map", "SELECT c.ID, zorva.NOME FROM T c, U zorva_x", "SELECT c.ID, ZORVA__NOME FROM T c, U zorva_x"},
+    Case{"an unknown schema is an alias", "SELECT e.nome FROM ZORVA_VEN.entidade e", "SELECT e.nome FROM ZORVA_VEN__ENTIDADE e"},
+    Case{"strings untouched", "SELECT 'ZORVA_FIS.CTE', 'SYSDATE' FROM DUAL", "SELECT 'ZORVA_FIS.CTE', 'SYSDATE' FROM DUAL"},
+    Case{"comments untouched", "SELECT 1 /* ZORVA_FIS.CTE :x */ -- SYSDATE\nFROM DUAL", "SELECT 1 /* ZORVA_FIS.CTE :x */ -- SYSDATE\nFROM DUAL"},
+    Case{"quoted names untouched", "SELECT SYSDATE \"Data\", USER \"USER\" FROM DUAL", "SELECT zorva_sysdate() \"Data\", zorva_user() \"USER\" FROM DUAL"},
+    Case{"empty string is NULL", "UPDATE T SET A = '', B = 'x'", "UPDATE T SET A = NULL, B = 'x'"},
+    Case{"parameters numbered, repeats share", "SELECT :a, :B, :A FROM DUAL", "SELECT ?1, ?2, ?1 FROM DUAL"},
+    Case{"a doubled colon is a literal colon", "SELECT '1' FROM DUAL WHERE X = ::y", "SELECT '1' FROM DUAL WHERE X = :y"},
+    Case{"routine with schema and package", "select ZORVA.PKG_ZORVA.Get_Empresa EMPRESA from dual",
+         "select zorva_call('ZORVA.PKG_ZORVA.GET_EMPRESA') EMPRESA from dual"},
+    Case{"routine with empty parentheses", "select zorva.pkg_zorva.get_empresa() from dual",
+         "select zorva_call('ZORVA.PKG_ZORVA.GET_EMPRESA') from dual"},
+    Case{"package without schema, as a synonym", "select pkg_erro.MENSAGEM_PKG(:m) mensagem from dual",
+         "select zorva_call('ZORVA.PKG_ERRO.MENSAGEM_PKG', ?1) mensagem from dual"},
+    Case{"schema-level function", "select zorva_mat.cnpj(:cnpj) \"valido\" from dual",
+         "select zorva_call('ZORVA_MAT.CNPJ', ?1) \"valido\" from dual"},
+    Case{"schema-level function without schema", "select cnpj(NVL(:c, 'x')) from dual",
+         "select zorva_call('ZORVA_MAT.CNPJ', NVL(?1, 'x')) from dual"},
+    Case{"a table named like a routine stays a table", "INSERT INTO cnpj (a) VALUES (1)", "INSERT INTO cnpj (a) VALUES (1)"},
+    Case{"row source with TABLE()", "SELECT * FROM TABLE(ZORVA_VEN.PKG_TABELA_PRECO.PPL_TABELA_PRECO(:a, 2)) t",
+         "SELECT * FROM ZORVA_VEN__PKG_TABELA_PRECO__PPL_TABELA_PRECO(?1, 2) t"},
+    Case{"row source without TABLE()", "SELECT VALOR FROM pkg_tabela_preco.ppl_tabela_preco(1, 2)",
+         "SELECT VALOR FROM ZORVA_VEN__PKG_TABELA_PRECO__PPL_TABELA_PRECO(1, 2)"},
+    Case{"NEXTVAL with schema", "SELECT ZORVA_FIN.SQ_TITULO.NEXTVAL SEQUENCIAL FROM DUAL",
+         "SELECT zorva_nextval('ZORVA_FIN.SQ_TITULO') SEQUENCIAL FROM DUAL"},
+    Case{"CURRVAL without schema", "SELECT sq_titulo.currval FROM DUAL", "SELECT zorva_currval('SQ_TITULO') FROM DUAL"},
+    Case{"session functions", "SELECT SYSDATE - 30, UID, SESSIONTIMEZONE, CURRENT_DATE FROM DUAL",
+         "SELECT zorva_sysdate() - 30, zorva_uid(), zorva_sessiontimezone(), zorva_sysdate() FROM DUAL"},
+    Case{"USER inside a function call", "WHERE username = TRIM(User)", "WHERE username = TRIM(zorva_user())"},
+    Case{"a column after a dot is a column", "SELECT t.user, t.sysdate FROM T t", "SELECT t.user, t.sysdate FROM T t"},
+    Case{"DEFAULT SYSDATE", "CREATE TABLE T (D DATE DEFAULT SYSDATE)", "CREATE TABLE T (D DATE DEFAULT (zorva_sysdate()))"},
+    Case{"DELETE without FROM", "delete zorva.zorva_session where name like '*BDE*%'",
+         "delete FROM ZORVA__ZORVA_SESSION where name like '*BDE*%'"},
+    Case{"DELETE FROM stays", "DELETE FROM T WHERE A = 1", "DELETE FROM T WHERE A = 1"},
+    Case{"ON DELETE CASCADE stays", "CREATE TABLE T (A NUMBER REFERENCES U ON DELETE CASCADE)",
+         "CREATE TABLE T (A NUMBER REFERENCES U ON DELETE CASCADE)"},
+    Case{"FOR UPDATE dropped", "SELECT * FROM T WHERE A = 1 FOR UPDATE", "SELECT * FROM T WHERE A = 1 "},
+    Case{"FOR UPDATE OF ... NOWAIT dropped", "SELECT * FROM T t FOR UPDATE OF t.A, t.B NOWAIT", "SELECT * FROM T t "},
+    Case{"FOR UPDATE WAIT n dropped", "SELECT * FROM T FOR UPDATE WAIT 5", "SELECT * FROM T "},
+    Case{"MINUS", "SELECT A FROM T MINUS SELECT A FROM U", "SELECT A FROM T EXCEPT SELECT A FROM U"},
+    Case{"database link", "SELECT * FROM ZORVA_VEN.ITEM_PEDIDO_LOTE@MASTER i, abate@master a",
+         "SELECT * FROM \"MASTER\".ZORVA_VEN__ITEM_PEDIDO_LOTE i, \"MASTER\".abate a"},
+    Case{"global temporary table", "CREATE GLOBAL TEMPORARY TABLE ZORVA.K (A NUMBER) ON COMMIT PRESERVE ROWS",
+         "CREATE TEMP TABLE IF NOT EXISTS ZORVA__K (A NUMBER) "},
+    Case{"window function", "SELECT COUNT(1) OVER () TOTAL FROM T", "SELECT COUNT(1) OVER () TOTAL FROM T"}));
+
+TEST(TranslatorErrors, NameTheStatement)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    const std::vector<QString> refused = {
+        QStringLiteral("SELECT * FROM T@NOWHERE"),              // link not attached
+        QStringLiteral("SELECT * FROM T WHERE"),                // SQLite cannot parse it
+        QStringLiteral("SELECT 1 FROM DUAL; SELECT 2 FROM DUAL"), // one statement per query
+        QStringLiteral("BEGIN IF 1 = 1 THEN NULL; END IF; END;"),  // control flow
+        QStringLiteral("BEGIN zorva.pkg_nada.faz(:a); END;"),     // unknown procedure
+        QStringLiteral("DECLARE x NUMBER; BEGIN NULL; END;"),
+    };
+    for (const QString& sql : refused) {
+        try {
+            Query q(*c, sql);
+            q.exec();
+            ADD_FAILURE() << "accepted: " << sql.toStdString();
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.statement(), sql) << e.message().toStdString();
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+}
+
+TEST(TranslatorErrors, LinkNamesAreCheckedNotSpliced)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    EXPECT_THROW(c->attachLink(QStringLiteral("MASTER\"; DROP TABLE X; --"), QStringLiteral(":memory:")), DbError);
+    EXPECT_FALSE(c->hasLink(QStringLiteral("MASTER")));
+}
+
+} // namespace
+} // namespace zorva::db

@@ -1,0 +1,335 @@
+// The widget kit: kinds and walks, the look switches, and the behaviour each kind adds.
+#include "interaction/ScriptedInteraction.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Language.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace zorva::ui {
+namespace {
+
+// Rules such as "only a TEdit exactly" rely on every kind reporting its own class name.
+TEST(Controls, EveryKindReportsItsOwnClassName)
+{
+    QWidget parent;
+    TPageControl pages(&parent, "PageControl1");
+    const std::vector<std::pair<QObject*, const char*>> kinds = {
+        {new TEdit(&parent), "TEdit"},
+        {new TMaskEdit(&parent), "TMaskEdit"},
+        {new TDBEdit(&parent), "TDBEdit"},
+        {new TMemo(&parent), "TMemo"},
+        {new TDBMemo(&parent), "TDBMemo"},
+        {new TcxDBMemo(&parent), "TcxDBMemo"},
+        {new TcxDateEdit(&parent), "TcxDateEdit"},
+        {new TDBDateEdit(&parent), "TDBDateEdit"},
+        {new TcxDBDateEdit(&parent), "TcxDBDateEdit"},
+        {new TcxCalcEdit(&parent), "TcxCalcEdit"},
+        {new TcxDBCalcEdit(&parent), "TcxDBCalcEdit"},
+        {new TDBLookupComboBox(&parent), "TDBLookupComboBox"},
+        {new TDBComboBox(&parent), "TDBComboBox"},
+        {new TRadioGroup(&parent), "TRadioGroup"},
+        {new TcxRadioGroup(&parent), "TcxRadioGroup"},
+        {new TDBRadioGroup(&parent), "TDBRadioGroup"},
+        {new TcxDBRadioGroup(&parent), "TcxDBRadioGroup"},
+        {new TDBCheckBox(&parent), "TDBCheckBox"},
+        {new TSpeedButton(&parent), "TSpeedButton"},
+        {new TDBGrid(&parent), "TDBGrid"},
+        {new TcxGrid(&parent), "TcxGrid"},
+        {new TcxSpinEdit(&parent), "TcxSpinEdit"},
+        {new TTabSheet(&pages, "TabSheet1"), "TTabSheet"},
+        {new TMenuItem(&parent, "Sair1", "&Sair"), "TMenuItem"},
+    };
+    for (const auto& [object, name] : kinds)
+        EXPECT_EQ(ClassName(object), name);
+}
+
+TEST(Controls, WalksListControlsInOrderLookingThroughLayoutWidgetsAndInnerParts)
+{
+    QWidget form;
+    auto* panel = new TPanel(&form, "Panel1");
+    auto* row = new QWidget(panel); // a plain layout holder, not a control
+    new QHBoxLayout(row);
+    auto* edit = new TEdit(row, "Edit1");
+    auto* date = new TcxDateEdit(panel, "Date1");
+    auto* pages = new TPageControl(&form, "PageControl1");
+    auto* sheet = new TTabSheet(pages, "TabSheet1");
+    auto* inner = new TLabel(sheet, "Label1");
+
+    EXPECT_EQ(Controls(&form), (QList<QWidget*>{panel, pages}));
+    EXPECT_EQ(Controls(panel), (QList<QWidget*>{edit, date}));
+    EXPECT_TRUE(Controls(date).isEmpty());
+    QList<QWidget*> all;
+    forEachControl(&form, [&](QWidget* w) { all.append(w); });
+    EXPECT_EQ(all, (QList<QWidget*>{panel, edit, date, pages, sheet, inner}));
+    EXPECT_EQ(FindControl<TEdit>(&form, "EDIT1"), edit);
+    EXPECT_EQ(FindControl<TMemo>(&form, "Edit1"), nullptr);
+}
+
+TEST(Controls, ColourKeepsItsRoleAndPaintsThePaletteRole)
+{
+    TEdit edit(nullptr, "Edit1");
+    TPanel panel(nullptr, "Panel1");
+    edit.setColor(clMenu);
+    panel.setColor(clInactiveBorder);
+    EXPECT_EQ(edit.Color(), clMenu);
+    EXPECT_NE(edit.Color(), clBtnFace);
+    EXPECT_EQ(edit.palette().color(QPalette::Base), toQColor(clMenu));
+    EXPECT_EQ(panel.palette().color(QPalette::Window), toQColor(clInactiveBorder));
+    EXPECT_EQ(toQColor(clRed), QColor(255, 0, 0));
+    EXPECT_EQ(fromQColor(QColor(0x12, 0x34, 0x56)), RGB(0x12, 0x34, 0x56));
+}
+
+TEST(Controls, ReadOnlyAndTabStopAreIndependentOfEnabled)
+{
+    TMemo memo(nullptr, "Memo1");
+    memo.setReadOnly(true);
+    memo.setTabStop(false);
+    EXPECT_TRUE(memo.ReadOnly());
+    EXPECT_TRUE(memo.isEnabled());
+    EXPECT_FALSE(memo.TabStop());
+    memo.setTabStop(true);
+    EXPECT_TRUE(memo.TabStop());
+    TSpeedButton button(nullptr, "B_Sair");
+    button.setTabStop(true);
+    EXPECT_FALSE(button.TabStop()) << "speed buttons never take the focus";
+}
+
+TEST(Controls, UpperCaseEditTurnsTypedAndSetTextToCapitals)
+{
+    TEdit edit(nullptr, "edChave");
+    edit.setCharCase(ecUpperCase);
+    QStringList changes;
+    edit.OnChange = [&](QObject*) { changes << edit.text(); };
+    edit.setText("abcd-");
+    QTest::keyClicks(&edit, "xyzw");
+    EXPECT_EQ(edit.text(), "ABCD-XYZW");
+    EXPECT_EQ(changes.back(), "ABCD-XYZW");
+    EXPECT_FALSE(changes.join("").contains(u'a')) << "no change is reported with small letters";
+}
+
+TEST(Controls, MaskEditStoresWithOrWithoutLiteralsAsTheMaskSays)
+{
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {"99999-999;1;_", "12345678", "12345-678"},
+        {"99999-999;0;_", "12345678", "12345678"},
+        {"!99/99/0000;1;_", "01022024", "01/02/2024"},
+    };
+    for (const Case& c : cases) {
+        TMaskEdit edit(nullptr, "MaskEdit1");
+        edit.setEditMask(c.mask);
+        edit.setFocus();
+        edit.home(false);
+        QTest::keyClicks(&edit, c.typed);
+        EXPECT_EQ(edit.Text(), c.text) << c.mask;
+        edit.setText(c.text);
+        EXPECT_EQ(edit.Text(), c.text) << c.mask << " set back";
+    }
+}
+
+TEST(Controls, CheckBoxReportsEveryChangeAsAClick)
+{
+    TCheckBox box(nullptr, "CheckUtilizaImpressaoEdoc");
+    int clicks = 0;
+    box.OnClick = [&](QObject*) { ++clicks; };
+    box.setChecked(true);
+    box.click();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(box.Checked());
+}
+
+TEST(Controls, RadioGroupValuesAndItemsEnabledOneByOne)
+{
+    TRadioGroup group(nullptr, "RadioGroup1", "Tipo");
+    group.setItems({"Normal", "Complemento", "Anulação"});
+    group.setValues({"0", "1"});
+    int clicks = 0;
+    group.OnClick = [&](QObject*) { ++clicks; };
+
+    group.setValue("1");
+    EXPECT_EQ(group.ItemIndex(), 1);
+    group.setValue("Anulação");
+    EXPECT_EQ(group.ItemIndex(), 2) << "an item without a value stands for its caption";
+    group.setValue("9");
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(group.Value(), "");
+    EXPECT_EQ(clicks, 3);
+    group.setItemIndex(-1);
+    EXPECT_EQ(clicks, 3) << "no change, no click";
+
+    group.setItemEnabled(2, false);
+    EXPECT_FALSE(group.Buttons(2)->isEnabled());
+    EXPECT_TRUE(group.Buttons(1)->isEnabled());
+
+    group.setReadOnly(true);
+    group.Buttons(0)->click();
+    EXPECT_EQ(group.ItemIndex(), -1) << "a read-only group ignores the mouse";
+}
+
+TEST(Controls, MouseOnlyComboSwallowsKeysAndGreyedEntriesAreMarked)
+{
+    TComboBox combo(nullptr, "cmbOperacao");
+    combo.setItems({"0 - Entrada", "1 - Saída"});
+    combo.setItemIndex(1);
+    combo.setMouseOnly(true);
+    QTest::keyClick(&combo, Qt::Key_Up);
+    QTest::keyClicks(&combo, "0");
+    EXPECT_EQ(combo.ItemIndex(), 1);
+
+    combo.setItemGreyed(1, true);
+    EXPECT_TRUE(combo.ItemGreyed(1));
+    EXPECT_FALSE(combo.ItemGreyed(0));
+    EXPECT_EQ(combo.itemData(1, Qt::ForegroundRole).value<QColor>(), toQColor(clGray));
+}
+
+TEST(Controls, PageControlShowsOnlyVisibleTabsButAnyPageCanBeActive)
+{
+    TPageControl pages(nullptr, "PageControl1");
+    auto* a = new TTabSheet(&pages, "TabSheetA", "A");
+    auto* b = new TTabSheet(&pages, "TabSheetB", "B");
+    auto* c = new TTabSheet(&pages, "TabSheetC", "C");
+    auto* tabs = pages.findChild<QTabBar*>();
+    b->setTabVisible(false);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), "C");
+
+    bool allow = false;
+    int changes = 0;
+    pages.OnChanging = [&](QObject*, bool& allowChange) { allowChange = allow; };
+    pages.OnChange = [&](QObject*) { ++changes; };
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(pages.ActivePage(), a) << "the change was refused";
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    allow = true;
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(pages.ActivePage(), c);
+    EXPECT_EQ(changes, 1);
+
+    pages.setActivePage(b);
+    EXPECT_EQ(pages.ActivePage(), b);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_EQ(changes, 1) << "a change made in code is not the user's";
+    EXPECT_EQ(c->PageIndex(), 2);
+}
+
+TEST(Controls, MenuShortcutAnswersOnlyInsideTheAttachedControl)
+{
+    test::ScriptedInteraction script;
+    TForm form(nullptr, "F_Menu");
+    auto* layout = new QHBoxLayout(&form);
+    auto* grid = new TDBGrid(&form, "DBGrid1");
+    auto* edit = new TEdit(&form, "Edit1");
+    layout->addWidget(grid);
+    layout->addWidget(edit);
+    TPopupMenu popup(&form, "PopupMenu2");
+    TMenuItem* add = popup.addItem("Adiciona1", "&Adiciona", QKeySequence(Qt::Key_Insert));
+    popup.addLine("N1");
+    int adds = 0;
+    add->OnClick = [&](QObject*) { ++adds; };
+    popup.attachTo(grid);
+    form.Show();
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Insert);
+    EXPECT_EQ(adds, 0);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_EQ(adds, 1);
+
+    add->setEnabled(false);
+    add->Click();
+    EXPECT_EQ(adds, 1) << "a disabled item does not click";
+    EXPECT_EQ(popup.Items().size(), 2);
+}
+
+TEST(Controls, LogMemoKeepsColourAndWeightPerLine)
+{
+    TRichEdit log(nullptr, "RichProgresso");
+    log.AddLine("Consultando Status do Serviço...");
+    log.AddLine("Rejeição: 999", clRed, true);
+    log.AddLine("");
+    log.AddLine("Autorizado", clGreen, true);
+    EXPECT_EQ(log.Lines(), QStringList({"Consultando Status do Serviço...", "Rejeição: 999", "", "Autorizado"}));
+    EXPECT_EQ(log.LineColor(1), clRed);
+    EXPECT_TRUE(log.LineBold(1));
+    EXPECT_FALSE(log.LineBold(0));
+    const QTextBlock block = log.document()->findBlockByNumber(3);
+    EXPECT_EQ(block.begin().fragment().charFormat().foreground().color(), toQColor(clGreen));
+    log.Clear();
+    EXPECT_TRUE(log.Lines().isEmpty());
+}
+
+TEST(Controls, DateEditCanBeEmpty)
+{
+    TcxDateEdit date(nullptr, "DateEdit1");
+    EXPECT_FALSE(date.Date().isValid());
+    date.setDate(QDate(2024, 2, 29));
+    EXPECT_EQ(date.Date(), QDate(2024, 2, 29));
+    QTest::keyClick(&date, Qt::Key_Delete);
+    EXPECT_FALSE(date.Date().isValid());
+}
+
+TEST(Controls, CalcEditReadsBrazilianNumbers)
+{
+    TcxCalcEdit calc(nullptr, "CalcEdit1");
+    calc.setDisplayFormat(",0.00");
+    calc.setValue(1234.5);
+    EXPECT_EQ(calc.text(), "1.234,50");
+    calc.setText("2.500,75");
+    EXPECT_DOUBLE_EQ(calc.Value(), 2500.75);
+    calc.setText("");
+    EXPECT_DOUBLE_EQ(calc.Value(), 0);
+}
+
+TEST(Languages, TextsOfTheActiveLanguageFallBackToPortuguese)
+{
+    QWidget form;
+    form.setObjectName("F_DetailGrid5");
+    auto* button = new TSpeedButton(&form, "B_Novo", "&Novo");
+    auto* save = new TSpeedButton(&form, "B_Grava", "&Grava");
+    LanguageTable table(&form, "siLang_F_DetailGrid5");
+    table.addCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
+    table.addCaption("B_Grava", {"&Grava", "", ""});
+    table.addHint("B_Novo", {"Gravar e inserir um registro", "", "Save and insert"});
+    table.addString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+    table.addString("IDS_1", {"Dados alterados. Deseja gravar o registro?", "", ""});
+
+    struct Case {
+        int language;
+        const char* novo;
+        const char* ids1;
+    } cases[] = {
+        {lgSpanish, "&Nuevo", "Dados alterados. Deseja gravar o registro?"},
+        {lgEnglish, "&New", "Dados alterados. Deseja gravar o registro?"},
+        {7, "&Novo", "Dados alterados. Deseja gravar o registro?"},
+        {lgPortuguese, "&Novo", "Dados alterados. Deseja gravar o registro?"},
+    };
+    for (const Case& c : cases) {
+        LanguageDispatcher::instance().setActiveLanguage(c.language);
+        EXPECT_EQ(button->text(), c.novo) << c.language;
+        EXPECT_EQ(save->text(), "&Grava") << c.language;
+        EXPECT_EQ(table.GetText("IDS_1"), c.ids1) << c.language;
+    }
+    LanguageDispatcher::instance().setActiveLanguage(lgEnglish);
+    EXPECT_EQ(table.GetText("IDS_0"), "Do you delete record?");
+    EXPECT_EQ(button->toolTip(), "Save and insert");
+    EXPECT_EQ(table.GetText("IDS_9"), "");
+    LanguageDispatcher::instance().setActiveLanguage(lgPortuguese);
+    EXPECT_EQ(ActiveLanguage(), lgPortuguese);
+}
+
+} // namespace
+} // namespace zorva::ui

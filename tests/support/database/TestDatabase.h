@@ -1,0 +1,50 @@
+#pragma once
+// A fresh in-memory database for one test: the whole schema, the stand-ins of the stored
+// routines, and a session as the ERP's login leaves it (user DEMO, company 1; no rows). While it
+// lives it is the connection "Data_Base" that the module's code finds by name.
+//
+//     TestDatabase db;
+//     db.insert("ZORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "ACME"}});
+//     db.replaceRoutine("ZORVA.PKG_ZORVA.GET_NO_INSERT", [](auto&, auto&) { return QVariant(1); });
+#include "platform/db/Connection.h"
+#include "platform/db/RoutineRegistry.h"
+
+#include <QVariant>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace zorva::test {
+
+using Values = std::vector<std::pair<QString, QVariant>>;
+
+class TestDatabase {
+public:
+    explicit TestDatabase(const QString& name = QStringLiteral("Data_Base"));
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    db::Connection& connection() const { return *connection_; }
+    operator db::Connection&() const { return *connection_; }
+
+    // Fixture rows. `table` in the Oracle form ("ZORVA_FIS.EMPRESA").
+    void insert(const QString& table, const Values& row);
+    // Oracle-flavoured SQL with :named parameters.
+    int exec(const QString& sql, const Values& params = {});
+    QVariant scalar(const QString& sql, const Values& params = {});
+    int count(const QString& table, const QString& where = {}, const Values& params = {});
+
+    // Replaces a stand-in routine for this database only.
+    void replaceRoutine(const QString& name, db::RoutineBody body, std::vector<db::ParamMode> modes = {});
+    void replaceRowSource(const QString& name, const QStringList& columns, int argumentCount,
+                          db::RowSourceBody body);
+
+    // The demo installation's rows (company 1, user DEMO, settings).
+    void loadDemoData();
+
+private:
+    std::unique_ptr<db::Connection> connection_;
+};
+
+} // namespace zorva::test
