@@ -279,7 +279,14 @@ TEST_F(FuncoesBD, GravaClausulaInPutsEachTypeInItsColumn)
     for (const Caso& c : casos) {
         GravaClausulaIn(++chave, c.valor);
         const ClausulaIn linha = linhaDaChave(db, chave);
-        const auto texto = [](const QVariant& v) { return v.isNull() ? QString("null") : v.toString(); };
+        // dates compare by their wall-clock time, whatever time spec the database hands back
+        const auto texto = [](const QVariant& v) {
+            if (v.isNull())
+                return QString("null");
+            if (v.typeId() == QMetaType::QDateTime)
+                return v.toDateTime().toString("yyyy-MM-dd hh:mm:ss");
+            return v.toString();
+        };
         EXPECT_EQ(texto(linha.numero), texto(c.esperado.numero)) << c.valor.typeName();
         EXPECT_EQ(texto(linha.data), texto(c.esperado.data)) << c.valor.typeName();
         EXPECT_EQ(texto(linha.caracter), texto(c.esperado.caracter)) << c.valor.typeName();
