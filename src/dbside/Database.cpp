@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "dbside/SchemaLoader.h"
+#include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
@@ -20,6 +21,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     try {
         loadSchema(*c);
         loadDemoData(*c);
+        loadCteDemoData(*c);
         c->commit();
     } catch (...) {
         c->rollback();

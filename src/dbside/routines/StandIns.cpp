@@ -1,5 +1,8 @@
 #include "StandIns.h"
 
+#include "Credentials.h"
+#include "PkgCte.h"
+
 namespace zorva::dbside {
 
 void registerRoutines(db::RoutineRegistry& registry)
@@ -8,6 +11,8 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgZorva(registry);
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
+    registerPkgCte(registry);
+    registerCredentials(registry);
 }
 
 } // namespace zorva::dbside

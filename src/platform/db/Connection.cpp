@@ -202,6 +202,10 @@ std::unique_ptr<Connection> Connection::open(const QString& path, const QString&
     std::unique_ptr<Connection> c(new Connection());
     try {
         execNative(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+        // Oracle reads "X" as a name only: a quoted name that matches no column must fail, not
+        // quietly become a text literal.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         if (path != QLatin1String(":memory:") && !path.isEmpty())
             execNative(db, QStringLiteral("PRAGMA journal_mode = WAL"));
     } catch (...) {

@@ -1,6 +1,19 @@
 CREATE TABLE ZORVA_VEN.entidade (
-    id_entidade  NUMBER(10) NOT NULL PRIMARY KEY,
-    nome         VARCHAR2(100),
-    cpf_cnpj     VARCHAR2(18),
-    ativa        NUMBER(1)
+    id_entidade      NUMBER(10) NOT NULL PRIMARY KEY,
+    codigo_entidade  NUMBER(10),
+    nome             VARCHAR2(100),
+    fantasia         VARCHAR2(100),
+    cpf_cnpj         VARCHAR2(18),
+    rg_inscricao     VARCHAR2(20),
+    endereco         VARCHAR2(100),
+    numero           VARCHAR2(10),
+    complemento      VARCHAR2(60),
+    bairro           VARCHAR2(60),
+    cidade           VARCHAR2(60),
+    cep              VARCHAR2(9),
+    uf               VARCHAR2(2),
+    id_pais          NUMBER(10),
+    fone             VARCHAR2(20),
+    email            VARCHAR2(100),
+    ativa            NUMBER(1)
 );

@@ -1,0 +1,51 @@
+#pragma once
+// ZORVA_FIS.PKG_CTE and its neighbours (the CT-e numbering functions of ZORVA_FIS and the
+// equipment description of ZORVA_FRO): the database side of the CT-e screens. What each routine
+// does is written next to its registration; every one of them is deterministic, given the rows
+// of the database and the database clock.
+//
+// ATUALIZAR_CTE answers for what the database does by itself when a CT-e or one of its service
+// components is written: it gives the stored row the kind of its number and recomputes the
+// totals and taxes that the editor reads back. The schema's triggers on ZORVA_FIS.CTE and
+// ZORVA_FIS.CTE_SERVICO_COMPONENTE call it.
+#include "platform/db/RoutineRegistry.h"
+
+#include <QStringList>
+
+namespace zorva::dbside {
+
+void registerPkgCte(db::RoutineRegistry& registry);
+
+// BUSCADADOSENTIDADE takes 23 IN OUT parameters in this order (names as the callers bind them).
+const QStringList& buscaDadosEntidadeParametros();
+
+// COPIAR_CTE takes 21 IN parameters in this order.
+const QStringList& copiarCteParametros();
+
+namespace pkg_cte {
+
+// The parts of the package, each registered by its own file.
+void registerLookups(db::RoutineRegistry& registry);
+void registerNumbering(db::RoutineRegistry& registry);
+void registerPartyData(db::RoutineRegistry& registry);
+void registerCalculation(db::RoutineRegistry& registry);
+void registerTitles(db::RoutineRegistry& registry);
+void registerCopy(db::RoutineRegistry& registry);
+
+// BUSCADADOSENTIDADE on its parameters (buscaDadosEntidadeParametros()).
+QVariant buscaDadosEntidade(db::Connection& connection, db::RoutineArgs& parameters);
+// The parties of a CT-e whose snapshot comes from the entity register: the five of the transport
+// and the issuer.
+enum class Parte { Remetente, Destinatario, Expedidor, Recebedor, Tomador, Emitente };
+// Points the party at the entity and fills its snapshot columns from the register, with the
+// entity's own address.
+void atualizarParte(db::Connection& connection, qint64 idCte, Parte parte, const QVariant& idEntidade);
+// Recomputes the CT-e's kind, totals and taxes (ATUALIZAR_CTE).
+void atualizarCte(db::Connection& connection, qint64 idCte);
+// The next free number for the issuer, series and kind, reserved for the CT-e id (0: none).
+qint64 reservarNumero(db::Connection& connection, qint64 emitente, qint64 serie, const QString& especie,
+                      qint64 idCte);
+
+} // namespace pkg_cte
+
+} // namespace zorva::dbside

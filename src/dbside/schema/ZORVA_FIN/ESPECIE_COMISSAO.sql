@@ -1,0 +1,5 @@
+-- Kinds of commission and expense posted to the entities' current account.
+CREATE TABLE ZORVA_FIN.ESPECIE_COMISSAO (
+    SEQUENCIAL_ESPECIE_COMISSAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    NOME                         VARCHAR2(100)
+);

@@ -1,0 +1,14 @@
+-- Values complemented by a complement CT-e, one row per complemented CT-e key.
+CREATE TABLE ZORVA_FIS.CTE_COMPLEMENTO (
+    ID_CTE_COMPLEMENTO        NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_CTE                    NUMBER(10) NOT NULL,
+    CHAVE_ACESSO_COMPLEMENTO  VARCHAR2(44),
+    VALOR                     NUMBER(15,2),
+    CST_ICMS                  VARCHAR2(3),
+    BASE_CALCULO_ICMS         NUMBER(15,2),
+    ALIQUOTA_ICMS             NUMBER(7,4),
+    ALIQUOTA_REDUCAO_ICMS     NUMBER(7,4),
+    VALOR_ICMS                NUMBER(15,2),
+    SIMPLES_NACIONAL_ICMS     NUMBER(1)
+);
+CREATE INDEX ZORVA_FIS.IX_CTE_COMPLEMENTO_CTE ON ZORVA_FIS.CTE_COMPLEMENTO (ID_CTE);

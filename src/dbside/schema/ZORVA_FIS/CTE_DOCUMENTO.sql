@@ -1,0 +1,35 @@
+-- Documents carried under a CT-e: NF-e (NFE_CHAVE_ACESSO set), paper invoices and other
+-- documents (no key). The invoice number of an NF-e is characters 26 to 34 of its key.
+CREATE TABLE ZORVA_FIS.CTE_DOCUMENTO (
+    ID_CTE_DOCUMENTO          NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_CTE                    NUMBER(10) NOT NULL,
+    NFE_CHAVE_ACESSO          VARCHAR2(44),
+    NFE_PIN                   VARCHAR2(9),
+    MODELO_DOCUMENTO          VARCHAR2(2),
+    INSCRICAO_ESTADUAL        VARCHAR2(20),
+    CNPJ                      VARCHAR2(18),
+    SERIE                     VARCHAR2(3),
+    NUMERO                    VARCHAR2(20),
+    DATA_EMISSAO              DATE,
+    DATA_PREVISAO_ENTREGA     DATE,
+    CODIGO_NATUREZA_OPERACAO  NUMBER(4),
+    BASE_CALCULO_ICMS         NUMBER(15,2),
+    ALIQUOTA_ICMS             NUMBER(7,4),
+    VALOR_ICMS                NUMBER(15,2),
+    BASE_CALCULO_ICMS_ST      NUMBER(15,2),
+    ALIQUOTA_ICMS_ST          NUMBER(7,4),
+    VALOR_ICMS_ST             NUMBER(15,2),
+    VALOR_TOTAL_PRODUTOS      NUMBER(15,2),
+    VALOR_TOTAL               NUMBER(15,2),
+    RETIRADA_DIFERENTE        NUMBER(1),
+    RETIRADA_CNPJ             VARCHAR2(18),
+    RETIRADA_RAZAO_SOCIAL     VARCHAR2(100),
+    RETIRADA_ENDERECO         VARCHAR2(100),
+    RETIRADA_NUMERO           VARCHAR2(10),
+    RETIRADA_BAIRRO           VARCHAR2(60),
+    RETIRADA_CIDADE           VARCHAR2(60),
+    RETIRADA_UF               VARCHAR2(2),
+    RETIRADA_CIDADE_COD_IBGE  NUMBER(7),
+    RETIRADA_CEP              VARCHAR2(9)
+);
+CREATE INDEX ZORVA_FIS.IX_CTE_DOCUMENTO_CTE ON ZORVA_FIS.CTE_DOCUMENTO (ID_CTE);

@@ -1,0 +1,8 @@
+-- Components of the service value of a CT-e; their sum is the CT-e's service total.
+CREATE TABLE ZORVA_FIS.CTE_SERVICO_COMPONENTE (
+    ID_CTE_SERVICO            NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_CTE                    NUMBER(10) NOT NULL,
+    ID_COMPONENTE_TRANSPORTE  NUMBER(10),
+    VALOR                     NUMBER(15,2)
+);
+CREATE INDEX ZORVA_FIS.IX_CTE_SERVICO_COMP_CTE ON ZORVA_FIS.CTE_SERVICO_COMPONENTE (ID_CTE);

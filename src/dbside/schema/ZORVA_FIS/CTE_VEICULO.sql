@@ -1,0 +1,23 @@
+-- Vehicles of a road CT-e (at most four per CT-e). TIPO_PROPRIEDADE_VEICULO "P" own fleet or
+-- "T" third party; TIPO_PROPRIETARIO "J" company or "F" person; TIPO_RODADO 3 marks a
+-- tractor unit.
+CREATE TABLE ZORVA_FIS.CTE_VEICULO (
+    ID_CTE_VEICULO             NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_CTE                     NUMBER(10) NOT NULL,
+    CODIGO_EQUIPAMENTO         NUMBER(10),
+    PLACA_VEICULO              VARCHAR2(8),
+    UF                         VARCHAR2(2),
+    RENAVAM                    VARCHAR2(11),
+    TARA_KG                    NUMBER(10),
+    CAPACIDADE_KG              NUMBER(10),
+    CAPACIDADE_M3              NUMBER(10),
+    TIPO_PROPRIEDADE_VEICULO   VARCHAR2(1),
+    TIPO_PROPRIETARIO          VARCHAR2(1),
+    CNPJ_CPF_PROPRIETARIO      VARCHAR2(18),
+    RNTRC_PROPRIETARIO         VARCHAR2(8),
+    RAZAO_SOCIAL_PROPRIETARIO  VARCHAR2(100),
+    INSCRICAO_PROPRIETARIO     VARCHAR2(20),
+    UF_PROPRIETARIO            VARCHAR2(2),
+    TIPO_RODADO                NUMBER(2)
+);
+CREATE INDEX ZORVA_FIS.IX_CTE_VEICULO_CTE ON ZORVA_FIS.CTE_VEICULO (ID_CTE, CODIGO_EQUIPAMENTO);

@@ -1,0 +1,5 @@
+-- Trips from which CT-es are generated.
+CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
+    ID_CTE_VIAGEM  NUMBER(10) NOT NULL PRIMARY KEY,
+    DATA_EMISSAO   DATE
+);

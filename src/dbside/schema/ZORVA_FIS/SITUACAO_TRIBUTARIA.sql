@@ -1,0 +1,8 @@
+-- ICMS tax situations. CODIGO_TIPO_TRIBUTACAO 1 is taxed (base and rate apply); CODIGO_TIPO_REDUCAO
+-- 0 means the situation admits no base reduction.
+CREATE TABLE ZORVA_FIS.SITUACAO_TRIBUTARIA (
+    CODIGO_SITUACAO_TRIBUTARIA  VARCHAR2(3) NOT NULL PRIMARY KEY,
+    DESCRICAO                   VARCHAR2(100),
+    CODIGO_TIPO_TRIBUTACAO      NUMBER(2),
+    CODIGO_TIPO_REDUCAO         NUMBER(2)
+);

@@ -1,0 +1,6 @@
+-- States (UF) and their IBGE code (CODIGO_ORGAO_SEFAZ).
+CREATE TABLE ZORVA_MAT.ESTADO (
+    UF                  VARCHAR2(2) NOT NULL PRIMARY KEY,
+    DESCRICAO           VARCHAR2(60),
+    CODIGO_ORGAO_SEFAZ  NUMBER(2)
+);

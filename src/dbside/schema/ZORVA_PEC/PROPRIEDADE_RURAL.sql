@@ -1,0 +1,13 @@
+-- Rural properties of an entity, each with its own producer's state registration and address.
+CREATE TABLE ZORVA_PEC.PROPRIEDADE_RURAL (
+    ID_PROPRIEDADE_RURAL  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_ENTIDADE           NUMBER(10),
+    NOME                  VARCHAR2(100),
+    INSCRICAO_ESTADUAL    VARCHAR2(20),
+    ENDERECO              VARCHAR2(100),
+    NUMERO                VARCHAR2(10),
+    BAIRRO                VARCHAR2(60),
+    CEP                   VARCHAR2(9),
+    ID_CIDADE             NUMBER(10),
+    TELEFONE              VARCHAR2(20)
+);

@@ -1,0 +1,13 @@
+-- Sales and transport parameters of each company: the carrier entity that issues its CT-es
+-- and the switches the CT-e screens read.
+CREATE TABLE ZORVA_VEN.PARAMETROS (
+    CODIGO_EMPRESA                  NUMBER(4) NOT NULL PRIMARY KEY,
+    EMITENTE_ID_ENTIDADE            NUMBER(10),
+    VALIDA_DADOS_DOC_FISCAL         NUMBER(1),
+    OBRIGATORIO_DADOS_DOC_FISCAL    NUMBER(1),
+    CTE_VALIDA_CND_REMETENTE_DE     DATE,
+    CTE_VALIDA_CND_DESTINATARIO_DE  DATE,
+    OBRIGATORIO_MOTORISTA_CTE       NUMBER(1),
+    VALIDA_SEGURO_MOTORISTA         NUMBER(1),
+    DIAS_ALERTA_VECTO_SEGURO        NUMBER(4)
+);

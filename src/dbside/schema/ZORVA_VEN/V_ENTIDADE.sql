@@ -1,0 +1,3 @@
+-- The entity register as the lookups read it.
+CREATE OR REPLACE VIEW ZORVA_VEN.V_ENTIDADE AS
+SELECT E.* FROM ZORVA_VEN.ENTIDADE E;

@@ -1,0 +1,45 @@
+// The three functions the host calls. Arguments are machine words, as the host passes them;
+// nothing is returned. Everything they do lives in the shared data module of the shell.
+#include "dbside/routines/StandIns.h"
+#include "shell/U_Datamodule_Library.h"
+
+#include <cstdint>
+
+#if __has_include("cte/CteScreens.h")
+#include "cte/CteScreens.h"
+#define ZORVA_HAS_CTE_SCREENS 1
+#endif
+
+#define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// The load-time block: runs when the host loads the library, before any export is called.
+__attribute__((constructor)) void onLoad()
+{
+    // The stored routines of the database run in this process: their stand-ins serve every
+    // connection the module uses, the host's included.
+    zorva::dbside::registerRoutines();
+#ifdef ZORVA_HAS_CTE_SCREENS
+    zorva::registerCteScreens();
+#endif
+    zorva::LoadModule();
+}
+
+} // namespace
+
+ZORVA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t)
+{
+    zorva::DBSync(reinterpret_cast<sqlite3*>(handle));
+}
+
+ZORVA_EXPORT void Ex_F_Cte(std::uintptr_t, std::uintptr_t modal)
+{
+    // The flag is a one-byte Boolean: only the low byte carries it.
+    zorva::Ex_F_Cte((modal & 0xFF) != 0);
+}
+
+ZORVA_EXPORT void LibExit()
+{
+    zorva::LibExit();
+}

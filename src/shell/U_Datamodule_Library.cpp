@@ -1,0 +1,199 @@
+#include "U_Datamodule_Library.h"
+
+#include "C_PesquisaGlobal.h"
+#include "U_Erro.h"
+#include "U_FuncoesBD.h"
+#include "platform/db/Query.h"
+#include "platform/text/FormatSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Interaction.h"
+#include "platform/ui/Language.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace zorva {
+
+TDataModule_Library* DataModule_Library = nullptr;
+ui::TForm* F_Cte = nullptr;
+
+namespace {
+
+const QString kDatabaseName = QStringLiteral("Data_Base");
+const QString kSessionPrefix = QStringLiteral("*BDE*");
+// More than three hours between the server's clock and the workstation's refuses the console.
+constexpr double kClockTolerance = 0.125;
+
+ConsoleFactory& consoleFactory()
+{
+    static ConsoleFactory factory;
+    return factory;
+}
+
+// Until the console screen is part of the build, Ex_F_Cte shows this instead.
+ui::TForm* placeholderConsole()
+{
+    auto* form = new ui::TForm(nullptr, QStringLiteral("F_Cte"));
+    form->setCaption(QStringLiteral("Conhecimento de Transporte Eletrônico - CTe"));
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(new QLabel(QStringLiteral("O console de CT-e não está disponível nesta versão."), form));
+    form->resize(480, 160);
+    return form;
+}
+
+double toDays(const QDateTime& dt)
+{
+    return db::toJulianDay(dt);
+}
+
+} // namespace
+
+void setConsoleFactory(ConsoleFactory factory)
+{
+    consoleFactory() = std::move(factory);
+}
+
+TDataModule_Library::TDataModule_Library()
+{
+    DataModuleCreate();
+}
+
+TDataModule_Library::~TDataModule_Library() = default;
+
+db::Connection& TDataModule_Library::Database1()
+{
+    if (!database1_)
+        throw db::DbError(QStringLiteral("O banco de dados \"%1\" não está conectado.").arg(kDatabaseName));
+    return *database1_;
+}
+
+bool TDataModule_Library::carriesConnection() const
+{
+    return database1_ && database1_->isConnected();
+}
+
+void TDataModule_Library::DataModuleCreate()
+{
+    // The translation file of the component pack sits beside the host's executable, not the
+    // library. Its second language section is the one the screens use.
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini");
+    localizerFile_ = QFileInfo::exists(file) ? file : QString();
+}
+
+QStringList LeParametrosSessao(db::Connection& connection)
+{
+    QStringList lines;
+    db::Query query(connection, "select * from zorva.zorva_session where name like '*BDE*%' order by n_value");
+    query.exec();
+    while (query.next()) {
+        QString name = query.value("NAME").toString();
+        name.remove(kSessionPrefix);
+        lines << name + "=" + query.value("C_VALUE").toString();
+    }
+    db::Query::run(connection, "delete zorva.zorva_session where name like '*BDE*%'");
+    return lines;
+}
+
+int ParametroInteiro(const db::Connection& connection, const QString& name, int fallback)
+{
+    bool ok = false;
+    const int value = connection.param(name).trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+void TDataModule_Library::adoptHostConnection(sqlite3* handle)
+{
+    if (database1_)
+        database1_->release();
+    database1_ = db::Connection::adopt(handle, kDatabaseName);
+    const QStringList lines = LeParametrosSessao(*database1_);
+    database1_->release();
+    database1_->setParams(lines);
+    database1_->attachHandle(handle);
+}
+
+std::unique_ptr<db::Connection> TDataModule_Library::AbreConexaoPropria(const QString& name)
+{
+    auto connection = db::Connection::open(Database1().path(), name);
+    connection->setParams(Database1().params());
+    Database1AfterConnect(*connection);
+    return connection;
+}
+
+void TDataModule_Library::Database1AfterConnect(db::Connection& connection)
+{
+    // The role's password is a setting of the installation; there is no built-in value.
+    const QString rolePassword = qEnvironmentVariable("ZORVA_ROLE_PASSWORD");
+    connection.execute("SET ROLE ZORVA_USER IDENTIFIED BY \"" + QString(rolePassword).remove('"') + "\"");
+    connection.execute("BEGIN ZORVA.SET_NLS_PARAMETERS; END;");
+    db::Query::run(connection, "BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;",
+                   {{"empresa", qint64(ParametroInteiro(connection, "DEFAULT COMPANY", 1))}});
+}
+
+void TDataModule_Library::SetEmpresa(int empresa)
+{
+    db::Query::run(Database1(), "BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;",
+                   {{"empresa", qint64(empresa)}});
+}
+
+void LoadModule()
+{
+    ui::ensureApplication();
+    CriaPesquisasGlobais();
+    CriaF_Erro();
+    DataModule_Library = new TDataModule_Library;
+    text::processFormatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+void DBSync(sqlite3* handle)
+{
+    InstalaTratadorErros();
+    DataModule_Library->adoptHostConnection(handle);
+    const int language = ParametroInteiro(DataModule_Library->Database1(), "LANGUAGE", 1);
+    ui::LanguageDispatcher::instance().setActiveLanguage(language);
+}
+
+bool RelogioServidorDivergente(const QDateTime& servidor, const QDateTime& local)
+{
+    const double server = toDays(servidor);
+    const double workstation = toDays(local);
+    return server - kClockTolerance > workstation || server + kClockTolerance < workstation;
+}
+
+void Ex_F_Cte(bool modal)
+{
+    ui::TForm* console = consoleFactory() ? consoleFactory()() : placeholderConsole();
+    F_Cte = console;
+    const QDateTime servidor = DataHoraServidor();
+    const QDateTime local = ui::Now();
+    if (!modal) {
+        console->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(console, &QObject::destroyed, [console] {
+            if (F_Cte == console)
+                F_Cte = nullptr;
+        });
+        console->Show();
+        return;
+    }
+    if (RelogioServidorDivergente(servidor, local))
+        ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                       ui::mtWarning, ui::mbOK);
+    else
+        console->ShowModal();
+    F_Cte = nullptr;
+    console->Free();
+}
+
+void LibExit()
+{
+    LiberaPesquisasGlobais();
+    LiberaF_Erro();
+    delete std::exchange(DataModule_Library, nullptr);
+    ui::releaseApplication();
+}
+
+} // namespace zorva

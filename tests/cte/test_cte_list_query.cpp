@@ -1,0 +1,387 @@
+// The console's list of CT-es: its filters against a fixture of CT-es, its joined columns, its
+// formats, and the statements that write the row back.
+#include "cte/CteListQuery.h"
+#include "cte/CteRecord.h"
+#include "database/TestDatabase.h"
+#include "dbside/routines/PkgCte.h"
+#include "platform/db/Query.h"
+
+#include <gtest/gtest.h>
+
+// Readable failures: gtest prints QStrings as text.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace zorva::cte_test {
+namespace {
+
+using test::Values;
+
+Values merged(Values base, const Values& extra)
+{
+    for (const auto& [column, value] : extra) {
+        const auto same = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == column; });
+        if (same != base.end())
+            same->second = value;
+        else
+            base.emplace_back(column, value);
+    }
+    return base;
+}
+
+QDateTime at(int day, int hour = 0, int minute = 0, int second = 0)
+{
+    return QDateTime(QDate(2026, 3, day), QTime(hour, minute, second));
+}
+
+class CteList : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { dbside::registerPkgCte(db::RoutineRegistry::global()); }
+
+    void SetUp() override
+    {
+        for (const auto& [codigo, nome] : {std::pair{1, "TRANSPORTES DEMO"}, {2, "FILIAL"}})
+            db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", codigo}, {"RAZAO_SOCIAL", nome}});
+        entidade(10, 910, QStringLiteral("TRANSPORTES DEMO LTDA"));
+        entidade(11, 911, QStringLiteral("OUTRA TRANSPORTADORA"));
+        list.SetConnection(&db.connection());
+        list.SQL.SetLines(CteListQuery::SQL());
+        filtro.codigoEmpresa = 1;
+        filtro.codigoEntidade = 910;
+        filtro.periodo = true;
+        filtro.dataInicial = at(10);
+        filtro.dataFinal = at(12);
+    }
+
+    void entidade(qint64 id, qint64 codigo, const QString& nome)
+    {
+        db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"), {{"ID_ENTIDADE", id}, {"CODIGO_ENTIDADE", codigo}, {"NOME", nome}, {"ATIVA", 1}});
+    }
+
+    // A CT-e of company 1 issued by entity 10, number = id, emitted on 10/03 at 10:00.
+    void cte(qint64 id, const Values& extra = {})
+    {
+        db.insert(QStringLiteral("ZORVA_FIS.CTE"),
+                  merged({{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", 10}, {"ESPECIE", "CTe"},
+                          {"SERIE", 1}, {"NUMERO_DOCUMENTO", id}, {"SITUACAO", "D"}, {"DATA_EMISSAO", at(10, 10)}},
+                         extra));
+    }
+
+    std::vector<qint64> ids()
+    {
+        list.Close();
+        CteListQuery::SetParams(list, filtro);
+        list.Open();
+        std::vector<qint64> out;
+        for (list.First(); !list.Eof(); list.Next())
+            out.push_back(list.FieldByName(QStringLiteral("ID_CTE")).AsInteger());
+        return out;
+    }
+
+    QVariant field(const QString& name) { return list.FieldByName(name).Value(); }
+
+    test::TestDatabase db;
+    db::Dataset list;
+    CteListaFiltro filtro;
+};
+
+class CteListFilters : public CteList {
+protected:
+    void SetUp() override
+    {
+        CteList::SetUp();
+        cte(1, {{"DATA_EMISSAO", at(10)}});
+        cte(2, {{"SITUACAO", QVariant()}, {"DATA_EMISSAO", at(10, 15, 30)}});
+        cte(3, {{"SITUACAO", "P"}});
+        cte(4, {{"SITUACAO", "A"}});
+        cte(5, {{"SITUACAO", "G"}});
+        cte(6, {{"SITUACAO", "C"}});
+        cte(7, {{"SITUACAO", "X"}});
+        cte(8, {{"DATA_EMISSAO", at(12, 23, 59, 59)}});
+        cte(9, {{"DATA_EMISSAO", at(13)}});
+        cte(10, {{"DATA_EMISSAO", at(9, 23, 59, 59)}});
+        cte(11, {{"EMITENTE_ID_ENTIDADE", 11}});
+        cte(12, {{"CODIGO_EMPRESA", 2}});
+        cte(13, {{"CODIGO_EMPRESA", 3}}); // a company the user may not see
+        cte(14, {{"NUMERO_DOCUMENTO", QVariant()}});
+        cte(15);
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_CARTA_FRETE"), {{"SEQUENCIAL_CARTA_FRETE", 1}, {"NUMERO_CARTA_FRETE", 555}, {"ID_CTE", 15}});
+        cte(16);
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_VEICULO"), {{"ID_CTE_VEICULO", 1}, {"ID_CTE", 16}, {"CODIGO_EQUIPAMENTO", 77}});
+        cte(17);
+        documento(17, QStringLiteral("42260311222333000181550010000001231000001234"), QVariant());
+        cte(18);
+        documento(18, QVariant(), QStringLiteral("123"));
+        cte(19);
+        documento(19, QVariant(), QStringLiteral("1234"));
+    }
+
+    void documento(qint64 idCte, const QVariant& chave, const QVariant& numero)
+    {
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_DOCUMENTO"),
+                  {{"ID_CTE_DOCUMENTO", idCte}, {"ID_CTE", idCte}, {"NFE_CHAVE_ACESSO", chave}, {"NUMERO", numero}});
+    }
+
+    const std::vector<qint64> all{1, 2, 3, 4, 5, 6, 8, 15, 16, 17, 18, 19};
+};
+
+TEST_F(CteListFilters, ListsByEveryFilterOfTheConsole)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CteListaFiltro&)> change;
+        std::vector<qint64> expected;
+    };
+    const Case cases[] = {
+        {"the first list: every state, company, issuer and period", [](CteListaFiltro&) {}, all},
+        {"no state box ticked", [](CteListaFiltro& f) { f.emEmissao = f.emitidas = f.denegado = f.cancelado = false; }, {}},
+        {"typing box unticked hides typing and processing",
+         [](CteListaFiltro& f) { f.emEmissao = false; }, {4, 5, 6}},
+        {"typing box alone", [](CteListaFiltro& f) { f.emitidas = f.denegado = f.cancelado = false; },
+         {1, 2, 3, 8, 15, 16, 17, 18, 19}},
+        {"authorised alone", [](CteListaFiltro& f) { f.emEmissao = f.denegado = f.cancelado = false; }, {4}},
+        {"denied alone", [](CteListaFiltro& f) { f.emEmissao = f.emitidas = f.cancelado = false; }, {5}},
+        {"cancelled alone", [](CteListaFiltro& f) { f.emEmissao = f.emitidas = f.denegado = false; }, {6}},
+        {"no period", [](CteListaFiltro& f) { f.periodo = false; }, {1, 2, 3, 4, 5, 6, 8, 9, 10, 15, 16, 17, 18, 19}},
+        {"the final day includes its last second",
+         [](CteListaFiltro& f) { f.dataInicial = at(12); f.dataFinal = at(12); }, {8}},
+        {"the days given with a time of day still count whole",
+         [](CteListaFiltro& f) { f.dataInicial = at(12, 18); f.dataFinal = at(13, 8); }, {8, 9}},
+        {"every company the user may see", [](CteListaFiltro& f) { f.codigoEmpresa = 0; },
+         {1, 2, 3, 4, 5, 6, 8, 12, 15, 16, 17, 18, 19}},
+        {"another issuer", [](CteListaFiltro& f) { f.codigoEntidade = 911; }, {11}},
+        {"issuer 0 lists nothing", [](CteListaFiltro& f) { f.codigoEntidade = 0; }, {}},
+        {"CT-e number", [](CteListaFiltro& f) { f.numeroDocumento = 4; }, {4}},
+        {"freight letter", [](CteListaFiltro& f) { f.numeroCartaFrete = 555; }, {15}},
+        {"freight letter of no CT-e", [](CteListaFiltro& f) { f.numeroCartaFrete = 556; }, {}},
+        {"vehicle", [](CteListaFiltro& f) { f.veiculo = 77; }, {16}},
+        {"shipped invoice by NF-e key or document number", [](CteListaFiltro& f) { f.notaEmbarcada = 123; }, {17, 18}},
+        {"one CT-e, whatever the other filters",
+         [](CteListaFiltro& f) { f.idCteRetorno = 13; f.emEmissao = false; }, {13}},
+        {"one CT-e that does not exist", [](CteListaFiltro& f) { f.idCteRetorno = 99; }, {}},
+    };
+    const CteListaFiltro padrao = filtro;
+    for (const Case& c : cases) {
+        filtro = padrao;
+        c.change(filtro);
+        EXPECT_EQ(ids(), c.expected) << c.what;
+    }
+}
+
+class CteListColumns : public CteList {
+protected:
+    void SetUp() override
+    {
+        CteList::SetUp();
+        entidade(30, 930, QStringLiteral("COOPERATIVA OESTE"));
+        entidade(40, 940, QStringLiteral("MERCADO SUL"));
+        entidade(50, 950, QStringLiteral("LOGISTICA NORTE"));
+        for (const auto& [id, nome, uf] : {std::tuple{1, "CHAPECO", "SC"}, {2, "CURITIBA", "PR"}, {3, "LAGES", "SC"}}) {
+            db.insert(QStringLiteral("ZORVA_FIN.CIDADE"), {{"ID_CIDADE", id}, {"CODIGO", 100 + id}, {"DESCRICAO", nome}, {"UF", uf}});
+        }
+        db.insert(QStringLiteral("ZORVA_FIN.CIDADE_REGIAO"), {{"ID_CIDADE_REGIAO", 1}, {"ID_CIDADE", 1}, {"KM_ROTA", 12.5}});
+        db.insert(QStringLiteral("ZORVA_FIN.CIDADE_REGIAO"), {{"ID_CIDADE_REGIAO", 2}, {"ID_CIDADE", 99}, {"KM_ROTA", 3}});
+        db.insert(QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"), {{"CODIGO_NATUREZA_OPERACAO", 6352}, {"NOME", "PRESTACAO DE SERVICO DE TRANSPORTE"}});
+        db.insert(QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA"), {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "TRIBUTADA INTEGRALMENTE"}});
+        db.insert(QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"), {{"CODIGO_SITUACAO_PIS_COFINS", "01"}, {"DESCRICAO", "OPERACAO TRIBUTAVEL"}});
+        db.insert(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), {{"ID_CATEGORIA_CTE", 1}, {"DESCRICAO", "FRETE PESO"}, {"GERAR_CONTAS_RECEBER", 1}, {"EMPRESA_LOCAL_RECEBER", 2}});
+        db.insert(QStringLiteral("ZORVA_FIS.ROTA_TRANSPORTADORA"), {{"ID_ROTA_TRANSPORTADORA", 5}, {"DESCRICAO", "CHAPECO X CURITIBA"}, {"KM", 480}});
+        db.insert(QStringLiteral("ZORVA_FRO.EQUIPAMENTO"), {{"CODIGO_EQUIPAMENTO", 70}, {"DESCRICAO", "CAVALO MECANICO VOLVO FH 540 6X4 GLOBETROTTER"}, {"NUMERO_PLACA", "QRS1A23"}, {"TIPO_RODADO", 3}});
+        db.insert(QStringLiteral("ZORVA_FRO.EQUIPAMENTO"), {{"CODIGO_EQUIPAMENTO", 71}, {"DESCRICAO", "CARRETA"}, {"TIPO_RODADO", 6}});
+        cte(1, {{"FORMA_EMISSAO", 5}, {"ORIGEM", "V"}, {"REMETENTE_ID_ENTIDADE", 30}, {"DESTINATARIO_ID_ENTIDADE", 40},
+                {"TOMADOR_ID_ENTIDADE", 50}, {"EXPEDIDOR_RAZAO_SOCIAL", "EXPEDIDOR SA"}, {"RECEBEDOR_RAZAO_SOCIAL", "RECEBEDOR SA"},
+                {"ID_CIDADE_LOCAL_EMISSAO", 1}, {"ID_CIDADE_INICIO_PRESTACAO", 3}, {"ID_CIDADE_FIM_PRESTACAO", 2},
+                {"CFOP", 6352}, {"MRODO_CODIGO_VEICULO", 70}, {"ICMS_CST", "000"}, {"SITUACAO_TRIBUTARIA_PIS_COFINS", "01"},
+                {"ID_CATEGORIA_CTE", 1}, {"REMETENTE_ID_CIDADE_REGIAO", 1}, {"ID_ROTA_TRANSPORTADORA", 5}});
+        for (const auto& [id, equipamento, placa] : {std::tuple{1, 71, "AAA1111"}, {2, 70, "ZZZ9999"}, {3, 71, "BBB2222"}}) {
+            db.insert(QStringLiteral("ZORVA_FIS.CTE_VEICULO"),
+                      {{"ID_CTE_VEICULO", id}, {"ID_CTE", 1}, {"CODIGO_EQUIPAMENTO", equipamento}, {"PLACA_VEICULO", placa}});
+        }
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_MOTORISTA"), {{"ID_CTE_MOTORISTA", 1}, {"ID_CTE", 1}, {"NOME", "JOSE DA SILVA"}});
+        cte(2, {{"SITUACAO", QVariant()}, {"REMETENTE_ID_CIDADE_REGIAO", 2}, {"ORIGEM", "I"}});
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_VEICULO"), {{"ID_CTE_VEICULO", 4}, {"ID_CTE", 2}, {"CODIGO_EQUIPAMENTO", 71}, {"PLACA_VEICULO", "CCC3333"}});
+    }
+
+    std::string row(const QStringList& names)
+    {
+        QStringList out;
+        for (const QString& name : names)
+            out << (field(name).isNull() ? QStringLiteral("<null>") : field(name).toString());
+        return out.join(u'|').toStdString();
+    }
+};
+
+TEST_F(CteListColumns, JoinedAndComputedColumns)
+{
+    ASSERT_EQ(ids(), (std::vector<qint64>{1, 2}));
+    list.First();
+    EXPECT_EQ(row({"SEL", "SITUACAO_DESCRICAO", "FORMA_EMISSAO_DESC", "DESC_ORIGEM", "EMITENTE_CODIGO_ENTIDADE",
+                   "REM_CODIGO_ENTIDADE", "NOME_REMETENTE_ENT", "DEST_CODIGO_ENTIDADE", "NOME_DESTINATARIO_ENT",
+                   "TOMADOR_CODIGO_ENTIDADE", "NOME_TOMADOR_ENT", "EXPEDIDOR_CODIGO_ENTIDADE"}),
+              "0|Digitação|FS-DA|Viagem|910|930|COOPERATIVA OESTE|940|MERCADO SUL|950|LOGISTICA NORTE|<null>");
+    EXPECT_EQ(row({"CIDADE_LOCAL_EMISSAO_CODIGO", "CIDADE_LOCAL_EMISSAO_UF", "CIDADE_LOCAL_EMISSAO_DESC",
+                   "CIDADE_INICIO_PRESTACAO_DESC", "CIDADE_FINAL_PRESTACAO_CODIGO", "CIDADE_FINAL_PRESTACAO_UF"}),
+              "101|SC|CHAPECO|LAGES|102|PR");
+    EXPECT_EQ(row({"NOME_CFOP", "VEICULO_NOME", "DESCRICAO_SITUACAO_TRIBUTARIA", "DESCSITUACAOPISCOFINS",
+                   "DESC_CATEGORIA_CTE", "GERAR_CONTAS_RECEBER", "EMPRESA_LOCAL_RECEBER"}),
+              "PRESTACAO DE SERVICO DE TRANSPORTE|CAVALO MECANICO VOLVO FH 540 6|TRIBUTADA INTEGRALMENTE|"
+              "OPERACAO TRIBUTAVEL|FRETE PESO|1|2");
+    EXPECT_EQ(row({"DESCRICAO_CIDADE_REGIAO", "NOME_MOTORISTA", "PLACA_VEICULO", "DISTANCIA_ROTA", "DESCRICAO_ROTA"}),
+              "CHAPECO - SC - Km Rota 12,5|JOSE DA SILVA|ZZZ9999|480|CHAPECO X CURITIBA")
+        << "the tractor's plate first";
+    EXPECT_EQ(row({"DESATIVAR_VALIDACAO_CND_REMET", "DESATIVAR_VALIDACAO_CND_DEST", "FORMA_CALCULO_DIFAL"}), "0|0|U");
+    list.Next();
+    EXPECT_EQ(row({"SITUACAO_DESCRICAO", "DESC_ORIGEM", "DESCRICAO_CIDADE_REGIAO", "PLACA_VEICULO", "NOME_MOTORISTA"}),
+              "Digitação|Importação|<null>|CCC3333|<null>")
+        << "an empty state reads as typing; a region without city has no description; any vehicle when no tractor";
+}
+
+TEST_F(CteListColumns, PayerOfTheGridByRole)
+{
+    const std::vector<std::pair<int, std::string>> cases = {
+        {0, "COOPERATIVA OESTE"}, {1, "EXPEDIDOR SA"}, {2, "RECEBEDOR SA"}, {3, "MERCADO SUL"}, {4, "LOGISTICA NORTE"}};
+    for (const auto& [papel, tomador] : cases) {
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = :p WHERE ID_CTE = 1"), {{"p", papel}});
+        ids();
+        ASSERT_TRUE(list.Locate(QStringLiteral("ID_CTE"), 1));
+        EXPECT_EQ(field(QStringLiteral("TOMADOR_GRID")).toString().toStdString(), tomador) << papel;
+    }
+}
+
+TEST_F(CteListColumns, FormatsAndMasksAfterOpen)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A', ICMS_VALOR = 1234.5, DIFA_ALIQUOTA_UF_DESTINO = 0, "
+                           "DIFA_VALOR_COMBATE_POBREZA = 1234.5"));
+    ids();
+    CteListQuery::SetFieldFormats(list, QStringLiteral("99.999.999/9999-99;0;_"));
+    const std::vector<std::pair<QString, QString>> formats = {
+        {"ICMS_VALOR", ",0.00"}, {"VALOR_PIS", ",0.00"}, {"CTESUB_VALOR_DOCUMENTO", ",0.00"},
+        {"DIFA_ALIQUOTA_UF_DESTINO", "0.00, ;-0.00"}, {"DIFA_PERCENTUAL_PARTILHA", "0.00, ;-0.00"},
+        {"DIFA_VALOR_COMBATE_POBREZA", "0.00"}, {"DIFA_BASE_CALC_UF_DESTINO", "0.00"}};
+    for (const auto& [name, format] : formats)
+        EXPECT_EQ(list.FieldByName(name).DisplayFormat(), format) << name.toStdString();
+    EXPECT_EQ(list.FieldByName(QStringLiteral("ICMS_VALOR")).DisplayText(), QStringLiteral("1.234,50"));
+    for (const char* name : {"RETIRADA_CNPJ", "CTESUB_CNPJ", "CNPJ_RESPONSAVEL_CIOT"})
+        EXPECT_EQ(list.FieldByName(QLatin1String(name)).EditMask(), QStringLiteral("99.999.999/9999-99;0;_")) << name;
+    for (const char* name : {"RETIRADA_CEP", "REMETENTE_CEP", "DESTINATARIO_CEP", "TOMADOR_CEP", "RECEBEDOR_CEP", "EXPEDIDOR_CEP"})
+        EXPECT_EQ(list.FieldByName(QLatin1String(name)).EditMask(), QStringLiteral("99999\\-999;1;_")) << name;
+}
+
+class CteWrites : public CteList {
+protected:
+    void SetUp() override
+    {
+        CteList::SetUp();
+        CteRecord::SetUpdateStatements(update);
+        list.SetCachedUpdates(true);
+        list.SetUpdateObject(&update);
+        filtro.periodo = false;
+    }
+
+    void save()
+    {
+        list.Post();
+        list.ApplyUpdates();
+        list.CommitUpdates();
+    }
+
+    std::string stored(qint64 id, const QString& columns)
+    {
+        db::Query q(db, QStringLiteral("SELECT %1 FROM ZORVA_FIS.CTE WHERE ID_CTE = :id").arg(columns));
+        q.bind(QStringLiteral("id"), id);
+        q.exec();
+        if (!q.next())
+            return "<no row>";
+        QStringList out;
+        for (int i = 0; i < q.columnCount(); ++i)
+            out << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        return out.join(u'|').toStdString();
+    }
+
+    db::UpdateSql update;
+};
+
+TEST_F(CteWrites, InsertModifyAndDeleteThroughTheList)
+{
+    ids();
+    list.Append();
+    for (const auto& [name, value] : std::vector<std::pair<QString, QVariant>>{
+             {"ID_CTE", 500}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", 10}, {"ORIGEM", "M"}, {"SITUACAO", "A"},
+             {"ESPECIE", "CTe"}, {"SERIE", 1}, {"NUMERO_DOCUMENTO", 77}, {"FECHADO", 1}, {"VALOR_PIS", 9.9},
+             {"REMETENTE_RAZAO_SOCIAL", "COOPERATIVA"}, {"EMITENTE_CODIGO_ENTIDADE", 910}}) {
+        list.FieldByName(name).SetValue(value);
+    }
+    save();
+    EXPECT_EQ(stored(500, QStringLiteral("ORIGEM, NUMERO_DOCUMENTO, REMETENTE_RAZAO_SOCIAL, ESPECIE, FECHADO, VALOR_PIS, "
+                                         "FORMA_CALCULO_DIFAL, ICMS_BASE_ZERO")),
+              "M|77|COOPERATIVA|<null>|<null>|<null>|U|0")
+        << "kind, release flag and PIS value are not the console's to write; empty DIFAL form and base zero get their defaults";
+
+    list.Edit();
+    list.FieldByName(QStringLiteral("ORIGEM")).SetValue(QStringLiteral("V"));
+    list.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).SetValue(78);
+    list.FieldByName(QStringLiteral("FORMA_CALCULO_DIFAL")).SetValue(QStringLiteral("D"));
+    save();
+    EXPECT_EQ(stored(500, QStringLiteral("ORIGEM, NUMERO_DOCUMENTO, FORMA_CALCULO_DIFAL")), "M|78|D") << "the origin is written once";
+
+    list.Delete();
+    list.ApplyUpdates();
+    EXPECT_EQ(stored(500, QStringLiteral("ID_CTE")), "<no row>");
+}
+
+TEST_F(CteWrites, MarkingARowWritesNothing)
+{
+    cte(1);
+    ids();
+    CteListQuery::SetFieldFormats(list, QString());
+    list.Edit();
+    list.FieldByName(QStringLiteral("SEL")).SetValue(1);
+    list.Post();
+    EXPECT_FALSE(list.UpdatesPending());
+    EXPECT_EQ(list.FieldByName(QStringLiteral("SEL")).AsInteger(), 1);
+}
+
+TEST_F(CteWrites, ObservationsHaveTheirOwnOneRowDataset)
+{
+    cte(1, {{"OBSERVACOES_GERAIS", "FRAGIL"}});
+    db::Dataset obs;
+    db::UpdateSql obsUpdate;
+    obs.SetConnection(&db.connection());
+    obs.SQL.SetLines(CteRecord::ObservacoesSQL());
+    CteRecord::SetObservacoesUpdateStatements(obsUpdate);
+    obs.SetCachedUpdates(true);
+    obs.SetUpdateObject(&obsUpdate);
+
+    obs.ParamByName(QStringLiteral("ID_CTE")).SetAsInteger(2);
+    obs.Open();
+    ASSERT_EQ(obs.RecordCount(), 1) << "a CT-e not stored yet still has its row";
+    EXPECT_EQ(obs.FieldByName(QStringLiteral("OBSERVACOES_GERAIS")).AsString(), QStringLiteral(" "));
+    EXPECT_EQ(obs.FieldByName(QStringLiteral("ID_CTE")).AsInteger(), 2);
+    obs.Close();
+
+    obs.ParamByName(QStringLiteral("ID_CTE")).SetAsInteger(1);
+    obs.Open();
+    ASSERT_EQ(obs.RecordCount(), 1);
+    EXPECT_EQ(obs.FieldByName(QStringLiteral("OBSERVACOES_GERAIS")).AsString(), QStringLiteral("FRAGIL"));
+    obs.Edit();
+    obs.FieldByName(QStringLiteral("OBSERVACOES_FISCO")).SetAsString(QStringLiteral("ICMS DIFERIDO"));
+    obs.Post();
+    obs.ApplyUpdates();
+    EXPECT_EQ(stored(1, QStringLiteral("OBSERVACOES_GERAIS, OBSERVACOES_FISCO")), "FRAGIL|ICMS DIFERIDO");
+}
+
+TEST(CteRecordColumns, MatchTheStoredTable)
+{
+    test::TestDatabase db;
+    db::Query q(db, QStringLiteral("SELECT * FROM ZORVA_FIS.CTE WHERE 1 = 0"));
+    q.exec();
+    QStringList table;
+    for (int i = 0; i < q.columnCount(); ++i)
+        table << q.columnName(i);
+    EXPECT_EQ(CteRecord::Colunas(), table);
+}
+
+} // namespace
+} // namespace zorva::cte_test

@@ -1,0 +1,106 @@
+// CT-e numbering: distinct consecutive numbers per issuer, series and kind.
+#include "pkg_cte_fixture.h"
+
+namespace zorva::dbside::pkg_cte_test {
+namespace {
+
+class Numeracao : public PkgCteTest {
+protected:
+    QVariant manual(qint64 emitente, qint64 serie, const QString& especie, qint64 idCte)
+    {
+        return db.scalar(QStringLiteral(
+            "select zorva_fis.gerar_numero_cte_manual(:p_entidade,:p_serie,:p_especie, :p_id_cte) numeracao from dual"),
+            {{"p_entidade", emitente}, {"p_serie", serie}, {"p_especie", especie}, {"p_id_cte", idCte}});
+    }
+
+    QVariant semCte(qint64 emitente, qint64 serie, const QString& especie)
+    {
+        return db.scalar(QStringLiteral("SELECT zorva_fis.gerar_numero_cte(:EMITENTE, :SERIE, :ESPECIE) NUMERO_DOCUMENTO FROM DUAL"),
+                         {{"EMITENTE", emitente}, {"SERIE", serie}, {"ESPECIE", especie}});
+    }
+};
+
+TEST_F(Numeracao, ConsecutivePerIssuerSeriesAndKind)
+{
+    struct Case {
+        qint64 emitente;
+        qint64 serie;
+        const char* especie;
+        qint64 idCte;
+        qint64 numero;
+    };
+    const Case cases[] = {
+        {10, 1, "CTe", 101, 1},
+        {10, 1, "CTe", 102, 2},
+        {10, 1, "CTe", 103, 3},
+        {10, 2, "CTe", 104, 1}, // another series starts its own run
+        {11, 1, "CTe", 105, 1}, // another issuer too
+        {10, 1, "CTM", 106, 1}, // and another kind
+        {10, 1, "CTe", 102, 2}, // asking again for the same CT-e keeps its number
+        {10, 1, "CTe", 107, 4},
+        {10, 2, "CTe", 108, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(manual(c.emitente, c.serie, QLatin1String(c.especie), c.idCte).toLongLong(), c.numero)
+            << "issuer " << c.emitente << " series " << c.serie << " kind " << c.especie << " CT-e " << c.idCte;
+    }
+}
+
+TEST_F(Numeracao, FollowsTheNumbersAlreadyStored)
+{
+    cte(1, {{"SERIE", 1}, {"ESPECIE", "CTe"}, {"NUMERO_DOCUMENTO", 41}});
+    cte(2, {{"SERIE", 1}, {"ESPECIE", "NFS"}, {"NUMERO_DOCUMENTO", 90}});
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 3).toLongLong(), 42);
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 1).toLongLong(), 41) << "a stored CT-e keeps its own number";
+}
+
+TEST_F(Numeracao, ADuplicatedStoredNumberIsRenumbered)
+{
+    // Two CT-es saved with the same number (typed at the same time): the one asking again for
+    // its number gets a new one.
+    cte(1, {{"SERIE", 1}, {"ESPECIE", "CTe"}, {"NUMERO_DOCUMENTO", 7}});
+    cte(2, {{"SERIE", 1}, {"ESPECIE", "CTe"}, {"NUMERO_DOCUMENTO", 7}});
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 2).toLongLong(), 8);
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 3).toLongLong(), 9) << "the new number stays reserved";
+}
+
+TEST_F(Numeracao, ACteChangingSeriesGivesUpItsNumber)
+{
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 101).toLongLong(), 1);
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 102).toLongLong(), 2);
+    EXPECT_EQ(manual(kEmitente, 3, QStringLiteral("CTe"), 102).toLongLong(), 1);
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 103).toLongLong(), 2) << "number 2 was never stored";
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 102).toLongLong(), 3) << "coming back, 2 is taken";
+}
+
+TEST_F(Numeracao, WithoutCteEachCallTakesTheNextNumber)
+{
+    manual(kEmitente, 1, QStringLiteral("CTe"), 101);
+    EXPECT_EQ(semCte(kEmitente, 1, QStringLiteral("CTe")).toLongLong(), 2);
+    EXPECT_EQ(semCte(kEmitente, 1, QStringLiteral("CTe")).toLongLong(), 3);
+    EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 102).toLongLong(), 4);
+}
+
+TEST_F(Numeracao, MissingIssuerSeriesOrKindGivesNull)
+{
+    EXPECT_TRUE(db.scalar(QStringLiteral("select zorva_fis.gerar_numero_cte_manual(NULL, 1, 'CTe', 1) from dual")).isNull());
+    EXPECT_TRUE(db.scalar(QStringLiteral("select zorva_fis.gerar_numero_cte_manual(10, NULL, 'CTe', 1) from dual")).isNull());
+    EXPECT_TRUE(db.scalar(QStringLiteral("select zorva_fis.gerar_numero_cte(10, 1, NULL) from dual")).isNull());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_NUMERO_RESERVADO")), 0);
+}
+
+TEST_F(Numeracao, TheStoredRowTakesTheKindOfItsNumber)
+{
+    const qint64 numero = manual(kEmitente, 5, QStringLiteral("CTM"), 300).toLongLong();
+    // The console's statements write no kind.
+    cte(300, {{"SERIE", 5}, {"NUMERO_DOCUMENTO", numero}});
+    call(QStringLiteral("ZORVA_FIS.PKG_CTE.ATUALIZAR_CTE"), 300);
+    EXPECT_EQ(text(column(300, QStringLiteral("ESPECIE"))), "CTM");
+
+    cte(301, {{"SERIE", 5}, {"NUMERO_DOCUMENTO", 99}});
+    call(QStringLiteral("ZORVA_FIS.PKG_CTE.ATUALIZAR_CTE"), 301);
+    EXPECT_EQ(text(column(301, QStringLiteral("ESPECIE"))), "<null>") << "a number not handed out carries no kind";
+}
+
+} // namespace
+} // namespace zorva::dbside::pkg_cte_test
