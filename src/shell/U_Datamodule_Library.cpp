@@ -1,6 +1,7 @@
 #include "U_Datamodule_Library.h"
 
 #include "C_PesquisaGlobal.h"
+#include "IQVDCep.h"
 #include "U_Erro.h"
 #include "U_FuncoesBD.h"
 #include "platform/db/Query.h"
@@ -42,6 +43,7 @@ ui::TForm* placeholderConsole()
     auto* layout = new QVBoxLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("O console de CT-e não está disponível nesta versão."), form));
     form->resize(480, 160);
+    form->OnClose = [](QObject*, ui::TCloseAction& action) { action = ui::caFree; };
     return form;
 }
 
@@ -143,6 +145,7 @@ void TDataModule_Library::SetEmpresa(int empresa)
 void LoadModule()
 {
     ui::ensureApplication();
+    RegistraIQVDCep();
     CriaPesquisasGlobais();
     CriaF_Erro();
     DataModule_Library = new TDataModule_Library;
@@ -171,7 +174,6 @@ void Ex_F_Cte(bool modal)
     const QDateTime servidor = DataHoraServidor();
     const QDateTime local = ui::Now();
     if (!modal) {
-        console->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(console, &QObject::destroyed, [console] {
             if (F_Cte == console)
                 F_Cte = nullptr;
@@ -190,6 +192,11 @@ void Ex_F_Cte(bool modal)
 
 void LibExit()
 {
+    // The host unloads the library next: no window of ours may outlive it, neither a console
+    // left open nor one whose release is still queued.
+    if (F_Cte)
+        std::exchange(F_Cte, nullptr)->Free();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     LiberaPesquisasGlobais();
     LiberaF_Erro();
     delete std::exchange(DataModule_Library, nullptr);

@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "Form.h"
+
 #include <QApplication>
 #include <memory>
 
@@ -34,6 +36,7 @@ bool ownsApplication()
 
 void releaseApplication()
 {
+    releaseFormTracking();
     ownApplication().reset();
 }
 

@@ -10,7 +10,8 @@ bool ensureApplication();
 // True while the application in use is the one ensureApplication made.
 bool ownsApplication();
 
-// Destroys the application when ensureApplication made it; leaves a host's application alone.
+// Destroys the application when ensureApplication made it; leaves a host's application alone,
+// but takes back every hook the module put on it.
 void releaseApplication();
 
 } // namespace zorva::ui

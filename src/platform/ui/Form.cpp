@@ -18,12 +18,13 @@ namespace {
 // before their controls see them.
 class FormTracker : public QObject {
 public:
+    static FormTracker* existing() { return tracker(); }
+
     static FormTracker& instance()
     {
-        static QPointer<FormTracker> tracker;
-        if (!tracker)
-            tracker = new FormTracker;
-        return *tracker;
+        if (!tracker())
+            tracker() = new FormTracker;
+        return *tracker();
     }
 
     // While set, focus moves made by the forms themselves are not treated as the user's.
@@ -46,6 +47,12 @@ protected:
     }
 
 private:
+    static QPointer<FormTracker>& tracker()
+    {
+        static QPointer<FormTracker> instance;
+        return instance;
+    }
+
     FormTracker() : QObject(qApp)
     {
         qApp->installEventFilter(this);
@@ -108,6 +115,11 @@ bool isTabKey(int key, Qt::KeyboardModifiers modifiers)
 }
 
 } // namespace
+
+void releaseFormTracking()
+{
+    delete FormTracker::existing();
+}
 
 void activateWindow(QWidget* window)
 {

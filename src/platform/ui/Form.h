@@ -109,6 +109,10 @@ private:
     bool destroyed_ = false;
 };
 
+// Removes what the forms hooked into the application (focus and key tracking); the library
+// calls it before it is unloaded from a host whose application lives on.
+void releaseFormTracking();
+
 // Makes a window the active one (also on platforms without a window manager).
 void activateWindow(QWidget* window);
 
