@@ -4,12 +4,14 @@
 #include "IQVDCep.h"
 #include "U_Erro.h"
 #include "U_FuncoesBD.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/Localizer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,10 +82,18 @@ bool TDataModule_Library::carriesConnection() const
 
 void TDataModule_Library::DataModuleCreate()
 {
-    // The translation file of the component pack sits beside the host's executable, not the
-    // library. Its second language section is the one the screens use.
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath("traducaodevexpress.ini");
-    localizerFile_ = QFileInfo::exists(file) ? file : QString();
+    // The translation file of the controls sits beside the host's executable, not the library.
+    CarregaTraducao(QCoreApplication::applicationDirPath());
+}
+
+void TDataModule_Library::CarregaTraducao(const QString& folder)
+{
+    const QString file = QDir(folder).filePath("traducaodevexpress.ini");
+    if (!QFileInfo::exists(file))
+        return;
+    // The second language section of the file is the one the screens use.
+    if (ui::Localizer::instance().LoadFromFile(file, 1))
+        localizerFile_ = file;
 }
 
 QStringList LeParametrosSessao(db::Connection& connection)
@@ -109,8 +119,10 @@ int ParametroInteiro(const db::Connection& connection, const QString& name, int 
 
 void TDataModule_Library::adoptHostConnection(sqlite3* handle)
 {
-    if (database1_)
+    if (database1_) {
+        db::Dataset::CloseDatasetsOn(*database1_);
         database1_->release();
+    }
     database1_ = db::Connection::adopt(handle, kDatabaseName);
     const QStringList lines = LeParametrosSessao(*database1_);
     database1_->release();

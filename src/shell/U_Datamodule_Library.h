@@ -42,6 +42,8 @@ public:
 
     // "traducaodevexpress.ini" beside the host executable, when present.
     void DataModuleCreate();
+    // Loads "traducaodevexpress.ini" of the folder into the controls' localizer, when present.
+    void CarregaTraducao(const QString& folder);
     const QString& localizerFile() const { return localizerFile_; }
 
 private:

@@ -5,12 +5,15 @@
 #include "database/TestDatabase.h"
 #include "dbside/SchemaLoader.h"
 #include "interaction/ScriptedInteraction.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Language.h"
+#include "platform/ui/Localizer.h"
 #include "shell/U_Erro.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,6 +88,25 @@ TEST_F(DataModule, ASecondDBSyncWithoutRowsEmptiesTheParameters)
     EXPECT_EQ(ui::ActiveLanguage(), 1);
 }
 
+TEST_F(DataModule, DBSyncClosesTheDatasetsOpenOnTheModulesConnection)
+{
+    DBSync(db.connection().handle());
+    db::Dataset onModule;
+    onModule.SetDatabaseName("DATA_BASE");
+    onModule.SQL.SetText("select 1 X from dual");
+    onModule.Open();
+    auto other = db::Connection::open(":memory:");
+    db::Dataset elsewhere;
+    elsewhere.SetConnection(other.get());
+    elsewhere.SQL.SetText("select 1 X from dual");
+    elsewhere.Open();
+
+    DBSync(db.connection().handle());
+
+    EXPECT_FALSE(onModule.Active());
+    EXPECT_TRUE(elsewhere.Active());
+}
+
 TEST_F(DataModule, OwnConnectionsEnableTheRoleAndTakeTheSessionCompany)
 {
     QTemporaryDir dir;
@@ -108,6 +130,33 @@ TEST_F(DataModule, OwnConnectionsEnableTheRoleAndTakeTheSessionCompany)
         EXPECT_EQ(own->params(), module.Database1().params());
     }
     module.Database1().release();
+}
+
+TEST_F(DataModule, TheControlsTranslationFileIsLoadedWhenPresent)
+{
+    ui::Localizer::instance().Clear();
+    QTemporaryDir dir;
+    module.CarregaTraducao(dir.path());
+    EXPECT_FALSE(ui::Localizer::instance().Active()) << "without the file the built-in texts stay";
+
+    const struct {
+        QString content;
+        QString language;
+    } cases[] = {
+        {"[English]\nA=Yes\n[Portuguese]\nA=Sim\n[Spanish]\nA=Si\n", "Portuguese"},
+        {"[English]\nA=Yes\n", "English"},
+    };
+    for (const auto& c : cases) {
+        QFile file(dir.filePath("traducaodevexpress.ini"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.content.toUtf8());
+        file.close();
+        module.CarregaTraducao(dir.path());
+        EXPECT_EQ(ui::Localizer::instance().Language(), c.language);
+    }
+    EXPECT_EQ(ui::Localizer::instance().Text("A", "built-in"), QString("Yes"));
+    EXPECT_EQ(ui::Localizer::instance().Text("B", "built-in"), QString("built-in"));
+    ui::Localizer::instance().Clear();
 }
 
 TEST(ClockCheck, MoreThanThreeHoursEitherWayIsRefused)

@@ -6,6 +6,7 @@
 #include "FieldConvert.h"
 #include "Query.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -74,8 +75,39 @@ Dataset::Dataset(QObject* parent)
 {
 }
 
+namespace {
+
+// Open datasets that read through a database, so that a connection about to change hands can
+// close every dataset open on it.
+std::vector<Dataset*>& openDatasets()
+{
+    static std::vector<Dataset*> open;
+    return open;
+}
+
+void forget(Dataset* dataset)
+{
+    auto& open = openDatasets();
+    open.erase(std::remove(open.begin(), open.end(), dataset), open.end());
+}
+
+} // namespace
+
+void Dataset::CloseDatasetsOn(const Connection& connection)
+{
+    const std::vector<Dataset*> open = openDatasets();
+    for (Dataset* dataset : open) {
+        const bool on = dataset->d_->connection
+            ? dataset->d_->connection == &connection
+            : dataset->d_->databaseName.compare(connection.name(), Qt::CaseInsensitive) == 0;
+        if (on)
+            dataset->Close();
+    }
+}
+
 Dataset::~Dataset()
 {
+    forget(this);
     d_->masterLink.SetDataSource(nullptr);
     const std::vector<DataSource*> sources = d_->sources;
     for (DataSource* source : sources)
@@ -163,6 +195,8 @@ void Dataset::Open()
     d_->bof = true;
     d_->eof = d_->view.empty();
     d_->setState(DatasetState::Browse);
+    if (!d_->inMemory)
+        openDatasets().push_back(this);
     d_->fire(AfterOpen);
     if (!IsEmpty())
         d_->fire(AfterScroll);
@@ -181,6 +215,7 @@ void Dataset::Close()
     d_->cursor = -1;
     d_->bof = d_->eof = true;
     d_->setState(DatasetState::Inactive);
+    forget(this);
     d_->fire(AfterClose);
 }
 

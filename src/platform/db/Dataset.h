@@ -52,6 +52,8 @@ public:
 
     // The connection: set directly, or found by database name ("Data_Base") when opening.
     void SetConnection(Connection* connection);
+    // Closes every dataset open on the connection (given or found by its database name).
+    static void CloseDatasetsOn(const Connection& connection);
     Connection& GetConnection() const;
     const QString& DatabaseName() const;
     void SetDatabaseName(const QString& name);
