@@ -1,17 +1,11 @@
 #include "C_Consult_Form5.h"
 
+#include "C_FiltroGlobal2.h"
 #include "platform/ui/Interaction.h"
 
 namespace zorva {
 
 namespace {
-
-QString quotedIdentifier(const QString& name)
-{
-    QString doubled = name;
-    doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + doubled + QLatin1Char('"');
-}
 
 // Index of the last line holding the marker; 0 when none does or only the first line does.
 int lastMarkerLine(const db::SqlText& sql, const QString& marker)
@@ -32,7 +26,7 @@ void SortQueryByColumn(db::Dataset& query, const QString& fieldName, WhereMarker
     const bool addWhere = rule == WhereMarkerRule::WithoutOrderByMarker ? tail == 0 : !hadWhere;
     if (addWhere)
         lines << kClausulaWhere;
-    QString orderBy = QStringLiteral("ORDER BY ") + quotedIdentifier(fieldName);
+    QString orderBy = QStringLiteral("ORDER BY ") + IdentificadorSQL(fieldName);
     if (!direction.isEmpty())
         orderBy += QLatin1Char(' ') + direction;
     lines << kClausulaOrderBy << orderBy;
@@ -40,22 +34,12 @@ void SortQueryByColumn(db::Dataset& query, const QString& fieldName, WhereMarker
     query.Open();
 }
 
-ui::TCustomDBGrid* GridOfColumn(QObject& form, const ui::TColumn& column)
-{
-    for (ui::TCustomDBGrid* grid : form.findChildren<ui::TCustomDBGrid*>())
-        for (int i = 0; i < grid->ColumnCount(); ++i)
-            if (&grid->Columns(i) == &column)
-                return grid;
-    return nullptr;
-}
-
-void SortByTitleClick(QObject& form, const ui::TColumn& column, WhereMarkerRule rule)
+void SortByTitleClick(const ui::TColumn& column, WhereMarkerRule rule)
 {
     ui::WaitCursor wait;
     // The column may be rebuilt when the query opens again: everything is read from it first.
     const QString fieldName = column.FieldName();
-    ui::TCustomDBGrid* grid = GridOfColumn(form, column);
-    if (db::Dataset* query = grid ? grid->DataSet() : nullptr)
+    if (db::Dataset* query = column.Grid().DataSet())
         SortQueryByColumn(*query, fieldName, rule);
 }
 
@@ -82,7 +66,7 @@ void TF_Consult_Form5::B_LocalizaClick(QObject*)
 
 void TF_Consult_Form5::CliqueTitulo(ui::TColumn& Column)
 {
-    SortByTitleClick(*this, Column, WhereMarkerRule::WithoutOrderByMarker);
+    SortByTitleClick(Column, WhereMarkerRule::WithoutOrderByMarker);
 }
 
 } // namespace zorva

@@ -30,12 +30,9 @@ enum class WhereMarkerRule {
 void SortQueryByColumn(db::Dataset& query, const QString& fieldName, WhereMarkerRule rule,
                        const QString& direction = {});
 
-// The grid under `form` that shows the column; nullptr when none does.
-ui::TCustomDBGrid* GridOfColumn(QObject& form, const ui::TColumn& column);
-
-// A title click of a grid under `form`: the query behind the grid sorted ascending by the
-// clicked column, under the wait cursor.
-void SortByTitleClick(QObject& form, const ui::TColumn& column, WhereMarkerRule rule);
+// A title click of a grid: the query behind the grid sorted ascending by the clicked column,
+// under the wait cursor.
+void SortByTitleClick(const ui::TColumn& column, WhereMarkerRule rule);
 
 class TF_Consult_Form5 : public TF_Single_Form5 {
     Q_OBJECT

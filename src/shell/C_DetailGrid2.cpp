@@ -10,21 +10,13 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* owner, const QString& name)
                      QStringLiteral("Fechar a tela"), false, QStringLiteral("siLang_F_DetailGrid2")})
 {
     siLang_F_DetailGrid2 = siLang;
-    B_Novo->OnClick = ui::handler(this, &TF_DetailGrid2::B_NovoClick);
-    B_Grava->OnClick = ui::handler(this, &TF_DetailGrid2::B_GravaClick);
-    OnShow = ui::handler(this, &TF_DetailGrid2::FormShow);
-    OnClose = [this](QObject* sender, ui::TCloseAction& action) { FormClose(sender, action); };
+    ligaEventos(this);
     FormCreate(this);
 }
 
 void TF_DetailGrid2::NovoRegistro(db::Dataset& MTable)
 {
-    leDireitos();
-    restauraObjetos();
-    SaveObjectsNow = false;
-    MainTable = &MTable;
-    Novo();
-    mostraSobreRegistro();
+    insereSobreRegistro(MTable, [this] { Novo(); });
 }
 
 void TF_DetailGrid2::ExcluiRegistro(db::Dataset& MTable)

@@ -1,7 +1,6 @@
 #include "C_DetailGrid5.h"
 
 #include "C_Consult_Form5.h"
-#include "C_EntryGrid5.h"
 #include "U_FuncoesBD.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/DBCtrls.h"
@@ -11,11 +10,6 @@
 namespace zorva {
 
 namespace {
-
-bool editando(const db::Dataset& dataset)
-{
-    return dataset.State() == db::DatasetState::Edit || dataset.State() == db::DatasetState::Insert;
-}
 
 // The children of a form in creation order, depth first, without going into the other forms
 // it owns: their controls are theirs.
@@ -98,10 +92,17 @@ void TRecordEditor::buildTranslations(const QString& tableName)
 
 void TRecordEditor::leDireitos()
 {
-    const DireitosUsuario direitos = LeDireitosUsuario();
-    NO_Insert = direitos.NO_Insert;
-    NO_Update = direitos.NO_Update;
-    NO_Delete = direitos.NO_Delete;
+    static_cast<DireitosUsuario&>(*this) = LeDireitosUsuario();
+}
+
+void TRecordEditor::insereSobreRegistro(db::Dataset& MTable, const std::function<void()>& novo)
+{
+    MainTable = &MTable;
+    leDireitos();
+    restauraObjetos();
+    SaveObjectsNow = false;
+    novo();
+    mostraSobreRegistro();
 }
 
 void TRecordEditor::salvaObjetos()
@@ -167,7 +168,7 @@ void TRecordEditor::FormActivate(QObject*)
 void TRecordEditor::mostraSobreRegistro()
 {
     ShowModal();
-    if (editando(*MainTable))
+    if (db::IsEditState(MainTable->State()))
         MainTable->Cancel();
 }
 
@@ -265,7 +266,7 @@ void TRecordEditor::perguntaAoFechar(ui::TCloseAction& Action, bool saiDoCampo, 
     // The modal loop that asked the form to close cannot take an error: like it, a failure here
     // keeps the editor open and goes to the error handler.
     try {
-        if (saiDoCampo && editando(*MainTable))
+        if (saiDoCampo && db::IsEditState(MainTable->State()))
             ExecutaOnExit();
         if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
             return;
@@ -334,21 +335,13 @@ TF_DetailGrid5::TF_DetailGrid5(QWidget* owner, const QString& name)
                       {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
     siLang->addString(QStringLiteral("IDS_1"), {"Dados alterados. Deseja gravar o registro?",
                                                 "Desea gravar el registro?", "Do you save record?"});
-    B_Novo->OnClick = ui::handler(this, &TF_DetailGrid5::B_NovoClick);
-    B_Grava->OnClick = ui::handler(this, &TF_DetailGrid5::B_GravaClick);
-    OnShow = ui::handler(this, &TF_DetailGrid5::FormShow);
-    OnClose = [this](QObject* sender, ui::TCloseAction& action) { FormClose(sender, action); };
+    ligaEventos(this);
     FormCreate(this);
 }
 
 void TF_DetailGrid5::NovoRegistro(db::Dataset& MTable)
 {
-    MainTable = &MTable;
-    leDireitos();
-    restauraObjetos();
-    SaveObjectsNow = false;
-    Novo();
-    mostraSobreRegistro();
+    insereSobreRegistro(MTable, [this] { Novo(); });
 }
 
 void TF_DetailGrid5::ExcluiRegistro(db::Dataset& MTable, bool Pergunta, int Retorno)
@@ -417,7 +410,7 @@ void TF_DetailGrid5::FormClose(QObject*, ui::TCloseAction& Action)
 
 void TF_DetailGrid5::CliqueTitulo(ui::TColumn& Column)
 {
-    SortByTitleClick(*this, Column, WhereMarkerRule::WithoutOrderByMarker);
+    SortByTitleClick(Column, WhereMarkerRule::WithoutOrderByMarker);
 }
 
 } // namespace zorva

@@ -18,6 +18,7 @@
 // the control the editor should open on, then runs its own FormCreate, which calls the inherited
 // one first; it assigns OnCommit to write dependent rows inside the save transaction and binds
 // OnShow to its own FormShow, which calls the inherited one first.
+#include "C_EntryGrid5.h"
 #include "C_Global_Form5.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrids.h"
@@ -51,7 +52,9 @@ using TCancelProc = std::function<void()>;
 
 // What both generations of record editors share: the tool bar and menus, the hand-over of the
 // caller's query, the read-only call, the save and delete transactions and the closing question.
-class TRecordEditor : public ui::TForm, public ToolBarFrame {
+// The user's restrictions are read at each insert or edit call. The editor does not check
+// NO_Insert and NO_Delete itself: callers enable their commands from them.
+class TRecordEditor : public ui::TForm, public ToolBarFrame, public DireitosUsuario {
     Q_OBJECT
 public:
     ui::TSpeedButton* B_Novo;
@@ -76,11 +79,6 @@ public:
     QWidget* FirstTabField = nullptr;
     TCommitProc OnCommit;
     TCancelProc OnCancel;
-    // The user's restrictions, read at each insert or edit call; true forbids. The editor does
-    // not check NO_Insert and NO_Delete itself: callers enable their commands from them.
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
 
     // Edits the current record of MTable; read-only when the user may not update.
     void AlteraRegistro(db::Dataset& MTable);
@@ -111,11 +109,19 @@ protected:
     };
     TRecordEditor(QWidget* owner, const QString& name, const Modelo& modelo);
 
-    void leDireitos();
-    // Gives back what a read-only call saved and forgets it.
-    void restauraObjetos();
-    // Shows the editor over MainTable; a record still being edited afterwards is cancelled.
-    void mostraSobreRegistro();
+    // Binds the generation's own handlers to the new and save buttons and to the form's events.
+    template <class Editor>
+    void ligaEventos(Editor* editor)
+    {
+        B_Novo->OnClick = ui::handler(editor, &Editor::B_NovoClick);
+        B_Grava->OnClick = ui::handler(editor, &Editor::B_GravaClick);
+        OnShow = ui::handler(editor, &Editor::FormShow);
+        OnClose = [editor](QObject* sender, ui::TCloseAction& action) { editor->FormClose(sender, action); };
+    }
+
+    // Takes MTable, reads the rights, gives back what a read-only call saved, runs `novo` (the
+    // generation's own insert) and shows the editor over the new record.
+    void insereSobreRegistro(db::Dataset& MTable, const std::function<void()>& novo);
     // Post, apply, OnCommit(0) and commit; on failure rollback and the record back in edit.
     void gravaNaTransacao();
     // Deletes MTable's current record: delete, apply, OnCommit(1) and commit; on failure rollback
@@ -137,7 +143,12 @@ private:
     void buildToolBar(const Modelo& modelo);
     void buildMenus();
     void buildTranslations(const QString& tableName);
+    void leDireitos();
     void salvaObjetos();
+    // Gives back what a read-only call saved and forgets it.
+    void restauraObjetos();
+    // Shows the editor over MainTable; a record still being edited afterwards is cancelled.
+    void mostraSobreRegistro();
     // The change, then apply, OnCommit(operacao) and commit inside the connection's
     // transaction; on any failure rollback, `falha`, and the error goes on.
     void aplicaNaTransacao(const std::function<void()>& mudanca, int operacao,

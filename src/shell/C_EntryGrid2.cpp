@@ -1,11 +1,9 @@
 #include "C_EntryGrid2.h"
 
 #include "C_Consult_Form5.h"
-#include "C_EntryGrid5.h"
 #include "C_FiltroGlobal.h"
 #include "C_FiltroGlobal2.h"
 #include "U_Listagem.h"
-#include "U_Listagem5.h"
 #include "platform/ui/Interaction.h"
 
 namespace zorva {
@@ -72,12 +70,7 @@ TF_EntryGrid2::~TF_EntryGrid2() = default;
 
 void TF_EntryGrid2::buildToolBar()
 {
-    B_Novo = AddToolButton(*ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                           QStringLiteral("Cria um novo registro"));
-    B_Altera = AddToolButton(*ToolBar1, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                             QStringLiteral("Altera o registro corrente"));
-    B_Exclui = AddToolButton(*ToolBar1, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                             QStringLiteral("Exclui o registro corrente"));
+    std::tie(B_Novo, B_Altera, B_Exclui) = AddBotoesRegistro(*ToolBar1);
     ToolBar1->addDivider(QStringLiteral("ToolButton1"));
     B_Filtro = AddToolButton(*ToolBar1, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
                              QStringLiteral("Filtra os dados"));
@@ -98,9 +91,7 @@ void TF_EntryGrid2::buildToolBar()
 void TF_EntryGrid2::buildMenu()
 {
     PopupMenu1 = new ui::TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert);
-    Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"), Qt::ALT | Qt::Key_Return);
-    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), Qt::CTRL | Qt::Key_Delete);
+    std::tie(Novo1, Altera1, Exclui1) = AddItensRegistro(*PopupMenu1);
     Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), Qt::CTRL | Qt::Key_F);
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), Qt::CTRL | Qt::Key_P);
     Sair1 = PopupMenu1->addItem(QStringLiteral("Sair1"), QStringLiteral("&Sair"), Qt::ALT | Qt::Key_F4);
@@ -138,10 +129,7 @@ void TF_EntryGrid2::FormShow(QObject*)
         MainTableFiltro = MainTable;
     SQL_INICIAL_Filtro = MainTableFiltro->SQL.Text();
     ui::ProcessMessages();
-    const DireitosUsuario direitos = LeDireitosUsuario();
-    NO_Insert = direitos.NO_Insert;
-    NO_Update = direitos.NO_Update;
-    NO_Delete = direitos.NO_Delete;
+    static_cast<DireitosUsuario&>(*this) = LeDireitosUsuario();
     B_Novo->setEnabled(!NO_Insert);
     B_Altera->setText(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
     B_Exclui->setEnabled(!NO_Delete);
@@ -208,13 +196,7 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
 
 void TF_EntryGrid2::B_PrintClick(QObject*)
 {
-    const QString titulo = QStringLiteral("Listagem ") + Caption();
-    if (Grid)
-        ImprimeGridAntigo(Grid, titulo);
-    else if (cxGridTV)
-        ImprimeGrid(cxGridTV, titulo, tgTableView);
-    else if (cxGridBandTV)
-        ImprimeGrid(cxGridBandTV, titulo, tgBandedView);
+    ImprimeGradeDaTela(QStringLiteral("Listagem ") + Caption(), Grid, cxGridTV, cxGridBandTV, ImprimeGridAntigo);
 }
 
 void TF_EntryGrid2::B_AlteraClick(QObject*) {}

@@ -4,6 +4,7 @@
 // base shows the rights on the tool bar, filters with the free-text dialog and remembers the
 // criterion, the order and an extra condition as text, and toggles the order of a title click
 // between ascending and descending.
+#include "C_EntryGrid5.h"
 #include "C_Global_Form5.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrids.h"
@@ -11,7 +12,7 @@
 
 namespace zorva {
 
-class TF_EntryGrid2 : public ui::TForm, public ToolBarFrame {
+class TF_EntryGrid2 : public ui::TForm, public ToolBarFrame, public DireitosUsuario {
     Q_OBJECT
 public:
     explicit TF_EntryGrid2(QWidget* owner = nullptr, const QString& name = QStringLiteral("F_EntryGrid2"));
@@ -23,9 +24,6 @@ public:
     // Comma text of the last order list, or the quoted column of the last title click.
     QString ULTIMO_ORDER_BY_Filtro;
     QString ULTIMA_CONDICAO_EXTRA;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
     // The query that filters and title clicks rewrite; MainTable unless set otherwise.
     db::Dataset* MainTableFiltro = nullptr;
     // The grid the print command lists: the first of the three that is set.

@@ -47,14 +47,31 @@ DireitosUsuario LeDireitosUsuario()
 }
 
 void ImprimeGradeDaTela(const QString& titulo, ui::TDBGrid* Grid, ui::TcxGrid* cxGridTV,
-                        ui::TcxGrid* cxGridBandTV)
+                        ui::TcxGrid* cxGridBandTV, TImprimeGrade imprimeGrade)
 {
     if (Grid)
-        ImprimeGrid(Grid, titulo, tgDBGrid);
+        imprimeGrade(Grid, titulo);
     else if (cxGridTV)
         ImprimeGrid(cxGridTV, titulo, tgTableView);
     else if (cxGridBandTV)
         ImprimeGrid(cxGridBandTV, titulo, tgBandedView);
+}
+
+std::tuple<ui::TSpeedButton*, ui::TSpeedButton*, ui::TSpeedButton*> AddBotoesRegistro(ui::TToolBar& bar)
+{
+    return {AddToolButton(bar, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                          QStringLiteral("Cria um novo registro")),
+            AddToolButton(bar, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                          QStringLiteral("Altera o registro corrente")),
+            AddToolButton(bar, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                          QStringLiteral("Exclui o registro corrente"))};
+}
+
+std::tuple<ui::TMenuItem*, ui::TMenuItem*, ui::TMenuItem*> AddItensRegistro(ui::TPopupMenu& menu)
+{
+    return {menu.addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert),
+            menu.addItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"), Qt::ALT | Qt::Key_Return),
+            menu.addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), Qt::CTRL | Qt::Key_Delete)};
 }
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, const QString& name) : ui::TForm(owner, name)
@@ -93,12 +110,7 @@ TF_EntryGrid5::TF_EntryGrid5(QWidget* owner, const QString& name) : ui::TForm(ow
 
 void TF_EntryGrid5::buildToolBar()
 {
-    B_Novo = AddToolButton(*ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                           QStringLiteral("Cria um novo registro"));
-    B_Altera = AddToolButton(*ToolBar1, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                             QStringLiteral("Altera o registro corrente"));
-    B_Exclui = AddToolButton(*ToolBar1, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                             QStringLiteral("Exclui o registro corrente"));
+    std::tie(B_Novo, B_Altera, B_Exclui) = AddBotoesRegistro(*ToolBar1);
     Template_Separator1 = ToolBar1->addDivider(QStringLiteral("Template_Separator1"));
     B_Localiza = AddToolButton(*ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localiza"),
                                QStringLiteral("Localiza um registro"));
@@ -125,11 +137,7 @@ void TF_EntryGrid5::buildToolBar()
 void TF_EntryGrid5::buildMenu()
 {
     PopupMenu1 = new ui::TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = PopupMenu1->addItem(QStringLiteral("Novo1"), QStringLiteral("&Novo"), Qt::Key_Insert);
-    Altera1 = PopupMenu1->addItem(QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                                  Qt::ALT | Qt::Key_Return);
-    Exclui1 = PopupMenu1->addItem(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                  Qt::CTRL | Qt::Key_Delete);
+    std::tie(Novo1, Altera1, Exclui1) = AddItensRegistro(*PopupMenu1);
     N1 = PopupMenu1->addLine(QStringLiteral("N1"));
     Filtro1 = PopupMenu1->addItem(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), Qt::CTRL | Qt::Key_F);
     Imprime1 = PopupMenu1->addItem(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
@@ -172,10 +180,7 @@ void TF_EntryGrid5::FormShow(QObject*)
 {
     Q_Criterio_Filtro2->Open();
     ui::ProcessMessages();
-    const DireitosUsuario direitos = LeDireitosUsuario();
-    NO_Insert = direitos.NO_Insert;
-    NO_Update = direitos.NO_Update;
-    NO_Delete = direitos.NO_Delete;
+    direitos = LeDireitosUsuario();
     MainTable->Open();
     Ativa_Desativa_Botoes();
 }
@@ -224,7 +229,9 @@ void TF_EntryGrid5::B_FiltroClick(QObject*)
 void TF_EntryGrid5::B_PrintClick(QObject*)
 {
     ImprimeGradeDaTela(siLang_F_EntryGrid5->GetText(QStringLiteral("IDS_0")) + Caption(), Grid, cxGridTV,
-                       cxGridBandTV);
+                       cxGridBandTV, [](ui::TCustomDBGrid* grade, const QString& titulo) {
+                           ImprimeGrid(grade, titulo, tgDBGrid);
+                       });
 }
 
 void TF_EntryGrid5::B_SairClick(QObject*)
@@ -279,7 +286,7 @@ void TF_EntryGrid5::MainTableAfterDelete(db::Dataset&)
 
 void TF_EntryGrid5::CliqueTitulo(ui::TColumn& Column)
 {
-    SortByTitleClick(*this, Column, WhereMarkerRule::WithoutWhereMarker);
+    SortByTitleClick(Column, WhereMarkerRule::WithoutWhereMarker);
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(ui::TCustomDBGrid& pGrid, ui::TColumn& Column)
@@ -299,11 +306,11 @@ void TF_EntryGrid5::CliqueTituloCxGrid(ui::TCustomDBGrid& pGrid, ui::TColumn& Co
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
-    B_Novo->setEnabled(!NO_Insert);
+    B_Novo->setEnabled(!direitos.NO_Insert);
     const bool temRegistros = MainTable->Active() && !MainTable->IsEmpty();
     enableIfShown(B_Altera, temRegistros);
     enableIfShown(B_Print, temRegistros);
-    enableIfShown(B_Exclui, temRegistros && !NO_Delete);
+    enableIfShown(B_Exclui, temRegistros && !direitos.NO_Delete);
     follow(Novo1, B_Novo);
     follow(Altera1, B_Altera);
     follow(Exclui1, B_Exclui);

@@ -18,6 +18,8 @@
 #include "platform/ui/Language.h"
 #include "platform/ui/Menus.h"
 
+#include <tuple>
+
 namespace zorva {
 
 class TF_FiltroGlobal2;
@@ -33,10 +35,19 @@ struct DireitosUsuario {
 // when the package answers 1. A database error propagates.
 DireitosUsuario LeDireitosUsuario();
 
+// Lists a data grid under a title: each generation of browse screens has its own list report.
+using TImprimeGrade = void (*)(ui::TCustomDBGrid* grid, const QString& titulo);
+
 // The print command of a browse screen: the list report of the first of the three grids that is
-// set, under the title; nothing when none is.
+// set, under the title; nothing when none is. A data grid is listed by `imprimeGrade`, the
+// component pack's grids by the current list report.
 void ImprimeGradeDaTela(const QString& titulo, ui::TDBGrid* Grid, ui::TcxGrid* cxGridTV,
-                        ui::TcxGrid* cxGridBandTV);
+                        ui::TcxGrid* cxGridBandTV, TImprimeGrade imprimeGrade);
+
+// The commands both generations of browse screens open with: new, alter and delete, as
+// tool-bar buttons and as pop-up items.
+std::tuple<ui::TSpeedButton*, ui::TSpeedButton*, ui::TSpeedButton*> AddBotoesRegistro(ui::TToolBar& bar);
+std::tuple<ui::TMenuItem*, ui::TMenuItem*, ui::TMenuItem*> AddItensRegistro(ui::TPopupMenu& menu);
 
 class TF_EntryGrid5 : public ui::TForm, public ToolBarFrame {
     Q_OBJECT
@@ -120,9 +131,7 @@ private:
     void buildTranslations();
 
     TF_FiltroGlobal2* F_FiltroGlobal2 = nullptr;
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
+    DireitosUsuario direitos;
 };
 
 } // namespace zorva

@@ -104,45 +104,6 @@ QStringList FromCommaText(const QString& text)
     return items;
 }
 
-TListBox::TListBox(QWidget* parent, const QString& name, bool sorted) : QListWidget(parent)
-{
-    initControl(name);
-    setSortingEnabled(sorted);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    ui::connectGuarded(this, &QListWidget::itemDoubleClicked, this, [this] { ui::notify(OnDblClick, this); });
-}
-
-QStringList TListBox::Items() const
-{
-    QStringList items;
-    for (int i = 0; i < count(); ++i)
-        items << item(i)->text();
-    return items;
-}
-
-void TListBox::setItems(const QStringList& items)
-{
-    clear();
-    addItems(items);
-}
-
-void TListBox::addItem(const QString& item)
-{
-    QListWidget::addItem(item);
-}
-
-QString TListBox::Selected() const
-{
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
-}
-
-void TListBox::removeSelected()
-{
-    for (QListWidgetItem* selected : selectedItems())
-        delete takeItem(row(selected));
-}
-
 TF_FiltroGlobal::TF_FiltroGlobal(QWidget* owner) : ui::TForm(owner, QStringLiteral("F_FiltroGlobal"))
 {
     setCaption(QStringLiteral("Filtro"));
@@ -170,7 +131,7 @@ void TF_FiltroGlobal::buildCriterionPage()
     auto* grade = new QGridLayout(TabSheet1);
     grade->addWidget(new ui::TLabel(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis")), 0, 0);
     grade->addWidget(new ui::TLabel(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério")), 0, 1);
-    ListFieldWhere = new TListBox(TabSheet1, QStringLiteral("ListFieldWhere"), true);
+    ListFieldWhere = new ui::TListBox(TabSheet1, QStringLiteral("ListFieldWhere"), true);
     MemoWhere = new ui::TMemo(TabSheet1, QStringLiteral("MemoWhere"));
     grade->addWidget(ListFieldWhere, 1, 0);
     grade->addWidget(MemoWhere, 1, 1);
@@ -230,8 +191,8 @@ void TF_FiltroGlobal::buildOrderPage()
     auto* grade = new QGridLayout(TabSheet2);
     grade->addWidget(new ui::TLabel(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis")), 0, 0);
     grade->addWidget(new ui::TLabel(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por")), 0, 2);
-    ListFieldOrder = new TListBox(TabSheet2, QStringLiteral("ListFieldOrder"), true);
-    ListFieldOrderSelect = new TListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"), false);
+    ListFieldOrder = new ui::TListBox(TabSheet2, QStringLiteral("ListFieldOrder"), true);
+    ListFieldOrderSelect = new ui::TListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"), false);
     auto* botoes = new QVBoxLayout;
     B_adiciona = new ui::TSpeedButton(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
     B_Remove = new ui::TSpeedButton(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));

@@ -8,25 +8,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <QListWidget>
-
 namespace zorva {
-
-// A list of texts, sorted or in the order they were added; one may be selected.
-class TListBox : public QListWidget, public ui::TControl {
-    Q_OBJECT
-public:
-    TListBox(QWidget* parent, const QString& name, bool sorted);
-
-    QStringList Items() const;
-    void setItems(const QStringList& items);
-    void addItem(const QString& item);
-    // The selected entry's text; empty when none is selected.
-    QString Selected() const;
-    void removeSelected();
-
-    ui::TNotifyEvent OnDblClick;
-};
 
 // A list as one line of comma-separated items, an item holding blanks, commas or double quotes
 // written in double quotes (inner ones doubled); and back.
@@ -72,14 +54,14 @@ public:
 
     ui::TPageControl* PageControl1;
     ui::TTabSheet* TabSheet1;
-    TListBox* ListFieldWhere;
+    ui::TListBox* ListFieldWhere;
     ui::TMemo* MemoWhere;
     ui::TSpeedButton* SpeedButton1;
     ui::TSpeedButton* SpeedButton2;
     ui::TGroupBox* GroupBox1;
     ui::TTabSheet* TabSheet2;
-    TListBox* ListFieldOrder;
-    TListBox* ListFieldOrderSelect;
+    ui::TListBox* ListFieldOrder;
+    ui::TListBox* ListFieldOrderSelect;
     ui::TSpeedButton* B_adiciona;
     ui::TSpeedButton* B_Remove;
     ui::TCheckBox* ckDesc;

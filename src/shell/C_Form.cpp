@@ -8,14 +8,7 @@ TF_Single_Form::TF_Single_Form(QWidget* owner, const QString& name)
     : TF_Global_Form(owner, name),
       ExitCommand(AddExitCommand(*this, *ToolBar1, QStringLiteral("Cerra la pantalla"), QStringLiteral("&Salir")))
 {
-    SetFormFrame(*this, FormBorder::Sizeable, true, false);
-    KeyPreview = true;
-
-    B_Sair->OnClick = ui::handler(this, &TF_Single_Form::B_SairClick);
-    Sair1->OnClick = ui::handler(this, &TF_Single_Form::Sair1Click);
-    OnShow = ui::handler(this, &TF_Single_Form::FormShow);
-    OnDestroy = ui::handler(this, &TF_Single_Form::FormDestroy);
-    OnKeyPress = [this](QObject* sender, QChar& key) { FormKeyPress(sender, key); };
+    SetUpSingleForm(*this);
     FormCreate(this);
 }
 

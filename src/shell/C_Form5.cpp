@@ -19,14 +19,7 @@ TF_Single_Form5::TF_Single_Form5(QWidget* owner, const QString& name)
     : TF_Global_Form5(owner, name),
       ExitCommand(AddExitCommand(*this, *ToolBar1, QStringLiteral("Fechar a tela"), QStringLiteral("&Sair")))
 {
-    SetFormFrame(*this, FormBorder::Sizeable, true, false);
-    KeyPreview = true;
-
-    B_Sair->OnClick = ui::handler(this, &TF_Single_Form5::B_SairClick);
-    Sair1->OnClick = ui::handler(this, &TF_Single_Form5::Sair1Click);
-    OnShow = ui::handler(this, &TF_Single_Form5::FormShow);
-    OnDestroy = ui::handler(this, &TF_Single_Form5::FormDestroy);
-    OnKeyPress = [this](QObject* sender, QChar& key) { FormKeyPress(sender, key); };
+    SetUpSingleForm(*this);
     FormCreate(this);
 }
 

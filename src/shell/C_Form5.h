@@ -16,6 +16,21 @@ struct ExitCommand {
 ExitCommand AddExitCommand(ui::TForm& form, ui::TToolBar& bar, const QString& hint,
                            const QString& menuCaption);
 
+// The frame both generations of single screens set up in their constructor: sizeable with a
+// minimize box, keys seen by the form first, and the generation's own handlers bound to the exit
+// command and to the form's events.
+template <class SingleForm>
+void SetUpSingleForm(SingleForm& form)
+{
+    SetFormFrame(form, FormBorder::Sizeable, true, false);
+    form.KeyPreview = true;
+    form.B_Sair->OnClick = ui::handler(&form, &SingleForm::B_SairClick);
+    form.Sair1->OnClick = ui::handler(&form, &SingleForm::Sair1Click);
+    form.OnShow = ui::handler(&form, &SingleForm::FormShow);
+    form.OnDestroy = ui::handler(&form, &SingleForm::FormDestroy);
+    form.OnKeyPress = [&form](QObject* sender, QChar& key) { form.FormKeyPress(sender, key); };
+}
+
 class TF_Single_Form5 : public TF_Global_Form5, public ExitCommand {
     Q_OBJECT
 public:

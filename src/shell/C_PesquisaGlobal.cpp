@@ -14,12 +14,6 @@ namespace zorva {
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
-TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption)
-    : QRadioButton(caption, parent)
-{
-    initControl(name);
-}
-
 TF_PesquisaBase::TF_PesquisaBase(const QString& name, const QString& pesquisar1) : ui::TForm(nullptr, name)
 {
     setCaption(QStringLiteral("Pesquisa "));
@@ -131,9 +125,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal() : TF_PesquisaBase(QStringLiteral("F_Pesqu
     Word_Search->setText(QStringLiteral("%"));
     B_Pesquisa = new ui::TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
     auto* modo = new ui::TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:"));
-    RadioButton1 = new TRadioButton(Panel1, QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"));
-    RadioButton2 = new TRadioButton(Panel1, QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"));
-    RadioButton3 = new TRadioButton(Panel1, QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"));
+    RadioButton1 = new ui::TRadioButton(Panel1, QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"));
+    RadioButton2 = new ui::TRadioButton(Panel1, QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"));
+    RadioButton3 = new ui::TRadioButton(Panel1, QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"));
     RadioButton1->setToolTip(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
     RadioButton2->setToolTip(QStringLiteral("Considera o início do campo para executar a pesquisa"));
     RadioButton3->setToolTip(QStringLiteral("Considera o final do campo para executar a pesquisa"));

@@ -14,17 +14,9 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <QRadioButton>
 #include <QVariant>
 
 namespace zorva {
-
-class TRadioButton : public QRadioButton, public ui::TControl {
-    Q_OBJECT
-public:
-    TRadioButton(QWidget* parent, const QString& name, const QString& caption);
-    bool Checked() const { return isChecked(); }
-};
 
 // What the lookup generations share: the caption "Pesquisa ", the search panel with its text,
 // the tool bar with OK and cancel, the grid over the query, and the keys: Enter in the search
@@ -88,9 +80,9 @@ public:
     void DBGrid1TitleClick(ui::TColumn& Column);
 
     ui::TSpeedButton* B_Pesquisa;
-    TRadioButton* RadioButton1;
-    TRadioButton* RadioButton2;
-    TRadioButton* RadioButton3;
+    ui::TRadioButton* RadioButton1;
+    ui::TRadioButton* RadioButton2;
+    ui::TRadioButton* RadioButton3;
     ui::TMenuItem* Pesquisar2;
 
 private:

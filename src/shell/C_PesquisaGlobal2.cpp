@@ -23,9 +23,9 @@ TF_PesquisaPorPalavra::TF_PesquisaPorPalavra(const QString& name, const QString&
     ComboBox1 = new ui::TComboBox(Panel1, QStringLiteral("ComboBox1"));
     ComboBox2 = new ui::TComboBox(Panel1, QStringLiteral("ComboBox2"));
     ComboBox2->setItems(operadores);
-    RadioMaiuscula = new TRadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
-    RadioMinuscula = new TRadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
-    RadioIdentico = new TRadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+    RadioMaiuscula = new ui::TRadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
+    RadioMinuscula = new ui::TRadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
+    RadioIdentico = new ui::TRadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
     RadioMaiuscula->setChecked(true);
     for (QWidget* controle : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, RadioMaiuscula, RadioMinuscula,
                                                             RadioIdentico})

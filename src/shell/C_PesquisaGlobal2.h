@@ -18,9 +18,9 @@ class TF_PesquisaPorPalavra : public TF_PesquisaBase {
 public:
     ui::TComboBox* ComboBox1;
     ui::TComboBox* ComboBox2;
-    TRadioButton* RadioMaiuscula;
-    TRadioButton* RadioMinuscula;
-    TRadioButton* RadioIdentico;
+    ui::TRadioButton* RadioMaiuscula;
+    ui::TRadioButton* RadioMinuscula;
+    ui::TRadioButton* RadioIdentico;
     ui::TMenuItem* Localizar1;
 
     // Title click: the order tail replaced by an ascending order on the column.

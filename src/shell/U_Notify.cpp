@@ -112,49 +112,6 @@ bool EmailValido(const QString& email)
     return true;
 }
 
-// --- Attachment list view --------------------------------------------------------------------
-
-TListView::TListView(QWidget* parent, const QString& name, const QStringList& columns) : QTreeWidget(parent)
-{
-    initControl(name);
-    setColumnCount(int(columns.size()));
-    setHeaderLabels(columns);
-    setRootIsDecorated(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    ui::connectGuarded(this, &QTreeWidget::itemDoubleClicked, this, [this] { ui::notify(OnDblClick, this); });
-}
-
-QString TListView::Caption(int row, int column) const
-{
-    const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? item->text(column) : QString();
-}
-
-void TListView::AddItem(const QStringList& captions)
-{
-    addTopLevelItem(new QTreeWidgetItem(captions));
-}
-
-int TListView::ItemIndex() const
-{
-    const QList<QTreeWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
-}
-
-void TListView::setItemIndex(int row)
-{
-    clearSelection();
-    if (QTreeWidgetItem* item = topLevelItem(row)) {
-        item->setSelected(true);
-        setCurrentItem(item);
-    }
-}
-
-void TListView::DeleteItem(int row)
-{
-    delete takeTopLevelItem(row);
-}
-
 // --- The composer ----------------------------------------------------------------------------
 
 TF_Notify::TF_Notify(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_Notify"))
@@ -254,7 +211,7 @@ QWidget* TF_Notify::CriaPainelAnexo()
     pnlAnexo = new ui::TPanel(this, QStringLiteral("pnlAnexo"), QStringLiteral("Anexo"));
     btnAnexarArquivo = Botao(pnlAnexo, QStringLiteral("btnAnexarArquivo"), QStringLiteral("Anexar Arquivo"));
     btnRemoverAnexo = Botao(pnlAnexo, QStringLiteral("btnRemoverAnexo"), QStringLiteral("Remover Anexo"));
-    lvAnexos = new TListView(pnlAnexo, QStringLiteral("lvAnexos"), {QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
+    lvAnexos = new ui::TListView(pnlAnexo, QStringLiteral("lvAnexos"), {QStringLiteral("Arquivo"), QStringLiteral("Tamanho")});
     auto* botoes = new QVBoxLayout;
     botoes->addWidget(btnAnexarArquivo);
     botoes->addWidget(btnRemoverAnexo);

@@ -20,9 +20,9 @@
 #include "platform/db/MemDataset.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
-#include <QTreeWidget>
 #include <QVariant>
 #include <memory>
 #include <utility>
@@ -108,24 +108,6 @@ private:
 };
 using TListaNotificacoes = TListaObjetos<TNotificacoes>;
 
-// A list of rows with columns, as the attachment list shows them.
-class TListView : public QTreeWidget, public ui::TControl {
-    Q_OBJECT
-public:
-    TListView(QWidget* parent, const QString& name, const QStringList& columns);
-
-    int ItemCount() const { return topLevelItemCount(); }
-    QString Caption(int row, int column = 0) const;
-    void AddItem(const QStringList& captions);
-    // -1 when no row is selected.
-    int ItemIndex() const;
-    void setItemIndex(int row);
-    void DeleteItem(int row);
-    void ClearItems() { clear(); }
-
-    ui::TNotifyEvent OnDblClick;
-};
-
 class TF_Notify : public TF_Single_Form5 {
     Q_OBJECT
 public:
@@ -173,7 +155,7 @@ public:
     ui::TPanel* pnlAnexo;
     ui::TSpeedButton* btnAnexarArquivo;
     ui::TSpeedButton* btnRemoverAnexo;
-    TListView* lvAnexos;
+    ui::TListView* lvAnexos;
     db::Dataset* qryRemetente;
     db::DataSource* dsRemetente;
     db::MemDataset* qryDestinatario;

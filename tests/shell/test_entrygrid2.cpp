@@ -3,10 +3,14 @@
 // toggling title sort, the plain sort of other screens' grids, and the row refresh.
 #include "test_filtro_tabela.h"
 #include "test_forms_telas.h"
+#include "test_listagem_fixture.h"
 
 #include "dbside/routines/StandIns.h"
 #include "shell/C_EntryGrid2.h"
 #include "shell/C_FiltroGlobal.h"
+#include "shell/U_Listagem.h"
+#include "shell/U_Listagem5.h"
+#include "shell/U_Preview.h"
 
 #include <QHeaderView>
 #include <gtest/gtest.h>
@@ -44,7 +48,7 @@ public:
     ui::TEdit* edtBusca;
 };
 
-void seleciona(TListBox& lista, const QString& item)
+void seleciona(ui::TListBox& lista, const QString& item)
 {
     const QList<QListWidgetItem*> achados = lista.findItems(item, Qt::MatchExactly);
     ASSERT_EQ(achados.size(), 1) << item.toStdString();
@@ -114,7 +118,7 @@ TEST_F(OlderBrowse, TheCriterionAndTheOrderAreAppliedAndRemembered)
     filtra([](FormDriver& f) {
         f.find<ui::TMemo>("MemoWhere").setText("\"VALOR\" >= 20");
         f.find<ui::TPageControl>("PageControl1").setActivePageIndex(1);
-        seleciona(f.find<TListBox>("ListFieldOrder"), "NOME");
+        seleciona(f.find<ui::TListBox>("ListFieldOrder"), "NOME");
         f.click("ckDesc");
         f.click("B_adiciona");
         f.click("B_OK");
@@ -130,8 +134,8 @@ TEST_F(OlderBrowse, TheCriterionAndTheOrderAreAppliedAndRemembered)
     QStringList livres;
     filtra([&](FormDriver& f) {
         memo = f.find<ui::TMemo>("MemoWhere").Text();
-        escolhidas = f.find<TListBox>("ListFieldOrderSelect").Items();
-        livres = f.find<TListBox>("ListFieldOrder").Items();
+        escolhidas = f.find<ui::TListBox>("ListFieldOrderSelect").Items();
+        livres = f.find<ui::TListBox>("ListFieldOrder").Items();
         f.click("B_Cancela");
     });
     EXPECT_EQ(memo, "\"VALOR\" >= 20");
@@ -188,7 +192,7 @@ TEST_F(OlderBrowse, OperatorButtonsAppendFragments)
         filtra(
             [&](FormDriver& f) {
                 if (caso.coluna)
-                    seleciona(f.find<TListBox>("ListFieldWhere"), caso.coluna);
+                    seleciona(f.find<ui::TListBox>("ListFieldWhere"), caso.coluna);
                 f.click(caso.botao);
                 memo = f.find<ui::TMemo>("MemoWhere").Text();
                 f.click(caso.ids.isEmpty() ? "B_Cancela" : "B_OK");
@@ -282,7 +286,7 @@ TEST_F(OlderBrowse, ATitleTogglesTheDirectionAndTheFilterRemembersTheColumn)
 
     QStringList escolhidas;
     filtra([&](FormDriver& f) {
-        escolhidas = f.find<TListBox>("ListFieldOrderSelect").Items();
+        escolhidas = f.find<ui::TListBox>("ListFieldOrderSelect").Items();
         f.click("B_OK");
     });
     EXPECT_EQ(escolhidas, QStringList({"NOME"}));
@@ -327,6 +331,22 @@ TEST_F(OlderBrowse, TheRowRefreshReadsTheRowAgainWithoutWriting)
     EXPECT_EQ(tela.MainTable->FieldByName("ID").AsInteger(), 2);
     EXPECT_FALSE(tela.MainTable->UpdatesPending());
     EXPECT_EQ(test::Coluna(*tela.MainTable, "NOME"), QStringList({"pera", "maçã verde", "uva", "O'Neil"}));
+}
+
+TEST_F(OlderBrowse, ThePrintCommandListsTheGridInTheOlderReport)
+{
+    QStringList pagina;
+    bool relatorioAntigo = false;
+    script.onModal("F_Preview", [&](FormDriver& f) {
+        relatorioAntigo = F_Listagem != nullptr && F_Listagem5 == nullptr;
+        pagina = test::textosPagina(F_Preview->ppViewer1->Document(), 0);
+        f.click("B_Sair");
+    });
+    tela.B_PrintClick(tela.B_Print);
+    EXPECT_TRUE(relatorioAntigo);
+    EXPECT_TRUE(pagina.contains("Listagem Itens"));
+    EXPECT_TRUE(pagina.contains("maçã"));
+    EXPECT_EQ(F_Listagem, nullptr);
 }
 
 TEST_F(OlderBrowse, EnterMovesOnFromTheGrid)

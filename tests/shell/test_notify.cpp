@@ -399,7 +399,7 @@ TEST_F(NotifyTest, TheAttachmentListShowsRemovesAndOpensFiles)
     compose();
     notify->adicionarAnexo(anexo(boleto), 0);
     script.onModal("F_Notify", [&](test::FormDriver& f) {
-        auto& lista = f.find<TListView>("lvAnexos");
+        auto& lista = f.find<ui::TListView>("lvAnexos");
         ASSERT_EQ(lista.ItemCount(), 1);
         EXPECT_EQ(lista.Caption(0, 0), "boleto.pdf");
         EXPECT_EQ(lista.Caption(0, 1), "1 Kb");

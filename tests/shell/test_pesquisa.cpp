@@ -100,7 +100,7 @@ TEST_F(Lookup, TheOlderDialogKeepsTheWholeChosenRow)
 TEST_F(Lookup, TheOlderDialogShowsEveryRowFirst)
 {
     struct Caso {
-        TRadioButton* TF_PesquisaGlobal::*modo;
+        ui::TRadioButton* TF_PesquisaGlobal::*modo;
         const char* parametro;
     };
     const Caso casos[] = {

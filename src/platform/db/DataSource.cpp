@@ -39,10 +39,7 @@ bool DataLink::Active() const
 
 bool DataLink::Editing() const
 {
-    if (!source_)
-        return false;
-    const DatasetState state = source_->State();
-    return state == DatasetState::Edit || state == DatasetState::Insert;
+    return source_ && IsEditState(source_->State());
 }
 
 bool DataLink::Edit()
@@ -103,13 +100,12 @@ void DataSource::updateState()
     if (next == state_)
         return;
     const DatasetState previous = state_;
-    const auto editing = [](DatasetState s) { return s == DatasetState::Edit || s == DatasetState::Insert; };
     state_ = next;
     const std::vector<DataLink*> links = links_;
     for (DataLink* link : links) {
         if ((previous == DatasetState::Inactive) != (next == DatasetState::Inactive))
             link->ActiveChanged();
-        else if (editing(previous) != editing(next))
+        else if (IsEditState(previous) != IsEditState(next))
             link->EditingChanged();
     }
     if (OnStateChange)

@@ -27,6 +27,12 @@ class Connection;
 
 enum class DatasetState : int { Inactive, Browse, Edit, Insert, CalcFields, Filter };
 
+// Edit or insert: the current record is being changed.
+inline bool IsEditState(DatasetState state)
+{
+    return state == DatasetState::Edit || state == DatasetState::Insert;
+}
+
 // Pending change of a row under cached updates.
 enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
 

@@ -79,7 +79,7 @@ struct Dataset::Private {
     [[noreturn]] void fail(const QString& message) const;
     void checkActive() const;
     void checkCanModify() const;
-    bool editing() const { return state == DatasetState::Edit || state == DatasetState::Insert; }
+    bool editing() const { return IsEditState(state); }
     Row* currentRow() const { return cursor >= 0 && cursor < int(view.size()) ? view[cursor] : nullptr; }
     void fire(const DatasetEvent& event) { if (event) event(q); }
     void notify(DataEvent event, Field* field = nullptr, int distance = 0);

@@ -193,6 +193,48 @@ TProgressBar::TProgressBar(QWidget* parent, const QString& name) : QProgressBar(
     setValue(0);
 }
 
+TListView::TListView(QWidget* parent, const QString& name, const QStringList& columns)
+    : QTreeWidget(parent), TControl(clWindow)
+{
+    initControl(name);
+    setColumnCount(int(columns.size()));
+    setHeaderLabels(columns);
+    setRootIsDecorated(false);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connectGuarded(this, &QTreeWidget::itemDoubleClicked, this, [this] { notify(OnDblClick, this); });
+}
+
+QString TListView::Caption(int row, int column) const
+{
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void TListView::AddItem(const QStringList& captions)
+{
+    addTopLevelItem(new QTreeWidgetItem(captions));
+}
+
+int TListView::ItemIndex() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
+}
+
+void TListView::setItemIndex(int row)
+{
+    clearSelection();
+    if (QTreeWidgetItem* item = topLevelItem(row)) {
+        item->setSelected(true);
+        setCurrentItem(item);
+    }
+}
+
+void TListView::DeleteItem(int row)
+{
+    delete takeTopLevelItem(row);
+}
+
 TRichEdit::TRichEdit(QWidget* parent, const QString& name) : QTextEdit(parent), TControl(clWindow)
 {
     initControl(name);

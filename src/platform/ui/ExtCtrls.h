@@ -1,7 +1,7 @@
 #pragma once
 // Containers and the other controls of the screens: panels, bevels, speed buttons and tool bars,
-// page controls, progress bars, the log memo with coloured lines, the reader LED, and the spin,
-// time, calculator and date editors.
+// page controls, progress bars, the list view of rows with columns, the log memo with coloured
+// lines, the reader LED, and the spin, time, calculator and date editors.
 #include "Control.h"
 
 #include <QDateEdit>
@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 class QStackedWidget;
 class QTabBar;
@@ -135,6 +136,28 @@ public:
     void setMin(int min) { setMinimum(min); }
     void setMax(int max) { setMaximum(max); }
     void StepIt() { setValue(value() + 1); }
+};
+
+// A list of rows with columns; one row may be selected.
+class TListView : public QTreeWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TListView(QWidget* parent = nullptr, const QString& name = {}, const QStringList& columns = {});
+
+    int ItemCount() const { return topLevelItemCount(); }
+    // The text of a cell; empty when the row does not exist.
+    QString Caption(int row, int column = 0) const;
+    void AddItem(const QStringList& captions);
+    // -1 when no row is selected.
+    int ItemIndex() const;
+    void setItemIndex(int row);
+    void DeleteItem(int row);
+    void ClearItems() { clear(); }
+
+    TNotifyEvent OnDblClick;
+
+protected:
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
 };
 
 // The log panel: each line added in its own colour, bold when asked.

@@ -175,6 +175,12 @@ TCheckBox::TCheckBox(QWidget* parent, const QString& name, const QString& captio
     connectGuarded(this, &QCheckBox::toggled, this, [this] { notify(OnClick, this); });
 }
 
+TRadioButton::TRadioButton(QWidget* parent, const QString& name, const QString& caption)
+    : QRadioButton(caption, parent), TControl(clBtnFace)
+{
+    initControl(name);
+}
+
 TRadioGroup::TRadioGroup(QWidget* parent, const QString& name, const QString& caption)
     : QGroupBox(caption, parent), TControl(clBtnFace)
 {
@@ -368,6 +374,45 @@ void TComboBox::wheelEvent(QWheelEvent* event)
         event->accept();
     else
         QComboBox::wheelEvent(event);
+}
+
+TListBox::TListBox(QWidget* parent, const QString& name, bool sorted) : QListWidget(parent), TControl(clWindow)
+{
+    initControl(name);
+    setSortingEnabled(sorted);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connectGuarded(this, &QListWidget::itemDoubleClicked, this, [this] { notify(OnDblClick, this); });
+}
+
+QStringList TListBox::Items() const
+{
+    QStringList items;
+    for (int i = 0; i < count(); ++i)
+        items << item(i)->text();
+    return items;
+}
+
+void TListBox::setItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+}
+
+void TListBox::addItem(const QString& item)
+{
+    QListWidget::addItem(item);
+}
+
+QString TListBox::Selected() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? QString() : selected.first()->text();
+}
+
+void TListBox::removeSelected()
+{
+    for (QListWidgetItem* selected : selectedItems())
+        delete takeItem(row(selected));
 }
 
 TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& caption)

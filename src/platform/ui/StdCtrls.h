@@ -1,6 +1,6 @@
 #pragma once
-// The standard controls: edits, memos, labels, buttons, check boxes, radio groups, combo boxes
-// and group boxes.
+// The standard controls: edits, memos, labels, buttons, check boxes, radio buttons and groups,
+// combo boxes, list boxes and group boxes.
 #include "Control.h"
 #include "platform/text/EditMask.h"
 
@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -113,6 +114,15 @@ public:
     TNotifyEvent OnClick;
 };
 
+// A radio button on its own: the buttons under one parent exclude each other.
+class TRadioButton : public QRadioButton, public TControl {
+    Q_OBJECT
+public:
+    explicit TRadioButton(QWidget* parent = nullptr, const QString& name = {}, const QString& caption = {});
+
+    bool Checked() const { return isChecked(); }
+};
+
 // A group of radio buttons, one per item; each item may carry the value it stands for and may
 // be disabled on its own.
 class TRadioGroup : public QGroupBox, public TControl {
@@ -211,6 +221,25 @@ private:
     bool mouseOnly_ = false;
     bool readOnly_ = false;
     QPointer<QLineEdit> wiredEdit_;
+};
+
+// A list of texts, sorted or in the order they were added; one may be selected.
+class TListBox : public QListWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TListBox(QWidget* parent = nullptr, const QString& name = {}, bool sorted = false);
+
+    QStringList Items() const;
+    void setItems(const QStringList& items);
+    void addItem(const QString& item);
+    // The selected entry's text; empty when none is selected.
+    QString Selected() const;
+    void removeSelected();
+
+    TNotifyEvent OnDblClick;
+
+protected:
+    QPalette::ColorRole colorRole() const override { return QPalette::Base; }
 };
 
 class TGroupBox : public QGroupBox, public TControl {

@@ -41,6 +41,9 @@ TEST(Controls, EveryKindReportsItsOwnClassName)
         {new TcxRadioGroup(&parent), "TcxRadioGroup"},
         {new TDBRadioGroup(&parent), "TDBRadioGroup"},
         {new TcxDBRadioGroup(&parent), "TcxDBRadioGroup"},
+        {new TRadioButton(&parent), "TRadioButton"},
+        {new TListBox(&parent), "TListBox"},
+        {new TListView(&parent), "TListView"},
         {new TDBCheckBox(&parent), "TDBCheckBox"},
         {new TSpeedButton(&parent), "TSpeedButton"},
         {new TDBGrid(&parent), "TDBGrid"},
@@ -177,6 +180,56 @@ TEST(Controls, RadioGroupValuesAndItemsEnabledOneByOne)
     group.setReadOnly(true);
     group.Buttons(0)->click();
     EXPECT_EQ(group.ItemIndex(), -1) << "a read-only group ignores the mouse";
+}
+
+TEST(Controls, ListBoxKeepsItsOrderAndHandsOverTheSelectedEntry)
+{
+    TListBox sorted(nullptr, "ListFieldOrder", true);
+    TListBox inOrder(nullptr, "ListFieldOrderSelect");
+    for (TListBox* list : {&sorted, &inOrder}) {
+        list->addItem("VALOR");
+        list->addItem("DATA");
+        list->addItem("NOME");
+    }
+    EXPECT_EQ(sorted.Items(), QStringList({"DATA", "NOME", "VALOR"}));
+    EXPECT_EQ(inOrder.Items(), QStringList({"VALOR", "DATA", "NOME"}));
+
+    EXPECT_EQ(inOrder.Selected(), "");
+    inOrder.removeSelected();
+    EXPECT_EQ(inOrder.Items().size(), 3) << "nothing selected, nothing removed";
+    inOrder.setCurrentRow(1);
+    EXPECT_EQ(inOrder.Selected(), "DATA");
+    inOrder.removeSelected();
+    EXPECT_EQ(inOrder.Items(), QStringList({"VALOR", "NOME"}));
+
+    QObject* sender = nullptr;
+    inOrder.OnDblClick = [&](QObject* s) { sender = s; };
+    emit inOrder.itemDoubleClicked(inOrder.item(0));
+    EXPECT_EQ(sender, &inOrder);
+    inOrder.setItems({"B", "A"});
+    EXPECT_EQ(inOrder.Items(), QStringList({"B", "A"}));
+}
+
+TEST(Controls, ListViewSelectsOneRowAndReadsCellsByPosition)
+{
+    TListView list(nullptr, "lvAnexos", {"Arquivo", "Tamanho"});
+    list.AddItem({"nota.xml", "2 KB"});
+    list.AddItem({"boleto.pdf", "40 KB"});
+    EXPECT_EQ(list.ItemCount(), 2);
+    EXPECT_EQ(list.Caption(1, 1), "40 KB");
+    EXPECT_EQ(list.Caption(2), "") << "a row past the end has no text";
+    EXPECT_EQ(list.ItemIndex(), -1);
+
+    list.setItemIndex(1);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    list.setItemIndex(5);
+    EXPECT_EQ(list.ItemIndex(), -1) << "selecting a missing row clears the selection";
+
+    list.setItemIndex(1);
+    list.DeleteItem(0);
+    EXPECT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.Caption(0), "boleto.pdf");
+    EXPECT_EQ(list.ItemIndex(), 0) << "the selected row keeps its selection when an earlier one goes";
 }
 
 TEST(Controls, MouseOnlyComboSwallowsKeysAndGreyedEntriesAreMarked)
