@@ -413,6 +413,9 @@ void TListBox::removeSelected()
 {
     for (QListWidgetItem* selected : selectedItems())
         delete takeItem(row(selected));
+    // Nothing stays selected: a second removal must not take the next entry unasked.
+    setCurrentRow(-1);
+    clearSelection();
 }
 
 TGroupBox::TGroupBox(QWidget* parent, const QString& name, const QString& caption)

@@ -201,6 +201,8 @@ TEST(Controls, ListBoxKeepsItsOrderAndHandsOverTheSelectedEntry)
     EXPECT_EQ(inOrder.Selected(), "DATA");
     inOrder.removeSelected();
     EXPECT_EQ(inOrder.Items(), QStringList({"VALOR", "NOME"}));
+    inOrder.removeSelected();
+    EXPECT_EQ(inOrder.Items(), QStringList({"VALOR", "NOME"})) << "a second removal takes nothing unasked";
 
     QObject* sender = nullptr;
     inOrder.OnDblClick = [&](QObject* s) { sender = s; };
