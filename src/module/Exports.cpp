@@ -1,14 +1,10 @@
 // The three functions the host calls. Arguments are machine words, as the host passes them;
 // nothing is returned. Everything they do lives in the shared data module of the shell.
+#include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
 #include "shell/U_Datamodule_Library.h"
 
 #include <cstdint>
-
-#if __has_include("cte/CteScreens.h")
-#include "cte/CteScreens.h"
-#define ZORVA_HAS_CTE_SCREENS 1
-#endif
 
 #define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -20,9 +16,7 @@ __attribute__((constructor)) void onLoad()
     // The stored routines of the database run in this process: their stand-ins serve every
     // connection the module uses, the host's included.
     zorva::dbside::registerRoutines();
-#ifdef ZORVA_HAS_CTE_SCREENS
     zorva::registerCteScreens();
-#endif
     zorva::LoadModule();
 }
 

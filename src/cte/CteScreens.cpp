@@ -1,0 +1,14 @@
+#include "CteScreens.h"
+
+#include "U_Cte.h"
+
+#include "shell/U_Datamodule_Library.h"
+
+namespace zorva {
+
+void registerCteScreens()
+{
+    setConsoleFactory([] { return new TF_Cte(); });
+}
+
+} // namespace zorva

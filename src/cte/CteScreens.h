@@ -1,0 +1,7 @@
+#pragma once
+// The CT-e screens' part of the library's load: the console that Ex_F_Cte opens.
+namespace zorva {
+
+void registerCteScreens();
+
+} // namespace zorva
