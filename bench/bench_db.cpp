@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -46,9 +47,10 @@ int readWithQuery(const QString& sql)
 {
     Query q(database(), sql);
     q.exec();
+    const int columns = q.columnCount();
     int rows = 0;
     while (q.next()) {
-        for (int i = 0; i < q.columnCount(); ++i) {
+        for (int i = 0; i < columns; ++i) {
             QVariant v = q.value(i);
             benchmark::DoNotOptimize(v);
         }
@@ -96,21 +98,23 @@ BENCHMARK_CAPTURE(BM_RawStep, list_row, kListRow)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(BM_Query, with_date, kWithDate)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RawStep, with_date, kWithDate)->Unit(benchmark::kMillisecond);
 
-double bestOf(int (*read)(const QString&), const QString& sql)
+double seconds(int (*read)(const QString&), const QString& sql)
 {
-    double best = 1e9;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(read(sql));
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(read(sql));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The best of several runs of each, taken in turns so that a busy moment of the machine weighs
+// on both sides alike.
 void printRatio(const char* label, const QString& sql)
 {
-    const double query = bestOf(readWithQuery, sql);
-    const double raw = bestOf(readRaw, sql);
+    double query = 1e9;
+    double raw = 1e9;
+    for (int i = 0; i < 15; ++i) {
+        query = std::min(query, seconds(readWithQuery, sql));
+        raw = std::min(raw, seconds(readRaw, sql));
+    }
     std::printf("%-28s Query %6.1f ms, raw sqlite3_step %6.1f ms, ratio %.2f (target <= 1.5)\n", label,
                 query * 1000, raw * 1000, query / raw);
 }

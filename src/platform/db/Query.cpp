@@ -1,12 +1,11 @@
 #include "Query.h"
 
 #include "ConnectionPrivate.h"
+#include "DayNumber.h"
 #include "PlsqlBlock.h"
 #include "SqliteStatement.h"
 
 #include <QRegularExpression>
-#include <limits>
-#include <cmath>
 #include <map>
 #include <sqlite3.h>
 
@@ -54,43 +53,6 @@ Column describe(const char* declared)
 
 } // namespace
 
-namespace {
-
-// UTC offset of the local zone for the hour of a day number, remembered for the next value:
-// building a local-time QDateTime costs a time-zone look-up per value, and reading a large
-// result would spend most of its time there.
-struct OffsetCache {
-    qint64 hour = std::numeric_limits<qint64>::min();
-    int offset = 0;
-
-    int at(qint64 day, qint64 msOfDay)
-    {
-        const qint64 key = day * 24 + msOfDay / 3600000;
-        if (key != hour) {
-            hour = key;
-            offset = QDateTime(QDate::fromJulianDay(day), QTime(int(msOfDay / 3600000), 30)).offsetFromUtc();
-        }
-        return offset;
-    }
-};
-
-QDateTime dateFromDayNumber(double jd, OffsetCache& cache)
-{
-    const qint64 dayMs = 86400000;
-    const double scaled = jd * double(dayMs);
-    const qint64 total = scaled >= 0 ? qint64(scaled + 0.5) : std::llround(scaled);
-    const qint64 day = total >= 0 ? total / dayMs : (total - dayMs + 1) / dayMs;
-    const qint64 msOfDay = total - day * dayMs;
-    const qint64 unixEpochDay = 2440588; // 1970-01-01
-    const int offset = cache.at(day, msOfDay);
-    // A fixed offset equal to the local one: the same instant and wall-clock time as a local
-    // QDateTime, without the look-up.
-    return QDateTime::fromMSecsSinceEpoch((day - unixEpochDay) * dayMs + msOfDay - qint64(offset) * 1000,
-                                          Qt::OffsetFromUTC, offset);
-}
-
-} // namespace
-
 struct Query::Private {
     Connection* connection;
     QString sql;
@@ -104,7 +66,7 @@ struct Query::Private {
     bool done = true;
     int rows = 0;
     std::vector<Column> columns;
-    OffsetCache offsets;
+    LocalOffsets offsets;
 
     ~Private() { finalize(); }
 
@@ -299,6 +261,10 @@ bool Query::selfCommitting() const
 void Query::exec()
 {
     HandleState& state = d_->connection->d()->ready();
+    // Each run reads the local offsets afresh: a change of the machine's zone shows from the next
+    // statement on.
+    d_->offsets.clear();
+    startStatementOffsets();
     auto translation = state.translate(d_->sql);
     if (translation != d_->translation) {
         d_->finalize();
@@ -377,7 +343,9 @@ QVariant Query::value(int i) const
             return dateFromDayNumber(double(sqlite3_value_int64(v)), d_->offsets);
         return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        if (type == ColumnType::Date || sqlite3_value_subtype(v) == kDateSubtype)
+        // Only an expression can carry the date mark: a column with a declared type reads a
+        // stored value, and asking every number of a large result costs a call each.
+        if (type == ColumnType::Date || (type == ColumnType::Unknown && sqlite3_value_subtype(v) == kDateSubtype))
             return dateFromDayNumber(sqlite3_value_double(v), d_->offsets);
         return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT: {
@@ -446,19 +414,6 @@ bool Query::isReadOnly(Connection& c, const QString& sql)
         return false;
     SqliteStatement statement(state.db, translation->sql, sql);
     return sqlite3_stmt_readonly(statement.get()) != 0;
-}
-
-double toJulianDay(const QDateTime& dt)
-{
-    if (!dt.isValid())
-        return 0;
-    return double(dt.date().toJulianDay()) + dt.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-QDateTime fromJulianDay(double jd)
-{
-    thread_local OffsetCache cache;
-    return dateFromDayNumber(jd, cache);
 }
 
 } // namespace zorva::db

@@ -3,7 +3,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <ctime>
 
 namespace zorva::db {
 namespace {
@@ -150,6 +152,92 @@ TEST_F(QueryTest, TextWrittenIntoDateColumnIsConverted)
               QDateTime(QDate(2024, 1, 31), QTime(10, 30)));
     EXPECT_THROW(Query::run(*c, QStringLiteral("INSERT INTO ZORVA_FIS.DOC (id, data) VALUES (2, '31/02/2024')")), DbError);
     EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.DOC")).toInt(), 1);
+}
+
+// Switches the process to another local time zone for one test and puts the machine's back.
+class LocalZone {
+public:
+    explicit LocalZone(const char* zone)
+        : had_(qEnvironmentVariableIsSet("TZ"))
+        , saved_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (had_)
+            qputenv("TZ", saved_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool had_;
+    QByteArray saved_;
+};
+
+// Each DATE keeps its wall-clock time and takes the UTC offset in force at that hour of its own
+// day, whatever dates the result holds before it. A time the clocks skip when summer time begins
+// takes the offset before the change, as mktime reads it.
+TEST_F(QueryTest, DatesTakeTheOffsetOfTheirOwnHourAcrossSummerTimeChanges)
+{
+    struct Case {
+        const char* zone;
+        QDate date;
+        QTime time;
+        int offset;
+    };
+    const int h = 3600;
+    const std::vector<Case> cases = {
+        // Summer time ended at midnight of Feb 18 and began at midnight of Nov 4.
+        {"America/Sao_Paulo", {2018, 2, 17}, {22, 30}, -2 * h},
+        {"America/Sao_Paulo", {2018, 2, 18}, {0, 30}, -3 * h},
+        {"America/Sao_Paulo", {2018, 7, 1}, {12, 0}, -3 * h},
+        {"America/Sao_Paulo", {2018, 11, 3}, {23, 30}, -3 * h},
+        {"America/Sao_Paulo", {2018, 11, 4}, {0, 30}, -3 * h}, // skipped
+        {"America/Sao_Paulo", {2018, 11, 4}, {1, 30}, -2 * h},
+        {"America/Sao_Paulo", {2018, 11, 4}, {12, 0}, -2 * h},
+        // Changes at 2:00, inside the day.
+        {"America/New_York", {2018, 3, 11}, {1, 30}, -5 * h},
+        {"America/New_York", {2018, 3, 11}, {2, 30}, -5 * h}, // skipped
+        {"America/New_York", {2018, 3, 11}, {3, 30}, -4 * h},
+        {"America/New_York", {2018, 3, 11}, {23, 0}, -4 * h},
+        {"America/New_York", {2018, 11, 4}, {0, 30}, -4 * h},
+        {"America/New_York", {2018, 11, 4}, {3, 0}, -5 * h},
+    };
+    for (const char* zone : {"America/Sao_Paulo", "America/New_York"}) {
+        if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QLatin1String(zone)))
+            GTEST_SKIP() << "no time zone data for " << zone;
+        const LocalZone local(zone);
+        Query::run(*c, QStringLiteral("DELETE ZORVA_FIS.DOC"));
+        std::vector<Case> rows;
+        for (const Case& k : cases)
+            if (qstrcmp(k.zone, zone) == 0)
+                rows.push_back(k);
+        for (size_t i = 0; i < rows.size(); ++i)
+            // Bound as a wall-clock time: a skipped time has no local QDateTime.
+            Query::run(*c, QStringLiteral("INSERT INTO ZORVA_FIS.DOC (id, data) VALUES (:id, :d)"),
+                       {{QStringLiteral("id"), qint64(i)}, {QStringLiteral("d"), QDateTime(rows[i].date, rows[i].time, Qt::UTC)}});
+        for (const char* order : {"ASC", "DESC"}) {
+            Query q(*c, QStringLiteral("SELECT id, data FROM ZORVA_FIS.DOC ORDER BY id %1").arg(QLatin1String(order)));
+            q.exec();
+            while (q.next()) {
+                const Case& k = rows[size_t(q.value(0).toInt())];
+                const QDateTime read = q.value(1).toDateTime();
+                const QDateTime direct = fromJulianDay(toJulianDay(QDateTime(k.date, k.time, Qt::UTC)));
+                for (const QDateTime& dt : {read, direct}) {
+                    const std::string where = std::string(zone) + " " + k.date.toString(Qt::ISODate).toStdString() + " "
+                        + k.time.toString().toStdString() + " " + order;
+                    EXPECT_EQ(dt.timeSpec(), Qt::OffsetFromUTC) << where;
+                    EXPECT_EQ(dt.offsetFromUtc(), k.offset) << where;
+                    EXPECT_EQ(dt.date(), k.date) << where;
+                    EXPECT_EQ(dt.time(), k.time) << where;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(QueryTest, ColumnsHoldWhatOracleWouldStore)
