@@ -1,6 +1,7 @@
 #include "CteScreens.h"
 
 #include "U_Cte.h"
+#include "U_CteCopiar.h"
 
 #include "shell/U_Datamodule_Library.h"
 
@@ -9,6 +10,7 @@ namespace zorva {
 void registerCteScreens()
 {
     setConsoleFactory([] { return new TF_Cte(); });
+    RegistraCteCopiar();
 }
 
 } // namespace zorva
