@@ -1,6 +1,9 @@
 #include "ScriptedInteraction.h"
 
-#include <QCoreApplication>
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QPointer>
 
 namespace zorva::test {
 namespace {
@@ -222,6 +225,13 @@ int ScriptedInteraction::doShowModal(ui::TForm& form)
     const std::optional<Step> step = take({PromptKind::Modal, form.Caption(), form.objectName()});
     if (!step)
         return ui::mrCancel;
+    // As a window manager does, the window that was active gets the focus back once the modal
+    // form is gone.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
+    const auto restore = [&] {
+        if (previous && previous->isVisible())
+            ui::activateWindow(previous);
+    };
     form.startModal();
     FormDriver driver(form);
     try {
@@ -229,13 +239,16 @@ int ScriptedInteraction::doShowModal(ui::TForm& form)
             step->drive(driver);
     } catch (...) {
         form.abandonModal();
+        restore();
         throw;
     }
     if (form.IsModal() && !form.endModalIfRequested()) {
         ADD_FAILURE() << "the script left the modal form " << form.objectName().toStdString() << " open";
         form.abandonModal();
+        restore();
         return ui::mrCancel;
     }
+    restore();
     return form.ModalResult();
 }
 
