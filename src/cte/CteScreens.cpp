@@ -2,6 +2,7 @@
 
 #include "U_Cte.h"
 #include "U_CteCopiar.h"
+#include "U_CteDetalhe.h"
 
 #include "shell/U_Datamodule_Library.h"
 
@@ -11,6 +12,7 @@ void registerCteScreens()
 {
     setConsoleFactory([] { return new TF_Cte(); });
     RegistraCteCopiar();
+    registraCteDetalhe();
 }
 
 } // namespace zorva

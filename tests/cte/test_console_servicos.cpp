@@ -159,7 +159,7 @@ TEST_F(ConsoleParte, TheReceiverAndTheShipperComeFromTheEntityRegister)
     console->setarDadosRecebedor(930);
     const std::pair<const char*, const char*> recebedor[] = {
         {"RECEBEDOR_ID_ENTIDADE", "30"}, {"RECEBEDOR_RAZAO_SOCIAL", "COOPERATIVA OESTE"},
-        {"RECEBEDOR_CNPJ", "11222333000181"}, {"RECEBEDOR_INSCRICAO_ESTADUAL", "254123456"},
+        {"RECEBEDOR_CNPJ", "11.222.333/0001-81"}, {"RECEBEDOR_INSCRICAO_ESTADUAL", "254123456"},
         {"RECEBEDOR_ENDERECO", "RUA DAS FLORES"}, {"RECEBEDOR_NUMERO", "100"}, {"RECEBEDOR_COMPLEMENTO", "SALA 2"},
         {"RECEBEDOR_BAIRRO", "CENTRO"}, {"RECEBEDOR_CIDADE", "CHAPECO"}, {"RECEBEDOR_CEP", "89801-000"},
         {"RECEBEDOR_UF", "SC"}, {"RECEBEDOR_FONE", ""}, // a phone of 0 is no phone

@@ -172,7 +172,7 @@ TEST_F(PartyData, CompanyWithItsOwnAddress)
     auto p = busca(30, 0, QVariant(), QVariant());
     EXPECT_EQ(p["p_RazaoSocial"], "COOPERATIVA OESTE");
     EXPECT_EQ(p["p_Fantasia"], "OESTE");
-    EXPECT_EQ(p["p_CNPJ"], "11222333000181");
+    EXPECT_EQ(p["p_CNPJ"], "11.222.333/0001-81");
     EXPECT_EQ(p["p_CPF"], "<null>");
     EXPECT_EQ(p["p_Inscricao"], "254123456");
     EXPECT_EQ(p["p_endereco"], "RUA DAS FLORES");
@@ -192,7 +192,7 @@ TEST_F(PartyData, CompanyWithItsOwnAddress)
 TEST_F(PartyData, PersonGivesCpfAndIdentityCard)
 {
     auto p = busca(31, 0, QVariant(), QVariant());
-    EXPECT_EQ(p["p_CPF"], "12345678909");
+    EXPECT_EQ(p["p_CPF"], "123.456.789-09");
     EXPECT_EQ(p["p_CNPJ"], "<null>");
     EXPECT_EQ(p["p_RG"], "1234567");
     EXPECT_EQ(p["p_Inscricao"], "<null>");

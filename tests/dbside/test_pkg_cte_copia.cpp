@@ -144,7 +144,7 @@ TEST_F(Copia, TickedOverridesReplaceTheOrigin)
     EXPECT_EQ(row(2, {"ID_CATEGORIA_CTE", "SERIE", "ESPECIE", "NUMERO_DOCUMENTO", "TIPO_CTE", "TIPO_SERVICO"}),
               "2|7|CTM|1|2|0") << "an unticked value is not used";
     EXPECT_EQ(row(2, {"REMETENTE_ID_ENTIDADE", "REMETENTE_RAZAO_SOCIAL", "REMETENTE_CPF", "REMETENTE_CNPJ", "REMETENTE_UF"}),
-              "31|JOÃO PRODUTOR|12345678909|<null>|SC");
+              "31|JOÃO PRODUTOR|123.456.789-09|<null>|SC");
     EXPECT_EQ(row(2, {"MRODO_CODIGO_VEICULO"}), "<null>");
     EXPECT_EQ(countOf(QStringLiteral("ZORVA_FIS.CTE_VEICULO"), QStringLiteral("ID_CTE"), 2), 0);
     EXPECT_EQ(text(db.scalar(QStringLiteral("SELECT TO_CHAR(CTEANU_DATA_DECLARA_NAO_ICMS, 'DD/MM/YYYY') FROM ZORVA_FIS.CTE WHERE ID_CTE = 2"))),

@@ -66,12 +66,14 @@ void fillRegistration(db::Connection& c, db::RoutineArgs& a, const QVariant& idE
         " WHERE E.ID_ENTIDADE = :chave"), idEntidade);
     if (e.empty())
         throw db::DbError(QStringLiteral("ORA-20002: Entidade %1 não cadastrada.").arg(idEntidade.toString()));
-    const QString document = digitsOf(e["CPF_CNPJ"].toString());
-    const bool pessoaFisica = document.size() == 11;
+    // The document as the register holds it, as the editor writes the issuer's: the number of
+    // its digits only tells a person from a company.
+    const QString document = e["CPF_CNPJ"].toString();
+    const bool pessoaFisica = digitsOf(document).size() == 11;
     a[RazaoSocial] = e["NOME"];
     a[Fantasia] = e["FANTASIA"];
     a[Cnpj] = pessoaFisica ? QVariant() : textOrNull(document);
-    a[Cpf] = pessoaFisica ? QVariant(document) : QVariant();
+    a[Cpf] = pessoaFisica ? textOrNull(document) : QVariant();
     a[Inscricao] = pessoaFisica ? QVariant() : inscricaoOf(e["RG_INSCRICAO"]);
     a[Rg] = pessoaFisica ? e["RG_INSCRICAO"] : QVariant();
     a[Endereco] = e["ENDERECO"];
@@ -145,7 +147,7 @@ void fillIbgeCodes(db::Connection& c, db::RoutineArgs& a)
 // In the entity id, the address type (0 own, 1 delivery place, 2 rural property) and the two
 // place ids; out, in the same parameters, the entity's data and the address of that type, with
 // the type and the place ids that apply (0: none). Text comes back as the register holds it,
-// CNPJ and CPF as digits only. An unknown entity is an error.
+// CNPJ and CPF included. An unknown entity is an error.
 QVariant pkg_cte::buscaDadosEntidade(db::Connection& c, db::RoutineArgs& a)
 {
     a.resize(std::max<size_t>(a.size(), ParamCount));

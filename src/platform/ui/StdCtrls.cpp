@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include <utility>
+
 #include "Form.h"
 #include "Guard.h"
 
@@ -348,13 +350,19 @@ void TComboBox::setReadOnly(bool on)
 
 void TComboBox::showPopup()
 {
-    if (!readOnly_)
-        QComboBox::showPopup();
+    if (readOnly_)
+        return;
+    QComboBox::showPopup();
+    popupOpen_ = true;
 }
 
 void TComboBox::hidePopup()
 {
     QComboBox::hidePopup();
+    // Qt also hides a list that never opened (when the box is disabled or hidden): only a list
+    // that was open closes up.
+    if (!std::exchange(popupOpen_, false))
+        return;
     guarded([this] { notify(OnCloseUp, this); });
 }
 

@@ -220,6 +220,7 @@ protected:
 private:
     bool mouseOnly_ = false;
     bool readOnly_ = false;
+    bool popupOpen_ = false;
     QPointer<QLineEdit> wiredEdit_;
 };
 

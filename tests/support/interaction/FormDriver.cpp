@@ -75,6 +75,7 @@ void FormDriver::choose(const QString& name, const QString& itemText)
             return;
         }
         ui::guarded([&] { form_.setActiveControl(combo); });
+        combo->showPopup();
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         combo->hidePopup();

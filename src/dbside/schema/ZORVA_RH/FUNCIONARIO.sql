@@ -6,5 +6,11 @@ CREATE TABLE ZORVA_RH.funcionario (
     id_entidade                   NUMBER(10),
     cte_permitir_faturar          NUMBER(1),
     liberar_expedicao             NUMBER(1),
-    permite_cliente_dev_romaneio  NUMBER(1)
+    permite_cliente_dev_romaneio  NUMBER(1),
+    codigo_funcao                 NUMBER(10),
+    situacao_bloqueio             VARCHAR2(1),
+    data_validade_cnh             DATE,
+    data_vigencia_seguro          DATE,
+    id_seguradora                 NUMBER(10),
+    codigo_seguro                 VARCHAR2(30)
 );

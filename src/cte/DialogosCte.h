@@ -1,0 +1,103 @@
+#pragma once
+// What the document editor's row dialogs share on screen: how they read the CT-e the editor has
+// open, the record-editor commands of a child grid, the dialogs that exist only while one command
+// runs, the rows of labelled fields they are laid out in, and the lookups of their code fields.
+#include "shell/C_DetailGrid5.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DBCtrls.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+class QGridLayout;
+
+namespace zorva {
+
+// A column of the CT-e row the document editor has open (ID_CTE, TIPO_CTE, ...). The editor
+// hands its dialogs this reader rather than itself.
+using CampoCte = std::function<QVariant(const QString& coluna)>;
+
+// The commands of a child grid: each runs the record-editor protocol on the grid's dataset.
+enum class TComandoRegistro { Novo, Altera, Exclui };
+
+// A new record, the current one altered, or the current one deleted after the confirmation
+// question.
+void ExecutaComando(TF_DetailGrid5& editor, db::Dataset& dados, TComandoRegistro comando);
+
+// Closes the dataset and opens it again.
+void Reabre(db::Dataset& dados);
+
+// The alter and delete commands of a child grid: enabled only while its list has rows.
+void HabilitaAlteraExclui(const db::Dataset& lista, QWidget* altera, QWidget* exclui);
+
+// A form freed when the scope ends.
+struct LiberaForm {
+    void operator()(ui::TForm* form) const { form->Free(); }
+};
+template <class Form>
+using FormTemporario = std::unique_ptr<Form, LiberaForm>;
+
+// A dialog that exists only while one command runs: created, referenced by `global`, used for
+// the command on `dados`, then `dados` re-opened and the dialog freed (also when the command
+// fails, without the re-open).
+template <class Dialogo, class... Argumentos>
+void ExecutaComDialogo(Dialogo*& global, TComandoRegistro comando, db::Dataset& dados,
+                       Argumentos&&... argumentos)
+{
+    struct Libera {
+        Dialogo*& dialogo;
+        ~Libera()
+        {
+            if (dialogo)
+                std::exchange(dialogo, nullptr)->Free();
+        }
+    } libera{global};
+    global = new Dialogo(std::forward<Argumentos>(argumentos)...);
+    ExecutaComando(*global, dados, comando);
+    Reabre(dados);
+}
+
+// Layout of a dialog's fields: one row per field, its label on the left.
+class LinhasCampos {
+public:
+    // The rows go into a panel added to the form's column, under its tool bar.
+    explicit LinhasCampos(QWidget& form);
+
+    QWidget* painel() const { return painel_; }
+    // A row: the label, then the controls side by side.
+    void adiciona(const QString& rotulo, std::initializer_list<QWidget*> controles);
+    // A control over the whole width.
+    void adicionaLargo(QWidget* controle);
+
+private:
+    QWidget* painel_;
+    QGridLayout* grade_;
+    int linha_ = 0;
+};
+
+// A data-aware edit of a field of `fonte`.
+ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo);
+// A data-aware text beside a code edit.
+ui::TDBText* TextoDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo);
+// The small search button beside a code edit.
+ui::TSpeedButton* BotaoPesquisa(QWidget* pai, const QString& nome);
+
+// Blank: empty after trimming (null included).
+bool EmBranco(const db::Field& campo);
+
+// Writes the field while its record is being edited; in browse state nothing is written.
+void DefineSeEditando(db::Field& campo, const QVariant& valor);
+
+// The global lookup (word search, "Contendo" on the second column) over `sql`; the focus back
+// to the edit; the first column of a chosen row into its field and, with executaSaida, its exit
+// handler run.
+void PesquisaParaCampo(const QString& sql, ui::TDBEdit* edit, bool executaSaida);
+
+// Gives the control the focus once the focus change under way is over: an exit handler cannot
+// move the focus while the control being entered is still taking it.
+void FocaDepois(QWidget* controle);
+
+} // namespace zorva

@@ -1,0 +1,135 @@
+#include "LinhasCte.h"
+
+#include "shell/C_Global_Form5.h"
+#include "shell/U_FuncoesBD.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Form.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace zorva {
+
+DefinicaoGrupo EscritaPorChave(const QStringList& sql, const QString& tabela, const QString& chave,
+                               const QStringList& colunas, const QString& pai)
+{
+    const QStringList inseridas = QStringList{chave, pai} + colunas;
+    QStringList valores;
+    for (const QString& coluna : inseridas)
+        valores << u':' + coluna;
+    QStringList atribuicoes;
+    for (const QString& coluna : colunas)
+        atribuicoes << coluna + QStringLiteral(" = :") + coluna;
+    const QString porChave = QStringLiteral(" WHERE %1 = :OLD_%1").arg(chave);
+    return {sql,
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(tabela, inseridas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
+            QStringLiteral("UPDATE %1 SET %2").arg(tabela, atribuicoes.join(QStringLiteral(", "))) + porChave,
+            QStringLiteral("DELETE FROM %1").arg(tabela) + porChave};
+}
+
+QString ColunasDe(const QString& apelido, const QStringList& colunas)
+{
+    QStringList qualificadas;
+    for (const QString& coluna : colunas)
+        qualificadas << apelido + u'.' + coluna;
+    return qualificadas.join(QStringLiteral(", "));
+}
+
+void DefineGrupo(db::Dataset& consulta, db::UpdateSql& atualizacao, const DefinicaoGrupo& definicao)
+{
+    consulta.SetDatabaseName(QStringLiteral("Data_Base"));
+    consulta.SQL.SetLines(definicao.sql);
+    atualizacao.InsertSQL.SetText(definicao.insere);
+    atualizacao.ModifySQL.SetText(definicao.altera);
+    atualizacao.DeleteSQL.SetText(definicao.exclui);
+    consulta.SetCachedUpdates(true);
+    consulta.SetUpdateObject(&atualizacao);
+}
+
+void ChavesNovaLinha(db::Dataset& linha, const db::Dataset& cte, const QString& campoChave,
+                     const QString& sequencia)
+{
+    linha.FieldByName(QStringLiteral("ID_CTE")).SetValue(cte.FieldByName(QStringLiteral("ID_CTE")).Value());
+    linha.FieldByName(campoChave).SetAsInteger(ProximoValorSequencia(sequencia));
+}
+
+void AplicaJa(db::Dataset& consulta)
+{
+    consulta.ApplyUpdates();
+    consulta.CommitUpdates();
+}
+
+void Recusa(const QString& mensagem, ui::TMsgDlgType tipo)
+{
+    ui::MessageDlg(mensagem, tipo, ui::mbOK);
+    throw ui::Abort();
+}
+
+void LigaControles(QWidget& form, db::DataSource& fonte)
+{
+    for (QWidget* controle : form.findChildren<QWidget*>()) {
+        auto* dados = dynamic_cast<ui::DataAware*>(controle);
+        if (dados && !dados->DataSource())
+            dados->setDataSource(&fonte);
+    }
+}
+
+void CampoEditavel(QWidget* campo, bool editavel, ui::TColor corEditavel)
+{
+    ui::TControl* controle = ui::controlOf(campo);
+    controle->setReadOnly(!editavel);
+    controle->setColor(editavel ? corEditavel : ui::clMenu);
+}
+
+ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo, bool maiusculas)
+{
+    ui::TDBEdit* edit = CampoDados(pai, nome, nullptr, campo);
+    if (maiusculas)
+        edit->setCharCase(ui::ecUpperCase);
+    return edit;
+}
+
+ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo)
+{
+    ui::TDBText* descricao = TextoDados(pai, nome, nullptr, campo);
+    descricao->setMinimumWidth(220);
+    return descricao;
+}
+
+// A container laid out before keeps its rows: the new ones go below them.
+FichaCampos::FichaCampos(QWidget& container) : container_(&container)
+{
+    grade_ = qobject_cast<QGridLayout*>(container.layout());
+    if (grade_)
+        linhas_ = grade_->count() ? grade_->rowCount() : 0;
+    else
+        grade_ = new QGridLayout(&container);
+}
+
+FichaCampos FichaCampos::DoFormulario(ui::TForm& form)
+{
+    auto* painel = new ui::TPanel(&form, QStringLiteral("pnlDados"));
+    FormColumn(form).addWidget(painel);
+    return FichaCampos(*painel);
+}
+
+ui::TLabel* FichaCampos::linha(const QString& rotulo, std::initializer_list<QWidget*> controles)
+{
+    auto* label = new ui::TLabel(container_, {}, rotulo);
+    grade_->addWidget(label, linhas_, 0);
+    auto* fila = new QHBoxLayout;
+    for (QWidget* controle : controles)
+        fila->addWidget(controle);
+    fila->addStretch();
+    grade_->addLayout(fila, linhas_++, 1);
+    return label;
+}
+
+void FichaCampos::inteira(QWidget* controle)
+{
+    grade_->addWidget(controle, linhas_++, 0, 1, 2);
+}
+
+} // namespace zorva

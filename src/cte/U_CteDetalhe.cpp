@@ -1,0 +1,2499 @@
+#include "U_CteDetalhe.h"
+
+#include "U_Cte.h"
+#include "U_CteApoio.h"
+#include "U_CteDetalheCarga.h"
+#include "U_CteDetalheComplemento.h"
+#include "U_CteDetalheDocumento.h"
+#include "U_CteDetalheDocumentoNFe.h"
+#include "U_CteDetalheDocumentoOutros.h"
+#include "U_CteDetalheImportarDoc.h"
+#include "U_CteDetalheMotorista.h"
+#include "U_CteDetalheSeguro.h"
+#include "U_CteDetalheServico.h"
+#include "U_CteDetalheSubContratacao.h"
+#include "U_CteDetalheValePedagio.h"
+#include "U_CteDetalheVeiculo.h"
+#include "U_PagamentoFreteCTe_Detalhe.h"
+#include "U_RotaTransportadora.h"
+
+#include "shell/U_CEP.h"
+#include "shell/U_FuncoesBD.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
+
+#include <QGridLayout>
+#include <QRegularExpression>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace zorva {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Detalhe Conhecimento de Transporte Eletronico - CTe");
+
+enum Operacao { opInsere, opAltera, opExclui };
+
+// ---- Values of the CT-e row ----
+
+bool vazio(const db::Field& campo)
+{
+    return campo.IsNull() || campo.AsString().trimmed().isEmpty();
+}
+
+// A number of the row, 0 when empty.
+double numeroOuZero(const db::Field& campo)
+{
+    return vazio(campo) ? 0 : campo.AsFloat();
+}
+
+// Remembered values: empty equals empty, numbers compare by value.
+bool mesmoValor(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    bool numeroA = false;
+    bool numeroB = false;
+    const double x = a.toDouble(&numeroA);
+    const double y = b.toDouble(&numeroB);
+    return numeroA && numeroB ? x == y : a.toString() == b.toString();
+}
+
+bool emDigitacao(const db::Field& situacao)
+{
+    return vazio(situacao) || situacao.AsString().trimmed() == QLatin1String("D");
+}
+
+// A value as an SQL literal, for the lookup dialog that takes no parameters.
+QString literalSql(const QString& valor)
+{
+    return u'\'' + QString(valor).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+QVariant escalar(const QString& sql, const ParametrosConsulta& parametros = {})
+{
+    return db::Query::scalar(BaseDados(), sql, parametros);
+}
+
+// ---- Fixed choice lists ----
+
+QString listaConstante(const std::vector<std::pair<QString, QString>>& itens, bool codigoTexto)
+{
+    QStringList linhas;
+    for (const auto& [codigo, descricao] : itens) {
+        const QString valor = codigoTexto ? literalSql(codigo) : codigo;
+        linhas << QStringLiteral("SELECT %1 CODIGO, %2 DESCRICAO FROM DUAL").arg(valor, literalSql(descricao));
+    }
+    return linhas.join(QLatin1String("\nUNION ALL\n")) + QStringLiteral("\nORDER BY 1");
+}
+
+const QString kSqlFormaPagamento = listaConstante(
+    {{"0", QStringLiteral("Pago")}, {"1", QStringLiteral("A Pagar")}, {"2", QStringLiteral("Outros")}}, false);
+const QString kSqlFinalidade = listaConstante({{"0", QStringLiteral("CT-e Normal")},
+                                               {"1", QStringLiteral("CT-e de Complemento de Valores")},
+                                               {"2", QStringLiteral("CT-e de Anulação de Valores")},
+                                               {"3", QStringLiteral("CT-e Substituto")}},
+                                              false);
+const QString kSqlTipoServico = listaConstante(
+    {{"0", QStringLiteral("Normal")}, {"1", QStringLiteral("Subcontratação")}, {"2", QStringLiteral("Redespacho")},
+     {"3", QStringLiteral("Redespacho Intermediário")}, {"4", QStringLiteral("Vinculado a Multimodal")}},
+    false);
+
+// Road transport is the only mode of a CT-e typed here; an imported one may carry any mode.
+const QString kSqlModal = QStringLiteral(
+    "SELECT '01' CODIGO, 'Rodoviário' DESCRICAO FROM DUAL\n"
+    "UNION ALL SELECT '02', 'Aéreo' FROM DUAL WHERE :ORIGEM = 'I'\n"
+    "UNION ALL SELECT '03', 'Aquaviário' FROM DUAL WHERE :ORIGEM = 'I'\n"
+    "UNION ALL SELECT '04', 'Ferroviário' FROM DUAL WHERE :ORIGEM = 'I'\n"
+    "UNION ALL SELECT '05', 'Dutoviário' FROM DUAL WHERE :ORIGEM = 'I'\n"
+    "UNION ALL SELECT '06', 'Multimodal' FROM DUAL WHERE :ORIGEM = 'I'\n"
+    "ORDER BY 1");
+
+QString sqlModelos(const QString& codigos)
+{
+    return QStringLiteral("SELECT TO_NUMBER(CODIGO) CODIGO, CODIGO || ' - ' || DESCRICAO DESCRICAO\n"
+                          "  FROM ZORVA_FIS.MODELO_DOCUMENTO_EFD\n"
+                          " WHERE CODIGO IN (%1)\n"
+                          " ORDER BY CODIGO")
+        .arg(codigos);
+}
+
+const QString kSqlLocalEntrega = QStringLiteral(
+    "SELECT 0 CODIGO, 'NOVO LOCAL ...' CIDADE, NULL CEP, NULL ENDERECO, NULL BAIRRO, NULL TELEFONE, NULL UF,\n"
+    "       0 CODIGO_CLIENTE\n"
+    "  FROM DUAL\n"
+    "UNION ALL\n"
+    "SELECT L.SEQUENCIAL_LOCAL_ENTREGA, L.CIDADE, L.CEP, L.ENDERECO, L.BAIRRO, L.TELEFONE, L.UF, L.CODIGO_CLIENTE\n"
+    "  FROM ZORVA_FIN.LOCAL_ENTREGA L\n"
+    "  JOIN ZORVA_FIN.CLIENTE CL ON CL.CODIGO_CLIENTE = L.CODIGO_CLIENTE\n"
+    " WHERE CL.ID_ENTIDADE = :P_ENTIDADE\n"
+    " ORDER BY 1");
+
+const QString kSqlDadosViagem = QStringLiteral(
+    "SELECT V.ID_CTE_VIAGEM, V.DATA_EMISSAO DATA_VIAGEM, P.ID_CTE_PEDIDO\n"
+    "  FROM ZORVA_FIS.CTE C\n"
+    "  LEFT JOIN ZORVA_FIS.CTE_VIAGEM_PEDIDO P ON P.ID_CTE = C.ID_CTE\n"
+    "  LEFT JOIN ZORVA_FIS.CTE_VIAGEM V ON V.ID_CTE_VIAGEM = P.ID_CTE_VIAGEM\n"
+    " WHERE C.ID_CTE = :id_cte");
+
+// ---- Lookups of the header ----
+
+const QString kPesquisaEmitente = QStringLiteral(
+    "SELECT E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\", E.CPF_CNPJ \"CNPJ\", E.FANTASIA \"Fantasia\"\n"
+    "  FROM ZORVA_VEN.V_ENTIDADE E\n"
+    "  JOIN ZORVA_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = E.ID_ENTIDADE\n"
+    " WHERE T.GERAR_CONHECIMENTO_TRANSPORTE = 1");
+
+const QString kPesquisaCategoria = QStringLiteral(
+    "SELECT ID_CATEGORIA_CTE \"Código\", DESCRICAO \"Descrição\" FROM ZORVA_FIS.CATEGORIA_CTE");
+
+const QString kPesquisaCidade = QStringLiteral(
+    "SELECT CODIGO \"Código\", DESCRICAO \"Descrição\", UF FROM ZORVA_FIN.CIDADE ORDER BY DESCRICAO");
+
+// The issuer: an entity that is a carrier issuing CT-es, with its state's and country's codes.
+const QString kSqlEmitente = QStringLiteral(
+    "SELECT E.ID_ENTIDADE, E.NOME, E.CPF_CNPJ, ZORVA.SO_NUMERO(E.RG_INSCRICAO) INSCRICAO, E.ENDERECO, E.BAIRRO,\n"
+    "       E.CIDADE, E.CEP, E.UF, E.NUMERO, ES.CODIGO_ORGAO_SEFAZ, P.DESCRICAO PAIS, P.CODIGO_BACEN,\n"
+    "       P.CODIGO_SISCOMEX, T.UTILIZA_SERIE_TRAN_FORA_ESTADO\n"
+    "  FROM ZORVA_VEN.ENTIDADE E\n"
+    "  JOIN ZORVA_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = E.ID_ENTIDADE AND T.GERAR_CONHECIMENTO_TRANSPORTE = 1\n"
+    "  LEFT JOIN ZORVA_MAT.ESTADO ES ON ES.UF = E.UF\n"
+    "  LEFT JOIN ZORVA_FIS.PAIS P ON P.ID_PAIS = E.ID_PAIS\n"
+    " WHERE E.CODIGO_ENTIDADE = :codigo");
+
+// Snapshot columns of the issuer and the column of the issuer query each one takes.
+const std::pair<const char*, const char*> kSnapshotEmitente[] = {
+    {"EMITENTE_ID_ENTIDADE", "ID_ENTIDADE"},
+    {"EMITENTE_RAZAO_SOCIAL", "NOME"},
+    {"EMITENTE_CNPJ", "CPF_CNPJ"},
+    {"EMITENTE_INSCRICAO_ESTADUAL", "INSCRICAO"},
+    {"EMITENTE_LOGRADOURO", "ENDERECO"},
+    {"EMITENTE_BAIRRO", "BAIRRO"},
+    {"EMITENTE_CIDADE", "CIDADE"},
+    {"EMITENTE_CEP", "CEP"},
+    {"EMITENTE_UF", "UF"},
+    {"EMITENTE_UF_CODIGO_IBGE", "CODIGO_ORGAO_SEFAZ"},
+    {"EMITENTE_NUMERO", "NUMERO"},
+    {"EMITENTE_PAIS", "PAIS"},
+    {"EMITENTE_PAIS_CODIGO_IBGE", "CODIGO_BACEN"},
+};
+
+const QString kSqlCategoriaManual = QStringLiteral(
+    "SELECT ESPECIE, SERIE, ID_CATEGORIA_CTE || '-' || NVL(DESCRICAO, '') NOME\n"
+    "  FROM ZORVA_FIS.CATEGORIA_CTE\n"
+    " WHERE ID_CATEGORIA_CTE = :categoria AND DOCUMENTO_MANUAL = 1");
+
+// The carrier's series for the CT-e's company when it has one there, else its own.
+const QString kSqlSerieTransportadora = QStringLiteral(
+    "SELECT NVL(TC.SERIE_TRANSPORTE, T.SERIE_TRANSPORTE) SERIE,\n"
+    "       T.SEQUENCIAL_TRANSPORTADORA || '-' || NVL(T.RAZAO_SOCIAL, '') NOME\n"
+    "  FROM ZORVA_VEN.TRANSPORTADORA T\n"
+    "  LEFT JOIN ZORVA_VEN.TRANSPORTADORA_CTE TC\n"
+    "         ON TC.SEQUENCIAL_TRANSPORTADORA = T.SEQUENCIAL_TRANSPORTADORA\n"
+    "        AND TC.CODIGO_EMPRESA = :empresa AND TC.SERIE_TRANSPORTE IS NOT NULL\n"
+    " WHERE T.ID_ENTIDADE = :entidade");
+
+const QString kSqlEmitentePadrao = QStringLiteral(
+    "SELECT E.CODIGO_ENTIDADE\n"
+    "  FROM ZORVA_VEN.ENTIDADE E, ZORVA_FIS.EMPRESA EMP\n"
+    " WHERE EMP.CODIGO_EMPRESA = :empresa\n"
+    "   AND ZORVA.SO_NUMERO(E.CPF_CNPJ) = ZORVA.SO_NUMERO(EMP.CGC)\n"
+    "   AND EXISTS (SELECT 1 FROM ZORVA_VEN.TRANSPORTADORA T WHERE T.ID_ENTIDADE = E.ID_ENTIDADE)");
+
+// Routes between the cities of two postal codes, registered in either direction.
+const QString kRotasEntreCeps = QStringLiteral(
+    "  FROM ZORVA_FIS.ROTA_TRANSPORTADORA R\n"
+    "  JOIN ZORVA_FIN.CIDADE CO ON CO.ID_CIDADE = R.ID_CIDADE_ORIGEM\n"
+    "  JOIN ZORVA_FIN.CIDADE CD ON CD.ID_CIDADE = R.ID_CIDADE_DESTINO\n"
+    " WHERE ((R.ID_CIDADE_ORIGEM IN (SELECT CODIGO_CIDADE FROM ZORVA_FIN.CEP WHERE CEP = %1)\n"
+    "         AND R.ID_CIDADE_DESTINO IN (SELECT CODIGO_CIDADE FROM ZORVA_FIN.CEP WHERE CEP = %2))\n"
+    "     OR (R.ID_CIDADE_DESTINO IN (SELECT CODIGO_CIDADE FROM ZORVA_FIN.CEP WHERE CEP = %1)\n"
+    "         AND R.ID_CIDADE_ORIGEM IN (SELECT CODIGO_CIDADE FROM ZORVA_FIN.CEP WHERE CEP = %2)))\n");
+
+QString pesquisaRota(const QString& origem, const QString& destino)
+{
+    return QStringLiteral(
+               "SELECT R.ID_ROTA_TRANSPORTADORA \"Código\", R.DESCRICAO \"Descrição\", R.KM \"Distância (Km)\",\n"
+               "       CO.DESCRICAO || '/' || CO.UF \"Origem\", CD.DESCRICAO || '/' || CD.UF \"Destino\"\n")
+        + kRotasEntreCeps.arg(literalSql(origem), literalSql(destino));
+}
+
+const QString kSqlRota = QStringLiteral("SELECT R.DESCRICAO, R.KM\n")
+                         + kRotasEntreCeps.arg(QStringLiteral(":origem"), QStringLiteral(":destino"))
+                         + QStringLiteral("   AND R.ID_ROTA_TRANSPORTADORA = :rota");
+
+const QString kSqlValoresCalculados = QStringLiteral(
+    "SELECT ICMS_BASE_CALCULO, ICMS_VALOR, BASE_CALCULO_PIS, BASE_CALCULO_COFINS, VALOR_PIS, VALOR_COFINS,\n"
+    "       DIFA_BASE_CALC_UF_DESTINO, DIFA_VALOR_ICMS_UF_DESTINO, DIFA_VALOR_ICMS_UF_INICIO,\n"
+    "       DIFA_VALOR_COMBATE_POBREZA, DIFA_PERCENTUAL_PARTILHA, DIFA_PERCENTUAL_COMBATE_POBRE,\n"
+    "       DIFA_ALIQUOTA_REDUCAO_UF_DEST, DIFA_ALIQUOTA_INTERESTADUAL, ICMS_BASE_ZERO,\n"
+    "       VALOR_PRESTACAO_SERVICO_TOTAL, VALOR_PRESTACAO_SERV_RECEBER\n"
+    "  FROM ZORVA_FIS.CTE\n"
+    " WHERE ID_CTE = :id_cte");
+
+// A complement CT-e keeps the service values typed in the editor.
+const QStringList kValoresDoServico = {QStringLiteral("VALOR_PRESTACAO_SERVICO_TOTAL"),
+                                       QStringLiteral("VALOR_PRESTACAO_SERV_RECEBER")};
+
+QString avisoLocal(const char* local)
+{
+    return QStringLiteral("ATENÇÃO! É necessário informar o \"%1\" na aba Dados -> Geral, por favor verifique.")
+        .arg(QString::fromUtf8(local));
+}
+
+void aviso(const QString& texto)
+{
+    ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
+}
+
+[[noreturn]] void avisaEInterrompe(const QString& texto)
+{
+    aviso(texto);
+    throw ui::Abort();
+}
+
+// ---- Child groups ----
+
+struct ColunaGrade {
+    const char* campo;
+    const char* titulo;
+    int largura;
+};
+
+// A child query whose statements and row rules come with the row dialog of its group.
+struct ConsultaDoDialogo {
+    db::Dataset* TF_CteDetalhe::*consulta;
+    db::DataSource* TF_CteDetalhe::*fonte;
+    const char* nome;
+    const char* fonteNome;
+    std::function<void(TF_CteDetalhe& editor, db::Dataset& consulta, db::UpdateSql& atualizacao)> configura;
+};
+
+// The CT-e read by the row rules: a column of the row being edited.
+CampoCte leitorCte(TF_CteDetalhe& editor)
+{
+    return [&editor](const QString& coluna) { return editor.Console().MainTable->FieldByName(coluna).Value(); };
+}
+
+const std::vector<ConsultaDoDialogo>& consultasDosDialogos()
+{
+    using T = TF_CteDetalhe;
+    static const std::vector<ConsultaDoDialogo> consultas = {
+        {&T::Q_CteCarga, &T::DS_CteCarga, "Q_CteCarga", "DS_CteCarga",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheCarga::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteComplemento, &T::DS_CteComplemento, "Q_CteComplemento", "DS_CteComplemento",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheComplemento::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteDocumentosNFe, &T::DS_CteDocumentosNFe, "Q_CteDocumentosNFe", "DS_CteDocumentosNFe",
+            [](T& editor, db::Dataset& q, db::UpdateSql& u) {
+                ConfiguraConsultaDocumentosNFe(
+                    q, u, {leitorCte(editor), [&editor] { editor.validaRemetenteDocumento(); }});
+            }},
+        {&T::Q_CteDocumentosNotaFiscal, &T::DS_CteDocumentosNotaFiscal, "Q_CteDocumentosNotaFiscal",
+            "DS_CteDocumentosNotaFiscal",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheDocumento::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteDocumentosOutros, &T::DS_CteDocumentosOutros, "Q_CteDocumentosOutros", "DS_CteDocumentosOutros",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheDocumentoOutros::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteSeguro, &T::DS_CteSeguro, "Q_CteSeguro", "DS_CteSeguro",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheSeguro::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteServicoComponente, &T::DS_CteServicoComponente, "Q_CteServicoComponente", "DS_CteServicoComponente",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheServico::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteValePedagio, &T::DS_CteValePedagio, "Q_CteValePedagio", "DS_CteValePedagio",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheValePedagio::ConfiguraConsulta(q, u); }},
+        {&T::Q_SubContratacao, &T::DS_SubContratacao, "Q_SubContratacao", "DS_SubContratacao",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheSubContratacao::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteVeiculo, &T::DS_CteVeiculo, "Q_CteVeiculo", "DS_CteVeiculo",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheVeiculo::ConfiguraConsulta(q, u); }},
+        {&T::Q_CteMotorista, &T::DS_CteMotorista, "Q_CteMotorista", "DS_CteMotorista",
+            [](T&, db::Dataset& q, db::UpdateSql& u) { TF_CteDetalheMotorista::ConfiguraConsulta(q, u); }},
+        {&T::Q_PagamentoFrete, &T::DS_PagamentoFrete, "Q_PagamentoFrete", "DS_PagamentoFrete",
+            [](T& editor, db::Dataset& q, db::UpdateSql& u) {
+                ConfiguraConsultaPagamentoFrete(q, u, {leitorCte(editor)});
+            }},
+    };
+    return consultas;
+}
+
+// A child query the editor writes itself: its select, its table, key and key sequence, and the
+// columns its update writes.
+struct ConsultaPropria {
+    db::Dataset* TF_CteDetalhe::*consulta;
+    db::DataSource* TF_CteDetalhe::*fonte;
+    const char* nome;
+    const char* fonteNome;
+    const char* tabela;
+    const char* chave;
+    const char* sequencia;
+    const char* colunas;
+    QString sql;
+};
+
+const std::vector<ConsultaPropria>& consultasProprias()
+{
+    using T = TF_CteDetalhe;
+    static const std::vector<ConsultaPropria> consultas = {
+        {&T::Q_CteTituloReceber, &T::DS_CteTituloReceber, "Q_CteTituloReceber", "DS_CteTituloReceber",
+            "ZORVA_FIS.CTE_TITULO_RECEBER", "ID_CTE_TITULO_RECEBER", "ZORVA_FIS.SQ_CTE_TITULO_RECEBER",
+            "SEQUENCIAL_TITULO_RECEBER",
+            QStringLiteral(
+                "SELECT L.ID_CTE_TITULO_RECEBER, L.ID_CTE, T.SEQUENCIAL_ESPECIE_TITULO,\n"
+                "       T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_EMISSAO, T.DATA_VENCIMENTO,\n"
+                "       T.DATA_VENCIMENTO_ORIGINAL, T.VALOR, E.CODIGO_ESPECIE, COUNT(1) OVER () CONTADOR\n"
+                "  FROM ZORVA_FIS.CTE_TITULO_RECEBER L\n"
+                "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = L.SEQUENCIAL_TITULO_RECEBER\n"
+                "  JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
+                " WHERE L.ID_CTE = :ID_CTE\n"
+                " ORDER BY T.DATA_EMISSAO, T.DATA_VENCIMENTO")},
+        {&T::Q_documentoAnterior, &T::DS_documentoAnterior, "Q_documentoAnterior", "DS_documentoAnterior",
+            "ZORVA_FIS.CTE_DOCANTERIOR", "ID_CTE_DOCANTERIOR", "ZORVA_FIS.SQ_CTE_DOCANTERIOR", "CHAVE_ACESSO",
+            QStringLiteral("SELECT D.* FROM ZORVA_FIS.CTE_DOCANTERIOR D WHERE D.ID_CTE = :ID_CTE "
+                           "ORDER BY D.ID_CTE_DOCANTERIOR")},
+    };
+    return consultas;
+}
+
+} // namespace
+
+// One child group typed through a row dialog.
+struct GrupoFilhoCte {
+    db::Dataset* consulta = nullptr;
+    ui::TSpeedButton* botoes[3] = {};   // insert, alter, delete
+    TF_DetailGrid5* (*dialogo)() = nullptr; // the row dialog
+    bool gravaAntes[3] = {};            // the CT-e is saved first on this operation
+    std::function<void()> depois;       // after every operation
+};
+
+namespace {
+
+struct GrupoDaTela {
+    db::Dataset* TF_CteDetalhe::*consulta;
+    db::DataSource* TF_CteDetalhe::*fonte;
+    TF_DetailGrid5* (*dialogo)();
+    ui::TDBGrid* TF_CteDetalhe::*grade;
+    const char* gradeNome;
+    std::vector<ColunaGrade> colunasGrade;
+    ui::TSpeedButton* TF_CteDetalhe::*botoes[3];
+    const char* botoesNomes[3];
+    const char* dicas[3];
+    ui::TPopupMenu* TF_CteDetalhe::*menu;
+    const char* menuNome;
+    bool gravaAntes[3];
+    ui::TTabSheet* TF_CteDetalhe::*pagina;
+};
+
+const std::vector<GrupoDaTela>& gruposDaTela()
+{
+    using T = TF_CteDetalhe;
+    static const std::vector<GrupoDaTela> grupos = {
+        {&T::Q_CteCarga, &T::DS_CteCarga, []() -> TF_DetailGrid5* { return F_CteDetalheCarga; }, &T::grdCarga,
+            "grdCarga",
+            {{"CODIGO_UNIDADE_MEDIDA", "Unidade Medida", 100}, {"DESCRICAO_UNIDADE_MEDIDA", "Tipo da Unidade", 150},
+                {"QUANTIDADE", "Quantidade", 120}},
+            {&T::btnInserirCarga, &T::btnAlterarCarga, &T::btnExcluirCarga},
+            {"btnInserirCarga", "btnAlterarCarga", "btnExcluirCarga"},
+            {"Inclui Quantidades da Carga", "Altera Quantidades da Carga", "Exclui Quantidades da Carga"}, &T::ppCarga,
+            "ppCarga", {true, true, true}, &T::tbsCarga},
+        {&T::Q_CteServicoComponente, &T::DS_CteServicoComponente,
+            []() -> TF_DetailGrid5* { return F_CteDetalheServico; }, &T::grdServicos, "grdServicos",
+            {{"CODIGO_MATERIAL", "Serviço", 80}, {"DESCRICAO_TIPO_DESPESA", "Descrição", 250}, {"VALOR", "Valor", 100}},
+            {&T::btnInserirServicos, &T::btnAlterarServicos, &T::btnExcluirServicos},
+            {"btnInserirServicos", "btnAlterarServicos", "btnExcluirServicos"},
+            {"Inclui Componente Serviços", "Altera Serviços", "Exclui Serviços"}, &T::ppComponentesPrestacao,
+            "ppComponentesPrestacao", {true, true, false}, &T::tbsPrestacaoServico},
+        {&T::Q_CteDocumentosNotaFiscal, &T::DS_CteDocumentosNotaFiscal,
+            []() -> TF_DetailGrid5* { return F_CteDetalheDocumento; }, &T::grdDocumentosNotaFiscal,
+            "grdDocumentosNotaFiscal",
+            {{"SERIE", "Série", 50}, {"NUMERO", "Número", 90}, {"DATA_EMISSAO", "Data Emissão", 100},
+                {"VALOR_ICMS", "Valor ICMS", 100}, {"VALOR_ICMS_ST", "Valor ICMS ST", 100},
+                {"VALOR_TOTAL", "Valor Nota", 100}},
+            {&T::btnInserirNotaFiscal, &T::btnAlterarNotaFiscal, &T::btnExcluirNotaFiscal},
+            {"btnInserirNotaFiscal", "btnAlterarNotaFiscal", "btnExcluirNotaFiscal"},
+            {"Inclui Nota Fiscal", "Altera Nota Fiscal", "Exclui Nota Fiscal"}, &T::ppDocumentosNotaFiscal,
+            "ppDocumentosNotaFiscal", {true, false, false}, &T::tbsNotaFiscal},
+        {&T::Q_CteDocumentosOutros, &T::DS_CteDocumentosOutros,
+            []() -> TF_DetailGrid5* { return F_CteDetalheDocumentoOutros; }, &T::grdDocumentosOutros,
+            "grdDocumentosOutros",
+            {{"NUMERO", "Número", 90}, {"DATA_EMISSAO", "Data Emissão", 100},
+                {"DATA_PREVISAO_ENTREGA", "Previsão de Entrega", 120}, {"VALOR_TOTAL", "Valor Total", 100}},
+            {&T::btnInserirOutros, &T::btnEditarOutros, &T::btnExcluirOutros},
+            {"btnInserirOutros", "btnEditarOutros", "btnExcluirOutros"},
+            {"Inclui Declaração, Dutoviário ou Outros", "Altera Nota Fiscal", "Exclui Nota Fiscal"},
+            &T::ppDocumentosDeclaracao, "ppDocumentosDeclaracao", {true, true, true}, &T::tbsOutros},
+        {&T::Q_CteValePedagio, &T::DS_CteValePedagio, []() -> TF_DetailGrid5* { return F_CteDetalheValePedagio; },
+            &T::grdValePedagio, "grdValePedagio",
+            {{"CNPJ_FORNECEDOR", "CNPJ Fornecedor", 140}, {"NUMERO_COMPROVANTE", "Número Comprovante", 140},
+                {"CNPJ_PAGAMENTO", "CNPJ Responsável pelo Pagamento", 200},
+                {"VALOR_VALE_PEDAGIO", "Valor Vale Pedágio", 120}},
+            {&T::btnInserirValePedagio, &T::btnAlterarValePedagio, &T::btnExcluirValePedagio},
+            {"btnInserirValePedagio", "btnAlterarValePedagio", "btnExcluirValePedagio"},
+            {"Inclui Vale Pedagio", "Altera o Vale Pedagio", "Exclui o Vale Pedagio"}, &T::ppValePedagio,
+            "ppValePedagio", {true, false, false}, &T::tbsValePedagio},
+        {&T::Q_CteSeguro, &T::DS_CteSeguro, []() -> TF_DetailGrid5* { return F_CteDetalheSeguro; }, &T::grdSeguro,
+            "grdSeguro",
+            {{"DESCRICAO_RESPONSAVEL", "Responsavel", 130}, {"NOME_SEGURADORA", "Seguradora", 200},
+                {"NUMERO_APOLICE", "Número da Apólice", 120}, {"NUMERO_AVERBACAO", "Número da Averbação", 140},
+                {"VALOR_CARGA", "Vlr. Mercadoria Averbação", 140}, {"DESC_ORIGEM_AVERBACAO", "Averbação", 90},
+                {"AUTORIZADO", "Autorizado", 70}, {"DATA_AUTORIZACAO", "Data Autorização", 110},
+                {"USUARIO_AUTORIZACAO", "Usuário Autorização", 120}},
+            {&T::btnInserirSeguro, &T::btnAlterarSeguro, &T::btnExcluirSeguro},
+            {"btnInserirSeguro", "btnAlterarSeguro", "btnExcluirSeguro"},
+            {"Inclui Seguro", "Altera Seguro", "Exclui Seguro"}, &T::ppSeguro, "ppSeguro", {true, true, true},
+            &T::tbsSeguro},
+        {&T::Q_CteDocumentosNFe, &T::DS_CteDocumentosNFe, []() -> TF_DetailGrid5* { return F_CteDetalheDocumentoNFe; },
+            &T::grdDocumentosNFe, "grdDocumentosNFe",
+            {{"NFE_CHAVE_ACESSO", "Chave de Acesso", 320}, {"NUMERO_NOTA_NFE", "Número NF", 90}, {"NFE_PIN", "PIN", 80},
+                {"INSCRICAO_ESTADUAL", "Inscrição Estadual", 120}},
+            {&T::btnInserirNfe, &T::btnAlterarNfe, &T::btnExcluirNfe},
+            {"btnInserirNfe", "btnAlterarNfe", "btnExcluirNfe"}, {"Inclui NF-e", "Altera NF-e", "Exclui NF-e"},
+            &T::ppDocumentosNFe, "ppDocumentosNFe", {true, true, true}, &T::tbsNfe},
+        {&T::Q_SubContratacao, &T::DS_SubContratacao, []() -> TF_DetailGrid5* { return F_CteDetalheSubContratacao; },
+            &T::grdSubContratacao, "grdSubContratacao",
+            {{"CODIGO_ENTIDADE", "Código", 70}, {"NOME_ENTIDADE", "Sub-Contratado", 250},
+                {"DESC_TIPO_DESPESA", "Tipo Despesa", 160}, {"VALOR", "Valor", 100}},
+            {&T::btnInserirSubContratacao, &T::btnAlterarSubContratacao, &T::btnExcluirSubContratacao},
+            {"btnInserirSubContratacao", "btnAlterarSubContratacao", "btnExcluirSubContratacao"},
+            {"Inserir SubContratacao", "Alterar SubContratacao", "Excluir SubContratacao"}, &T::ppSubContratacao,
+            "ppSubContratacao", {true, true, true}, &T::tbsDespesaSubContratacao},
+        {&T::Q_CteVeiculo, &T::DS_CteVeiculo, []() -> TF_DetailGrid5* { return F_CteDetalheVeiculo; }, &T::grdVeiculo,
+            "grdVeiculo",
+            {{"CODIGO_EQUIPAMENTO", "Código", 70}, {"UF", "UF", 40}, {"PLACA_VEICULO", "Placa", 80},
+                {"RENAVAM", "RENAVAM", 110}, {"TARA_KG", "Tara (KG)", 80}, {"CAPACIDADE_KG", "Capacidade (KG)", 110},
+                {"CAPACIDADE_M3", "Capacidade (M3)", 110}},
+            {&T::btnInserirVeiculo, &T::btnAlterarVeiculo, &T::btnExcluirVeiculo},
+            {"btnInserirVeiculo", "btnAlterarVeiculo", "btnExcluirVeiculo"},
+            {"Inserir Veículo", "Alterar Veículo", "Excluir Veículo"}, &T::ppVeiculo, "ppVeiculo", {true, true, true},
+            &T::tbsVeiculo},
+        {&T::Q_CteMotorista, &T::DS_CteMotorista, []() -> TF_DetailGrid5* { return F_CteDetalheMotorista; },
+            &T::grdMotorista, "grdMotorista", {{"CPF", "CPF", 120}, {"NOME", "Nome Motorista", 300}},
+            {&T::btnInserirMotorista, &T::btnAlterarMotorista, &T::btnExcluirMotorista},
+            {"btnInserirMotorista", "btnAlterarMotorista", "btnExcluirMotorista"},
+            {"Inserir Motorista", "Alterar Motorista", "Excluir Motorista"}, &T::ppMotorista, "ppMotorista",
+            {true, true, true}, &T::tbsMotorista},
+    };
+    return grupos;
+}
+
+// ---- Building the form ----
+
+ui::TSpeedButton* botaoPesquisa(QWidget* pai, const char* nome)
+{
+    auto* botao = new ui::TSpeedButton(pai, QLatin1String(nome), QStringLiteral("..."));
+    botao->setToolTip(QStringLiteral("Pesquisa"));
+    return botao;
+}
+
+ui::TSpeedButton* botaoGrupo(QWidget* pai, const char* nome, const QString& texto, const char* dica)
+{
+    auto* botao = new ui::TSpeedButton(pai, QLatin1String(nome), texto);
+    botao->setToolTip(QString::fromUtf8(dica));
+    return botao;
+}
+
+ui::TTabSheet* pagina(ui::TPageControl* controle, const char* nome, const char* titulo)
+{
+    return new ui::TTabSheet(controle, QLatin1String(nome), QString::fromUtf8(titulo));
+}
+
+// A page control filling its parent.
+ui::TPageControl* paginas(QWidget* pai, const char* nome)
+{
+    auto* controle = new ui::TPageControl(pai, QLatin1String(nome));
+    auto* coluna = qobject_cast<QVBoxLayout*>(pai->layout());
+    if (!coluna)
+        coluna = new QVBoxLayout(pai);
+    coluna->addWidget(controle, 1);
+    return controle;
+}
+
+// The rows of a page or box, top to bottom.
+QVBoxLayout& linhas(QWidget* pai)
+{
+    if (auto* coluna = qobject_cast<QVBoxLayout*>(pai->layout()))
+        return *coluna;
+    return *new QVBoxLayout(pai);
+}
+
+// One row: a caption, then the controls side by side.
+void linha(QWidget* pai, const QString& rotulo, std::initializer_list<QWidget*> controles)
+{
+    auto* fila = new QHBoxLayout;
+    if (!rotulo.isEmpty())
+        fila->addWidget(new ui::TLabel(pai, {}, rotulo));
+    for (QWidget* controle : controles)
+        fila->addWidget(controle);
+    fila->addStretch();
+    linhas(pai).addLayout(fila);
+}
+
+// Read-only fields look like that: the menu colour.
+void somenteLeitura(ui::TControl* controle)
+{
+    controle->setReadOnly(true);
+    controle->setColor(ui::clMenu);
+}
+
+// A control the user may type in (window colour) or not (the colour given), enabled either way.
+void defineEditavel(QWidget* controle, bool editavel, ui::TColor corBloqueado = ui::clMenu)
+{
+    ui::TControl* tipo = ui::controlOf(controle);
+    controle->setEnabled(true);
+    tipo->setReadOnly(!editavel);
+    tipo->setColor(editavel ? ui::clWindow : corBloqueado);
+}
+
+// Radio buttons selected or cleared one by one, whatever their group.
+void marcaOpcao(ui::TRadioButton* opcao, bool marcada)
+{
+    opcao->setAutoExclusive(false);
+    opcao->setChecked(marcada);
+    opcao->setAutoExclusive(true);
+}
+
+bool ehEdicao(QWidget* controle)
+{
+    return qobject_cast<ui::TEdit*>(controle) || qobject_cast<ui::TcxCalcEdit*>(controle)
+           || qobject_cast<ui::TcxDateEdit*>(controle);
+}
+
+bool ehBotaoOuEscolha(QWidget* controle)
+{
+    return qobject_cast<QAbstractButton*>(controle) || qobject_cast<ui::TRadioGroup*>(controle)
+           || qobject_cast<ui::TDBLookupComboBox*>(controle);
+}
+
+} // namespace
+
+void registraCteDetalhe()
+{
+    // The editor has no owner: the console that holds it frees it.
+    ServicoTela<EditorCte>::Registra([](QWidget*) -> std::unique_ptr<EditorCte> {
+        return std::make_unique<TF_CteDetalhe>();
+    });
+}
+
+// ---- Construction ----
+
+TF_CteDetalhe::TF_CteDetalhe(QWidget* owner) : TF_DetailGrid5(owner, QStringLiteral("F_CteDetalhe"))
+{
+    setCaption(kCaption);
+    b_Fechar = AddToolButton(*ToolBar1, QStringLiteral("b_Fechar"), QStringLiteral("Liberar Emissão"),
+                             QStringLiteral("Validar os dados e Liberar o CTe para Emissão"));
+    pnlPrincipal = new ui::TPanel(this, QStringLiteral("pnlPrincipal"));
+    FormColumn(*this).addWidget(pnlPrincipal, 1);
+    criaConsultas();
+    criaPaginas();
+    criaCabecalho();
+    criaPaginasFinalidade();
+    criaParticipantes();
+    criaServicosImpostos();
+    criaTransporte();
+    criaObservacoes();
+    criaGrupos();
+    ligaEventos();
+    resize(1000, 700);
+    edtEmitente->setFocus(Qt::OtherFocusReason);
+    FormCreate(this);
+}
+
+TF_CteDetalhe::~TF_CteDetalhe()
+{
+    FormDestroy(this);
+}
+
+template <class Controle>
+Controle* TF_CteDetalhe::campoCte(QWidget* pai, const char* nome, const char* campo)
+{
+    auto* controle = new Controle(pai, QLatin1String(nome));
+    controle->setDataField(QLatin1String(campo));
+    camposCte_.push_back(controle);
+    return controle;
+}
+
+ui::TDBLookupComboBox* TF_CteDetalhe::listaCte(QWidget* pai, const char* nome, const char* campo, db::Dataset* lista)
+{
+    auto* fonte = new db::DataSource(this);
+    fonte->setObjectName(QStringLiteral("DS_") + lista->objectName().mid(2));
+    fonte->SetDataSet(lista);
+    auto* combo = campoCte<ui::TDBLookupComboBox>(pai, nome, campo);
+    combo->setListSource(fonte);
+    combo->setKeyField(QStringLiteral("CODIGO"));
+    combo->setListField(QStringLiteral("DESCRICAO"));
+    return combo;
+}
+
+ui::TDBRadioGroup* TF_CteDetalhe::gruposCte(QWidget* pai, const char* nome, const char* campo,
+                                            const QStringList& itens)
+{
+    auto* grupo = campoCte<ui::TDBRadioGroup>(pai, nome, campo);
+    QStringList valores;
+    for (int i = 0; i < itens.size(); ++i)
+        valores << QString::number(i);
+    grupo->setItems(itens);
+    grupo->setValues(valores);
+    return grupo;
+}
+
+void TF_CteDetalhe::criaConsultas()
+{
+    const auto consulta = [this](const char* nome, const QString& sql) {
+        return CriaConsultaTela(this, QLatin1String(nome), sql);
+    };
+    Q_FormaPagamento = consulta("Q_FormaPagamento", kSqlFormaPagamento);
+    Q_Modal = consulta("Q_Modal", kSqlModal);
+    Q_Finalidade = consulta("Q_Finalidade", kSqlFinalidade);
+    Q_TipoServico = consulta("Q_TipoServico", kSqlTipoServico);
+    Q_ModeloDocumentoTomador = consulta("Q_ModeloDocumentoTomador", sqlModelos(QStringLiteral("'55', '04', '01'")));
+    Q_ModeloDocumento = consulta("Q_ModeloDocumento", sqlModelos(QStringLiteral("'99', '55', '10', '04', '01', '00'")));
+    const std::pair<db::Dataset**, const char*> locais[] = {
+        {&Q_LocalEntregaREM, "Q_LocalEntregaREM"}, {&Q_LocalEntregaDEST, "Q_LocalEntregaDEST"},
+        {&Q_LocalEntregaTOM, "Q_LocalEntregaTOM"}, {&Q_LocalEntregaREC, "Q_LocalEntregaREC"},
+        {&Q_LocalEntregaEXP, "Q_LocalEntregaEXP"}};
+    for (const auto& [membro, nome] : locais)
+        *membro = consulta(nome, kSqlLocalEntrega);
+    Q_DadosViagem = consulta("Q_DadosViagem", kSqlDadosViagem);
+
+    const auto grupo = [this](db::Dataset* TF_CteDetalhe::*membro, db::DataSource* TF_CteDetalhe::*fonteMembro,
+                              const char* nome, const char* fonteNome) {
+        auto* q = new db::Dataset(this);
+        q->setObjectName(QLatin1String(nome));
+        auto* atualizacao = new db::UpdateSql(q);
+        atualizacao->setObjectName(QStringLiteral("UPD_") + QLatin1String(nome).mid(2));
+        auto* fonte = new db::DataSource(this);
+        fonte->setObjectName(QLatin1String(fonteNome));
+        fonte->SetDataSet(q);
+        this->*membro = q;
+        this->*fonteMembro = fonte;
+        return std::pair{q, atualizacao};
+    };
+    for (const ConsultaDoDialogo& d : consultasDosDialogos()) {
+        const auto [q, atualizacao] = grupo(d.consulta, d.fonte, d.nome, d.fonteNome);
+        d.configura(*this, *q, *atualizacao);
+    }
+    for (const ConsultaPropria& d : consultasProprias()) {
+        const auto [q, atualizacao] = grupo(d.consulta, d.fonte, d.nome, d.fonteNome);
+        const QString chave = QLatin1String(d.chave);
+        DefineGrupo(*q, *atualizacao,
+                    EscritaPorChave(d.sql.split(u'\n'), QLatin1String(d.tabela), chave,
+                                    QString::fromLatin1(d.colunas).split(u' ')));
+        q->AfterInsert = [this, chave, sequencia = QLatin1String(d.sequencia)](db::Dataset& linha) {
+            ChavesNovaLinha(linha, Cte(), chave, sequencia);
+        };
+    }
+}
+
+void TF_CteDetalhe::criaPaginas()
+{
+    pcPrincipal = paginas(pnlPrincipal, "pcPrincipal");
+    tbsDados = pagina(pcPrincipal, "tbsDados", "Dados");
+    tbsRementente = pagina(pcPrincipal, "tbsRementente", "Remetente");
+    tbsDestinatario = pagina(pcPrincipal, "tbsDestinatario", "Destinatário");
+    tbsxpedidor = pagina(pcPrincipal, "tbsxpedidor", "Expedidor");
+    tbsRecebedor = pagina(pcPrincipal, "tbsRecebedor", "Recebedor");
+    tbsTomador = pagina(pcPrincipal, "tbsTomador", "Tomador");
+    tbsServicosImpostos = pagina(pcPrincipal, "tbsServicosImpostos", "Serviços e Impostos");
+    TabSheetCobranca = pagina(pcPrincipal, "TabSheetCobranca", "Cobrança");
+    tbsTransporte = pagina(pcPrincipal, "tbsTransporte", "Transporte");
+    tbsObservacao = pagina(pcPrincipal, "tbsObservacao", "Observação");
+
+    pcDados = paginas(tbsDados, "pcDados");
+    tbsGeral = pagina(pcDados, "tbsGeral", "Geral");
+    tbsCteNormal = pagina(pcDados, "tbsCteNormal", "Ct-e Normal");
+    tbsCteComplementoValores = pagina(pcDados, "tbsCteComplementoValores", "Ct-e Complemento Valores");
+    tbsCteAnulacaoValores = pagina(pcDados, "tbsCteAnulacaoValores", "Ct-e Anulação Valores");
+    tabSheetDocAnterior = pagina(pcDados, "tabSheetDocAnterior", "Documentos de Transporte Anterior");
+    pcCteNormal = paginas(tbsCteNormal, "pcCteNormal");
+    tbsCarga = pagina(pcCteNormal, "tbsCarga", "Carga");
+    tbsSeguro = pagina(pcCteNormal, "tbsSeguro", "Seguro");
+    tbsCteSubstituicao = pagina(pcCteNormal, "tbsCteSubstituicao", "CT-e Substituição");
+
+    pcRementente = paginas(tbsRementente, "pcRementente");
+    tbsDadosRementente = pagina(pcRementente, "tbsDadosRementente", "Remetente");
+    tbsDocumentos = pagina(pcRementente, "tbsDocumentos", "Documentos");
+    lcbModeloDocumento = listaCte(tbsDocumentos, "lcbModeloDocumento", "REMETENTE_MODELO_DOCUMENTO", Q_ModeloDocumento);
+    linha(tbsDocumentos, QStringLiteral("Modelo Documento"), {lcbModeloDocumento});
+    pcDocumentos = paginas(tbsDocumentos, "pcDocumentos");
+    tbsNfe = pagina(pcDocumentos, "tbsNfe", "NF-e");
+    tbsNotaFiscal = pagina(pcDocumentos, "tbsNotaFiscal", "Nota Fiscal ou Nota Produtor");
+    tbsOutros = pagina(pcDocumentos, "tbsOutros", "Declaração, Dutoviário ou Outros");
+
+    pcDestinatario = paginas(tbsDestinatario, "pcDestinatario");
+    tbsDadosDestinatario = pagina(pcDestinatario, "tbsDadosDestinatario", "Destinatário");
+    tbsLocalEntregaDestinatario = pagina(pcDestinatario, "tbsLocalEntregaDestinatario",
+                                         "Local Entrega Diferente Endereço Destinatário");
+
+    pgcServicosImpostos = paginas(tbsServicosImpostos, "pgcServicosImpostos");
+    tbsPrestacaoServico = pagina(pgcServicosImpostos, "tbsPrestacaoServico", "Serviços");
+    tbsImpostosGeral = pagina(pgcServicosImpostos, "tbsImpostosGeral", "Impostos");
+    pgcImpostos = paginas(tbsImpostosGeral, "pgcImpostos");
+    tbsICMS = pagina(pgcImpostos, "tbsICMS", "ICMS");
+    tbsPisCofins = pagina(pgcImpostos, "tbsPisCofins", "PIS/COFINS");
+    tbDifal = pagina(pgcImpostos, "tbDifal", "DIFAL");
+
+    pcTransporte = paginas(tbsTransporte, "pcTransporte");
+    tbsTransporteGeral = pagina(pcTransporte, "tbsTransporteGeral", "Geral");
+    tbsValePedagio = pagina(pcTransporte, "tbsValePedagio", "Vale Pedagio");
+    tbsDespesaSubContratacao = pagina(pcTransporte, "tbsDespesaSubContratacao", "Despesas com Sub-Contratação");
+    TBS_PagamentoFrete = pagina(pcTransporte, "TBS_PagamentoFrete", "Pagamento de Frete");
+}
+
+void TF_CteDetalhe::criaCabecalho()
+{
+    QWidget* p = tbsGeral;
+    lcbEmpresa = campoCte<ui::TDBLookupComboBox>(p, "lcbEmpresa", "CODIGO_EMPRESA");
+    lcbEmpresa->setKeyField(QStringLiteral("CODIGO_EMPRESA"));
+    lcbEmpresa->setListField(QStringLiteral("RAZAO_SOCIAL"));
+    lcbEmpresa->setEnabled(false);
+    linha(p, QStringLiteral("Empresa"), {lcbEmpresa});
+
+    edtEmitente = campoCte<ui::TDBEdit>(p, "edtEmitente", "EMITENTE_CODIGO_ENTIDADE");
+    btnPesquisaEntidade = botaoPesquisa(p, "btnPesquisaEntidade");
+    txtEmitenteRazaoSocial = campoCte<ui::TDBText>(p, "txtEmitenteRazaoSocial", "EMITENTE_RAZAO_SOCIAL");
+    linha(p, QStringLiteral("Emitente"), {edtEmitente, btnPesquisaEntidade, txtEmitenteRazaoSocial});
+
+    edtCodigoCategoria = campoCte<ui::TDBEdit>(p, "edtCodigoCategoria", "ID_CATEGORIA_CTE");
+    btnPesquisaCategoria = botaoPesquisa(p, "btnPesquisaCategoria");
+    txtDescCategoria = campoCte<ui::TDBText>(p, "txtDescCategoria", "DESC_CATEGORIA_CTE");
+    linha(p, QStringLiteral("Categoria"), {edtCodigoCategoria, btnPesquisaCategoria, txtDescCategoria});
+
+    dbeEspecie = campoCte<ui::TDBEdit>(p, "dbeEspecie", "ESPECIE");
+    dbeSerieNota = campoCte<ui::TDBEdit>(p, "dbeSerieNota", "SERIE");
+    dbeNumeroDocumento = campoCte<ui::TDBEdit>(p, "dbeNumeroDocumento", "NUMERO_DOCUMENTO");
+    for (ui::TDBEdit* numeracao : {dbeEspecie, dbeSerieNota, dbeNumeroDocumento})
+        somenteLeitura(numeracao);
+    edtDataEmissao = campoCte<ui::TcxDBDateEdit>(p, "edtDataEmissao", "DATA_EMISSAO");
+    edtDataSaida = campoCte<ui::TcxDBDateEdit>(p, "edtDataSaida", "DATA_SAIDA");
+    linha(p, QStringLiteral("Espécie"), {dbeEspecie, new ui::TLabel(p, {}, QStringLiteral("Série")), dbeSerieNota,
+                                         new ui::TLabel(p, {}, QStringLiteral("Número")), dbeNumeroDocumento,
+                                         new ui::TLabel(p, {}, QStringLiteral("Emissão")), edtDataEmissao,
+                                         new ui::TLabel(p, {}, QStringLiteral("Saída")), edtDataSaida});
+
+    dbeTipoServico = listaCte(p, "dbeTipoServico", "TIPO_SERVICO", Q_TipoServico);
+    dbeFinalidadeEmissao = listaCte(p, "dbeFinalidadeEmissao", "TIPO_CTE", Q_Finalidade);
+    dbeTipoServico->Tag = 1;
+    dbeFinalidadeEmissao->Tag = 1;
+    linha(p, QStringLiteral("Tipo Serviço"),
+        {dbeTipoServico, new ui::TLabel(p, {}, QStringLiteral("Finalidade Emissão")), dbeFinalidadeEmissao});
+    lcbFormaPagamento = listaCte(p, "lcbFormaPagamento", "FORMA_PAGAMENTO", Q_FormaPagamento);
+    lcbModal = listaCte(p, "lcbModal", "MODAL", Q_Modal);
+    linha(p, QStringLiteral("Forma Pagamento"), {lcbFormaPagamento, new ui::TLabel(p, {}, QStringLiteral("Modal")),
+                                                lcbModal});
+
+    dbeChaveAcesso = campoCte<ui::TDBEdit>(p, "dbeChaveAcesso", "CHAVE_ACESSO");
+    linha(p, QStringLiteral("Chave Acesso"), {dbeChaveAcesso});
+    lblChaveAcessoReferenciada = new ui::TLabel(p, QStringLiteral("lblChaveAcessoReferenciada"),
+                                                QStringLiteral("Chave Acesso CT-e Referenciado"));
+    dbeChaveAcessoReferenciada = campoCte<ui::TDBEdit>(p, "dbeChaveAcessoReferenciada", "CHAVE_ACESSO_REFERENCIADO");
+    linha(p, {}, {lblChaveAcessoReferenciada, dbeChaveAcessoReferenciada});
+    criaLocais(p);
+    linhas(p).addStretch();
+}
+
+void TF_CteDetalhe::criaLocais(QWidget* p)
+{
+    const auto local = [&](const char* titulo, const char* codigo, const char* campo, const char* botao,
+                           const char* nome, const char* campoNome, const char* uf, const char* campoUf) {
+        auto* edit = campoCte<ui::TDBEdit>(p, codigo, campo);
+        auto* pesquisa = botaoPesquisa(p, botao);
+        auto* cidade = campoCte<ui::TDBText>(p, nome, campoNome);
+        auto* estado = campoCte<ui::TDBText>(p, uf, campoUf);
+        linha(p, QString::fromUtf8(titulo), {edit, pesquisa, cidade, estado});
+        return std::tuple{edit, pesquisa, cidade, estado};
+    };
+    std::tie(dbeLocalEmissaoCidade, btnLocalEmissao, txtLocalEmissaoCidade, txtLocalEmissaoUF) =
+        local("Local de Emissão", "dbeLocalEmissaoCidade", "CIDADE_LOCAL_EMISSAO_CODIGO", "btnLocalEmissao",
+              "txtLocalEmissaoCidade", "CIDADE_LOCAL_EMISSAO_DESC", "txtLocalEmissaoUF", "CIDADE_LOCAL_EMISSAO_UF");
+    std::tie(dbeLocalInicioPrestacaoCidade, btnLocalInicioPrestacao, txtLocalInicioPrestacaoCidade,
+             txtLocalInicioPrestacaoUF) =
+        local("Local Início da Prestação", "dbeLocalInicioPrestacaoCidade", "CIDADE_INICIO_PRESTACAO_CODIGO",
+              "btnLocalInicioPrestacao", "txtLocalInicioPrestacaoCidade", "CIDADE_INICIO_PRESTACAO_DESC",
+              "txtLocalInicioPrestacaoUF", "CIDADE_INICIO_PRESTACAO_UF");
+    std::tie(dbeLocalFinalPrestacaoCidFINade, btnLocalFinalPrestacao, txtLocalFinalPrestacaoCidade,
+             txtLocalFinalPrestacaoUF) =
+        local("Local Final da Prestação", "dbeLocalFinalPrestacaoCidFINade", "CIDADE_FINAL_PRESTACAO_CODIGO",
+              "btnLocalFinalPrestacao", "txtLocalFinalPrestacaoCidade", "CIDADE_FINAL_PRESTACAO_DESC",
+              "txtLocalFinalPrestacaoUF", "CIDADE_FINAL_PRESTACAO_UF");
+
+    pnlRota = new ui::TPanel(p, QStringLiteral("pnlRota"));
+    edtRota = campoCte<ui::TDBEdit>(pnlRota, "edtRota", "ID_ROTA_TRANSPORTADORA");
+    btnRota = botaoPesquisa(pnlRota, "btnRota");
+    btnNovaRota = new ui::TSpeedButton(pnlRota, QStringLiteral("btnNovaRota"), QStringLiteral("Incluir Nova Rota"));
+    txtDescricaoRota = campoCte<ui::TDBText>(pnlRota, "txtDescricaoRota", "DESCRICAO_ROTA");
+    edtDistanciaRota = campoCte<ui::TDBEdit>(pnlRota, "edtDistanciaRota", "DISTANCIA_ROTA");
+    somenteLeitura(edtDistanciaRota);
+    edtDistanciaRota->Tag = 1;
+    linha(pnlRota, QStringLiteral("Rota"), {edtRota, btnRota, btnNovaRota, txtDescricaoRota,
+                                           new ui::TLabel(pnlRota, {}, QStringLiteral("Distância (Km)")),
+                                           edtDistanciaRota});
+    linhas(p).addWidget(pnlRota);
+}
+
+void TF_CteDetalhe::criaPaginasFinalidade()
+{
+    edtValorTotalCarga = campoCte<ui::TcxDBCalcEdit>(tbsCarga, "edtValorTotalCarga", "VALOR_TOTAL_CARGA");
+    edtProdutoPredominante = campoCte<ui::TDBEdit>(tbsCarga, "edtProdutoPredominante", "PRODUTO_PREDOMINANTE");
+    edtProdutoPredominante->setCharCase(ui::ecUpperCase);
+    linha(tbsCarga, QStringLiteral("Valor Carga"),
+        {edtValorTotalCarga, new ui::TLabel(tbsCarga, {}, QStringLiteral("Produto Predominante")),
+            edtProdutoPredominante});
+
+    DBEdit100 = campoCte<ui::TDBEdit>(tbsCteComplementoValores, "DBEdit100", "CHAVE_ACESSO_COMPLEMENTO");
+    linha(tbsCteComplementoValores, QStringLiteral("Chave Acesso CT-e a ser Complementado"), {DBEdit100});
+    linhas(tbsCteComplementoValores).addStretch();
+
+    QWidget* anulacao = tbsCteAnulacaoValores;
+    dbeChaveAcessoAnulado = campoCte<ui::TDBEdit>(anulacao, "dbeChaveAcessoAnulado", "CTEANU_CH_ACESSO_ANULADA");
+    edtDataDeclaracaoNaoContribuinte =
+        campoCte<ui::TcxDBDateEdit>(anulacao, "edtDataDeclaracaoNaoContribuinte", "CTEANU_DATA_DECLARA_NAO_ICMS");
+    linha(anulacao, QStringLiteral("Chave Acesso CT-e a ser Anulado"), {dbeChaveAcessoAnulado});
+    linha(anulacao, QStringLiteral("Data Emissão Declaração do Tomador Não Contribuinte  ICMS"),
+          {edtDataDeclaracaoNaoContribuinte});
+    linhas(anulacao).addStretch();
+
+    pnlCteSubstituicao = new ui::TPanel(tbsCteSubstituicao, QStringLiteral("pnlCteSubstituicao"));
+    linhas(tbsCteSubstituicao).addWidget(pnlCteSubstituicao);
+    QWidget* s = pnlCteSubstituicao;
+    dbeChaveAcessoSubstituido = campoCte<ui::TDBEdit>(s, "dbeChaveAcessoSubstituido", "CTESUB_CH_ACESSO_CTE_ORIGINAL");
+    linha(s, QStringLiteral("Chave Acesso CT-e a ser Substituído (Original)"), {dbeChaveAcessoSubstituido});
+    rdbTomadorContribuinte = new ui::TRadioButton(s, QStringLiteral("rdbTomadorContribuinte"),
+                                                  QStringLiteral("Tomador é Contribuinte ICMS"));
+    linha(s, {}, {rdbTomadorContribuinte});
+    grpTomadorContribuinte = new ui::TGroupBox(s, QStringLiteral("grpTomadorContribuinte"));
+    QWidget* g = grpTomadorContribuinte;
+    rdbChaveAcessoCteTomador = new ui::TRadioButton(g, QStringLiteral("rdbChaveAcessoCteTomador"),
+                                                    QStringLiteral("Chave Acesso CT-e Emitido pelo Tomador"));
+    dbeChaveAcessoCteEmitidoTomador
+        = campoCte<ui::TDBEdit>(g, "dbeChaveAcessoCteEmitidoTomador", "CTESUB_CH_ACESSO_CTE");
+    rdbChaveAcessoNfeTomador = new ui::TRadioButton(g, QStringLiteral("rdbChaveAcessoNfeTomador"),
+                                                    QStringLiteral("Chave Acesso NF-e Emitido pelo Tomador"));
+    dbeChaveAcessoNfeEmitidoTomador
+        = campoCte<ui::TDBEdit>(g, "dbeChaveAcessoNfeEmitidoTomador", "CTESUB_CH_ACESSO_NFE");
+    rdbInfNfeCteTomador = new ui::TRadioButton(g, QStringLiteral("rdbInfNfeCteTomador"),
+                                               QStringLiteral("Informação NF ou CT Emitido pelo Tomador"));
+    linha(g, {}, {rdbChaveAcessoCteTomador, dbeChaveAcessoCteEmitidoTomador});
+    linha(g, {}, {rdbChaveAcessoNfeTomador, dbeChaveAcessoNfeEmitidoTomador});
+    linha(g, {}, {rdbInfNfeCteTomador});
+    grpInformacaoSubstuicaoTomador = new ui::TGroupBox(g, QStringLiteral("grpInformacaoSubstuicaoTomador"));
+    dbeModeloSubstiuicao = listaCte(grpInformacaoSubstuicaoTomador, "dbeModeloSubstiuicao", "CTESUB_MODELO_DOCUMENTO",
+                                    Q_ModeloDocumentoTomador);
+    linha(grpInformacaoSubstuicaoTomador, QStringLiteral("Modelo"), {dbeModeloSubstiuicao});
+    linhas(g).addWidget(grpInformacaoSubstuicaoTomador);
+    linhas(s).addWidget(grpTomadorContribuinte);
+    rdbTomadorNaoContribuinte = new ui::TRadioButton(s, QStringLiteral("rdbTomadorNaoContribuinte"),
+                                                     QStringLiteral("Tomador Não é Contribuinte ICMS"));
+    linha(s, {}, {rdbTomadorNaoContribuinte});
+    grpTomadorNaoContribuinte = new ui::TGroupBox(s, QStringLiteral("grpTomadorNaoContribuinte"));
+    dbeChaveAcessoCteAnulacao = campoCte<ui::TDBEdit>(grpTomadorNaoContribuinte, "dbeChaveAcessoCteAnulacao",
+                                                      "CTESUB_CH_ACESSO_ANULACAO");
+    linha(grpTomadorNaoContribuinte, QStringLiteral("Chave Acesso CT-e de Anulação"), {dbeChaveAcessoCteAnulacao});
+    linhas(s).addWidget(grpTomadorNaoContribuinte);
+
+    rdgEmissorDocAnterior = gruposCte(tabSheetDocAnterior, "rdgEmissorDocAnterior", "EMISSOR_DOC_ANTERIOR_PAPEL",
+                                      {QStringLiteral("Remetente"), QStringLiteral("Expedidor"),
+                                       QStringLiteral("Recebedor"), QStringLiteral("Destinatário"),
+                                       QStringLiteral("Outros")});
+    rdgEmissorDocAnterior->setTitle(QStringLiteral("Emissor Documento Anterior"));
+    linhas(tabSheetDocAnterior).addWidget(rdgEmissorDocAnterior);
+}
+
+namespace {
+
+// The controls of one party's tab.
+struct DefinicaoParte {
+    const char* parte;        // the party's word in the names of its address edits
+    const char* codigo;
+    const char* campoCodigo;
+    const char* pesquisa;
+    const char* nome;
+    const char* campoNome;
+    const char* tipo;
+    const char* campoTipo;
+    const char* painel;
+    const char* rotulo;
+    const char* edtLocal;
+    const char* btnLocal;
+    const char* prefixo;      // of the party's address columns
+    const char* rua;          // LOGRADOURO or ENDERECO
+    const char* cep;
+    const char* numero;
+    bool somenteLeitura;      // address edits the user does not type in
+};
+
+struct ControlesParte {
+    ui::TDBEdit* codigo;
+    ui::TSpeedButton* pesquisa;
+    ui::TDBText* nome;
+    ui::TDBRadioGroup* tipo;
+    ui::TPanel* painel;
+    ui::TSpeedButton* pesquisaLocal;
+    ui::TGroupBox* endereco;
+    ui::TDBEdit* cep;
+    ui::TDBEdit* numero;
+};
+
+const DefinicaoParte kRemetente = {
+    "Remetente", "edtRemetenteEntidade", "REM_CODIGO_ENTIDADE", "btnPesquisaRemetenteEntidade",
+    "txtRemetenteRazaoSocial", "NOME_REMETENTE_ENT", "rgRementeTipoEndereco", "REMETENTE_TIPO_ENDERECO",
+    "pnlRemetenteLocalPropriedade", "lblRemetenteLocalPropriedade", "edtRemetenteLocalPropriedade",
+    "btnPesquisaRemetenteLocalPropriedade", "REMETENTE_", "LOGRADOURO", "edtRemetenteCep", "edtRemetenteNumero", false};
+const DefinicaoParte kDestinatario = {
+    "Destinatario", "edtDestinatarioEntidade", "DEST_CODIGO_ENTIDADE", "btnPesquisaDestinatarioEntidade",
+    "txtDestinarioRazaoSocial", "NOME_DESTINATARIO_ENT", "rdgDestinatarioEndTipo", "DESTINATARIO_TIPO_ENDERECO",
+    "pnlDestinatarioLocalPropriedade", "lblDestinatarioLocalPropriedade", "edtDestinatarioLocalPropriedade",
+    "btnPesquisaDestinatarioLocalPropriedade", "DESTINATARIO_", "LOGRADOURO", "edtDestinatarioCep",
+    "edtDestinatarioNumero", true};
+const DefinicaoParte kExpedidor = {
+    "Expedidor", "edtExpedidorEntidade", "EXPEDIDOR_CODIGO_ENTIDADE", "btnPesquisaExpedidor",
+    "txtRazaoSocialExpedidor", "EXPEDIDOR_RAZAO_SOCIAL", "cxDBRadioGroup2", "EXPEDIDOR_TIPO_ENDERECO", "Panel10",
+    "Label12", "DBEdit2", "SpeedButton2", "EXPEDIDOR_", "ENDERECO", "edtExpedidorCEP", "edtExpedidorNumero", true};
+const DefinicaoParte kRecebedor = {
+    "Recebedor", "edtRecebedorEntidade", "RECEBEDOR_CODIGO_ENTIDADE", "btnPesquisaRecebdor",
+    "txtRazaoSocialRecebedor", "RECEBEDOR_RAZAO_SOCIAL", "rdgRecebedorEndTipo", "RECEBEDOR_TIPO_ENDERECO",
+    "pnlRecebedorLocalPropriedade", "lblRecebedorLocalPropriedade", "edtRecebedorLocalPropriedade", "SpeedButton1",
+    "RECEBEDOR_", "ENDERECO", "edtRecebedorCEP", "edtRecebedorNumero", true};
+const DefinicaoParte kTomador = {
+    "Tomador", "edtTomadorEntidade", "TOMADOR_CODIGO_ENTIDADE", "btnPesquisaTomadorEntidade", "txtTomadorEntidade",
+    "NOME_TOMADOR_ENT", "rdgTomadorEndTipo", "TOMADOR_TIPO_ENDERECO", "pnlTomadorEndLocal",
+    "lblTomadorLocalPropriedade", "edtTomadorLocalPropriedade", "btnPesquisaTomadorLocalPropriedade", "TOMADOR_",
+    "LOGRADOURO", "edtTomadorCep", "edtTomadorNumero", true};
+
+} // namespace
+
+void TF_CteDetalhe::criaParticipantes()
+{
+    const auto parte = [this](QWidget* p, const DefinicaoParte& d) {
+        ControlesParte c{};
+        c.codigo = campoCte<ui::TDBEdit>(p, d.codigo, d.campoCodigo);
+        c.pesquisa = botaoPesquisa(p, d.pesquisa);
+        c.nome = campoCte<ui::TDBText>(p, d.nome, d.campoNome);
+        linha(p, QStringLiteral("Entidade"), {c.codigo, c.pesquisa, c.nome});
+        c.tipo = gruposCte(p, d.tipo, d.campoTipo, {QStringLiteral("Principal"), QStringLiteral("Local Entrega"),
+                                                    QStringLiteral("Propriedade Rural")});
+        c.tipo->setTitle(QStringLiteral("Tipo Endereço"));
+        linhas(p).addWidget(c.tipo);
+        // The place's code edit gets its data field from the address type chosen.
+        c.painel = new ui::TPanel(p, QLatin1String(d.painel));
+        auto* rotulo = new ui::TLabel(c.painel, QLatin1String(d.rotulo), QStringLiteral("Local ou Propriedade"));
+        auto* local = campoCte<ui::TDBEdit>(c.painel, d.edtLocal, "");
+        c.pesquisaLocal = botaoPesquisa(c.painel, d.btnLocal);
+        linha(c.painel, {}, {rotulo, local, c.pesquisaLocal});
+        linhas(p).addWidget(c.painel);
+
+        c.endereco
+            = new ui::TGroupBox(p, QStringLiteral("grpEndereco") + QLatin1String(d.parte), QStringLiteral("Endereço"));
+        const QString prefixo = QLatin1String(d.prefixo);
+        const auto endereco = [&](const QString& nome, const QString& coluna) {
+            auto* edit = campoCte<ui::TDBEdit>(
+                c.endereco, nome.toLatin1().constData(), (prefixo + coluna).toLatin1().constData());
+            edit->Tag = 1;
+            edit->setColor(ui::clMenu);
+            edit->setReadOnly(d.somenteLeitura);
+            return edit;
+        };
+        const QString nomeParte = QLatin1String(d.parte);
+        c.cep = endereco(QLatin1String(d.cep), QStringLiteral("CEP"));
+        auto* rua = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("Endereco"), QLatin1String(d.rua));
+        c.numero = endereco(QLatin1String(d.numero), QStringLiteral("NUMERO"));
+        auto* bairro = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("Bairro"), QStringLiteral("BAIRRO"));
+        auto* cidade = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("Cidade"), QStringLiteral("CIDADE"));
+        auto* uf = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("UF"), QStringLiteral("UF"));
+        auto* pais = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("Pais"), QStringLiteral("PAIS"));
+        linha(c.endereco, QStringLiteral("CEP"),
+            {c.cep, new ui::TLabel(c.endereco, {}, QStringLiteral("Endereço")), rua,
+                new ui::TLabel(c.endereco, {}, QStringLiteral("Número")), c.numero});
+        linha(c.endereco, QStringLiteral("Bairro"),
+            {bairro, new ui::TLabel(c.endereco, {}, QStringLiteral("Cidade")), cidade,
+                new ui::TLabel(c.endereco, {}, QStringLiteral("UF")), uf,
+                new ui::TLabel(c.endereco, {}, QStringLiteral("País")), pais});
+        linhas(p).addWidget(c.endereco);
+        return c;
+    };
+    const auto cnd = [this](QWidget* p, const char* nome, const char* campo) {
+        auto* caixa = campoCte<ui::TDBCheckBox>(p, nome, campo);
+        caixa->setText(QStringLiteral("Desativar validação CND"));
+        caixa->setValueChecked(QStringLiteral("1"));
+        caixa->setValueUnchecked(QStringLiteral("0"));
+        caixa->hide();
+        linhas(p).addWidget(caixa);
+        return caixa;
+    };
+
+    const ControlesParte rem = parte(tbsDadosRementente, kRemetente);
+    std::tie(edtRemetenteEntidade, btnPesquisaRemetenteEntidade, txtRemetenteRazaoSocial, rgRementeTipoEndereco,
+             pnlRemetenteLocalPropriedade) = std::tuple{rem.codigo, rem.pesquisa, rem.nome, rem.tipo, rem.painel};
+    std::tie(grpEnderecoRemetente, edtRemetenteCep, edtRemetenteNumero) = std::tuple{rem.endereco, rem.cep, rem.numero};
+    chkDesativarValidacaoCndRemetente = cnd(tbsDadosRementente, "chkDesativarValidacaoCndRemetente",
+                                            "DESATIVAR_VALIDACAO_CND_REMET");
+    linhas(tbsDadosRementente).addStretch();
+
+    const ControlesParte dest = parte(tbsDadosDestinatario, kDestinatario);
+    std::tie(edtDestinatarioEntidade, btnPesquisaDestinatarioEntidade, txtDestinarioRazaoSocial, rdgDestinatarioEndTipo,
+        pnlDestinatarioLocalPropriedade)
+        = std::tuple {dest.codigo, dest.pesquisa, dest.nome, dest.tipo, dest.painel};
+    std::tie(grpEnderecoDestinatario, edtDestinatarioCep, edtDestinatarioNumero) =
+        std::tuple{dest.endereco, dest.cep, dest.numero};
+    chkDesativarValidacaoCndDestinatario = cnd(tbsDadosDestinatario, "chkDesativarValidacaoCndDestinatario",
+                                               "DESATIVAR_VALIDACAO_CND_DEST");
+    linhas(tbsDadosDestinatario).addStretch();
+
+    const ControlesParte exp = parte(tbsxpedidor, kExpedidor);
+    std::tie(edtExpedidorEntidade, btnPesquisaExpedidor, txtRazaoSocialExpedidor, cxDBRadioGroup2, Panel10) =
+        std::tuple{exp.codigo, exp.pesquisa, exp.nome, exp.tipo, exp.painel};
+    std::tie(grpEnderecoExpedidor, edtExpedidorCEP, edtExpedidorNumero) = std::tuple{exp.endereco, exp.cep, exp.numero};
+    linhas(tbsxpedidor).addStretch();
+
+    const ControlesParte rec = parte(tbsRecebedor, kRecebedor);
+    std::tie(edtRecebedorEntidade, btnPesquisaRecebdor, txtRazaoSocialRecebedor, rdgRecebedorEndTipo,
+             pnlRecebedorLocalPropriedade) = std::tuple{rec.codigo, rec.pesquisa, rec.nome, rec.tipo, rec.painel};
+    std::tie(grpEnderecoRecebedor, edtRecebedorCEP, edtRecebedorNumero) = std::tuple{rec.endereco, rec.cep, rec.numero};
+    linhas(tbsRecebedor).addStretch();
+
+    rdgPapelTomador = gruposCte(tbsTomador, "rdgPapelTomador", "TOMADOR_PAPEL",
+                                {QStringLiteral("Remetente"), QStringLiteral("Expedidor"), QStringLiteral("Recebedor"),
+                                 QStringLiteral("Destinatário"), QStringLiteral("Outros")});
+    linhas(tbsTomador).addWidget(rdgPapelTomador);
+    pnlDadosTomador = new ui::TPanel(tbsTomador, QStringLiteral("pnlDadosTomador"));
+    linhas(tbsTomador).addWidget(pnlDadosTomador);
+    linhas(tbsTomador).addStretch();
+    const ControlesParte tom = parte(pnlDadosTomador, kTomador);
+    std::tie(edtTomadorEntidade, btnPesquisaTomadorEntidade, txtTomadorEntidade, rdgTomadorEndTipo, pnlTomadorEndLocal)
+        = std::tuple {tom.codigo, tom.pesquisa, tom.nome, tom.tipo, tom.painel};
+    std::tie(btnPesquisaTomadorLocalPropriedade, grpEnderecoTomador, edtTomadorCep, edtTomadorNumero) =
+        std::tuple{tom.pesquisaLocal, tom.endereco, tom.cep, tom.numero};
+}
+
+void TF_CteDetalhe::criaServicosImpostos()
+{
+    QWidget* p = tbsPrestacaoServico;
+    edtValorPrestacaoServico
+        = campoCte<ui::TcxDBCalcEdit>(p, "edtValorPrestacaoServico", "VALOR_PRESTACAO_SERVICO_TOTAL");
+    somenteLeitura(edtValorPrestacaoServico);
+    dbeValorServicoReceber = campoCte<ui::TcxDBCalcEdit>(p, "dbeValorServicoReceber", "VALOR_PRESTACAO_SERV_RECEBER");
+    edtDataPrestacao = campoCte<ui::TcxDBDateEdit>(p, "edtDataPrestacao", "DATA_PRESTACAO_SERVICO");
+    linha(p, QStringLiteral("Valor Total Prestação Serviço"),
+          {edtValorPrestacaoServico, new ui::TLabel(p, {}, QStringLiteral("Valor Receber")), dbeValorServicoReceber,
+           new ui::TLabel(p, {}, QStringLiteral("Prestação Serviço")), edtDataPrestacao});
+
+    QWidget* d = tbDifal;
+    const auto difal = [&](const char* nome, const char* campo, const char* titulo, bool leitura) {
+        auto* edit = campoCte<ui::TcxDBCalcEdit>(d, nome, campo);
+        if (leitura)
+            somenteLeitura(edit);
+        linha(d, QString::fromUtf8(titulo), {edit});
+        return edit;
+    };
+    edtDifaBaseCalcUFTermino
+        = difal("edtDifaBaseCalcUFTermino", "DIFA_BASE_CALC_UF_DESTINO", "Base Calc. UF Término", true);
+    edtDifaAliquotaUFDestino
+        = difal("edtDifaAliquotaUFDestino", "DIFA_ALIQUOTA_UF_DESTINO", "Alíquota UF Término", false);
+    edtDifaPercentualPartilha
+        = difal("edtDifaPercentualPartilha", "DIFA_PERCENTUAL_PARTILHA", "Percentual Partilha", true);
+    edtDifaValorICMSInicio = difal("edtDifaValorICMSInicio", "DIFA_VALOR_ICMS_UF_INICIO", "Valor ICMS Início", true);
+    edtDifaValorICMSDestino
+        = difal("edtDifaValorICMSDestino", "DIFA_VALOR_ICMS_UF_DESTINO", "Valor ICMS Término", true);
+    edtDifaPercentualPobreza = difal("edtDifaPercentualPobreza", "DIFA_PERCENTUAL_COMBATE_POBRE",
+                                     "Percentual Combate Pobreza", false);
+    edtDifaValorCombatePobreza = difal("edtDifaValorCombatePobreza", "DIFA_VALOR_COMBATE_POBREZA",
+                                       "Valor Combate Pobreza", true);
+    edtAliquotaReducaoUfDest = difal("edtAliquotaReducaoUfDest", "DIFA_ALIQUOTA_REDUCAO_UF_DEST",
+                                     "Alíquota Redução UF Término", false);
+    linhas(d).addStretch();
+}
+
+void TF_CteDetalhe::criaTransporte()
+{
+    QWidget* p = tbsTransporteGeral;
+    dbeCIOT = campoCte<ui::TDBEdit>(p, "dbeCIOT", "REGISTRO_CIOT");
+    edtResponsavelCIOT = campoCte<ui::TDBEdit>(p, "edtResponsavelCIOT", "CNPJ_RESPONSAVEL_CIOT");
+    for (ui::TDBEdit* ciot : {dbeCIOT, edtResponsavelCIOT})
+        ciot->setMaxLength(12);
+    linha(p, QStringLiteral("CIOT"), {dbeCIOT, new ui::TLabel(p, {}, QStringLiteral("CNPJ Responsável CIOT")),
+                                      edtResponsavelCIOT});
+    pcTransporteGeral = paginas(p, "pcTransporteGeral");
+    tbsVeiculo = pagina(pcTransporteGeral, "tbsVeiculo", "Veículo");
+    tbsMotorista = pagina(pcTransporteGeral, "tbsMotorista", "Motorista");
+}
+
+void TF_CteDetalhe::criaObservacoes()
+{
+    grpObservacoesGerais = new ui::TGroupBox(tbsObservacao, QStringLiteral("grpObservacoesGerais"),
+                                             QStringLiteral("Observações Gerais"));
+    grpObservacoesFisco = new ui::TGroupBox(tbsObservacao, QStringLiteral("grpObservacoesFisco"),
+                                            QStringLiteral("Informações Adicionais de Interesse do Fisco"));
+    dbmObservacoesGerais = new ui::TDBMemo(grpObservacoesGerais, QStringLiteral("dbmObservacoesGerais"));
+    dbmObservacoesGerais->setDataField(QStringLiteral("OBSERVACOES_GERAIS"));
+    dbmObservacoesFisco = new ui::TDBMemo(grpObservacoesFisco, QStringLiteral("dbmObservacoesFisco"));
+    dbmObservacoesFisco->setDataField(QStringLiteral("OBSERVACOES_FISCO"));
+    linhas(grpObservacoesGerais).addWidget(dbmObservacoesGerais);
+    linhas(grpObservacoesFisco).addWidget(dbmObservacoesFisco);
+    linhas(tbsObservacao).addWidget(grpObservacoesGerais);
+    linhas(tbsObservacao).addWidget(grpObservacoesFisco, 1);
+}
+
+namespace {
+
+ui::TPopupMenu* menuGrade(QWidget* dono, const char* nome, ui::TCustomDBGrid* grade, ui::TSpeedButton* const botoes[3])
+{
+    auto* menu = new ui::TPopupMenu(dono, QLatin1String(nome));
+    const QString prefixo = QLatin1String(nome);
+    const std::tuple<const char*, const char*, QKeySequence> itens[] = {
+        {"Adiciona", "&Adiciona", QKeySequence(Qt::Key_Insert)},
+        {"Modifica", "&Modifica", QKeySequence(Qt::Key_Return)},
+        {"Exclui", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete)}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& [sufixo, texto, atalho] = itens[i];
+        ui::TMenuItem* item = menu->addItem(prefixo + QLatin1String(sufixo), QLatin1String(texto), atalho);
+        ui::TSpeedButton* botao = botoes[i];
+        item->OnClick = [botao](QObject*) { botao->Click(); };
+    }
+    menu->attachTo(grade);
+    grade->OnDblClick = [alterar = botoes[1]](QObject*) { alterar->Click(); };
+    return menu;
+}
+
+// A row of buttons above a grid on a page.
+void botoesEGrade(QWidget* pagina, std::initializer_list<QWidget*> botoes, ui::TCustomDBGrid* grade)
+{
+    linha(pagina, {}, botoes);
+    linhas(pagina).addWidget(grade, 1);
+}
+
+} // namespace
+
+void TF_CteDetalhe::criaGrupos()
+{
+    const QString textos[3] = {QStringLiteral("Incluir"), QStringLiteral("Alterar"), QStringLiteral("Excluir")};
+    for (const GrupoDaTela& d : gruposDaTela()) {
+        QWidget* p = this->*d.pagina;
+        auto grupo = std::make_unique<GrupoFilhoCte>();
+        grupo->consulta = this->*d.consulta;
+        grupo->dialogo = d.dialogo;
+        for (int op = 0; op < 3; ++op) {
+            grupo->botoes[op] = botaoGrupo(p, d.botoesNomes[op], textos[op], d.dicas[op]);
+            grupo->gravaAntes[op] = d.gravaAntes[op];
+            this->*d.botoes[op] = grupo->botoes[op];
+            GrupoFilhoCte* g = grupo.get();
+            grupo->botoes[op]->OnClick = [this, g, op](QObject*) { executaGrupo(*g, op); };
+        }
+        auto* grade = new ui::TDBGrid(p, QLatin1String(d.gradeNome));
+        grade->setDataSource(this->*d.fonte);
+        grade->setReadOnly(true);
+        for (const ColunaGrade& coluna : d.colunasGrade)
+            grade->AddColumn(QLatin1String(coluna.campo), QString::fromUtf8(coluna.titulo), coluna.largura);
+        this->*d.grade = grade;
+        this->*d.menu = menuGrade(this, d.menuNome, grade, grupo->botoes);
+        botoesEGrade(p, {grupo->botoes[0], grupo->botoes[1], grupo->botoes[2]}, grade);
+        grupos_.push_back(std::move(grupo));
+    }
+    grupos_[1]->depois = [this] { AtualizaValoresCalculados(); };
+    grdServicos->ColumnByField(QStringLiteral("VALOR"))->setFooter(ui::fkSum, QStringLiteral("#,0.00"));
+    grdSeguro->ColumnByField(QStringLiteral("AUTORIZADO"))->setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
+    linhas(tbsVeiculo).addWidget(new ui::TLabel(tbsVeiculo, {}, QStringLiteral("* Permitido no Máximo 4 Veículos")));
+    btnAutorizarSeguro
+        = botaoGrupo(tbsSeguro, "btnAutorizarSeguro", QStringLiteral("Autorizar Seguro"), "Autorizar Seguro");
+    linha(tbsSeguro, {}, {btnAutorizarSeguro});
+
+    btnImportarXML = botaoGrupo(tbsNfe, "btnImportarXML", QStringLiteral("Importar XML"), "Importar XML");
+    linha(tbsNfe, {}, {btnImportarXML});
+
+    btinseredoc = botaoGrupo(tabSheetDocAnterior, "btinseredoc", textos[0], "Inclui Nf-e");
+    btdeletedoc = botaoGrupo(tabSheetDocAnterior, "btdeletedoc", textos[2], "Exclui NF-e");
+    grdDocumentoAnterior = new ui::TDBGrid(tabSheetDocAnterior, QStringLiteral("grdDocumentoAnterior"));
+    grdDocumentoAnterior->setDataSource(DS_documentoAnterior);
+    grdDocumentoAnterior->AddColumn(QStringLiteral("CHAVE_ACESSO"), QStringLiteral("Chave Acesso CTe"), 320);
+    botoesEGrade(tabSheetDocAnterior, {btinseredoc, btdeletedoc}, grdDocumentoAnterior);
+
+    btInsereCobranca = botaoGrupo(TabSheetCobranca, "btInsereCobranca", textos[0], "Inclui Cobrança");
+    btAlteraCobranca = botaoGrupo(TabSheetCobranca, "btAlteraCobranca", textos[1], "Altera Cobrança");
+    btExcluiCobranca = botaoGrupo(TabSheetCobranca, "btExcluiCobranca", textos[2], "Exclui Cobrança");
+    grdCobrancaDBTV = new ui::TcxGrid(TabSheetCobranca, QStringLiteral("grdCobrancaDBTV"));
+    grdCobrancaDBTV->setDataSource(DS_CteTituloReceber);
+    grdCobrancaDBTV->setReadOnly(true);
+    const ColunaGrade cobranca[] = {{"CODIGO_ESPECIE", "Esp.", 50}, {"SEQUENCIAL_TITULO_RECEBER", "Chave", 80},
+        {"NUMERO_TITULO", "Número Título", 110}, {"DATA_EMISSAO", "Emissão", 90}, {"DATA_VENCIMENTO", "Vencimento", 90},
+        {"DATA_VENCIMENTO_ORIGINAL", "Venc. Original", 100}, {"VALOR", "Valor", 100}};
+    for (const ColunaGrade& coluna : cobranca)
+        grdCobrancaDBTV->AddColumn(QLatin1String(coluna.campo), QString::fromUtf8(coluna.titulo), coluna.largura);
+    grdCobrancaDBTV->ColumnByField(QStringLiteral("VALOR"))->setFooter(ui::fkSum, QStringLiteral("#,0.00"));
+    ui::TSpeedButton* botoesCobranca[3] = {btInsereCobranca, btAlteraCobranca, btExcluiCobranca};
+    ppCobranca = menuGrade(this, "ppCobranca", grdCobrancaDBTV, botoesCobranca);
+    botoesEGrade(TabSheetCobranca, {btInsereCobranca, btAlteraCobranca, btExcluiCobranca}, grdCobrancaDBTV);
+
+    B_AddPagFrete = botaoGrupo(TBS_PagamentoFrete, "B_AddPagFrete", textos[0], "Inclui Pagamento de Frete");
+    B_ModPagFrete = botaoGrupo(TBS_PagamentoFrete, "B_ModPagFrete", textos[1], "Altera Pagamento de Frete");
+    B_ExcluiPagFrete = botaoGrupo(TBS_PagamentoFrete, "B_ExcluiPagFrete", textos[2], "Exclui Pagamento de Frete");
+    CXG_PagamentoFrete = new ui::TcxGrid(TBS_PagamentoFrete, QStringLiteral("CXG_PagamentoFrete"));
+    CXG_PagamentoFrete->setDataSource(DS_PagamentoFrete);
+    CXG_PagamentoFrete->setReadOnly(true);
+    CXG_PagamentoFrete->AddColumn(QStringLiteral("FANTASIA"), QStringLiteral("Responsável Pagamento"), 250);
+    CXG_PagamentoFrete->AddColumn(QStringLiteral("DESC_PAGAMENTO"), QStringLiteral("Tipo Pagamento"), 150);
+    CXG_PagamentoFrete->AddColumn(QStringLiteral("VALOR_TOTAL_FRETE"), QStringLiteral("Valor Frete"), 110);
+    CXG_PagamentoFrete->OnDblClick = [this](QObject*) { B_ModPagFrete->Click(); };
+    botoesEGrade(TBS_PagamentoFrete, {B_AddPagFrete, B_ModPagFrete, B_ExcluiPagFrete}, CXG_PagamentoFrete);
+}
+
+void TF_CteDetalhe::ligaEventos()
+{
+    OnShow = ui::handler(this, &TF_CteDetalhe::FormShow);
+    b_Fechar->OnClick = ui::handler(this, &TF_CteDetalhe::B_FecharClick);
+    pcPrincipal->OnChange = ui::handler(this, &TF_CteDetalhe::pcPrincipalChange);
+    pcDados->OnChange = ui::handler(this, &TF_CteDetalhe::pcDadosChange);
+    // The lists also report closing when they are disabled or hidden; only the user's close counts.
+    const auto aoFechar = [](ui::TComboBox* lista, ui::TNotifyEvent acao) {
+        lista->OnCloseUp = [lista, acao](QObject* sender) {
+            if (lista->isEnabled() && lista->isVisible())
+                acao(sender);
+        };
+    };
+    aoFechar(dbeTipoServico, ui::handler(this, &TF_CteDetalhe::dbeTipoServicoCloseUp));
+    aoFechar(dbeFinalidadeEmissao, ui::handler(this, &TF_CteDetalhe::dbeFinalidadeEmissaoCloseUp));
+    dbeFinalidadeEmissao->OnExit = ui::handler(this, &TF_CteDetalhe::dbeFinalidadeEmissaoCloseUp);
+    aoFechar(lcbModeloDocumento, ui::handler(this, &TF_CteDetalhe::lcbModeloDocumentoCloseUp));
+    lcbModeloDocumento->OnExit = ui::handler(this, &TF_CteDetalhe::lcbModeloDocumentoCloseUp);
+
+    // F3 in a code field runs its search button.
+    const auto f3 = [this](ui::TControl* campo, ui::TSpeedButton* botao) {
+        campo->OnKeyDown = [this, botao](QObject*, int& Key, Qt::KeyboardModifiers) { Console().ApertaF3(Key, botao); };
+    };
+    f3(edtEmitente, btnPesquisaEntidade);
+    f3(edtCodigoCategoria, btnPesquisaCategoria);
+    f3(dbeLocalEmissaoCidade, btnLocalEmissao);
+    f3(dbeLocalInicioPrestacaoCidade, btnLocalInicioPrestacao);
+    f3(dbeLocalFinalPrestacaoCidFINade, btnLocalFinalPrestacao);
+    edtRota->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_F3)
+            btnRotaClick(nullptr);
+    };
+
+    btnPesquisaEntidade->OnClick = ui::handler(this, &TF_CteDetalhe::btnPesquisaEntidadeClick);
+    edtEmitente->OnExit = ui::handler(this, &TF_CteDetalhe::edtEmitenteExit);
+    edtCodigoCategoria->OnEnter = ui::handler(this, &TF_CteDetalhe::edtCodigoCategoriaEnter);
+    edtCodigoCategoria->OnExit = ui::handler(this, &TF_CteDetalhe::edtCodigoCategoriaExit);
+    btnPesquisaCategoria->OnClick = ui::handler(this, &TF_CteDetalhe::btnPesquisaCategoriaClick);
+    dbeSerieNota->OnExit = ui::handler(this, &TF_CteDetalhe::dbeSerieNotaExit);
+    btnLocalEmissao->OnClick = ui::handler(this, &TF_CteDetalhe::btnLocalEmissaoClick);
+    btnLocalInicioPrestacao->OnClick = ui::handler(this, &TF_CteDetalhe::btnLocalInicioPrestacaoClick);
+    btnLocalFinalPrestacao->OnClick = ui::handler(this, &TF_CteDetalhe::btnLocalFinalPrestacaoClick);
+    dbeLocalInicioPrestacaoCidade->OnEnter = ui::handler(this, &TF_CteDetalhe::dbeLocalInicioPrestacaoCidadeEnter);
+    dbeLocalFinalPrestacaoCidFINade->OnEnter = ui::handler(this, &TF_CteDetalhe::dbeLocalFinalPrestacaoCidFINadeEnter);
+    dbeLocalEmissaoCidade->OnExit = ui::handler(this, &TF_CteDetalhe::dbeLocalEmissaoCidadeExit);
+    dbeLocalInicioPrestacaoCidade->OnExit = ui::handler(this, &TF_CteDetalhe::dbeLocalInicioPrestacaoCidadeExit);
+    dbeLocalFinalPrestacaoCidFINade->OnExit = ui::handler(this, &TF_CteDetalhe::dbeLocalFinalPrestacaoCidFINadeExit);
+    edtRota->OnExit = ui::handler(this, &TF_CteDetalhe::edtRotaExit);
+    btnRota->OnClick = ui::handler(this, &TF_CteDetalhe::btnRotaClick);
+    btnNovaRota->OnClick = ui::handler(this, &TF_CteDetalhe::btnNovaRotaClick);
+    dbeCIOT->OnExit = ui::handler(this, &TF_CteDetalhe::dbeCIOTExit);
+    // Digits, backspace and the copy, paste and cut keys; nothing else reaches the CIOT fields.
+    for (ui::TDBEdit* ciot : {dbeCIOT, edtResponsavelCIOT}) {
+        ciot->OnKeyPress = [](QObject*, QChar& Key) {
+            const ushort codigo = Key.unicode();
+            if (!(Key >= u'0' && Key <= u'9') && codigo != 8 && codigo != 3 && codigo != 22 && codigo != 24)
+                Key = QChar();
+        };
+    }
+
+    rgRementeTipoEndereco->OnClick = ui::handler(this, &TF_CteDetalhe::rgRementeTipoEnderecoPropertiesChange);
+    rdgDestinatarioEndTipo->OnClick = ui::handler(this, &TF_CteDetalhe::rdgDestinatarioEndTipoPropertiesChange);
+    cxDBRadioGroup2->OnClick = ui::handler(this, &TF_CteDetalhe::cxDBRadioGroup2PropertiesChange);
+    rdgRecebedorEndTipo->OnClick = ui::handler(this, &TF_CteDetalhe::rdgRecebedorEndTipoPropertiesChange);
+    rdgTomadorEndTipo->OnClick = ui::handler(this, &TF_CteDetalhe::rdgTomadorEndTipoPropertiesChange);
+    rdgPapelTomador->OnClick = ui::handler(this, &TF_CteDetalhe::rdgPapelTomadorPropertiesChange);
+    ui::connectGuarded(rdbTomadorContribuinte, &QRadioButton::clicked, this,
+        [this] { rdbTomadorContribuinteClick(rdbTomadorContribuinte); });
+
+    btnAutorizarSeguro->OnClick = ui::handler(this, &TF_CteDetalhe::btnAutorizarSeguroClick);
+    db::Dataset::Chain(Q_CteSeguro->AfterScroll, [this](db::Dataset& ds) { Q_CteSeguroAfterScroll(ds); });
+    db::Dataset::Chain(Q_PagamentoFrete->AfterOpen, [this](db::Dataset& ds) {
+        HabilitaAlteraExclui(ds, B_ModPagFrete, B_ExcluiPagFrete);
+    });
+    btinseredoc->OnClick = ui::handler(this, &TF_CteDetalhe::btinseredocClick);
+    btdeletedoc->OnClick = ui::handler(this, &TF_CteDetalhe::btdeletedocClick);
+    btnImportarXML->OnClick = ui::handler(this, &TF_CteDetalhe::btnImportarXMLClick);
+    btInsereCobranca->OnClick = ui::handler(this, &TF_CteDetalhe::btInsereCobrancaClick);
+    btAlteraCobranca->OnClick = ui::handler(this, &TF_CteDetalhe::btAlteraCobrancaClick);
+    btExcluiCobranca->OnClick = ui::handler(this, &TF_CteDetalhe::btExcluiCobrancaClick);
+    B_AddPagFrete->OnClick = ui::handler(this, &TF_CteDetalhe::B_AddPagFreteClick);
+    B_ModPagFrete->OnClick = ui::handler(this, &TF_CteDetalhe::B_ModPagFreteClick);
+    B_ExcluiPagFrete->OnClick = ui::handler(this, &TF_CteDetalhe::B_ExcluiPagFreteClick);
+
+    // The document pages follow the NF-e typed; the dialogs of the other two lists see to theirs.
+    const auto configura = [this](db::Dataset&) { configuraAbasDocumentos(); };
+    db::Dataset::Chain(Q_CteDocumentosNFe->AfterOpen, configura);
+    db::Dataset::Chain(Q_CteDocumentosNFe->AfterPost, configura);
+    db::Dataset::Chain(Q_CteDocumentosNFe->AfterDelete, configura);
+    // Previous documents are typed in their grid: each row is written as soon as it is posted.
+    Q_documentoAnterior->AfterPost = [](db::Dataset& ds) {
+        AplicaJa(ds);
+        Reabre(ds);
+    };
+    const std::pair<db::Dataset*, const char*> locais[] = {
+        {Q_LocalEntregaREM, "REMETENTE_ID_ENTIDADE"}, {Q_LocalEntregaDEST, "DESTINATARIO_ID_ENTIDADE"},
+        {Q_LocalEntregaTOM, "TOMADOR_ID_ENTIDADE"}, {Q_LocalEntregaREC, "RECEBEDOR_ID_ENTIDADE"},
+        {Q_LocalEntregaEXP, "EXPEDIDOR_ID_ENTIDADE"}};
+    for (const auto& [lista, coluna] : locais) {
+        lista->BeforeOpen = [this, coluna = coluna](db::Dataset& ds) {
+            ds.ParamByName(QStringLiteral("P_ENTIDADE")).SetValue(campo(coluna).Value());
+        };
+    }
+}
+
+template <class Dialogo, class... Argumentos>
+void TF_CteDetalhe::criaDialogo(Dialogo*& global, Argumentos&&... argumentos)
+{
+    global = new Dialogo(std::forward<Argumentos>(argumentos)...);
+    liberaDialogos_.push_back([&global] {
+        if (global)
+            std::exchange(global, nullptr)->Free();
+    });
+}
+
+// In the order the editor has always made them; no control opens the complement-values dialog.
+void TF_CteDetalhe::criaDialogos()
+{
+    const ContextoLinhasCte contexto{console_, console_->MainTable, [this] { return lcbEmpresa->KeyValue(); },
+                                     [this] { configuraAbasDocumentos(); }, [this] { validaRemetenteDocumento(); }};
+    criaDialogo(F_CteDetalheCarga, contexto, *DS_CteCarga);
+    criaDialogo(F_CteDetalheComplemento, contexto, *DS_CteComplemento);
+    criaDialogo(F_CteDetalheDocumentoNFe, *Q_CteDocumentosNFe);
+    criaDialogo(F_CteDetalheDocumento, contexto, *DS_CteDocumentosNotaFiscal);
+    criaDialogo(F_CteDetalheDocumentoOutros, contexto, *DS_CteDocumentosOutros);
+    criaDialogo(F_CteDetalheSeguro, contexto, *DS_CteSeguro);
+    criaDialogo(F_CteDetalheServico, contexto, *DS_CteServicoComponente);
+    criaDialogo(F_CteDetalheValePedagio, contexto, *DS_CteValePedagio);
+    criaDialogo(F_CteDetalheSubContratacao, contexto, *DS_SubContratacao);
+    criaDialogo(F_CteDetalheVeiculo, contexto, *DS_CteVeiculo);
+    criaDialogo(F_CteDetalheMotorista, contexto, *DS_CteMotorista);
+}
+
+// ---- The record-editor protocol ----
+
+void TF_CteDetalhe::ligaConsole(db::Dataset& MTable)
+{
+    TF_Cte* console = nullptr;
+    for (QObject* dono = MTable.parent(); dono && !console; dono = dono->parent())
+        console = qobject_cast<TF_Cte*>(dono);
+    if (!console)
+        console = ConsoleCte();
+    if (!console)
+        throw std::logic_error("O detalhe do CT-e edita somente a lista do console de CT-e.");
+    if (console == console_)
+        return;
+    if (console_)
+        throw std::logic_error("O detalhe do CT-e já serve a outro console.");
+    console_ = console;
+    for (ui::DataAware* controle : camposCte_)
+        controle->setDataSource(console->DS_MainTable);
+    dbmObservacoesGerais->setDataSource(console->DS_Observacoes);
+    dbmObservacoesFisco->setDataSource(console->DS_Observacoes);
+    lcbEmpresa->setListSource(console->DS_Empresa);
+    criaDialogos();
+}
+
+void TF_CteDetalhe::NovoRegistro(db::Dataset& MTable)
+{
+    ligaConsole(MTable);
+    TF_DetailGrid5::NovoRegistro(MTable);
+}
+
+void TF_CteDetalhe::AlteraRegistro(db::Dataset& MTable)
+{
+    ligaConsole(MTable);
+    TF_DetailGrid5::AlteraRegistro(MTable);
+}
+
+void TF_CteDetalhe::ExcluiRegistro(db::Dataset& MTable, bool Pergunta, int Retorno)
+{
+    ligaConsole(MTable);
+    TF_DetailGrid5::ExcluiRegistro(MTable, Pergunta, Retorno);
+}
+
+void TF_CteDetalhe::ConsultaRegistro(db::Dataset& MTable)
+{
+    ligaConsole(MTable);
+    TF_DetailGrid5::ConsultaRegistro(MTable);
+}
+
+TF_Cte& TF_CteDetalhe::Console() const
+{
+    if (!console_)
+        throw std::logic_error("O detalhe do CT-e ainda não recebeu a lista do console.");
+    return *console_;
+}
+
+db::Dataset& TF_CteDetalhe::Cte() const
+{
+    return MainTable ? *MainTable : *Console().MainTable;
+}
+
+db::Field& TF_CteDetalhe::campo(const char* nome) const
+{
+    return Cte().FieldByName(QLatin1String(nome));
+}
+
+bool TF_CteDetalhe::editando() const
+{
+    return db::IsEditState(Cte().State());
+}
+
+qint64 TF_CteDetalhe::idCte() const
+{
+    return campo("ID_CTE").AsInteger();
+}
+
+int TF_CteDetalhe::finalidadeEscolhida() const
+{
+    const QVariant chave = dbeFinalidadeEmissao->KeyValue();
+    return chave.isNull() ? -1 : chave.toInt();
+}
+
+// Most callers are exit handlers, where the focus can move only once the change under way is over.
+void TF_CteDetalhe::focaSePuder(QWidget* controle)
+{
+    if (!CanFocusOnForm(controle))
+        return;
+    if (isVisible())
+        FocaDepois(controle);
+    else
+        controle->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Lifecycle ----
+
+void TF_CteDetalhe::FormCreate(QObject* Sender)
+{
+    TF_DetailGrid5::FormCreate(Sender);
+    criaDialogo(F_CEP);
+    pcTransporte->setActivePage(tbsTransporteGeral);
+}
+
+void TF_CteDetalhe::FormDestroy(QObject*)
+{
+    while (!liberaDialogos_.empty()) {
+        const std::function<void()> libera = std::move(liberaDialogos_.back());
+        liberaDialogos_.pop_back();
+        libera();
+    }
+}
+
+void TF_CteDetalhe::resizeEvent(QResizeEvent* event)
+{
+    TF_DetailGrid5::resizeEvent(event);
+    FormResize(this);
+}
+
+void TF_CteDetalhe::FormResize(QObject*)
+{
+    grpObservacoesGerais->setFixedHeight(tbsObservacao->height() / 2);
+}
+
+void TF_CteDetalhe::confirmaObservacoes(int Operacao)
+{
+    db::Dataset& observacoes = *Console().Q_Observacoes;
+    if (Operacao == 0 && observacoes.State() == db::DatasetState::Edit)
+        observacoes.Post();
+}
+
+void TF_CteDetalhe::FormShow(QObject* Sender)
+{
+    TF_DetailGrid5::FormShow(Sender);
+    OnCommit = [this](int operacao) { confirmaObservacoes(operacao); };
+    TF_Cte& console = Console();
+
+    db::Dataset& observacoes = *console.Q_Observacoes;
+    observacoes.Close();
+    observacoes.ParamByName(QStringLiteral("ID_CTE")).SetValue(campo("ID_CTE").Value());
+    observacoes.Open();
+    if (!db::IsEditState(observacoes.State()))
+        observacoes.Edit();
+
+    const bool emitenteDoConsole = console.edtEmitente->Value() != 0;
+    if (emitenteDoConsole)
+        campo("EMITENTE_CODIGO_ENTIDADE").SetValue(qint64(console.edtEmitente->Value()));
+    edtEmitente->setReadOnly(emitenteDoConsole);
+    btnPesquisaEntidade->setEnabled(!emitenteDoConsole);
+
+    mostraPrimeirasPaginas();
+    tabSheetDocAnterior->setTabVisible(numeroOuZero(campo("TIPO_SERVICO")) != 0);
+    reabreGrupos();
+    reabreListas();
+    marcaSubstituicao();
+    configuraCabecalho();
+    btnPesquisaCategoria->Tag = btnPesquisaCategoria->isEnabled() ? 0 : 1;
+    btnPesquisaEntidade->Tag = btnPesquisaEntidade->isEnabled() ? 0 : 1;
+    configuraAbasTipoCTe();
+    atualizaBotaoLiberar();
+    configuraCamposPisCofins();
+    configuraCamposICMS();
+    focaSePuder(edtCodigoCategoria);
+    emitentePadraoEmpresa();
+    leParametrosEmpresa();
+    configuraSubstituicao();
+    configuraDifal();
+    lembraCidades();
+    if (!vazio(campo("CHAVE_ACESSO"))) {
+        dbeChaveAcesso->setReadOnly(true);
+        dbeChaveAcesso->setEnabled(true);
+    }
+    Desabilita_Validacao_CND();
+    exibeChaveReferenciada(numeroOuZero(campo("TIPO_CTE")) != 2);
+    b_Fechar->setVisible(campo("ORIGEM").AsString() != QLatin1String("I"));
+}
+
+void TF_CteDetalhe::mostraPrimeirasPaginas()
+{
+    const std::pair<ui::TPageControl*, ui::TTabSheet*> primeiras[] = {
+        {pcPrincipal, tbsDados}, {pcDados, tbsGeral}, {pcCteNormal, tbsCarga},
+        {pcRementente, tbsDadosRementente}, {pcDocumentos, tbsNfe}, {pcDestinatario, tbsDadosDestinatario},
+        {pcTransporte, tbsTransporteGeral}, {pcTransporteGeral, tbsVeiculo}};
+    for (const auto& [controle, primeira] : primeiras)
+        controle->setActivePage(primeira);
+}
+
+void TF_CteDetalhe::reabreGrupos()
+{
+    const QVariant id = campo("ID_CTE").Value();
+    for (db::Dataset* grupo : {Q_CteCarga, Q_CteComplemento, Q_CteDocumentosNFe, Q_CteDocumentosNotaFiscal,
+                               Q_CteDocumentosOutros, Q_CteSeguro, Q_CteServicoComponente, Q_CteValePedagio,
+                               Q_CteTituloReceber, Q_SubContratacao, Q_CteVeiculo, Q_CteMotorista,
+                               Q_documentoAnterior}) {
+        grupo->Close();
+        grupo->ParamByName(QStringLiteral("ID_CTE")).SetValue(id);
+        grupo->Open();
+    }
+}
+
+void TF_CteDetalhe::reabreListas()
+{
+    Q_Modal->Close();
+    Q_Modal->ParamByName(QStringLiteral("ORIGEM")).SetValue(campo("ORIGEM").Value());
+    for (db::Dataset* lista : {Q_FormaPagamento, Q_Modal, Q_Finalidade, Q_TipoServico, Q_ModeloDocumentoTomador,
+                               Q_ModeloDocumento})
+        Reabre(*lista);
+    MASK_CNPJ = ValorConfiguracao(QStringLiteral("MASCARA_CNPJ")).toString();
+    Q_PagamentoFrete->Close();
+    Q_PagamentoFrete->ParamByName(QStringLiteral("ID_CTE")).SetValue(campo("ID_CTE").Value());
+    Q_PagamentoFrete->Open();
+    for (db::Dataset* locais : {Q_LocalEntregaREM, Q_LocalEntregaDEST, Q_LocalEntregaTOM, Q_LocalEntregaREC,
+                                Q_LocalEntregaEXP})
+        Reabre(*locais);
+    Q_DadosViagem->Close();
+    Q_DadosViagem->ParamByName(QStringLiteral("id_cte")).SetValue(campo("ID_CTE").Value());
+    Q_DadosViagem->Open();
+}
+
+// The substitute payer's options as the CT-e's keys and flags have them.
+void TF_CteDetalhe::marcaSubstituicao()
+{
+    if (tbsCteSubstituicao->TabVisible()) {
+        if (!vazio(campo("CTESUB_CH_ACESSO_CTE")))
+            rdbChaveAcessoCteTomador->setChecked(true);
+        else if (!vazio(campo("CTESUB_CH_ACESSO_NFE")))
+            rdbChaveAcessoNfeTomador->setChecked(true);
+        else if (campo("CTESUB_INF_NFE_CTE_TOMADOR").AsString() == QLatin1String("1"))
+            rdbInfNfeCteTomador->setChecked(true);
+    }
+    rdgDestinatarioEndTipoPropertiesChange(rdgDestinatarioEndTipo);
+    rgRementeTipoEnderecoPropertiesChange(rgRementeTipoEndereco);
+    rdgTomadorEndTipoPropertiesChange(rdgTomadorEndTipo);
+    rdgPapelTomadorPropertiesChange(rdgPapelTomador);
+    rdgRecebedorEndTipoPropertiesChange(rdgRecebedorEndTipo);
+    cxDBRadioGroup2PropertiesChange(cxDBRadioGroup2);
+    const std::pair<ui::TRadioButton*, const char*> opcoes[] = {
+        {rdbTomadorContribuinte, "CTESUB_CONTRIBUINTE"},
+        {rdbTomadorNaoContribuinte, "CTESUB_NAO_CONTRIBUINTE"},
+        {rdbChaveAcessoCteTomador, "CTESUB_CHV_CTE_EMITIDO_TOMADOR"},
+        {rdbChaveAcessoNfeTomador, "CTESUB_CHV_NFE_EMITIDO_TOMADOR"},
+        {rdbInfNfeCteTomador, "CTESUB_INF_NFE_CTE_TOMADOR"}};
+    for (const auto& [opcao, coluna] : opcoes)
+        marcaOpcao(opcao, numeroOuZero(campo(coluna)) == 1);
+    rdbTomadorContribuinteClick(rdbTomadorContribuinte);
+}
+
+// A new CT-e opens its header for typing; an existing one keeps issuer, category, emission date,
+// service type and purpose as they were saved.
+void TF_CteDetalhe::configuraCabecalho()
+{
+    const bool novo = Cte().State() == db::DatasetState::Insert;
+    for (QWidget* controle : std::initializer_list<QWidget*>{edtEmitente, edtCodigoCategoria, edtDataEmissao,
+                                                             dbeTipoServico, dbeFinalidadeEmissao})
+        defineEditavel(controle, novo);
+    btnPesquisaEntidade->setEnabled(novo);
+    btnPesquisaCategoria->setEnabled(novo);
+    if (!novo)
+        return;
+    defineEditavel(edtDataSaida, true);
+    lblChaveAcessoReferenciada->show();
+    dbeChaveAcessoReferenciada->show();
+}
+
+void TF_CteDetalhe::leParametrosEmpresa()
+{
+    const auto parametros = AbreConsultaParametros(
+        QStringLiteral("SELECT VALIDA_DADOS_DOC_FISCAL, OBRIGATORIO_DADOS_DOC_FISCAL FROM ZORVA_VEN.PARAMETROS "
+                       "WHERE CODIGO_EMPRESA = :empresa"),
+        {{QStringLiteral("empresa"), lcbEmpresa->KeyValue()}});
+    const bool valida = !parametros->IsEmpty() && parametros->Fields(0).AsInteger() == 1;
+    const bool obrigatorio = !parametros->IsEmpty() && parametros->Fields(1).AsInteger() == 1;
+    grdDocumentosNFe->ColumnByField(QStringLiteral("INSCRICAO_ESTADUAL"))->setVisible(valida && obrigatorio);
+    ObrigaDadosFiscais = obrigatorio;
+}
+
+// Outside a substitution the purpose, the referenced key and the new command are free; a
+// substitute CT-e loads the CT-e it substitutes and keeps them locked.
+void TF_CteDetalhe::configuraSubstituicao()
+{
+    const bool livre = !Console().emProcessoSubstituicao && numeroOuZero(campo("ID_CTE_SUBSTITUIDO")) == 0;
+    if (!livre)
+        dados_cte_origem(campo("CHAVE_ACESSO_REFERENCIADO").AsString());
+    dbeFinalidadeEmissao->setEnabled(livre);
+    dbeChaveAcessoReferenciada->setEnabled(livre);
+    B_Novo->setEnabled(livre);
+    Novo1->setEnabled(livre);
+}
+
+void TF_CteDetalhe::configuraDifal()
+{
+    const bool manual = campo("ORIGEM").AsString() == QLatin1String("M");
+    for (QWidget* taxa : std::initializer_list<QWidget*>{edtDifaAliquotaUFDestino, edtDifaPercentualPobreza,
+                                                         edtAliquotaReducaoUfDest}) {
+        defineEditavel(taxa, manual, ui::clBtnFace);
+        if (manual)
+            ui::controlOf(taxa)->setColor(ui::clWhite);
+    }
+    if (!manual)
+        return;
+    for (const auto& [valor, coluna] : {std::pair{edtDifaValorICMSDestino, "DIFA_VALOR_ICMS_UF_DESTINO"},
+                                        std::pair{edtDifaValorICMSInicio, "DIFA_VALOR_ICMS_UF_INICIO"}})
+        DefineCorFonte(valor, numeroOuZero(campo(coluna)) < 0 ? ui::clRed : ui::clBlack);
+}
+
+void TF_CteDetalhe::lembraCidades()
+{
+    newInicioPrestacaoServico = numeroOuZero(campo("CIDADE_INICIO_PRESTACAO_CODIGO"));
+    newFinalPrestacaoServico = numeroOuZero(campo("CIDADE_FINAL_PRESTACAO_CODIGO"));
+    const bool alterando = Cte().State() == db::DatasetState::Edit;
+    oldInicioPrestacaoServico = alterando ? newInicioPrestacaoServico : 0;
+    oldFinalPrestacaoServico = alterando ? newFinalPrestacaoServico : 0;
+}
+
+// ---- Pages ----
+
+void TF_CteDetalhe::atualizaBotaoLiberar()
+{
+    const bool fechado = numeroOuZero(campo("FECHADO")) == 1;
+    b_Fechar->setCaption(fechado ? QStringLiteral("Retornar Digitação") : QStringLiteral("Liberar Emissão"));
+    bloqueiaPainel(pnlPrincipal, campo("ORIGEM").AsString() != QLatin1String("I") && !fechado);
+}
+
+// Edits and dates get the state (and, unless read-only, the colour of it); buttons, radio
+// buttons, check boxes and lookup lists the state only. Enabling leaves alone every control whose
+// Tag is 1.
+void TF_CteDetalhe::bloqueiaPainel(QWidget* painel, bool habilita)
+{
+    for (QWidget* controle : ui::Controls(painel)) {
+        ui::TControl* tipo = ui::controlOf(controle);
+        if (habilita && tipo && tipo->Tag == 1)
+            continue;
+        if (ehEdicao(controle)) {
+            controle->setEnabled(habilita);
+            if (!tipo->ReadOnly())
+                tipo->setColor(habilita ? ui::clWhite : ui::clMenu);
+        } else if (ehBotaoOuEscolha(controle)) {
+            controle->setEnabled(habilita);
+        }
+        if (!ui::Controls(controle).isEmpty())
+            bloqueiaPainel(controle, habilita);
+    }
+}
+
+void TF_CteDetalhe::configuraAbasTipoCTe()
+{
+    const int tipo = int(numeroOuZero(campo("TIPO_CTE")));
+    // Refused before the pages change, so that they stay those of the purpose kept.
+    if (tipo == 3 && Console().v_origem != QLatin1String("S")) {
+        db::Field& finalidade = campo("TIPO_CTE");
+        const bool novo = Cte().State() == db::DatasetState::Insert;
+        const bool mudou
+            = Cte().State() == db::DatasetState::Edit && !mesmoValor(finalidade.Value(), finalidade.OldValue());
+        if (novo || mudou) {
+            aviso(QStringLiteral("Atenção! Esta operação é Permitida Somente no Cadastro de Viagem."));
+            finalidade.SetValue(0);
+            throw ui::Abort();
+        }
+    }
+    tbsCteNormal->setTabVisible(tipo == 0 || tipo == 3);
+    tbsCteSubstituicao->setTabVisible(tipo == 3);
+    tbsCteComplementoValores->setTabVisible(tipo == 1);
+    tbsCteAnulacaoValores->setTabVisible(tipo == 2);
+    if (tipo == 0 || tipo == 1)
+        configuraAbaSubContratacao();
+    else
+        tbsDespesaSubContratacao->setTabVisible(false);
+    habilitaParticipantesComplemento();
+    const QVariant receber
+        = BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), QStringLiteral("GERAR_CONTAS_RECEBER"),
+            QStringLiteral("ID_CATEGORIA_CTE"), QString(), campo("ID_CATEGORIA_CTE").Value());
+    TabSheetCobranca->setTabVisible(receber.toInt() == 1);
+    exibeChaveReferenciada(tipo != 2);
+}
+
+void TF_CteDetalhe::configuraAbaSubContratacao()
+{
+    const QVariant contaCorrente = BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"),
+                                                   QStringLiteral("GERAR_CONTA_CORRENTE_ENTIDADE"),
+                                                   QStringLiteral("ID_CATEGORIA_CTE"), QString(),
+                                                   campo("ID_CATEGORIA_CTE").Value());
+    tbsDespesaSubContratacao->setTabVisible(contaCorrente.toInt() == 1);
+}
+
+// A complement CT-e takes its parties from the CT-e it complements: their fields stay locked.
+void TF_CteDetalhe::habilitaParticipantesComplemento()
+{
+    const bool habilita = finalidadeEscolhida() != 1;
+    for (QWidget* controle : std::initializer_list<QWidget*>{
+             edtRemetenteEntidade, btnPesquisaRemetenteEntidade, rgRementeTipoEndereco, pnlRemetenteLocalPropriedade,
+             grpEnderecoRemetente, edtDestinatarioEntidade, btnPesquisaDestinatarioEntidade, rdgDestinatarioEndTipo,
+             pnlDestinatarioLocalPropriedade, grpEnderecoDestinatario, edtRecebedorEntidade, btnPesquisaRecebdor,
+             rdgRecebedorEndTipo, pnlRecebedorLocalPropriedade, grpEnderecoRecebedor, edtExpedidorEntidade,
+             btnPesquisaExpedidor, cxDBRadioGroup2, Panel10, grpEnderecoExpedidor, rdgPapelTomador,
+             btnPesquisaTomadorEntidade, btnPesquisaTomadorLocalPropriedade, pnlDadosTomador})
+        controle->setEnabled(habilita);
+}
+
+void TF_CteDetalhe::exibeChaveReferenciada(bool Exibe)
+{
+    lblChaveAcessoReferenciada->setVisible(Exibe);
+    dbeChaveAcessoReferenciada->setVisible(Exibe);
+}
+
+void TF_CteDetalhe::configuraAbasDocumentos()
+{
+    const int modelo = int(numeroOuZero(campo("REMETENTE_MODELO_DOCUMENTO")));
+    ui::TTabSheet* mostrada = modelo == 55 ? tbsNfe : (modelo == 4 || modelo == 1) ? tbsNotaFiscal : tbsOutros;
+    for (ui::TTabSheet* documentos : {tbsNfe, tbsNotaFiscal, tbsOutros})
+        documentos->setTabVisible(documentos == mostrada);
+    pcDocumentos->setActivePage(mostrada);
+    bool temDocumentos = false;
+    for (const db::Dataset* lista : {Q_CteDocumentosNotaFiscal, Q_CteDocumentosNFe, Q_CteDocumentosOutros})
+        temDocumentos = temDocumentos || (lista->Active() && !lista->IsEmpty());
+    lcbModeloDocumento->setReadOnly(temDocumentos);
+    lcbModeloDocumento->setEnabled(!temDocumentos);
+    lcbModeloDocumento->setColor(temDocumentos ? ui::clMenu : ui::clWindow);
+    lcbModeloDocumento->Tag = temDocumentos ? 1 : 0;
+}
+
+void TF_CteDetalhe::emitentePadraoEmpresa()
+{
+    db::Dataset& empresas = *Console().Q_Empresa;
+    const QVariant empresa = empresas.Active() && !empresas.IsEmpty()
+                                 ? empresas.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()
+                                 : QVariant();
+    const QVariant codigo = escalar(kSqlEmitentePadrao, {{QStringLiteral("empresa"), empresa}});
+    if (codigo.isNull())
+        return;
+    if (vazio(campo("EMITENTE_CODIGO_ENTIDADE")))
+        campo("EMITENTE_CODIGO_ENTIDADE").SetValue(codigo);
+    if (!vazio(campo("ID_CATEGORIA_CTE"))) {
+        old_categoria_transporte = campo("ID_CATEGORIA_CTE").Value();
+        new_categoria_transporte = old_categoria_transporte;
+    }
+    edtEmitenteExit(edtEmitente);
+}
+
+void TF_CteDetalhe::Desabilita_Validacao_CND()
+{
+    db::Dataset& parametros = *Console().Q_Parametros;
+    const auto ligado = [&](const char* coluna) {
+        if (!parametros.Active() || parametros.IsEmpty())
+            return false;
+        bool numero = false;
+        return parametros.FieldByName(QLatin1String(coluna)).Value().toDouble(&numero) == 1 && numero;
+    };
+    const QString ufEmitente = campo("EMITENTE_UF").AsString();
+    if (!vazio(campo("REM_CODIGO_ENTIDADE")))
+        chkDesativarValidacaoCndRemetente->setVisible(ligado("CTE_VALIDA_CND_REMETENTE_DE")
+                                                      && ufEmitente == campo("REMETENTE_UF").AsString());
+    if (!vazio(campo("DEST_CODIGO_ENTIDADE")))
+        chkDesativarValidacaoCndDestinatario->setVisible(ligado("CTE_VALIDA_CND_DESTINATARIO_DE")
+                                                         && ufEmitente == campo("DESTINATARIO_UF").AsString());
+}
+
+void TF_CteDetalhe::pcPrincipalChange(QObject*)
+{
+    ui::TTabSheet* escolhida = pcPrincipal->ActivePage();
+    if (escolhida == tbsDados)
+        pcDados->setActivePage(tbsGeral);
+    else if (escolhida == tbsRementente)
+        pcRementente->setActivePage(tbsDadosRementente);
+    else if (escolhida == tbsDestinatario)
+        pcDestinatario->setActivePage(tbsDadosDestinatario);
+    else if (escolhida == tbsServicosImpostos)
+        pgcServicosImpostos->setActivePage(tbsPrestacaoServico);
+    else if (escolhida == tbsTransporte)
+        pcTransporte->setActivePage(tbsTransporteGeral);
+    else if (escolhida == TabSheetCobranca)
+        GeraTitulosReceber();
+    if (pgcServicosImpostos->ActivePage() == tbsImpostosGeral)
+        pgcImpostos->setActivePage(tbsICMS);
+    SetPisCofins(false);
+    SetICMS(false);
+    AtualizaValoresCalculados();
+}
+
+void TF_CteDetalhe::pcDadosChange(QObject*)
+{
+    if (pcDados->ActivePage() == tbsCteNormal)
+        pcCteNormal->setActivePage(tbsCarga);
+}
+
+void TF_CteDetalhe::dbeTipoServicoCloseUp(QObject*)
+{
+    tabSheetDocAnterior->setTabVisible(numeroOuZero(campo("TIPO_SERVICO")) != 0);
+}
+
+void TF_CteDetalhe::dbeFinalidadeEmissaoCloseUp(QObject*)
+{
+    configuraAbasTipoCTe();
+}
+
+void TF_CteDetalhe::lcbModeloDocumentoCloseUp(QObject*)
+{
+    configuraAbasDocumentos();
+}
+
+// ---- Issuer, category, series and number ----
+
+void TF_CteDetalhe::btnPesquisaEntidadeClick(QObject*)
+{
+    if (edtEmitente->ReadOnly())
+        return;
+    SQL = kPesquisaEmitente;
+    Console().btnPesquisa(SQL, edtEmitente, true);
+}
+
+void TF_CteDetalhe::edtEmitenteExit(QObject*)
+{
+    if (vazio(campo("EMITENTE_CODIGO_ENTIDADE")))
+        return;
+    OnExitEmitente(edtEmitente);
+    if (!validaEmpresaEmitente || validaEmpresaEmitente())
+        return;
+    campo("EMITENTE_CODIGO_ENTIDADE").Clear();
+    focaSePuder(edtEmitente);
+}
+
+void TF_CteDetalhe::OnExitEmitente(ui::TDBEdit* DBEditEmitente)
+{
+    if (!DBEditEmitente->Field() || vazio(*DBEditEmitente->Field()))
+        return;
+    const auto emitente
+        = AbreConsultaParametros(kSqlEmitente, {{QStringLiteral("codigo"), campo("EMITENTE_CODIGO_ENTIDADE").Value()}});
+    const bool achou = !emitente->IsEmpty();
+    for (const auto& [coluna, origem] : kSnapshotEmitente)
+        campo(coluna).SetValue(achou ? emitente->FieldByName(QLatin1String(origem)).Value() : QVariant());
+    if (achou && EntidadeAtiva(emitente->FieldByName(QStringLiteral("ID_ENTIDADE")).AsInteger()) == 0) {
+        ui::MessageDlg(QStringLiteral("Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro "
+                                      "de Entidades! "),
+                       ui::mtError, ui::mbOK);
+        throw ui::Abort();
+    }
+    const bool foraEstado
+        = achou && numeroOuZero(emitente->FieldByName(QStringLiteral("UTILIZA_SERIE_TRAN_FORA_ESTADO"))) != 0;
+    const auto numeraPelaSerie = [this] {
+        QVariant especie = campo("ESPECIE").Value();
+        QVariant serie = campo("SERIE").Value();
+        QVariant numero = campo("NUMERO_DOCUMENTO").Value();
+        BuscaSerieEspecie(
+            especie, serie, numero, campo("EMITENTE_ID_ENTIDADE").Value(), campo("ID_CATEGORIA_CTE").Value());
+        campo("ESPECIE").SetValue(especie);
+        campo("SERIE").SetValue(serie);
+        campo("NUMERO_DOCUMENTO").SetValue(numero);
+    };
+    const auto lembraLocais = [this] {
+        oldInicioPrestacaoServico = numeroOuZero(campo("CIDADE_INICIO_PRESTACAO_CODIGO"));
+        oldFinalPrestacaoServico = numeroOuZero(campo("CIDADE_FINAL_PRESTACAO_CODIGO"));
+    };
+    if (foraEstado) {
+        // The place falls back on the shipper's (receiver's) state, then the sender's
+        // (addressee's), then the issuer's own.
+        const QString ufEmitente = campo("EMITENTE_UF").AsString();
+        const auto primeiraUf = [&](std::initializer_list<const char*> colunas) {
+            for (const char* coluna : colunas)
+                if (!vazio(campo(coluna)))
+                    return campo(coluna).AsString();
+            return ufEmitente;
+        };
+        const QString inicio = primeiraUf({"CIDADE_INICIO_PRESTACAO_UF", "EXPEDIDOR_UF", "REMETENTE_UF"});
+        const QString fim = primeiraUf({"CIDADE_FINAL_PRESTACAO_UF", "RECEBEDOR_UF", "DESTINATARIO_UF"});
+        if (inicio != ufEmitente && fim != ufEmitente) {
+            if (atualizaSerieNumeroCTeForaEstado)
+                atualizaSerieNumeroCTeForaEstado();
+        } else {
+            numeraPelaSerie();
+        }
+        lembraLocais();
+        return;
+    }
+    const bool semMudanca = mesmoValor(old_categoria_transporte, new_categoria_transporte)
+                            && oldInicioPrestacaoServico == newInicioPrestacaoServico
+                            && oldFinalPrestacaoServico == newFinalPrestacaoServico;
+    const bool jaNumerado = numeroOuZero(campo("ID_CATEGORIA_CTE")) <= 0
+        || numeroOuZero(campo("EMITENTE_ID_ENTIDADE")) <= 0 || !vazio(campo("NUMERO_DOCUMENTO"));
+    if (jaNumerado && semMudanca)
+        return;
+    numeraPelaSerie();
+    lembraLocais();
+}
+
+double TF_CteDetalhe::GeraNumeroCte(const QVariant& vEntidade, const QVariant& vSerie, const QVariant& vEspecie,
+                                   const QVariant& vIdCTe)
+{
+    return escalar(
+        QStringLiteral("select zorva_fis.gerar_numero_cte_manual(:p_entidade,:p_serie,:p_especie, :p_id_cte) "
+                       "numeracao from dual"),
+        {{QStringLiteral("p_entidade"), vEntidade}, {QStringLiteral("p_serie"), vSerie},
+            {QStringLiteral("p_especie"), vEspecie}, {QStringLiteral("p_id_cte"), vIdCTe}})
+        .toDouble();
+}
+
+void TF_CteDetalhe::BuscaSerieEspecie(QVariant& vEspecie, QVariant& vSerie, QVariant& vNumero,
+                                      const QVariant& vIdEntidade, const QVariant& vIdCategoria)
+{
+    QVariant serie;
+    QVariant especie;
+    QString nome;
+    const auto categoria = AbreConsultaParametros(kSqlCategoriaManual, {{QStringLiteral("categoria"), vIdCategoria}});
+    const bool manual = !categoria->IsEmpty();
+    if (manual) {
+        serie = categoria->FieldByName(QStringLiteral("SERIE")).Value();
+        especie = categoria->FieldByName(QStringLiteral("ESPECIE")).Value();
+        nome = categoria->FieldByName(QStringLiteral("NOME")).AsString();
+    } else {
+        const auto transportadora = AbreConsultaParametros(
+            kSqlSerieTransportadora,
+            {{QStringLiteral("entidade"), vIdEntidade}, {QStringLiteral("empresa"), campo("CODIGO_EMPRESA").Value()}});
+        if (!transportadora->IsEmpty()) {
+            serie = transportadora->FieldByName(QStringLiteral("SERIE")).Value();
+            especie = QStringLiteral("CTe");
+            nome = transportadora->FieldByName(QStringLiteral("NOME")).AsString();
+        }
+    }
+    const bool semSerie = serie.isNull() || serie.toDouble() == 0;
+    const bool semEspecie = especie.toString().trimmed().isEmpty();
+    if (semSerie || semEspecie) {
+        const auto confirma = [](const QString& texto) { ui::MessageDlg(texto, ui::mtConfirmation, ui::mbOK); };
+        if (semSerie && manual)
+            confirma(
+                QStringLiteral("A Categoria CT-e (%1), esta parametrizada Documento Manual, mas o campo Série esta "
+                               "vazio. Por favor Verique No Cadastro de Categoria CT-e")
+                    .arg(nome));
+        else if (semSerie)
+            confirma(QStringLiteral("A Transportadora (%1), esta parametrizada que Gera CT-e, mas o campo Serie esta "
+                                    "vazio. Por favor Verique no Cadastro de Transportadora").arg(nome));
+        if (semEspecie && manual)
+            confirma(QStringLiteral("A Categoria CT-e (%1), esta parametrizada Documento Manual, mas o campo Espécie "
+                                    "esta vazio. Por favor Verique No Cadastro de Categoria CT-e").arg(nome));
+        return;
+    }
+    if (mesmoValor(serie, vSerie) && mesmoValor(especie, vEspecie))
+        return;
+    vSerie = serie;
+    vEspecie = especie;
+    vNumero = GeraNumeroCte(vIdEntidade, vSerie, vEspecie, campo("ID_CTE").Value());
+}
+
+void TF_CteDetalhe::edtCodigoCategoriaEnter(QObject*)
+{
+    old_categoria_transporte = campo("ID_CATEGORIA_CTE").Value();
+}
+
+void TF_CteDetalhe::btnPesquisaCategoriaClick(QObject*)
+{
+    if (edtCodigoCategoria->ReadOnly())
+        return;
+    old_categoria_transporte = campo("ID_CATEGORIA_CTE").Value();
+    SQL = kPesquisaCategoria;
+    Console().btnPesquisa(SQL, edtCodigoCategoria, true);
+}
+
+void TF_CteDetalhe::edtCodigoCategoriaExit(QObject*)
+{
+    Console().DBEditOnExit(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), QStringLiteral("DESCRICAO"),
+                           QStringLiteral("ID_CATEGORIA_CTE"), QString(), campo("ID_CATEGORIA_CTE").Value(),
+                           txtDescCategoria, QString());
+    new_categoria_transporte = campo("ID_CATEGORIA_CTE").Value();
+    if (vazio(campo("DESC_CATEGORIA_CTE"))) {
+        focaSePuder(edtCodigoCategoria);
+        aviso(QStringLiteral("Atenção! Categoria não localizada!"));
+    }
+    edtEmitenteExit(edtEmitente);
+    configuraAbasTipoCTe();
+}
+
+void TF_CteDetalhe::dbeSerieNotaExit(QObject*)
+{
+    if (vazio(campo("SERIE")) || vazio(campo("EMITENTE_ID_ENTIDADE")))
+        return;
+    db::Field& serie = campo("SERIE");
+    const bool outraSerie = Cte().State() == db::DatasetState::Edit && !mesmoValor(serie.Value(), serie.OldValue());
+    if (numeroOuZero(campo("NUMERO_DOCUMENTO")) == 0 || outraSerie)
+        campo("NUMERO_DOCUMENTO").SetValue(GeraNumeroCte(campo("EMITENTE_ID_ENTIDADE").Value(), serie.Value(),
+                                                         campo("ESPECIE").Value(), campo("ID_CTE").Value()));
+    somenteLeitura(edtEmitente);
+    if (numeroOuZero(campo("ID_CATEGORIA_CTE")) > 0) {
+        btnPesquisaEntidade->setEnabled(false);
+        somenteLeitura(edtCodigoCategoria);
+        btnPesquisaCategoria->setEnabled(false);
+    } else if (CanFocus(edtCodigoCategoria)) {
+        ui::MessageDlg(QStringLiteral("ATENÇÃO: Informe a Categoria!"), ui::mtInformation, ui::mbOK);
+        focaSePuder(edtCodigoCategoria);
+    }
+}
+
+// ---- Places ----
+
+void TF_CteDetalhe::btnLocalEmissaoClick(QObject*)
+{
+    SQL = kPesquisaCidade;
+    Console().btnPesquisa(SQL, dbeLocalEmissaoCidade, true);
+}
+
+void TF_CteDetalhe::btnLocalInicioPrestacaoClick(QObject*)
+{
+    oldInicioPrestacaoServico = numeroOuZero(campo("CIDADE_INICIO_PRESTACAO_CODIGO"));
+    SQL = kPesquisaCidade;
+    Console().btnPesquisa(SQL, dbeLocalInicioPrestacaoCidade, true);
+}
+
+void TF_CteDetalhe::btnLocalFinalPrestacaoClick(QObject*)
+{
+    oldFinalPrestacaoServico = numeroOuZero(campo("CIDADE_FINAL_PRESTACAO_CODIGO"));
+    SQL = kPesquisaCidade;
+    Console().btnPesquisa(SQL, dbeLocalFinalPrestacaoCidFINade, true);
+}
+
+void TF_CteDetalhe::dbeLocalInicioPrestacaoCidadeEnter(QObject*)
+{
+    oldInicioPrestacaoServico = numeroOuZero(campo("CIDADE_INICIO_PRESTACAO_CODIGO"));
+}
+
+void TF_CteDetalhe::dbeLocalFinalPrestacaoCidFINadeEnter(QObject*)
+{
+    oldFinalPrestacaoServico = numeroOuZero(campo("CIDADE_FINAL_PRESTACAO_CODIGO"));
+}
+
+void TF_CteDetalhe::dbeLocalEmissaoCidadeExit(QObject*)
+{
+    if (!vazio(campo("CIDADE_LOCAL_EMISSAO_CODIGO")))
+        atualizaCidade(dbeLocalEmissaoCidade, txtLocalEmissaoCidade, 0, txtLocalEmissaoUF);
+}
+
+void TF_CteDetalhe::dbeLocalInicioPrestacaoCidadeExit(QObject*)
+{
+    if (!vazio(campo("CIDADE_INICIO_PRESTACAO_CODIGO")))
+        atualizaCidade(dbeLocalInicioPrestacaoCidade, txtLocalInicioPrestacaoCidade, 1, txtLocalInicioPrestacaoUF);
+    newInicioPrestacaoServico = numeroOuZero(campo("CIDADE_INICIO_PRESTACAO_CODIGO"));
+    OnExitEmitente(dbeLocalInicioPrestacaoCidade);
+}
+
+void TF_CteDetalhe::dbeLocalFinalPrestacaoCidFINadeExit(QObject*)
+{
+    if (!vazio(campo("CIDADE_FINAL_PRESTACAO_CODIGO")))
+        atualizaCidade(dbeLocalFinalPrestacaoCidFINade, txtLocalFinalPrestacaoCidade, 2, txtLocalFinalPrestacaoUF);
+    newFinalPrestacaoServico = numeroOuZero(campo("CIDADE_FINAL_PRESTACAO_CODIGO"));
+    OnExitEmitente(dbeLocalFinalPrestacaoCidFINade);
+}
+
+void TF_CteDetalhe::atualizaCidade(ui::TDBEdit* Codigo, ui::TDBText* Nome, int Tipo, ui::TDBText* UF)
+{
+    const QString cidades = QStringLiteral("ZORVA_FIN.CIDADE");
+    const QString chave = QStringLiteral("CODIGO");
+    const QVariant codigo = Codigo->Field()->Value();
+    Console().DBEditOnExit(cidades, QStringLiteral("DESCRICAO"), chave, QString(), codigo, Nome, QString());
+    UF->Field()->SetValue(BuscaValorCampo(cidades, QStringLiteral("UF"), chave, QString(), codigo));
+    if (!editando())
+        return;
+    const char* const colunasId[]
+        = {"ID_CIDADE_LOCAL_EMISSAO", "ID_CIDADE_INICIO_PRESTACAO", "ID_CIDADE_FIM_PRESTACAO"};
+    campo(colunasId[Tipo]).SetValue(BuscaValorCampo(cidades, QStringLiteral("ID_CIDADE"), chave, QString(), codigo));
+}
+
+// ---- Route ----
+
+QString TF_CteDetalhe::origemCep() const
+{
+    return campo(vazio(campo("EXPEDIDOR_CODIGO_ENTIDADE")) ? "REMETENTE_CEP" : "EXPEDIDOR_CEP").AsString();
+}
+
+QString TF_CteDetalhe::destinoCep() const
+{
+    return campo(vazio(campo("RECEBEDOR_CODIGO_ENTIDADE")) ? "DESTINATARIO_CEP" : "RECEBEDOR_CEP").AsString();
+}
+
+void TF_CteDetalhe::btnRotaClick(QObject*)
+{
+    if (!btnRota->isEnabled())
+        return;
+    focaSePuder(edtRota);
+    SQL = pesquisaRota(origemCep(), destinoCep());
+    Console().btnPesquisa(SQL, edtRota, true);
+}
+
+void TF_CteDetalhe::edtRotaExit(QObject* Sender)
+{
+    if (edtRota->text().trimmed().isEmpty()) {
+        if (vazio(campo("ID_ROTA_TRANSPORTADORA"))) {
+            campo("DESCRICAO_ROTA").Clear();
+            campo("DISTANCIA_ROTA").Clear();
+        }
+        return;
+    }
+    const auto rota = AbreConsultaParametros(kSqlRota,
+        {{QStringLiteral("origem"), origemCep()}, {QStringLiteral("destino"), destinoCep()},
+            {QStringLiteral("rota"), campo("ID_ROTA_TRANSPORTADORA").Value()}});
+    if (rota->IsEmpty()) {
+        campo("DESCRICAO_ROTA").Clear();
+        campo("DISTANCIA_ROTA").Clear();
+        aviso(Sender == btnNovaRota
+                ? QStringLiteral("ATENÇÃO! A Rota Cadastrada deverá ter como Cidade Origem e Cidade Destino as cidades "
+                                 "do Expedidor e Recebedor, por favor verifique!")
+                : QStringLiteral("ATENÇÃO! Rota não localizado, por favor verifique!"));
+        focaSePuder(edtRota);
+        throw ui::Abort();
+    }
+    campo("DESCRICAO_ROTA").SetValue(rota->FieldByName(QStringLiteral("DESCRICAO")).Value());
+    campo("DISTANCIA_ROTA").SetValue(rota->FieldByName(QStringLiteral("KM")).Value());
+}
+
+void TF_CteDetalhe::localizaRotaDefault()
+{
+    const auto rota = AbreConsultaParametros(
+        QStringLiteral("SELECT ZORVA_FIS.PKG_CTE.busca_rota_transportadora(null, null, :CEP_ORIGEM, :CEP_DESTINO) ID "
+                       "FROM DUAL"),
+        {{QStringLiteral("CEP_ORIGEM"), origemCep()}, {QStringLiteral("CEP_DESTINO"), destinoCep()}});
+    if (rota->IsEmpty())
+        return;
+    campo("ID_ROTA_TRANSPORTADORA").SetValue(rota->FieldByName(QStringLiteral("ID")).Value());
+    edtRotaExit(nullptr);
+}
+
+// The responsible's field holds digits only: the issuer's CNPJ goes in without its mask.
+void TF_CteDetalhe::dbeCIOTExit(QObject*)
+{
+    if (!dbeCIOT->text().trimmed().isEmpty())
+        campo("CNPJ_RESPONSAVEL_CIOT")
+            .SetValue(campo("EMITENTE_CNPJ").AsString().remove(QRegularExpression(QStringLiteral("\\D"))));
+}
+
+void TF_CteDetalhe::validaLimiteCredito()
+{
+    if (!emDigitacao(campo("SITUACAO")))
+        return;
+    const std::pair<const char*, const char*> papeis[] = {
+        {"REMETENTE_ID_ENTIDADE", "Remetente"}, {"EXPEDIDOR_ID_ENTIDADE", "Expedidor"},
+        {"RECEBEDOR_ID_ENTIDADE", "Recebedor"}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário"},
+        {"TOMADOR_ID_ENTIDADE", "Tomador"}};
+    const int papel = rdgPapelTomador->ItemIndex();
+    const bool escolhido = papel >= 0 && papel < 5;
+    const QVariant entidade = escolhido ? campo(papeis[papel].first).Value() : QVariant(0);
+    const QVariant cliente = BuscaValorCampo(QStringLiteral("ZORVA_FIN.CLIENTE"), QStringLiteral("CODIGO_CLIENTE"),
+                                             QStringLiteral("ID_ENTIDADE"), QString(), entidade);
+    if (cliente.isNull()) {
+        const QString papelTexto = escolhido ? QString::fromUtf8(papeis[papel].second) : QString();
+        avisaEInterrompe(QStringLiteral("ATENÇÃO! O %1 deverá ser um Cliente. Por favor verifique.").arg(papelTexto));
+    }
+    const double disponivel = BuscaValorCampo(QStringLiteral("ZORVA_FIS.V_CTE_LIMITE_CREDITO"),
+                                              QStringLiteral("VALOR_DISPONIVEL"), QStringLiteral("CODIGO_CLIENTE"),
+                                              QString(), cliente)
+                                  .toDouble();
+    const double servico = numeroOuZero(campo("VALOR_PRESTACAO_SERVICO_TOTAL"));
+    // Compared in cents: money is exact to its decimals.
+    const double saldo = std::round((disponivel - servico) * 100) / 100;
+    if (servico > 0 && saldo < 0)
+        avisaEInterrompe(
+            QStringLiteral("ATENÇÃO! O Valor do Pedido Ultrapassou em (%1) o limite de Crédito do Cliente. "
+                           "Por favor verifique.")
+                .arg(QStringLiteral("R$ ") + text::FormatCurr(QStringLiteral("#,##0.00"), std::abs(saldo))));
+}
+
+// ---- Totals, titles and release ----
+
+void TF_CteDetalhe::AtualizaValoresCalculados()
+{
+    if (!editando())
+        return;
+    const auto calculados = AbreConsultaParametros(kSqlValoresCalculados, {{QStringLiteral("id_cte"), idCte()}});
+    // A CT-e not saved yet has nothing computed to read back.
+    if (calculados->IsEmpty())
+        return;
+    const bool complemento = finalidadeEscolhida() == 1;
+    for (int i = 0; i < calculados->FieldCount(); ++i) {
+        const db::Field& valor = calculados->Fields(i);
+        if (complemento && kValoresDoServico.contains(valor.FieldName()))
+            continue;
+        Cte().FieldByName(valor.FieldName()).SetValue(valor.Value());
+    }
+}
+
+void TF_CteDetalhe::gravaCteSeEditando()
+{
+    if (!editando())
+        return;
+    Grava();
+    Altera();
+}
+
+void TF_CteDetalhe::GeraTitulosReceber()
+{
+    const QString situacao = campo("SITUACAO").AsString();
+    if (situacao == QLatin1String("C") || situacao == QLatin1String("A")
+        || numeroOuZero(campo("VALOR_PRESTACAO_SERVICO_TOTAL")) <= 0)
+        return;
+    gravaCteSeEditando();
+    try {
+        db::Query::run(BaseDados(), QStringLiteral("begin\n  zorva_fis.pkg_cte.gerar_titulos(:p_id_cte);\nend;"),
+                       {{QStringLiteral("p_id_cte"), idCte()}});
+    } catch (const std::exception&) {
+        ui::MessageDlg(QStringLiteral("Erro ao gerar títulos a receber!"), ui::mtError, ui::mbOK);
+        throw;
+    }
+    Reabre(*Q_CteTituloReceber);
+}
+
+void TF_CteDetalhe::B_FecharClick(QObject*)
+{
+    const auto gravado = AbreConsultaParametros(
+        QStringLiteral("SELECT SITUACAO, FECHADO FROM ZORVA_FIS.CTE WHERE ID_CTE = :id_cte"),
+        {{QStringLiteral("id_cte"), idCte()}});
+    const bool transmitido = !gravado->IsEmpty() && gravado->FieldByName(QStringLiteral("FECHADO")).AsInteger() == 1
+                             && !emDigitacao(gravado->FieldByName(QStringLiteral("SITUACAO")));
+    const QString jaTransmitido = QStringLiteral("Atenção! Operação não permitida, o CTe já foi transmitido!");
+    if (transmitido)
+        avisaEInterrompe(jaTransmitido);
+    gravaCteSeEditando();
+
+    const bool digitacao = emDigitacao(campo("SITUACAO"));
+    if (digitacao) {
+        const std::tuple<const char*, const char*, ui::TDBEdit*> locais[] = {
+            {"ID_CIDADE_LOCAL_EMISSAO", "Local de Emissão", dbeLocalEmissaoCidade},
+            {"ID_CIDADE_INICIO_PRESTACAO", "Local Início da Prestação", dbeLocalInicioPrestacaoCidade},
+            {"ID_CIDADE_FIM_PRESTACAO", "Local Final da Prestação", dbeLocalFinalPrestacaoCidFINade}};
+        for (const auto& [coluna, nome, codigo] : locais) {
+            if (!vazio(campo(coluna)))
+                continue;
+            aviso(avisoLocal(nome));
+            if (!codigo->hasFocus())
+                focaSePuder(codigo);
+            throw ui::Abort();
+        }
+    }
+    if (vazio(campo("ID_ROTA_TRANSPORTADORA")) && digitacao && numeroOuZero(campo("FECHADO")) == 0) {
+        aviso(QStringLiteral("ATENÇÃO! É necessário informar a Rota, por favor verifique."));
+        if (!edtRota->hasFocus())
+            focaSePuder(edtRota);
+        throw ui::Abort();
+    }
+    if (tbsCteSubstituicao->TabVisible() && digitacao)
+        validaCTeSubstituto();
+    if (tbsDespesaSubContratacao->TabVisible())
+        validaDespesasSubContratacao();
+
+    const QString situacao = campo("SITUACAO").AsString();
+    const QString origem = campo("ORIGEM").AsString();
+    const int tipo = int(numeroOuZero(campo("TIPO_CTE")));
+    if (situacao == QLatin1String("C"))
+        return aviso(QStringLiteral("Atenção! Operação não permitida, o CTe está cancelado!"));
+    if (origem == QLatin1String("V") && tipo != 3)
+        return aviso(
+            QStringLiteral("Atenção! Operação não permitida, CTe gerado automaticamente através de uma viagem!"));
+    if (!digitacao)
+        return aviso(jaTransmitido);
+    if (tipo == 3 && Console().v_origem != QLatin1String("S"))
+        return aviso(QStringLiteral("Operação não permitida. Para a Operação de Substituir um CTe, será permitida "
+                                    "somente no Cadastro de Viagem!"));
+    zorva::VerificaMotoristasBloqueados(*Q_CteMotorista);
+    zorva::VerificaVeiculosBloqueados(*Q_CteVeiculo);
+    validaLimiteCredito();
+
+    const qint64 id = idCte();
+    Console().fecharReabrirCTe(numeroOuZero(campo("FECHADO")) == 1 ? QStringLiteral("R") : QStringLiteral("F"), id);
+    db::Dataset& lista = Cte();
+    lista.Close();
+    lista.Open();
+    // The list no longer holding the CT-e leaves nothing for the editor to show.
+    if (!lista.Locate(QStringLiteral("ID_CTE"), id)) {
+        Close();
+        return;
+    }
+    lista.Edit();
+    atualizaBotaoLiberar();
+    const bool substitutoDeViagem = origem == QLatin1String("V") && tipo == 3;
+    if (substitutoDeViagem) {
+        dbeFinalidadeEmissao->setEnabled(false);
+        dbeChaveAcessoReferenciada->setEnabled(false);
+    } else if (numeroOuZero(campo("FECHADO")) == 0) {
+        dbeFinalidadeEmissao->setEnabled(true);
+        dbeChaveAcessoReferenciada->setEnabled(true);
+    }
+    db::Dataset& observacoes = *Console().Q_Observacoes;
+    observacoes.Close();
+    observacoes.Open();
+    observacoes.Edit();
+}
+
+void TF_CteDetalhe::validaDespesasSubContratacao()
+{
+    zorva::validaDespesasSubContratacao(Cte(), *Q_SubContratacao, [this] {
+        if (!tbsDespesaSubContratacao->TabVisible())
+            return;
+        pcPrincipal->setActivePage(tbsTransporte);
+        pcTransporte->setActivePage(tbsDespesaSubContratacao);
+    });
+}
+
+// ---- Child groups ----
+
+void TF_CteDetalhe::executaGrupo(GrupoFilhoCte& grupo, int operacao)
+{
+    if (!grupo.botoes[operacao]->isEnabled())
+        return;
+    if (grupo.gravaAntes[operacao])
+        gravaCteSeEditando();
+    TF_DetailGrid5* dialogo = grupo.dialogo();
+    switch (operacao) {
+    case opInsere:
+        dialogo->NovoRegistro(*grupo.consulta);
+        break;
+    case opAltera:
+        dialogo->AlteraRegistro(*grupo.consulta);
+        break;
+    default:
+        dialogo->ExcluiRegistro(*grupo.consulta, true, 0);
+    }
+    if (grupo.depois)
+        grupo.depois();
+}
+
+void TF_CteDetalhe::btinseredocClick(QObject*)
+{
+    if (!btinseredoc->isEnabled())
+        return;
+    if (editando())
+        Grava();
+    Altera();
+    Q_documentoAnterior->Insert();
+}
+
+void TF_CteDetalhe::btdeletedocClick(QObject*)
+{
+    if (!btdeletedoc->isEnabled())
+        return;
+    if (editando())
+        Grava();
+    Altera();
+    if (Q_documentoAnterior->IsEmpty())
+        return;
+    Q_documentoAnterior->Delete();
+    AplicaJa(*Q_documentoAnterior);
+}
+
+void TF_CteDetalhe::btnImportarXMLClick(QObject*)
+{
+    if (!btnImportarXML->isEnabled())
+        return;
+    gravaCteSeEditando();
+    ImportarChavesAcessoXML({leitorCte(*this), Q_CteDocumentosNFe});
+}
+
+void TF_CteDetalhe::btnAutorizarSeguroClick(QObject*)
+{
+    if (btnAutorizarSeguro->isEnabled() && F_CteDetalheSeguro)
+        F_CteDetalheSeguro->AutorizaSeguro(this);
+}
+
+void TF_CteDetalhe::Q_CteSeguroAfterScroll(db::Dataset& DataSet)
+{
+    const bool doEmitente = TF_CteDetalheSeguro::SeguroDoEmitente(DataSet);
+    for (const char* coluna : {"AUTORIZADO", "DATA_AUTORIZACAO", "USUARIO_AUTORIZACAO"})
+        grdSeguro->ColumnByField(QLatin1String(coluna))->setVisible(doEmitente);
+    btnAutorizarSeguro->setVisible(doEmitente);
+}
+
+void TF_CteDetalhe::B_AddPagFreteClick(QObject*)
+{
+    if (!B_AddPagFrete->isEnabled())
+        return;
+    gravaCteSeEditando();
+    ExecutaPagamentoFrete(this, *Q_PagamentoFrete, MASK_CNPJ, TComandoRegistro::Novo);
+}
+
+void TF_CteDetalhe::B_ModPagFreteClick(QObject*)
+{
+    if (B_ModPagFrete->isEnabled())
+        ExecutaPagamentoFrete(this, *Q_PagamentoFrete, MASK_CNPJ, TComandoRegistro::Altera);
+}
+
+void TF_CteDetalhe::B_ExcluiPagFreteClick(QObject*)
+{
+    if (B_ExcluiPagFrete->isEnabled())
+        ExecutaPagamentoFrete(this, *Q_PagamentoFrete, MASK_CNPJ, TComandoRegistro::Exclui);
+}
+
+void TF_CteDetalhe::btnNovaRotaClick(QObject*)
+{
+    if (!btnNovaRota->isEnabled())
+        return;
+    const QVariant rota = TF_RotaTransportadora::IncluirNovaRota();
+    if (rota.isNull())
+        return;
+    campo("ID_ROTA_TRANSPORTADORA").SetValue(rota);
+    edtRotaExit(btnNovaRota);
+}
+
+// ---- Rules of the other sections of the editor ----
+//
+// The party tabs' address rules, the tax rules, the substitute payer's options, the load of an
+// origin CT-e, the sender check of carried documents and the receivable titles are not part of
+// this build yet: the show, the page changes and the release call them here, where they do
+// nothing, and the commands they own say that their screen is not available.
+
+void TF_CteDetalhe::rdgDestinatarioEndTipoPropertiesChange(QObject*) {}
+void TF_CteDetalhe::rgRementeTipoEnderecoPropertiesChange(QObject*) {}
+void TF_CteDetalhe::rdgTomadorEndTipoPropertiesChange(QObject*) {}
+void TF_CteDetalhe::rdgPapelTomadorPropertiesChange(QObject*) {}
+void TF_CteDetalhe::rdgRecebedorEndTipoPropertiesChange(QObject*) {}
+void TF_CteDetalhe::cxDBRadioGroup2PropertiesChange(QObject*) {}
+void TF_CteDetalhe::rdbTomadorContribuinteClick(QObject*) {}
+void TF_CteDetalhe::validaCTeSubstituto() {}
+void TF_CteDetalhe::dados_cte_origem(const QString&) {}
+void TF_CteDetalhe::SetPisCofins(bool) {}
+void TF_CteDetalhe::SetICMS(bool) {}
+void TF_CteDetalhe::configuraCamposPisCofins() {}
+void TF_CteDetalhe::configuraCamposICMS() {}
+void TF_CteDetalhe::validaRemetenteDocumento() {}
+
+void TF_CteDetalhe::btInsereCobrancaClick(QObject*)
+{
+    if (btInsereCobranca->isEnabled())
+        TelaNaoDisponivel(QStringLiteral("Títulos a Receber"));
+}
+
+void TF_CteDetalhe::btAlteraCobrancaClick(QObject*)
+{
+    if (btAlteraCobranca->isEnabled())
+        TelaNaoDisponivel(QStringLiteral("Títulos a Receber"));
+}
+
+void TF_CteDetalhe::btExcluiCobrancaClick(QObject*)
+{
+    if (btExcluiCobranca->isEnabled())
+        TelaNaoDisponivel(QStringLiteral("Títulos a Receber"));
+}
+
+} // namespace zorva
