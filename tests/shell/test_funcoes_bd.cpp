@@ -279,7 +279,7 @@ TEST_F(FuncoesBD, GravaClausulaInPutsEachTypeInItsColumn)
     for (const Caso& c : casos) {
         GravaClausulaIn(++chave, c.valor);
         const ClausulaIn linha = linhaDaChave(db, chave);
-        // dates compare by their wall-clock time, whatever time spec the database hands back
+        // dates compare by their wall-clock time, whatever time zone form the database hands back
         const auto texto = [](const QVariant& v) {
             if (v.isNull())
                 return QString("null");

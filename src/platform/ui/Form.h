@@ -1,5 +1,5 @@
 #pragma once
-// The base of every screen: a top-level window with the original's name as objectName, a
+// The base of every screen: a top-level window with its form name as objectName, a
 // caption, key preview, show/activate/close/destroy handlers and a modal result. The form also
 // owns the rules of its focus: leaving a control runs its exit handler, and a handler that
 // throws keeps the focus where it was.
