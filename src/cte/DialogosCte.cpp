@@ -4,10 +4,12 @@
 
 #include "shell/C_Global_Form5.h"
 #include "shell/C_PesquisaGlobal5.h"
+#include "shell/U_FuncoesBD.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Guard.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -41,41 +43,84 @@ void HabilitaAlteraExclui(const db::Dataset& lista, QWidget* altera, QWidget* ex
     exclui->setEnabled(temLinhas);
 }
 
-LinhasCampos::LinhasCampos(QWidget& form)
-{
-    painel_ = new QWidget(&form);
-    grade_ = new QGridLayout(painel_);
-    FormColumn(form).addWidget(painel_);
-}
-
-void LinhasCampos::adiciona(const QString& rotulo, std::initializer_list<QWidget*> controles)
-{
-    grade_->addWidget(new ui::TLabel(grade_->parentWidget(), {}, rotulo), linha_, 0);
-    int coluna = 1;
-    for (QWidget* controle : controles)
-        grade_->addWidget(controle, linha_, coluna++);
-    ++linha_;
-}
-
-void LinhasCampos::adicionaLargo(QWidget* controle)
-{
-    grade_->addWidget(controle, linha_++, 0, 1, -1);
-}
-
 ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo)
 {
-    auto* edit = new ui::TDBEdit(pai, nome);
-    edit->setDataSource(fonte);
-    edit->setDataField(campo);
-    return edit;
+    return ControleDados<ui::TDBEdit>(pai, nome, fonte, campo);
 }
 
 ui::TDBText* TextoDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo)
 {
-    auto* texto = new ui::TDBText(pai, nome);
-    texto->setDataSource(fonte);
-    texto->setDataField(campo);
-    return texto;
+    return ControleDados<ui::TDBText>(pai, nome, fonte, campo);
+}
+
+ui::TDBLookupComboBox* ListaDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo,
+                                  db::DataSource* lista)
+{
+    auto* combo = ControleDados<ui::TDBLookupComboBox>(pai, nome, fonte, campo);
+    combo->setListSource(lista);
+    combo->setKeyField(QStringLiteral("CODIGO"));
+    combo->setListField(QStringLiteral("DESCRICAO"));
+    return combo;
+}
+
+ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo, bool maiusculas)
+{
+    ui::TDBEdit* edit = CampoDados(pai, nome, nullptr, campo);
+    if (maiusculas)
+        edit->setCharCase(ui::ecUpperCase);
+    return edit;
+}
+
+ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo)
+{
+    ui::TDBText* descricao = TextoDados(pai, nome, nullptr, campo);
+    descricao->setMinimumWidth(220);
+    return descricao;
+}
+
+// A container laid out before keeps its rows: the new ones go below them.
+FichaCampos::FichaCampos(QWidget& container) : container_(&container)
+{
+    grade_ = qobject_cast<QGridLayout*>(container.layout());
+    if (grade_)
+        linhas_ = grade_->count() ? grade_->rowCount() : 0;
+    else
+        grade_ = new QGridLayout(&container);
+}
+
+FichaCampos FichaCampos::DoFormulario(QWidget& form)
+{
+    auto* painel = new ui::TPanel(&form, QStringLiteral("pnlDados"));
+    FormColumn(form).addWidget(painel);
+    return FichaCampos(*painel);
+}
+
+ui::TLabel* FichaCampos::linha(const QString& rotulo, std::initializer_list<QWidget*> controles)
+{
+    auto* label = new ui::TLabel(container_, {}, rotulo);
+    grade_->addWidget(label, linhas_, 0);
+    auto* fila = new QHBoxLayout;
+    for (QWidget* controle : controles)
+        fila->addWidget(controle);
+    fila->addStretch();
+    grade_->addLayout(fila, linhas_++, 1);
+    return label;
+}
+
+void FichaCampos::inteira(QWidget* controle)
+{
+    grade_->addWidget(controle, linhas_++, 0, 1, 2);
+}
+
+ui::TDBCheckBox* MarcaDados(QWidget* pai, const QString& nome, const QString& legenda, db::DataSource* fonte,
+                            const QString& campo)
+{
+    auto* marca = new ui::TDBCheckBox(pai, nome, legenda);
+    marca->setDataSource(fonte);
+    marca->setDataField(campo);
+    marca->setValueChecked(QStringLiteral("1"));
+    marca->setValueUnchecked(QStringLiteral("0"));
+    return marca;
 }
 
 ui::TSpeedButton* BotaoPesquisa(QWidget* pai, const QString& nome)
@@ -98,8 +143,7 @@ void DefineSeEditando(db::Field& campo, const QVariant& valor)
 
 void PesquisaParaCampo(const QString& sql, ui::TDBEdit* edit, bool executaSaida)
 {
-    constexpr int kContendo = 3;
-    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, kContendo, pgWordSearch, QString());
+    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, kOperadorContendo, pgWordSearch, QString());
     if (auto* form = qobject_cast<ui::TForm*>(edit->window()))
         FocaControle(*form, edit);
     if (escolhido.isNull() || !edit->Field())
@@ -107,6 +151,27 @@ void PesquisaParaCampo(const QString& sql, ui::TDBEdit* edit, bool executaSaida)
     edit->Field()->SetValue(escolhido);
     if (executaSaida)
         ui::notify(edit->OnExit, edit);
+}
+
+void DescricaoParaCampo(const QString& tabela, const QString& campo, const QString& chave,
+                        const QString& criterio, const QVariant& valor, ui::TDBText* texto, const QString& sql)
+{
+    db::Field* descricao = texto->Field();
+    if (!descricao)
+        return;
+    if (valor.toString().isEmpty()) {
+        descricao->Clear();
+        return;
+    }
+    QVariant resultado;
+    if (sql.isEmpty()) {
+        resultado = BuscaValorCampo(tabela, campo, chave, criterio, valor);
+    } else {
+        const auto consulta = AbreConsultaParametros(sql, {{chave, valor}});
+        if (!consulta->IsEmpty())
+            resultado = consulta->FieldByName(campo).Value();
+    }
+    descricao->SetValue(resultado);
 }
 
 void FocaDepois(QWidget* controle)

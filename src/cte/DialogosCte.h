@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class QGridLayout;
@@ -60,28 +61,52 @@ void ExecutaComDialogo(Dialogo*& global, TComandoRegistro comando, db::Dataset& 
     Reabre(dados);
 }
 
-// Layout of a dialog's fields: one row per field, its label on the left.
-class LinhasCampos {
+// Lays labelled fields out in rows inside a container: the caption, then the row's controls
+// side by side.
+class FichaCampos {
 public:
-    // The rows go into a panel added to the form's column, under its tool bar.
-    explicit LinhasCampos(QWidget& form);
+    explicit FichaCampos(QWidget& container);
+    // A panel below the form's tool bar.
+    static FichaCampos DoFormulario(QWidget& form);
 
-    QWidget* painel() const { return painel_; }
-    // A row: the label, then the controls side by side.
-    void adiciona(const QString& rotulo, std::initializer_list<QWidget*> controles);
-    // A control over the whole width.
-    void adicionaLargo(QWidget* controle);
+    QWidget* painel() const { return container_; }
+    // A row; gives its caption.
+    ui::TLabel* linha(const QString& rotulo, std::initializer_list<QWidget*> controles);
+    // A control across the whole row (a box, a grid).
+    void inteira(QWidget* controle);
 
 private:
-    QWidget* painel_;
+    QWidget* container_;
     QGridLayout* grade_;
-    int linha_ = 0;
+    int linhas_ = 0;
 };
+
+// A data-aware control of the kind `Controle` on a field of `fonte`. Without a source, LinhasCte.h's
+// LigaControles binds it to the group's source later.
+template <class Controle>
+Controle* ControleDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo)
+{
+    auto* controle = new Controle(pai, nome);
+    controle->setDataSource(fonte);
+    controle->setDataField(campo);
+    return controle;
+}
 
 // A data-aware edit of a field of `fonte`.
 ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo);
+// A data edit bound later by LinhasCte.h's LigaControles; upper case when asked.
+ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo, bool maiusculas = false);
 // A data-aware text beside a code edit.
 ui::TDBText* TextoDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo);
+// The description beside a code field, bound later like CampoDados.
+ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo);
+// A lookup box on a field of `fonte` that offers the rows of `lista`: their CODIGO is written,
+// their DESCRICAO shown.
+ui::TDBLookupComboBox* ListaDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo,
+                                  db::DataSource* lista);
+// A check box on a field of `fonte` that holds "1" when checked and "0" when not.
+ui::TDBCheckBox* MarcaDados(QWidget* pai, const QString& nome, const QString& legenda, db::DataSource* fonte,
+                            const QString& campo);
 // The small search button beside a code edit.
 ui::TSpeedButton* BotaoPesquisa(QWidget* pai, const QString& nome);
 
@@ -95,6 +120,12 @@ void DefineSeEditando(db::Field& campo, const QVariant& valor);
 // to the edit; the first column of a chosen row into its field and, with executaSaida, its exit
 // handler run.
 void PesquisaParaCampo(const QString& sql, ui::TDBEdit* edit, bool executaSaida);
+
+// The description of a code into the field of `texto`: column `campo` of the row `sql` finds by
+// the parameter `chave` when a select is given, else of the row of `tabela` whose `chave` is the
+// code (and that meets `criterio`); null when there is no such row, cleared for an empty code.
+void DescricaoParaCampo(const QString& tabela, const QString& campo, const QString& chave,
+                        const QString& criterio, const QVariant& valor, ui::TDBText* texto, const QString& sql);
 
 // Gives the control the focus once the focus change under way is over: an exit handler cannot
 // move the focus while the control being entered is still taking it.

@@ -1,13 +1,8 @@
 #include "LinhasCte.h"
 
-#include "shell/C_Global_Form5.h"
 #include "shell/U_FuncoesBD.h"
 #include "platform/ui/Abort.h"
-#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
 
 namespace zorva {
 
@@ -55,6 +50,13 @@ void ChavesNovaLinha(db::Dataset& linha, const db::Dataset& cte, const QString& 
     linha.FieldByName(campoChave).SetAsInteger(ProximoValorSequencia(sequencia));
 }
 
+QVariant ContaCorrenteCategoria(const db::Dataset& cte)
+{
+    return BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), QStringLiteral("GERAR_CONTA_CORRENTE_ENTIDADE"),
+                           QStringLiteral("ID_CATEGORIA_CTE"), QString(),
+                           cte.FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).Value());
+}
+
 void AplicaJa(db::Dataset& consulta)
 {
     consulta.ApplyUpdates();
@@ -81,55 +83,6 @@ void CampoEditavel(QWidget* campo, bool editavel, ui::TColor corEditavel)
     ui::TControl* controle = ui::controlOf(campo);
     controle->setReadOnly(!editavel);
     controle->setColor(editavel ? corEditavel : ui::clMenu);
-}
-
-ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo, bool maiusculas)
-{
-    ui::TDBEdit* edit = CampoDados(pai, nome, nullptr, campo);
-    if (maiusculas)
-        edit->setCharCase(ui::ecUpperCase);
-    return edit;
-}
-
-ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo)
-{
-    ui::TDBText* descricao = TextoDados(pai, nome, nullptr, campo);
-    descricao->setMinimumWidth(220);
-    return descricao;
-}
-
-// A container laid out before keeps its rows: the new ones go below them.
-FichaCampos::FichaCampos(QWidget& container) : container_(&container)
-{
-    grade_ = qobject_cast<QGridLayout*>(container.layout());
-    if (grade_)
-        linhas_ = grade_->count() ? grade_->rowCount() : 0;
-    else
-        grade_ = new QGridLayout(&container);
-}
-
-FichaCampos FichaCampos::DoFormulario(ui::TForm& form)
-{
-    auto* painel = new ui::TPanel(&form, QStringLiteral("pnlDados"));
-    FormColumn(form).addWidget(painel);
-    return FichaCampos(*painel);
-}
-
-ui::TLabel* FichaCampos::linha(const QString& rotulo, std::initializer_list<QWidget*> controles)
-{
-    auto* label = new ui::TLabel(container_, {}, rotulo);
-    grade_->addWidget(label, linhas_, 0);
-    auto* fila = new QHBoxLayout;
-    for (QWidget* controle : controles)
-        fila->addWidget(controle);
-    fila->addStretch();
-    grade_->addLayout(fila, linhas_++, 1);
-    return label;
-}
-
-void FichaCampos::inteira(QWidget* controle)
-{
-    grade_->addWidget(controle, linhas_++, 0, 1, 2);
 }
 
 } // namespace zorva

@@ -1,7 +1,7 @@
 #pragma once
 // What the row dialogs of the CT-e editor share: what they read of the editor and of the
 // console, the setup of a child group's query, the keys of a new child row, and the small chores
-// of their forms (binding the fields, laying them out, refusing a save).
+// of their forms (binding the fields, refusing a save).
 //
 // A row dialog is a record editor on one of the editor's child queries. The editor creates it
 // once with the group's data source and this context, and calls the record-editor protocol on
@@ -22,17 +22,11 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <initializer_list>
 
-class QGridLayout;
 class QWidget;
 
 namespace zorva {
 
-namespace ui {
-class TForm;
-class TLabel;
-}
 class TF_Cte;
 
 // What a row dialog reads of the document editor and of the console.
@@ -72,6 +66,10 @@ void DefineGrupo(db::Dataset& consulta, db::UpdateSql& atualizacao, const Defini
 void ChavesNovaLinha(db::Dataset& linha, const db::Dataset& cte, const QString& campoChave,
                      const QString& sequencia);
 
+// GERAR_CONTA_CORRENTE_ENTIDADE of the CT-e's category: 1 where its carrier is subcontracted
+// (a current account for the carrier), 0 where the company carries itself; null without one.
+QVariant ContaCorrenteCategoria(const db::Dataset& cte);
+
 // Writes the posted rows of a list to the database now and takes them as written, so that the
 // save that follows finds nothing left to write twice.
 void AplicaJa(db::Dataset& consulta);
@@ -84,30 +82,5 @@ void LigaControles(QWidget& form, db::DataSource& fonte);
 
 // Editable with the given colour, or read-only in the menu colour.
 void CampoEditavel(QWidget* campo, bool editavel, ui::TColor corEditavel);
-
-// A data edit of the dialog for a field of the group, bound by LigaControles; upper case when
-// asked. The search button beside a code field is DialogosCte.h's BotaoPesquisa.
-ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo, bool maiusculas = false);
-// The description beside a code field.
-ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo);
-
-// Lays labelled fields out in rows inside a container: the caption, then the row's controls
-// side by side.
-class FichaCampos {
-public:
-    explicit FichaCampos(QWidget& container);
-    // A panel below the form's tool bar.
-    static FichaCampos DoFormulario(ui::TForm& form);
-
-    QWidget* painel() const { return container_; }
-    ui::TLabel* linha(const QString& rotulo, std::initializer_list<QWidget*> controles);
-    // A control across the whole row (a box, a grid).
-    void inteira(QWidget* controle);
-
-private:
-    QWidget* container_;
-    QGridLayout* grade_;
-    int linhas_ = 0;
-};
 
 } // namespace zorva

@@ -24,22 +24,18 @@ TF_CompPagFreteCTe::TF_CompPagFreteCTe(QWidget* owner, TF_PagamentoFreteCTe_Deta
     DS_TipoComponente->setObjectName(QStringLiteral("DS_TipoComponente"));
     DS_TipoComponente->SetDataSet(Q_TipoComponente);
 
-    LinhasCampos campos(*this);
+    FichaCampos campos = FichaCampos::DoFormulario(*this);
     QWidget* painel = campos.painel();
     db::DataSource* fonte = pagamento.DS_ComponentesPagFrete;
-    DBLK_Tipo = new ui::TDBLookupComboBox(painel, QStringLiteral("DBLK_Tipo"));
-    DBLK_Tipo->setDataSource(fonte);
-    DBLK_Tipo->setDataField(QStringLiteral("TIPO_COMPONENTE"));
-    DBLK_Tipo->setListSource(DS_TipoComponente);
-    DBLK_Tipo->setKeyField(QStringLiteral("CODIGO"));
-    DBLK_Tipo->setListField(QStringLiteral("DESCRICAO"));
+    DBLK_Tipo = ListaDados(painel, QStringLiteral("DBLK_Tipo"), fonte, QStringLiteral("TIPO_COMPONENTE"),
+                           DS_TipoComponente);
     DBLK_Tipo->OnCloseUp = ui::handler(this, &TF_CompPagFreteCTe::DBLK_TipoCloseUp);
     DBEValor = CampoDados(painel, QStringLiteral("DBEValor"), fonte, QStringLiteral("VALOR_COMPONENTE"));
     DBEDescricao = CampoDados(painel, QStringLiteral("DBEDescricao"), fonte, QStringLiteral("DESCRICAO"));
     DBEDescricao->setMaxLength(60);
-    campos.adiciona(QStringLiteral("Tipo"), {DBLK_Tipo});
-    campos.adiciona(QStringLiteral("Valor"), {DBEValor});
-    campos.adiciona(QStringLiteral("Descrição"), {DBEDescricao});
+    campos.linha(QStringLiteral("Tipo"), {DBLK_Tipo});
+    campos.linha(QStringLiteral("Valor"), {DBEValor});
+    campos.linha(QStringLiteral("Descrição"), {DBEDescricao});
 
     OnShow = ui::handler(this, &TF_CompPagFreteCTe::FormShow);
     DBLK_Tipo->setFocus();

@@ -69,10 +69,8 @@ void TF_CteDetalheComplemento::criaControles(QWidget& painel)
     ficha.linha(QStringLiteral("Chave Acesso CT-e Complementado"), {edtChaveAcessoComplemento});
     ficha.inteira(criaValores(painel));
     ficha.inteira(criaIcms(painel));
-    ckbSimplesNacional = new ui::TDBCheckBox(&painel, QStringLiteral("ckbSimplesNacional"), QStringLiteral("Simples Nacional"));
-    ckbSimplesNacional->setDataField(QStringLiteral("SIMPLES_NACIONAL_ICMS"));
-    ckbSimplesNacional->setValueChecked(QStringLiteral("1"));
-    ckbSimplesNacional->setValueUnchecked(QStringLiteral("0"));
+    ckbSimplesNacional = MarcaDados(&painel, QStringLiteral("ckbSimplesNacional"), QStringLiteral("Simples Nacional"),
+                                    nullptr, QStringLiteral("SIMPLES_NACIONAL_ICMS"));
     ficha.inteira(ckbSimplesNacional);
 }
 

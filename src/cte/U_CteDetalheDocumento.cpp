@@ -97,8 +97,8 @@ void TF_CteDetalheDocumento::criaControles(QWidget& painel)
     FichaCampos ficha(painel);
     edtSerie = campo("edtSerie", "SERIE");
     edtNumero = campo("edtNumero", "NUMERO");
-    edtDataEmissao = new ui::TcxDBDateEdit(&painel, QStringLiteral("edtDataEmissao"));
-    edtDataEmissao->setDataField(QStringLiteral("DATA_EMISSAO"));
+    edtDataEmissao = ControleDados<ui::TcxDBDateEdit>(&painel, QStringLiteral("edtDataEmissao"), nullptr,
+                                                      QStringLiteral("DATA_EMISSAO"));
     edtCfop = campo("edtCfop", "CODIGO_NATUREZA_OPERACAO");
     btnPesquisaCfop = BotaoPesquisa(&painel, QStringLiteral("btnPesquisaCfop"));
     txtNomeCfop = DescricaoDados(&painel, QStringLiteral("txtNomeCfop"), QStringLiteral("NOME_CFOP"));
@@ -129,11 +129,9 @@ void TF_CteDetalheDocumento::criaControles(QWidget& painel)
 QWidget* TF_CteDetalheDocumento::criaRetirada(QWidget& painel)
 {
     auto* caixa = new ui::TGroupBox(&painel, QStringLiteral("gbRetirada"));
-    ckbRetiradaDiferente = new ui::TDBCheckBox(caixa, QStringLiteral("ckbRetiradaDiferente"),
-                                               QStringLiteral("Local Retirada Diferente Endereço Remetente"));
-    ckbRetiradaDiferente->setDataField(QStringLiteral("RETIRADA_DIFERENTE"));
-    ckbRetiradaDiferente->setValueChecked(QStringLiteral("1"));
-    ckbRetiradaDiferente->setValueUnchecked(QStringLiteral("0"));
+    ckbRetiradaDiferente = MarcaDados(caixa, QStringLiteral("ckbRetiradaDiferente"),
+                                      QStringLiteral("Local Retirada Diferente Endereço Remetente"), nullptr,
+                                      QStringLiteral("RETIRADA_DIFERENTE"));
     const auto campo = [caixa](const char* nome, const char* coluna) {
         return CampoDados(caixa, QLatin1String(nome), QLatin1String(coluna));
     };
@@ -145,8 +143,8 @@ QWidget* TF_CteDetalheDocumento::criaRetirada(QWidget& painel)
     edtRetiradaNumero = campo("edtRetiradaNumero", "RETIRADA_NUMERO");
     edtRetiradaBairro = campo("edtRetiradaBairro", "RETIRADA_BAIRRO");
     edtRetiradaCidade = campo("edtRetiradaCidade", "RETIRADA_CIDADE");
-    cbbRetiradaUf = new ui::TDBComboBox(caixa, QStringLiteral("cbbRetiradaUf"));
-    cbbRetiradaUf->setDataField(QStringLiteral("RETIRADA_UF"));
+    cbbRetiradaUf = ControleDados<ui::TDBComboBox>(caixa, QStringLiteral("cbbRetiradaUf"), nullptr,
+                                                   QStringLiteral("RETIRADA_UF"));
     cbbRetiradaUf->setItems(kEstados);
     FichaCampos ficha(*caixa);
     ficha.inteira(ckbRetiradaDiferente);

@@ -123,7 +123,7 @@ TF_CteDetalheDocumentoNFe::TF_CteDetalheDocumentoNFe(db::Dataset& Q_CteDocumento
     DS_CteDocumentosNFe->setObjectName(QStringLiteral("DS_CteDocumentosNFe"));
     DS_CteDocumentosNFe->SetDataSet(&Q_CteDocumentosNFe);
 
-    LinhasCampos campos(*this);
+    FichaCampos campos = FichaCampos::DoFormulario(*this);
     QWidget* painel = campos.painel();
     DBEChaveAcesso = CampoDados(painel, QStringLiteral("DBEChaveAcesso"), DS_CteDocumentosNFe,
                                 QStringLiteral("NFE_CHAVE_ACESSO"));
@@ -133,9 +133,9 @@ TF_CteDetalheDocumentoNFe::TF_CteDetalheDocumentoNFe(db::Dataset& Q_CteDocumento
     DBEInscricaoEstadual = CampoDados(painel, QStringLiteral("DBEInscricaoEstadual"), DS_CteDocumentosNFe,
                                       QStringLiteral("INSCRICAO_ESTADUAL"));
     DBEInscricaoEstadual->setCharCase(ui::ecUpperCase);
-    campos.adiciona(QStringLiteral("Chace de Acesso"), {DBEChaveAcesso});
-    campos.adiciona(QStringLiteral("PIN"), {DBEPin});
-    campos.adiciona(QStringLiteral("Inscrição Estadual"), {DBEInscricaoEstadual});
+    campos.linha(QStringLiteral("Chace de Acesso"), {DBEChaveAcesso});
+    campos.linha(QStringLiteral("PIN"), {DBEPin});
+    campos.linha(QStringLiteral("Inscrição Estadual"), {DBEInscricaoEstadual});
 
     DBEChaveAcesso->setFocus();
     FormCreate(this);

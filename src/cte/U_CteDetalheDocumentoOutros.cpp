@@ -27,11 +27,11 @@ TF_CteDetalheDocumentoOutros::TF_CteDetalheDocumentoOutros(const ContextoLinhasC
     FichaCampos ficha = FichaCampos::DoFormulario(*this);
     QWidget* painel = ficha.painel();
     edtNumero = CampoDados(painel, QStringLiteral("edtNumero"), QStringLiteral("NUMERO"));
-    edtDataEmissao = new ui::TcxDBDateEdit(painel, QStringLiteral("edtDataEmissao"));
-    edtDataEmissao->setDataField(QStringLiteral("DATA_EMISSAO"));
+    edtDataEmissao = ControleDados<ui::TcxDBDateEdit>(painel, QStringLiteral("edtDataEmissao"), nullptr,
+                                                      QStringLiteral("DATA_EMISSAO"));
     edtValorTotal = CampoDados(painel, QStringLiteral("edtValorTotal"), QStringLiteral("VALOR_TOTAL"));
-    edtDataPrevisaoEntrega = new ui::TcxDBDateEdit(painel, QStringLiteral("edtDataPrevisaoEntrega"));
-    edtDataPrevisaoEntrega->setDataField(QStringLiteral("DATA_PREVISAO_ENTREGA"));
+    edtDataPrevisaoEntrega = ControleDados<ui::TcxDBDateEdit>(painel, QStringLiteral("edtDataPrevisaoEntrega"),
+                                                              nullptr, QStringLiteral("DATA_PREVISAO_ENTREGA"));
     ficha.linha(QStringLiteral("Número"), {edtNumero});
     ficha.linha(QStringLiteral("Data Emissão"), {edtDataEmissao});
     ficha.linha(QStringLiteral("Valor Total"), {edtValorTotal});

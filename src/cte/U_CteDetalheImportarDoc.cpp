@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHBoxLayout>
 
 namespace zorva {
 
@@ -86,7 +85,7 @@ TF_CteDetalheImportarDoc::TF_CteDetalheImportarDoc(EditorImportacaoNFe editor)
     B_Grava->OnClick = ui::handler(this, &TF_CteDetalheImportarDoc::B_GravaClick);
     OnShow = ui::handler(this, &TF_CteDetalheImportarDoc::FormShow);
 
-    LinhasCampos campos(*this);
+    FichaCampos campos = FichaCampos::DoFormulario(*this);
     QWidget* painel = campos.painel();
     chkNumeroNota = new ui::TCheckBox(painel, QStringLiteral("chkNumeroNota"), QStringLiteral("Número Nota"));
     chkNumeroNota->OnClick = ui::handler(this, &TF_CteDetalheImportarDoc::chkNumeroNotaClick);
@@ -107,12 +106,12 @@ TF_CteDetalheImportarDoc::TF_CteDetalheImportarDoc(EditorImportacaoNFe editor)
     pbProgresso = new ui::TProgressBar(painel, QStringLiteral("pbProgresso"));
     lblProgresso = new ui::TLabel(painel, QStringLiteral("lblProgresso"));
 
-    campos.adicionaLargo(chkNumeroNota);
-    campos.adiciona(QStringLiteral("Inicial"), {edtNumeroInicial});
-    campos.adiciona(QStringLiteral("Final"), {edtNumeroFinal});
-    campos.adiciona(QStringLiteral("Caminho"), {edtCaminho, btnCaminho});
-    campos.adicionaLargo(pbProgresso);
-    campos.adicionaLargo(lblProgresso);
+    campos.inteira(chkNumeroNota);
+    campos.linha(QStringLiteral("Inicial"), {edtNumeroInicial});
+    campos.linha(QStringLiteral("Final"), {edtNumeroFinal});
+    campos.linha(QStringLiteral("Caminho"), {edtCaminho, btnCaminho});
+    campos.inteira(pbProgresso);
+    campos.inteira(lblProgresso);
 
     chkNumeroNota->setFocus();
     FormCreate(this);

@@ -72,15 +72,15 @@ TF_CteDetalheMotorista::TF_CteDetalheMotorista(const ContextoLinhasCte& contexto
     : TF_DetailGrid5(nullptr, QStringLiteral("F_CteDetalheMotorista")), contexto_(contexto)
 {
     setCaption(QStringLiteral("Detalhe CT-e Motorista"));
-    LinhasCampos linhas(*this);
+    FichaCampos linhas = FichaCampos::DoFormulario(*this);
     QWidget* painel = linhas.painel();
     dbeMotorista = CampoDados(painel, QStringLiteral("dbeMotorista"), &DS_CteMotorista, QStringLiteral("CODIGO_MOTORISTA"));
     btnPesquisaMotorista = BotaoPesquisa(painel, QStringLiteral("btnPesquisaMotorista"));
     dbeCPF = CampoDados(painel, QStringLiteral("dbeCPF"), &DS_CteMotorista, QStringLiteral("CPF"));
     dbeNome = CampoDados(painel, QStringLiteral("dbeNome"), &DS_CteMotorista, QStringLiteral("NOME"));
-    linhas.adiciona(QStringLiteral("Código"), {dbeMotorista, btnPesquisaMotorista});
-    linhas.adiciona(QStringLiteral("CPF"), {dbeCPF});
-    linhas.adiciona(QStringLiteral("Nome"), {dbeNome});
+    linhas.linha(QStringLiteral("Código"), {dbeMotorista, btnPesquisaMotorista});
+    linhas.linha(QStringLiteral("CPF"), {dbeCPF});
+    linhas.linha(QStringLiteral("Nome"), {dbeNome});
 
     btnPesquisaMotorista->OnClick = ui::handler(this, &TF_CteDetalheMotorista::btnPesquisaMotoristaClick);
     dbeMotorista->OnExit = ui::handler(this, &TF_CteDetalheMotorista::dbeMotoristaExit);

@@ -84,11 +84,8 @@ void TF_CteDetalheSeguro::criaControles(QWidget& painel)
     FichaCampos ficha(painel);
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(Q_ResponsavelSeguro);
-    lcbResponsavelSeguro = new ui::TDBLookupComboBox(&painel, QStringLiteral("lcbResponsavelSeguro"));
-    lcbResponsavelSeguro->setDataField(QStringLiteral("RESPONSAVEL_SEGURO"));
-    lcbResponsavelSeguro->setListSource(fonte);
-    lcbResponsavelSeguro->setKeyField(QStringLiteral("CODIGO"));
-    lcbResponsavelSeguro->setListField(QStringLiteral("DESCRICAO"));
+    lcbResponsavelSeguro = ListaDados(&painel, QStringLiteral("lcbResponsavelSeguro"), nullptr,
+                                      QStringLiteral("RESPONSAVEL_SEGURO"), fonte);
     edtSeguradora = CampoDados(&painel, QStringLiteral("edtSeguradora"), QStringLiteral("ID_SEGURADORA"), true);
     btnSeguradora = BotaoPesquisa(&painel, QStringLiteral("btnSeguradora"));
     txtNomeSeguradora = DescricaoDados(&painel, QStringLiteral("txtNomeSeguradora"), QStringLiteral("NOME_SEGURADORA"));

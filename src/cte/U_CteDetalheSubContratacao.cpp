@@ -58,11 +58,7 @@ const QString kEntidadeInativa = QStringLiteral(
 
 bool categoriaSubContratada(const db::Dataset& cte)
 {
-    return BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), QStringLiteral("GERAR_CONTA_CORRENTE_ENTIDADE"),
-                           QStringLiteral("ID_CATEGORIA_CTE"), QString(),
-                           cte.FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).Value())
-               .toInt()
-        == 1;
+    return ContaCorrenteCategoria(cte).toInt() == 1;
 }
 
 } // namespace
@@ -72,7 +68,7 @@ TF_CteDetalheSubContratacao::TF_CteDetalheSubContratacao(const ContextoLinhasCte
     : TF_DetailGrid5(nullptr, QStringLiteral("F_CteDetalheSubContratacao")), contexto_(contexto)
 {
     setCaption(QStringLiteral("Detalhes CT-e Despesas de Sub-Contratação"));
-    LinhasCampos linhas(*this);
+    FichaCampos linhas = FichaCampos::DoFormulario(*this);
     QWidget* painel = linhas.painel();
     const auto campoDados = [&](const char* nome, const char* campo) {
         return CampoDados(painel, QLatin1String(nome), &DS_SubContratacao, QLatin1String(campo));
@@ -88,16 +84,15 @@ TF_CteDetalheSubContratacao::TF_CteDetalheSubContratacao(const ContextoLinhasCte
     dbtNomeEntidade = TextoDados(painel, QStringLiteral("dbtNomeEntidade"), &DS_SubContratacao,
                                  QStringLiteral("NOME_ENTIDADE"));
     dbeValor = campoDados("dbeValor", "VALOR");
-    dbmObservacao = new ui::TDBMemo(painel, QStringLiteral("dbmObservacao"));
-    dbmObservacao->setDataSource(&DS_SubContratacao);
-    dbmObservacao->setDataField(QStringLiteral("OBSERVACAO"));
-    linhas.adiciona(QStringLiteral("Data"), {dbeData});
-    linhas.adiciona(QStringLiteral("Espécie Comissão"), {dbeEspecieComissao});
-    linhas.adiciona(QStringLiteral("Tipo Despesa"), {dbeTipoDespesa});
-    linhas.adiciona(QStringLiteral("Documento"), {dbeDocumento});
-    linhas.adiciona(QStringLiteral("Transportadora"), {dbeEntidade, btnPesquisaEntidade, dbtNomeEntidade});
-    linhas.adiciona(QStringLiteral("Valor"), {dbeValor});
-    linhas.adiciona(QStringLiteral("Observação"), {dbmObservacao});
+    dbmObservacao = ControleDados<ui::TDBMemo>(painel, QStringLiteral("dbmObservacao"), &DS_SubContratacao,
+                                               QStringLiteral("OBSERVACAO"));
+    linhas.linha(QStringLiteral("Data"), {dbeData});
+    linhas.linha(QStringLiteral("Espécie Comissão"), {dbeEspecieComissao});
+    linhas.linha(QStringLiteral("Tipo Despesa"), {dbeTipoDespesa});
+    linhas.linha(QStringLiteral("Documento"), {dbeDocumento});
+    linhas.linha(QStringLiteral("Transportadora"), {dbeEntidade, btnPesquisaEntidade, dbtNomeEntidade});
+    linhas.linha(QStringLiteral("Valor"), {dbeValor});
+    linhas.linha(QStringLiteral("Observação"), {dbmObservacao});
 
     btnPesquisaEntidade->OnClick = ui::handler(this, &TF_CteDetalheSubContratacao::btnPesquisaEntidadeClick);
     dbeEntidade->OnExit = ui::handler(this, &TF_CteDetalheSubContratacao::dbeEntidadeExit);

@@ -58,12 +58,7 @@ ui::TDBLookupComboBox* TF_CteDetalheValePedagio::lista(QWidget* pai, const QStri
 {
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(consulta);
-    auto* combo = new ui::TDBLookupComboBox(pai, nome);
-    combo->setDataField(campo);
-    combo->setListSource(fonte);
-    combo->setKeyField(QStringLiteral("CODIGO"));
-    combo->setListField(QStringLiteral("DESCRICAO"));
-    return combo;
+    return ListaDados(pai, nome, nullptr, campo, fonte);
 }
 
 void TF_CteDetalheValePedagio::ConfiguraConsulta(db::Dataset& Q_CteValePedagio, db::UpdateSql& UPD_CteValePedagio)

@@ -7,8 +7,6 @@
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
 
-#include <QGridLayout>
-
 namespace zorva {
 
 TF_CteDetalheVeiculo* F_CteDetalheVeiculo = nullptr;
@@ -118,7 +116,7 @@ TF_CteDetalheVeiculo::TF_CteDetalheVeiculo(const ContextoLinhasCte& contexto, db
 
 void TF_CteDetalheVeiculo::criaControles(db::DataSource& fonte)
 {
-    LinhasCampos linhas(*this);
+    FichaCampos linhas = FichaCampos::DoFormulario(*this);
     QWidget* painel = linhas.painel();
     const auto campoDados = [&fonte](QWidget* pai, const char* nome, const char* campo) {
         return CampoDados(pai, QLatin1String(nome), &fonte, QLatin1String(campo));
@@ -136,41 +134,34 @@ void TF_CteDetalheVeiculo::criaControles(db::DataSource& fonte)
     rgTipoPropriedadeVeiculo = grupoDados(painel, "rgTipoPropriedadeVeiculo", "TIPO_PROPRIEDADE_VEICULO", fonte,
                                           {{QStringLiteral("Próprio"), QStringLiteral("P")},
                                            {QStringLiteral("Terceiro"), QStringLiteral("T")}});
-    linhas.adiciona(QStringLiteral("Código"), {dbeVeiculo, btnPesquisaVeiculo, dbtDescricaoVeiculo});
-    linhas.adiciona(QStringLiteral("Placa"), {dbePlaca});
-    linhas.adiciona(QStringLiteral("UF"), {dbeUF});
-    linhas.adiciona(QStringLiteral("RENAVAM"), {dbeRenavam});
-    linhas.adiciona(QStringLiteral("Tara (KG)"), {dbeTara});
-    linhas.adiciona(QStringLiteral("Capacidade (KG)"), {dbeCapacidadeKG});
-    linhas.adiciona(QStringLiteral("Capacidade (M3)"), {dbeCapacidadeM3});
-    linhas.adicionaLargo(rgTipoPropriedadeVeiculo);
+    linhas.linha(QStringLiteral("Código"), {dbeVeiculo, btnPesquisaVeiculo, dbtDescricaoVeiculo});
+    linhas.linha(QStringLiteral("Placa"), {dbePlaca});
+    linhas.linha(QStringLiteral("UF"), {dbeUF});
+    linhas.linha(QStringLiteral("RENAVAM"), {dbeRenavam});
+    linhas.linha(QStringLiteral("Tara (KG)"), {dbeTara});
+    linhas.linha(QStringLiteral("Capacidade (KG)"), {dbeCapacidadeKG});
+    linhas.linha(QStringLiteral("Capacidade (M3)"), {dbeCapacidadeM3});
+    linhas.inteira(rgTipoPropriedadeVeiculo);
 
     gbProprietario = new ui::TGroupBox(painel, QStringLiteral("gbProprietario"), QStringLiteral("Proprietário"));
-    auto* grade = new QGridLayout(gbProprietario);
+    FichaCampos proprietario(*gbProprietario);
     rgTipoProprietario = grupoDados(gbProprietario, "rgTipoProprietario", "TIPO_PROPRIETARIO", fonte,
                                     {{QStringLiteral("Jurídica"), QStringLiteral("J")},
                                      {QStringLiteral("Física"), QStringLiteral("F")}});
-    grade->addWidget(rgTipoProprietario, 0, 0, 1, 2);
+    proprietario.inteira(rgTipoProprietario);
     dbeCnpjCpfProprietario = campoDados(gbProprietario, "dbeCnpjCpfProprietario", "CNPJ_CPF_PROPRIETARIO");
     dbeInscricaoProprietario = campoDados(gbProprietario, "dbeInscricaoProprietario", "INSCRICAO_PROPRIETARIO");
     dbeRntrcProprietario = campoDados(gbProprietario, "dbeRntrcProprietario", "RNTRC_PROPRIETARIO");
     dbeRazaoSocialProprietario = campoDados(gbProprietario, "dbeRazaoSocialProprietario", "RAZAO_SOCIAL_PROPRIETARIO");
     dbeUfProprietario = campoDados(gbProprietario, "dbeUfProprietario", "UF_PROPRIETARIO");
-    const std::pair<const char*, QWidget*> campos[] = {
-        {"CNPJ", dbeCnpjCpfProprietario}, {"Inscrição Estadual", dbeInscricaoProprietario},
-        {"RNTRC", dbeRntrcProprietario}, {"Razão Social", dbeRazaoSocialProprietario}, {"UF", dbeUfProprietario},
-    };
-    QList<ui::TLabel*> rotulos;
-    for (const auto& [rotulo, controle] : campos) {
-        rotulos << new ui::TLabel(gbProprietario, {}, QString::fromUtf8(rotulo));
-        grade->addWidget(rotulos.last(), grade->rowCount(), 0);
-        grade->addWidget(controle, grade->rowCount() - 1, 1);
-    }
-    lblCnpjCpfProprietario = rotulos[0];
+    lblCnpjCpfProprietario = proprietario.linha(QStringLiteral("CNPJ"), {dbeCnpjCpfProprietario});
     lblCnpjCpfProprietario->setObjectName(QStringLiteral("lblCnpjCpfProprietario"));
-    lblRazaoSocialProprietario = rotulos[3];
+    proprietario.linha(QStringLiteral("Inscrição Estadual"), {dbeInscricaoProprietario});
+    proprietario.linha(QStringLiteral("RNTRC"), {dbeRntrcProprietario});
+    lblRazaoSocialProprietario = proprietario.linha(QStringLiteral("Razão Social"), {dbeRazaoSocialProprietario});
     lblRazaoSocialProprietario->setObjectName(QStringLiteral("lblRazaoSocialProprietario"));
-    linhas.adicionaLargo(gbProprietario);
+    proprietario.linha(QStringLiteral("UF"), {dbeUfProprietario});
+    linhas.inteira(gbProprietario);
 }
 
 void TF_CteDetalheVeiculo::ligaEventos(db::Dataset& veiculos)
@@ -252,10 +243,7 @@ void TF_CteDetalheVeiculo::verificaCategoria(const db::Dataset& veiculo) const
     if (codigo.isNull()
         || db::Query::scalar(BaseDados(), kSqlCavaloFrota, {{QStringLiteral("codigo"), codigo}}).toLongLong() == 0)
         return;
-    const db::Field& idCategoria = contexto_.cte->FieldByName(QStringLiteral("ID_CATEGORIA_CTE"));
-    const QVariant contaCorrente = BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"),
-                                                   QStringLiteral("GERAR_CONTA_CORRENTE_ENTIDADE"),
-                                                   QStringLiteral("ID_CATEGORIA_CTE"), QString(), idCategoria.Value());
+    const QVariant contaCorrente = ContaCorrenteCategoria(*contexto_.cte);
     if (contaCorrente.isNull())
         return;
     const bool proprio = veiculo.FieldByName(QStringLiteral("TIPO_PROPRIEDADE_VEICULO")).AsString() == QLatin1String("P");
@@ -266,7 +254,8 @@ void TF_CteDetalheVeiculo::verificaCategoria(const db::Dataset& veiculo) const
         exigido = QStringLiteral("Frota portando o veículo tem que ser do Tipo Próprio.");
     else
         return;
-    const QString categoria = text::FormatFloat(QStringLiteral("#0"), idCategoria.AsFloat()) + QStringLiteral(" - ")
+    const double idCategoria = contexto_.cte->FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).AsFloat();
+    const QString categoria = text::FormatFloat(QStringLiteral("#0"), idCategoria) + QStringLiteral(" - ")
         + contexto_.cte->FieldByName(QStringLiteral("DESC_CATEGORIA_CTE")).AsString();
     Recusa(QStringLiteral("ATENÇÃO. A Categoria informada ") + categoria
                + QStringLiteral(" identifica que a Viagem CTe é de\r") + exigido + QStringLiteral(" Por Favor Verifique!"),

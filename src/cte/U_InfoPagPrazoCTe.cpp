@@ -12,19 +12,18 @@ TF_InfoPagPrazoCTe::TF_InfoPagPrazoCTe(QWidget* owner, TF_PagamentoFreteCTe_Deta
     : TF_DetailGrid5(owner, QStringLiteral("F_InfoPagPrazoCTe"))
 {
     setCaption(QStringLiteral("Detalhes Informações do Pagamento a Prazo"));
-    LinhasCampos campos(*this);
+    FichaCampos campos = FichaCampos::DoFormulario(*this);
     QWidget* painel = campos.painel();
     db::DataSource* fonte = pagamento.DS_InformacoesPagPrazo;
-    DBEDataVencimento = new ui::TcxDBDateEdit(painel, QStringLiteral("DBEDataVencimento"));
-    DBEDataVencimento->setDataSource(fonte);
-    DBEDataVencimento->setDataField(QStringLiteral("DATA_VENCIMENTO"));
+    DBEDataVencimento = ControleDados<ui::TcxDBDateEdit>(painel, QStringLiteral("DBEDataVencimento"), fonte,
+                                                         QStringLiteral("DATA_VENCIMENTO"));
     btnHoje = new ui::TSpeedButton(painel, QStringLiteral("btnHoje"), QStringLiteral("Hoje"));
     btnHoje->OnClick = ui::handler(this, &TF_InfoPagPrazoCTe::btnHojeClick);
     btnLimpar = new ui::TSpeedButton(painel, QStringLiteral("btnLimpar"), QStringLiteral("Limpar"));
     btnLimpar->OnClick = ui::handler(this, &TF_InfoPagPrazoCTe::btnLimparClick);
     DBEValorParcela = CampoDados(painel, QStringLiteral("DBEValorParcela"), fonte, QStringLiteral("VALOR_CONTRATO"));
-    campos.adiciona(QStringLiteral("Data Vencimento"), {DBEDataVencimento, btnHoje, btnLimpar});
-    campos.adiciona(QStringLiteral("Valor Parcela"), {DBEValorParcela});
+    campos.linha(QStringLiteral("Data Vencimento"), {DBEDataVencimento, btnHoje, btnLimpar});
+    campos.linha(QStringLiteral("Valor Parcela"), {DBEValorParcela});
 
     DBEDataVencimento->setFocus();
     FormCreate(this);

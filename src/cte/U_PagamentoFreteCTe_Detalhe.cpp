@@ -314,27 +314,16 @@ void TF_PagamentoFreteCTe_Detalhe::criaConsultas()
 
 void TF_PagamentoFreteCTe_Detalhe::criaCabecalho()
 {
-    LinhasCampos campos(*this);
+    FichaCampos campos = FichaCampos::DoFormulario(*this);
     QWidget* painel = campos.painel();
     const auto edit = [this, painel](const char* nome, const char* campo) {
         return CampoDados(painel, QLatin1String(nome), DS_PagamentoFrete, QLatin1String(campo));
     };
     const auto lookup = [this, painel](const char* nome, const char* campo, db::DataSource* lista) {
-        auto* combo = new ui::TDBLookupComboBox(painel, QLatin1String(nome));
-        combo->setDataSource(DS_PagamentoFrete);
-        combo->setDataField(QLatin1String(campo));
-        combo->setListSource(lista);
-        combo->setKeyField(QStringLiteral("CODIGO"));
-        combo->setListField(QStringLiteral("DESCRICAO"));
-        return combo;
+        return ListaDados(painel, QLatin1String(nome), DS_PagamentoFrete, QLatin1String(campo), lista);
     };
     const auto caixa = [this, painel](const char* nome, const char* campo, const QString& legenda) {
-        auto* marca = new ui::TDBCheckBox(painel, QLatin1String(nome), legenda);
-        marca->setDataSource(DS_PagamentoFrete);
-        marca->setDataField(QLatin1String(campo));
-        marca->setValueChecked(QStringLiteral("1"));
-        marca->setValueUnchecked(QStringLiteral("0"));
-        return marca;
+        return MarcaDados(painel, QLatin1String(nome), legenda, DS_PagamentoFrete, QLatin1String(campo));
     };
     DBEResponsavel = edit("DBEResponsavel", "ID_RESPONSAVEL_PAGAMENTO");
     B_Entidade = BotaoPesquisa(painel, QStringLiteral("B_Entidade"));
@@ -357,17 +346,17 @@ void TF_PagamentoFreteCTe_Detalhe::criaCabecalho()
                                             QStringLiteral("Permite antecipar o Adiantamento"));
     DBLK_AntecipacaoParcela = lookup("DBLK_AntecipacaoParcela", "ANTECIPACAO_PARCELA", DS_AntecipacaoParcela);
 
-    campos.adiciona(QStringLiteral("Responsável Pagamento"), {DBEResponsavel, B_Entidade, DBTResponsavel});
-    campos.adiciona(QStringLiteral("Tipo Pagamento"), {DBLK_TipoPagamento});
-    campos.adiciona(QStringLiteral("Valor Total do Frete"), {DBEValorTotalFrete});
-    campos.adiciona(QStringLiteral("Banco"), {DBEBanco, B_Banco, DBTBanco});
-    campos.adiciona(QStringLiteral("Agência"), {DBEAgencia, DBEDigito});
-    campos.adiciona(QStringLiteral("CNPJ da IPEF"), {DBECNPJ});
-    campos.adiciona(QStringLiteral("Chave PIX"), {DBEChavePix});
-    campos.adiciona(QStringLiteral("Valor Contrato"), {DBEValorContrato});
-    campos.adiciona(QStringLiteral("Valor Adiantamento"), {DBEVALORADIANTAMENTO, chkPermiteAnteciparAdiantamento});
-    campos.adiciona(QStringLiteral("Antecipação Parcela"), {DBLK_AntecipacaoParcela});
-    campos.adicionaLargo(chkTransporteAltoDesempenho);
+    campos.linha(QStringLiteral("Responsável Pagamento"), {DBEResponsavel, B_Entidade, DBTResponsavel});
+    campos.linha(QStringLiteral("Tipo Pagamento"), {DBLK_TipoPagamento});
+    campos.linha(QStringLiteral("Valor Total do Frete"), {DBEValorTotalFrete});
+    campos.linha(QStringLiteral("Banco"), {DBEBanco, B_Banco, DBTBanco});
+    campos.linha(QStringLiteral("Agência"), {DBEAgencia, DBEDigito});
+    campos.linha(QStringLiteral("CNPJ da IPEF"), {DBECNPJ});
+    campos.linha(QStringLiteral("Chave PIX"), {DBEChavePix});
+    campos.linha(QStringLiteral("Valor Contrato"), {DBEValorContrato});
+    campos.linha(QStringLiteral("Valor Adiantamento"), {DBEVALORADIANTAMENTO, chkPermiteAnteciparAdiantamento});
+    campos.linha(QStringLiteral("Antecipação Parcela"), {DBLK_AntecipacaoParcela});
+    campos.inteira(chkTransporteAltoDesempenho);
 }
 
 void TF_PagamentoFreteCTe_Detalhe::criaPaginas()

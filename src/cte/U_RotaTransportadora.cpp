@@ -1,7 +1,6 @@
 #include "U_RotaTransportadora.h"
 
 #include "LinhasCte.h"
-#include "U_CteApoio.h"
 #include "U_RotaTransportadoraDetalhe.h"
 
 #include "shell/U_FuncoesBD.h"
@@ -191,22 +190,7 @@ void TF_RotaTransportadora::DBEditOnExit(const QString& tabela, const QString& c
                                          const QString& criterio, const QVariant& valor, ui::TDBText* DBText,
                                          const QString& vSQL)
 {
-    db::Field* descricao = DBText->Field();
-    if (!descricao)
-        return;
-    if (valor.toString().isEmpty()) {
-        descricao->Clear();
-        return;
-    }
-    QVariant resultado;
-    if (vSQL.isEmpty()) {
-        resultado = BuscaValorCampo(tabela, campo, chave, criterio, valor);
-    } else {
-        const auto consulta = AbreConsultaParametros(vSQL, {{chave, valor}});
-        if (!consulta->IsEmpty())
-            resultado = consulta->FieldByName(campo).Value();
-    }
-    descricao->SetValue(resultado);
+    DescricaoParaCampo(tabela, campo, chave, criterio, valor, DBText, vSQL);
 }
 
 QVariant TF_RotaTransportadora::IncluirNovaRota()

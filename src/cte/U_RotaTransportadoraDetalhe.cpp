@@ -19,7 +19,7 @@ TF_RotaTransportadoraDetalhe::TF_RotaTransportadoraDetalhe(TF_RotaTransportadora
     setCaption(QStringLiteral("Rota Transportadora Detalhe"));
     B_Grava->OnClick = ui::handler(this, &TF_RotaTransportadoraDetalhe::B_GravaClick);
 
-    LinhasCampos campos(*this);
+    FichaCampos campos = FichaCampos::DoFormulario(*this);
     QWidget* painel = campos.painel();
     db::DataSource* fonte = registro.DS_MainTable;
     DBECodigo = CampoDados(painel, QStringLiteral("DBECodigo"), fonte, QStringLiteral("ID_ROTA_TRANSPORTADORA"));
@@ -37,18 +37,14 @@ TF_RotaTransportadoraDetalhe::TF_RotaTransportadoraDetalhe(TF_RotaTransportadora
     DBECidadeOrigem->OnExit = ui::handler(this, &TF_RotaTransportadoraDetalhe::DBECidadeOrigemExit);
     DBECidadeDestino->OnExit = ui::handler(this, &TF_RotaTransportadoraDetalhe::DBECidadeDestinoExit);
     DBEKm = CampoDados(painel, QStringLiteral("DBEKm"), fonte, QStringLiteral("KM"));
-    chkAtivo = new ui::TDBCheckBox(painel, QStringLiteral("chkAtivo"), QStringLiteral("Ativo"));
-    chkAtivo->setDataSource(fonte);
-    chkAtivo->setDataField(QStringLiteral("ATIVO"));
-    chkAtivo->setValueChecked(QStringLiteral("1"));
-    chkAtivo->setValueUnchecked(QStringLiteral("0"));
+    chkAtivo = MarcaDados(painel, QStringLiteral("chkAtivo"), QStringLiteral("Ativo"), fonte, QStringLiteral("ATIVO"));
 
-    campos.adiciona(QStringLiteral("Código"), {DBECodigo});
-    campos.adiciona(QStringLiteral("Cidade Origem"), {DBECidadeOrigem, btnCidadeOrigem, DBTCidadeOrigem});
-    campos.adiciona(QStringLiteral("Cidade Destino"), {DBECidadeDestino, btnCidadeDestino, DBTCidadeDestino});
-    campos.adiciona(QStringLiteral("Descrição"), {DBEDescricao});
-    campos.adiciona(QStringLiteral("Distância"), {DBEKm, new ui::TLabel(painel, {}, QStringLiteral("Km"))});
-    campos.adicionaLargo(chkAtivo);
+    campos.linha(QStringLiteral("Código"), {DBECodigo});
+    campos.linha(QStringLiteral("Cidade Origem"), {DBECidadeOrigem, btnCidadeOrigem, DBTCidadeOrigem});
+    campos.linha(QStringLiteral("Cidade Destino"), {DBECidadeDestino, btnCidadeDestino, DBTCidadeDestino});
+    campos.linha(QStringLiteral("Descrição"), {DBEDescricao});
+    campos.linha(QStringLiteral("Distância"), {DBEKm, new ui::TLabel(painel, {}, QStringLiteral("Km"))});
+    campos.inteira(chkAtivo);
 
     DBECidadeOrigem->setFocus();
     FormCreate(this);

@@ -67,10 +67,10 @@ protected:
     // A stored CT-e of company 1 issued by entity 10, in typing.
     void cteGravado(qint64 id, const Values& extra)
     {
-        Values linha{{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", 10}, {"SITUACAO", "D"},
-                     {"FECHADO", 0}, {"REMETENTE_MODELO_DOCUMENTO", 1}};
-        linha.insert(linha.end(), extra.begin(), extra.end());
-        db.insert(QStringLiteral("ZORVA_FIS.CTE"), linha);
+        db.insert(QStringLiteral("ZORVA_FIS.CTE"),
+                  test::Com({{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", 10}, {"SITUACAO", "D"},
+                             {"FECHADO", 0}, {"REMETENTE_MODELO_DOCUMENTO", 1}},
+                            extra));
     }
 
     // The CT-e as the editor holds it while a row dialog is open: in edit state.

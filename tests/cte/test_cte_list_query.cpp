@@ -19,18 +19,6 @@ namespace {
 
 using test::Values;
 
-Values merged(Values base, const Values& extra)
-{
-    for (const auto& [column, value] : extra) {
-        const auto same = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == column; });
-        if (same != base.end())
-            same->second = value;
-        else
-            base.emplace_back(column, value);
-    }
-    return base;
-}
-
 QDateTime at(int day, int hour = 0, int minute = 0, int second = 0)
 {
     return QDateTime(QDate(2026, 3, day), QTime(hour, minute, second));
@@ -64,9 +52,9 @@ protected:
     void cte(qint64 id, const Values& extra = {})
     {
         db.insert(QStringLiteral("ZORVA_FIS.CTE"),
-                  merged({{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", 10}, {"ESPECIE", "CTe"},
-                          {"SERIE", 1}, {"NUMERO_DOCUMENTO", id}, {"SITUACAO", "D"}, {"DATA_EMISSAO", at(10, 10)}},
-                         extra));
+                  test::Com({{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", 10}, {"ESPECIE", "CTe"},
+                             {"SERIE", 1}, {"NUMERO_DOCUMENTO", id}, {"SITUACAO", "D"}, {"DATA_EMISSAO", at(10, 10)}},
+                            extra));
     }
 
     std::vector<qint64> ids()

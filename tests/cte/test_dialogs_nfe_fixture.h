@@ -41,10 +41,8 @@ protected:
     void insereCte(qint64 id, const Values& extra)
     {
         db.insert(QStringLiteral("ZORVA_FIS.CTE"),
-                  {{"ID_CTE", id}, {"TIPO_CTE", 0}, {"SITUACAO", "D"}, {"REMETENTE_MODELO_DOCUMENTO", 55}});
-        for (const auto& [coluna, valor] : extra)
-            db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET %1 = :VALOR WHERE ID_CTE = :ID").arg(coluna),
-                    {{"VALOR", valor}, {"ID", id}});
+                  test::Com({{"ID_CTE", id}, {"TIPO_CTE", 0}, {"SITUACAO", "D"}, {"REMETENTE_MODELO_DOCUMENTO", 55}},
+                            extra));
     }
 
     void abreCte(qint64 id)

@@ -54,13 +54,10 @@ protected:
     void pagamento(qint64 id, const Values& extra = {})
     {
         db.insert(QStringLiteral("ZORVA_FIS.CTE_PAGAMENTO_FRETE"),
-                  {{"ID_CTE_PAGAMENTO_FRETE", id}, {"ID_CTE", 100}, {"ID_RESPONSAVEL_PAGAMENTO", 10},
-                   {"TIPO_PAGAMENTO", 0}, {"VALOR_TOTAL_FRETE", 1500}, {"CODIGO_BANCO", 1}, {"AGENCIA", "1234"},
-                   {"VALOR_CONTRATO", 1000}, {"VALOR_ADIANTAMENTO", 0}});
-        for (const auto& [coluna, valor] : extra)
-            db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE_PAGAMENTO_FRETE SET %1 = :VALOR WHERE ID_CTE_PAGAMENTO_FRETE = :ID")
-                        .arg(coluna),
-                    {{"VALOR", valor}, {"ID", id}});
+                  test::Com({{"ID_CTE_PAGAMENTO_FRETE", id}, {"ID_CTE", 100}, {"ID_RESPONSAVEL_PAGAMENTO", 10},
+                             {"TIPO_PAGAMENTO", 0}, {"VALOR_TOTAL_FRETE", 1500}, {"CODIGO_BANCO", 1},
+                             {"AGENCIA", "1234"}, {"VALOR_CONTRATO", 1000}, {"VALOR_ADIANTAMENTO", 0}},
+                            extra));
     }
 
     void componente(qint64 id, qint64 pagamento, double valor, const char* tipo = "04")

@@ -27,24 +27,13 @@ inline void PrintTo(const QString& s, std::ostream* os)
 namespace zorva::cte_test {
 
 using test::FormDriver;
+using test::Com;
 using test::Values;
 
 constexpr qint64 kCte = 100;
 constexpr qint64 kCategoriaFrota = 1;
 constexpr qint64 kCategoriaSubContratacao = 2;
 
-// The base row with the extra columns laid over it.
-inline Values Com(Values linha, const Values& extra)
-{
-    for (const auto& [coluna, valor] : extra) {
-        const auto mesma = std::find_if(linha.begin(), linha.end(), [&](const auto& p) { return p.first == coluna; });
-        if (mesma != linha.end())
-            mesma->second = valor;
-        else
-            linha.emplace_back(coluna, valor);
-    }
-    return linha;
-}
 
 class LinhasTransporte : public ::testing::Test {
 protected:

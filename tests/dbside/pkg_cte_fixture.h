@@ -22,10 +22,10 @@ protected:
 
     void entidade(qint64 id, const QString& nome, const QString& cpfCnpj, test::Values extra = {})
     {
-        test::Values row{{"ID_ENTIDADE", id}, {"CODIGO_ENTIDADE", id}, {"NOME", nome}, {"CPF_CNPJ", cpfCnpj},
-                         {"ATIVA", 1}};
-        row.insert(row.end(), extra.begin(), extra.end());
-        db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"), row);
+        db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"),
+                  test::Com({{"ID_ENTIDADE", id}, {"CODIGO_ENTIDADE", id}, {"NOME", nome}, {"CPF_CNPJ", cpfCnpj},
+                             {"ATIVA", 1}},
+                            extra));
     }
 
     void cidade(qint64 id, const QString& nome, const QString& uf, qint64 ibge)
@@ -34,24 +34,11 @@ protected:
                   {{"ID_CIDADE", id}, {"CODIGO", id}, {"DESCRICAO", nome}, {"UF", uf}, {"CODIGO_MUNICIPIO_IBGE", ibge}});
     }
 
-    // `base` with the columns of `extra` added or replaced.
-    static test::Values merged(test::Values base, const test::Values& extra)
-    {
-        for (const auto& [column, value] : extra) {
-            const auto same = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == column; });
-            if (same != base.end())
-                same->second = value;
-            else
-                base.emplace_back(column, value);
-        }
-        return base;
-    }
-
     // A CT-e of company 1 issued by kEmitente; `extra` adds or overrides columns.
     void cte(qint64 id, const test::Values& extra = {})
     {
         db.insert(QStringLiteral("ZORVA_FIS.CTE"),
-                  merged({{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", kEmitente}}, extra));
+                  test::Com({{"ID_CTE", id}, {"CODIGO_EMPRESA", 1}, {"EMITENTE_ID_ENTIDADE", kEmitente}}, extra));
     }
 
     QVariant column(qint64 idCte, const QString& name)

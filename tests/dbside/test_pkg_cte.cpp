@@ -252,7 +252,7 @@ protected:
                          {"DATA_EMISSAO", QDateTime(QDate(2026, 3, 10), QTime(14, 30))}, {"TOMADOR_PAPEL", 3},
                          {"REMETENTE_ID_ENTIDADE", 41}, {"DESTINATARIO_ID_ENTIDADE", 40},
                          {"VALOR_PRESTACAO_SERVICO_TOTAL", 1500.0}, {"VALOR_PRESTACAO_SERV_RECEBER", 1450.0}};
-        cte(id, merged(row, extra));
+        cte(id, test::Com(row, extra));
     }
 
     void gerar(qint64 id) { db.exec(QStringLiteral("BEGIN zorva_fis.pkg_cte.gerar_titulos(:p_id_cte); END;"), {{"p_id_cte", id}}); }

@@ -35,10 +35,10 @@ protected:
     // A typed CT-e from Chapecó (SC) to the given city, with service components 1000.00 and 200.50.
     void tipico(qint64 id, const test::Values& extra, qint64 cidadeFim = 2)
     {
-        cte(id, merged({{"SITUACAO", "D"}, {"TIPO_CTE", 0}, {"ID_CIDADE_INICIO_PRESTACAO", 1},
-                        {"ID_CIDADE_FIM_PRESTACAO", cidadeFim}, {"ICMS_CST", "000"}, {"ICMS_ALIQUOTA", 12.0},
-                        {"SITUACAO_TRIBUTARIA_PIS_COFINS", "01"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6}},
-                       extra));
+        cte(id, test::Com({{"SITUACAO", "D"}, {"TIPO_CTE", 0}, {"ID_CIDADE_INICIO_PRESTACAO", 1},
+                           {"ID_CIDADE_FIM_PRESTACAO", cidadeFim}, {"ICMS_CST", "000"}, {"ICMS_ALIQUOTA", 12.0},
+                           {"SITUACAO_TRIBUTARIA_PIS_COFINS", "01"}, {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6}},
+                          extra));
         componente(id, 1000.0);
         componente(id, 200.50);
     }
@@ -117,10 +117,10 @@ TEST_F(Calculo, DifalBetweenTwoStates)
     const test::Values base{{"ICMS_CST", "000"}, {"DIFA_ALIQUOTA_UF_DESTINO", 18.0}, {"DIFA_PERCENTUAL_COMBATE_POBRE", 2.0}};
     const Case cases[] = {
         {base, 2, "12 100 1200.5 72.03 0 24.01 2 0"},
-        {merged(base, {{"FORMA_CALCULO_DIFAL", "D"}}), 2, "12 100 1288.34 87.84 0 25.77 2 0"},
-        {merged(base, {{"DIFA_ALIQUOTA_REDUCAO_UF_DEST", 10.0}}), 2, "12 100 1080.45 50.42 0 21.61 2 10"},
+        {test::Com(base, {{"FORMA_CALCULO_DIFAL", "D"}}), 2, "12 100 1288.34 87.84 0 25.77 2 0"},
+        {test::Com(base, {{"DIFA_ALIQUOTA_REDUCAO_UF_DEST", 10.0}}), 2, "12 100 1080.45 50.42 0 21.61 2 10"},
         {base, 3, "12 100 0 0 0 0 2 0"}, // start and end in the same state
-        {merged(base, {{"DIFA_ALIQUOTA_UF_DESTINO", 0}, {"DIFA_ALIQUOTA_REDUCAO_UF_DEST", 10.0}}), 2, "12 0 0 0 0 0 0 0"},
+        {test::Com(base, {{"DIFA_ALIQUOTA_UF_DESTINO", 0}, {"DIFA_ALIQUOTA_REDUCAO_UF_DEST", 10.0}}), 2, "12 0 0 0 0 0 0 0"},
     };
     qint64 id = 1;
     for (const Case& c : cases) {

@@ -69,8 +69,9 @@ protected:
         test::Values params;
         for (const QString& name : copiarCteParametros())
             params.emplace_back(name, name == QLatin1String("p_data_declaracao") ? QVariant() : QVariant(0));
-        params = merged(params, {{"p_id_cte_origem", origem}, {"p_id_cte", novo}, {"p_numero_documento", numero}});
-        db.exec(QStringLiteral("BEGIN ZORVA_FIS.PKG_CTE.copiar_cte(%1); END;").arg(markers.join(u',')), merged(params, overrides));
+        params = test::Com(params, {{"p_id_cte_origem", origem}, {"p_id_cte", novo}, {"p_numero_documento", numero}});
+        db.exec(QStringLiteral("BEGIN ZORVA_FIS.PKG_CTE.copiar_cte(%1); END;").arg(markers.join(u',')),
+                test::Com(params, overrides));
     }
 
     qint64 numero(qint64 serie, const QString& especie)

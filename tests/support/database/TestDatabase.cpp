@@ -5,6 +5,8 @@
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Query.h"
 
+#include <algorithm>
+
 namespace zorva::test {
 
 namespace {
@@ -22,6 +24,18 @@ const db::Connection& pristine()
 }
 
 } // namespace
+
+Values Com(Values base, const Values& extra)
+{
+    for (const auto& [coluna, valor] : extra) {
+        const auto mesma = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == coluna; });
+        if (mesma != base.end())
+            mesma->second = valor;
+        else
+            base.emplace_back(coluna, valor);
+    }
+    return base;
+}
 
 TestDatabase::TestDatabase(const QString& name)
     : connection_(db::Connection::openCopy(pristine(), name))

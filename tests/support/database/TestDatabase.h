@@ -18,6 +18,10 @@ namespace zorva::test {
 
 using Values = std::vector<std::pair<QString, QVariant>>;
 
+// A fixture's base row with the columns of `extra` laid over it: a column already in the row
+// takes the new value, any other is added.
+Values Com(Values base, const Values& extra);
+
 class TestDatabase {
 public:
     explicit TestDatabase(const QString& name = QStringLiteral("Data_Base"));
