@@ -354,6 +354,7 @@ void TF_Cte::FormCreate(QObject* Sender)
     idCteSubstituido = 0;
     v_origem = QStringLiteral("N");
     F_CteDetalhe = ServicoTela<EditorCte>::Cria(nullptr);
+    criaRegras();
     Q_Empresa->Open();
     selecionaEmpresa(EmpresaAtual());
     emProcessoSubstituicao = false;
@@ -656,8 +657,11 @@ void TF_Cte::marca(const std::function<int(int atual)>& novaMarca)
         if (!MainTable->Locate(QStringLiteral("ID_CTE"), cxgCTe->Row(i).Value(QStringLiteral("ID_CTE"))))
             continue;
         db::Field& sel = MainTable->FieldByName(QStringLiteral("SEL"));
+        const int marca = novaMarca(int(sel.AsInteger()));
+        if (marca == sel.AsInteger())
+            continue;
         MainTable->Edit();
-        sel.SetAsInteger(novaMarca(int(sel.AsInteger())));
+        sel.SetAsInteger(marca);
         MainTable->Post();
     }
 }

@@ -20,6 +20,8 @@
 
 namespace zorva {
 
+class TF_CteDetalhe;
+
 class TF_Cte : public TF_EntryGrid5 {
     Q_OBJECT
 public:
@@ -73,6 +75,8 @@ public:
     db::Dataset* Q_Observacoes;
     db::DataSource* DS_Observacoes;
     db::UpdateSql* UPD_Observacoes;
+    // The insert of a delivery place.
+    db::Dataset* QryLocalEntrega;
 
     // The document editor, created with the console.
     std::unique_ptr<EditorCte> F_CteDetalhe;
@@ -92,6 +96,25 @@ public:
     void MainTableBeforeOpen(db::Dataset& DataSet);
     void MainTableAfterOpen(db::Dataset& DataSet);
     void Q_ObservacoesAfterPost(db::Dataset& DataSet);
+
+    // What a new CT-e contains and what every write of a CT-e row must satisfy. A post that only
+    // changes the list's mark is no write of the CT-e and runs none of the save rules.
+    void MainTableAfterInsert(db::Dataset& DataSet);
+    void MainTableBeforePost(db::Dataset& DataSet);
+    void MainTableBeforeDelete(db::Dataset& DataSet);
+    // False, after its warning, for a new CT-e whose issuer's CNPJ is that of exactly one company
+    // other than the chosen one. A stored CT-e keeps its company.
+    bool validaEmpresaEmitente();
+    // Refuses, after its warning and a reload of the list, a CFOP whose nature does not fit the
+    // states where the service starts and ends. An authorised CT-e is not checked.
+    void validarCFOP(const QString& cfop);
+    // Registers a party's typed address as a new delivery place and gives its id; null when the
+    // CEP is empty. A failure raises.
+    QVariant novoLocalEntrega(double idEntidade, int idLocalEntrega, const QString& cep, const QString& endereco,
+                              const QString& numero, const QString& bairro, const QString& cidade, const QString& uf);
+    // A service that neither starts nor ends in the issuer's state takes the carrier's
+    // out-of-state series, kind "CTe" and a number of that series, while the CT-e is open.
+    void atualizaSerieNumeroCTeForaEstado();
 
     void B_NovoClick(QObject* Sender);
     void B_AlteraClick(QObject* Sender);
@@ -204,6 +227,18 @@ private:
                         void (TF_Cte::*saida)(QObject*));
     void setarDadosParte(const QString& parte, qint64 codigoEntidade, const QString& naoLocalizado);
     void abreRetorno(double p_id_cte, double p_id_emitente, double p_codigo_empresa);
+
+    // The save rules on the list, and the editor's hooks into them.
+    void criaRegras();
+    // The document editor as built by this module; nullptr for a stand-in.
+    TF_CteDetalhe* editorDetalhe() const;
+    QVariant ambienteCte() const;
+    void renumeraSeRepetido(db::Dataset& cte);
+    void exigeParte(db::Dataset& cte, const char* coluna, int papel, const QString& mensagem, QWidget* campo);
+    void criaLocaisEntrega(db::Dataset& cte, std::initializer_list<const char*> partes);
+    void exigeEntidadesAtivas(db::Dataset& cte);
+    void gravaDocumentosAnteriores();
+    void travaValorCargaSegurado(db::Dataset& cte);
 
     double v_id_cte_retorno = 0;
     double v_id_emitente_cte_retorno = 0;

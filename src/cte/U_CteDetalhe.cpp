@@ -1,5 +1,7 @@
 #include "U_CteDetalhe.h"
 
+#include "CamposCte.h"
+
 #include "U_Cte.h"
 #include "U_CteApoio.h"
 #include "U_CteDetalheCarga.h"
@@ -7,6 +9,7 @@
 #include "U_CteDetalheDocumento.h"
 #include "U_CteDetalheDocumentoNFe.h"
 #include "U_CteDetalheDocumentoOutros.h"
+#include "U_CteImpostos.h"
 #include "U_CteDetalheImportarDoc.h"
 #include "U_CteDetalheMotorista.h"
 #include "U_CteDetalheSeguro.h"
@@ -28,6 +31,7 @@
 
 #include <QGridLayout>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -44,16 +48,8 @@ enum Operacao { opInsere, opAltera, opExclui };
 
 // ---- Values of the CT-e row ----
 
-bool vazio(const db::Field& campo)
-{
-    return campo.IsNull() || campo.AsString().trimmed().isEmpty();
-}
-
-// A number of the row, 0 when empty.
-double numeroOuZero(const db::Field& campo)
-{
-    return vazio(campo) ? 0 : campo.AsFloat();
-}
+using campos::numeroOuZero;
+using campos::vazio;
 
 // Remembered values: empty equals empty, numbers compare by value.
 bool mesmoValor(const QVariant& a, const QVariant& b)
@@ -923,6 +919,9 @@ struct DefinicaoParte {
     const char* cep;
     const char* numero;
     bool somenteLeitura;      // address edits the user does not type in
+    const char* painelLocalEntrega;
+    const char* localEntrega;
+    const char* btnCep;
 };
 
 struct ControlesParte {
@@ -931,7 +930,12 @@ struct ControlesParte {
     ui::TDBText* nome;
     ui::TDBRadioGroup* tipo;
     ui::TPanel* painel;
+    ui::TLabel* rotulo;
+    ui::TDBEdit* local;
     ui::TSpeedButton* pesquisaLocal;
+    ui::TPanel* painelLocalEntrega;
+    ui::TDBLookupComboBox* localEntrega;
+    ui::TSpeedButton* btnCep;
     ui::TGroupBox* endereco;
     ui::TDBEdit* cep;
     ui::TDBEdit* numero;
@@ -941,33 +945,36 @@ const DefinicaoParte kRemetente = {
     "Remetente", "edtRemetenteEntidade", "REM_CODIGO_ENTIDADE", "btnPesquisaRemetenteEntidade",
     "txtRemetenteRazaoSocial", "NOME_REMETENTE_ENT", "rgRementeTipoEndereco", "REMETENTE_TIPO_ENDERECO",
     "pnlRemetenteLocalPropriedade", "lblRemetenteLocalPropriedade", "edtRemetenteLocalPropriedade",
-    "btnPesquisaRemetenteLocalPropriedade", "REMETENTE_", "LOGRADOURO", "edtRemetenteCep", "edtRemetenteNumero", false};
+    "btnPesquisaRemetenteLocalPropriedade", "REMETENTE_", "LOGRADOURO", "edtRemetenteCep", "edtRemetenteNumero", false,
+    "pnlLocalEntregaREM", "DBLookupComboBox1", "btnCEP"};
 const DefinicaoParte kDestinatario = {
     "Destinatario", "edtDestinatarioEntidade", "DEST_CODIGO_ENTIDADE", "btnPesquisaDestinatarioEntidade",
     "txtDestinarioRazaoSocial", "NOME_DESTINATARIO_ENT", "rdgDestinatarioEndTipo", "DESTINATARIO_TIPO_ENDERECO",
     "pnlDestinatarioLocalPropriedade", "lblDestinatarioLocalPropriedade", "edtDestinatarioLocalPropriedade",
     "btnPesquisaDestinatarioLocalPropriedade", "DESTINATARIO_", "LOGRADOURO", "edtDestinatarioCep",
-    "edtDestinatarioNumero", true};
+    "edtDestinatarioNumero", true, "pnlLocalEntregaDEST", "DBLookupComboBox2", "btnCepDest"};
 const DefinicaoParte kExpedidor = {
     "Expedidor", "edtExpedidorEntidade", "EXPEDIDOR_CODIGO_ENTIDADE", "btnPesquisaExpedidor",
     "txtRazaoSocialExpedidor", "EXPEDIDOR_RAZAO_SOCIAL", "cxDBRadioGroup2", "EXPEDIDOR_TIPO_ENDERECO", "Panel10",
-    "Label12", "DBEdit2", "SpeedButton2", "EXPEDIDOR_", "ENDERECO", "edtExpedidorCEP", "edtExpedidorNumero", true};
+    "Label12", "DBEdit2", "SpeedButton2", "EXPEDIDOR_", "ENDERECO", "edtExpedidorCEP", "edtExpedidorNumero", true,
+    "pnlLocalEntregaEXP", "DBLookupComboBox5", "btnCepExp"};
 const DefinicaoParte kRecebedor = {
     "Recebedor", "edtRecebedorEntidade", "RECEBEDOR_CODIGO_ENTIDADE", "btnPesquisaRecebdor",
     "txtRazaoSocialRecebedor", "RECEBEDOR_RAZAO_SOCIAL", "rdgRecebedorEndTipo", "RECEBEDOR_TIPO_ENDERECO",
     "pnlRecebedorLocalPropriedade", "lblRecebedorLocalPropriedade", "edtRecebedorLocalPropriedade", "SpeedButton1",
-    "RECEBEDOR_", "ENDERECO", "edtRecebedorCEP", "edtRecebedorNumero", true};
+    "RECEBEDOR_", "ENDERECO", "edtRecebedorCEP", "edtRecebedorNumero", true, "pnlLocalEntregaRecebedor",
+    "DBLookupComboBox4", "btnCepRec"};
 const DefinicaoParte kTomador = {
     "Tomador", "edtTomadorEntidade", "TOMADOR_CODIGO_ENTIDADE", "btnPesquisaTomadorEntidade", "txtTomadorEntidade",
     "NOME_TOMADOR_ENT", "rdgTomadorEndTipo", "TOMADOR_TIPO_ENDERECO", "pnlTomadorEndLocal",
     "lblTomadorLocalPropriedade", "edtTomadorLocalPropriedade", "btnPesquisaTomadorLocalPropriedade", "TOMADOR_",
-    "LOGRADOURO", "edtTomadorCep", "edtTomadorNumero", true};
+    "LOGRADOURO", "edtTomadorCep", "edtTomadorNumero", true, "pnlLocalEntregaTOM", "DBLookupComboBox3", "btnCepTom"};
 
 } // namespace
 
 void TF_CteDetalhe::criaParticipantes()
 {
-    const auto parte = [this](QWidget* p, const DefinicaoParte& d) {
+    const auto parte = [this](QWidget* p, const DefinicaoParte& d, db::Dataset* locais) {
         ControlesParte c{};
         c.codigo = campoCte<ui::TDBEdit>(p, d.codigo, d.campoCodigo);
         c.pesquisa = botaoPesquisa(p, d.pesquisa);
@@ -979,11 +986,20 @@ void TF_CteDetalhe::criaParticipantes()
         linhas(p).addWidget(c.tipo);
         // The place's code edit gets its data field from the address type chosen.
         c.painel = new ui::TPanel(p, QLatin1String(d.painel));
-        auto* rotulo = new ui::TLabel(c.painel, QLatin1String(d.rotulo), QStringLiteral("Local ou Propriedade"));
-        auto* local = campoCte<ui::TDBEdit>(c.painel, d.edtLocal, "");
+        c.rotulo = new ui::TLabel(c.painel, QLatin1String(d.rotulo), QStringLiteral("Local ou Propriedade"));
+        c.local = campoCte<ui::TDBEdit>(c.painel, d.edtLocal, "");
         c.pesquisaLocal = botaoPesquisa(c.painel, d.btnLocal);
-        linha(c.painel, {}, {rotulo, local, c.pesquisaLocal});
+        linha(c.painel, {}, {c.rotulo, c.local, c.pesquisaLocal});
         linhas(p).addWidget(c.painel);
+        c.painelLocalEntrega = new ui::TPanel(p, QLatin1String(d.painelLocalEntrega));
+        c.localEntrega = listaCte(c.painelLocalEntrega, d.localEntrega,
+                                  (QLatin1String(d.prefixo) + QStringLiteral("ID_LOCAL_ENTREGA")).toLatin1().constData(),
+                                  locais);
+        c.localEntrega->setListField(QStringLiteral("CIDADE"));
+        c.localEntrega->setMaxVisibleItems(8);
+        linha(c.painelLocalEntrega, QStringLiteral("Local Entrega"), {c.localEntrega});
+        c.painelLocalEntrega->hide();
+        linhas(p).addWidget(c.painelLocalEntrega);
 
         c.endereco
             = new ui::TGroupBox(p, QStringLiteral("grpEndereco") + QLatin1String(d.parte), QStringLiteral("Endereço"));
@@ -998,6 +1014,8 @@ void TF_CteDetalhe::criaParticipantes()
         };
         const QString nomeParte = QLatin1String(d.parte);
         c.cep = endereco(QLatin1String(d.cep), QStringLiteral("CEP"));
+        c.btnCep = botaoPesquisa(c.endereco, d.btnCep);
+        c.btnCep->hide();
         auto* rua = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("Endereco"), QLatin1String(d.rua));
         c.numero = endereco(QLatin1String(d.numero), QStringLiteral("NUMERO"));
         auto* bairro = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("Bairro"), QStringLiteral("BAIRRO"));
@@ -1005,7 +1023,7 @@ void TF_CteDetalhe::criaParticipantes()
         auto* uf = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("UF"), QStringLiteral("UF"));
         auto* pais = endereco(QStringLiteral("edt") + nomeParte + QStringLiteral("Pais"), QStringLiteral("PAIS"));
         linha(c.endereco, QStringLiteral("CEP"),
-            {c.cep, new ui::TLabel(c.endereco, {}, QStringLiteral("Endereço")), rua,
+            {c.cep, c.btnCep, new ui::TLabel(c.endereco, {}, QStringLiteral("Endereço")), rua,
                 new ui::TLabel(c.endereco, {}, QStringLiteral("Número")), c.numero});
         linha(c.endereco, QStringLiteral("Bairro"),
             {bairro, new ui::TLabel(c.endereco, {}, QStringLiteral("Cidade")), cidade,
@@ -1024,34 +1042,47 @@ void TF_CteDetalhe::criaParticipantes()
         return caixa;
     };
 
-    const ControlesParte rem = parte(tbsDadosRementente, kRemetente);
+    const ControlesParte rem = parte(tbsDadosRementente, kRemetente, Q_LocalEntregaREM);
     std::tie(edtRemetenteEntidade, btnPesquisaRemetenteEntidade, txtRemetenteRazaoSocial, rgRementeTipoEndereco,
              pnlRemetenteLocalPropriedade) = std::tuple{rem.codigo, rem.pesquisa, rem.nome, rem.tipo, rem.painel};
     std::tie(grpEnderecoRemetente, edtRemetenteCep, edtRemetenteNumero) = std::tuple{rem.endereco, rem.cep, rem.numero};
+    std::tie(lblRemetenteLocalPropriedade, edtRemetenteLocalPropriedade, btnPesquisaRemetenteLocalPropriedade,
+             pnlLocalEntregaREM, DBLookupComboBox1, btnCEP)
+        = std::tuple{rem.rotulo, rem.local, rem.pesquisaLocal, rem.painelLocalEntrega, rem.localEntrega, rem.btnCep};
     chkDesativarValidacaoCndRemetente = cnd(tbsDadosRementente, "chkDesativarValidacaoCndRemetente",
                                             "DESATIVAR_VALIDACAO_CND_REMET");
     linhas(tbsDadosRementente).addStretch();
 
-    const ControlesParte dest = parte(tbsDadosDestinatario, kDestinatario);
+    const ControlesParte dest = parte(tbsDadosDestinatario, kDestinatario, Q_LocalEntregaDEST);
     std::tie(edtDestinatarioEntidade, btnPesquisaDestinatarioEntidade, txtDestinarioRazaoSocial, rdgDestinatarioEndTipo,
         pnlDestinatarioLocalPropriedade)
         = std::tuple {dest.codigo, dest.pesquisa, dest.nome, dest.tipo, dest.painel};
     std::tie(grpEnderecoDestinatario, edtDestinatarioCep, edtDestinatarioNumero) =
         std::tuple{dest.endereco, dest.cep, dest.numero};
+    std::tie(lblDestinatarioLocalPropriedade, edtDestinatarioLocalPropriedade, btnPesquisaDestinatarioLocalPropriedade,
+             pnlLocalEntregaDEST, DBLookupComboBox2, btnCepDest)
+        = std::tuple{dest.rotulo, dest.local, dest.pesquisaLocal, dest.painelLocalEntrega, dest.localEntrega,
+                     dest.btnCep};
     chkDesativarValidacaoCndDestinatario = cnd(tbsDadosDestinatario, "chkDesativarValidacaoCndDestinatario",
                                                "DESATIVAR_VALIDACAO_CND_DEST");
     linhas(tbsDadosDestinatario).addStretch();
+    criaRetirada();
 
-    const ControlesParte exp = parte(tbsxpedidor, kExpedidor);
+    const ControlesParte exp = parte(tbsxpedidor, kExpedidor, Q_LocalEntregaEXP);
     std::tie(edtExpedidorEntidade, btnPesquisaExpedidor, txtRazaoSocialExpedidor, cxDBRadioGroup2, Panel10) =
         std::tuple{exp.codigo, exp.pesquisa, exp.nome, exp.tipo, exp.painel};
     std::tie(grpEnderecoExpedidor, edtExpedidorCEP, edtExpedidorNumero) = std::tuple{exp.endereco, exp.cep, exp.numero};
+    std::tie(Label12, DBEdit2, SpeedButton2, pnlLocalEntregaEXP, DBLookupComboBox5, btnCepExp)
+        = std::tuple{exp.rotulo, exp.local, exp.pesquisaLocal, exp.painelLocalEntrega, exp.localEntrega, exp.btnCep};
     linhas(tbsxpedidor).addStretch();
 
-    const ControlesParte rec = parte(tbsRecebedor, kRecebedor);
+    const ControlesParte rec = parte(tbsRecebedor, kRecebedor, Q_LocalEntregaREC);
     std::tie(edtRecebedorEntidade, btnPesquisaRecebdor, txtRazaoSocialRecebedor, rdgRecebedorEndTipo,
              pnlRecebedorLocalPropriedade) = std::tuple{rec.codigo, rec.pesquisa, rec.nome, rec.tipo, rec.painel};
     std::tie(grpEnderecoRecebedor, edtRecebedorCEP, edtRecebedorNumero) = std::tuple{rec.endereco, rec.cep, rec.numero};
+    std::tie(lblRecebedorLocalPropriedade, edtRecebedorLocalPropriedade, SpeedButton1, pnlLocalEntregaRecebedor,
+             DBLookupComboBox4, btnCepRec)
+        = std::tuple{rec.rotulo, rec.local, rec.pesquisaLocal, rec.painelLocalEntrega, rec.localEntrega, rec.btnCep};
     linhas(tbsRecebedor).addStretch();
 
     rdgPapelTomador = gruposCte(tbsTomador, "rdgPapelTomador", "TOMADOR_PAPEL",
@@ -1061,11 +1092,50 @@ void TF_CteDetalhe::criaParticipantes()
     pnlDadosTomador = new ui::TPanel(tbsTomador, QStringLiteral("pnlDadosTomador"));
     linhas(tbsTomador).addWidget(pnlDadosTomador);
     linhas(tbsTomador).addStretch();
-    const ControlesParte tom = parte(pnlDadosTomador, kTomador);
+    const ControlesParte tom = parte(pnlDadosTomador, kTomador, Q_LocalEntregaTOM);
     std::tie(edtTomadorEntidade, btnPesquisaTomadorEntidade, txtTomadorEntidade, rdgTomadorEndTipo, pnlTomadorEndLocal)
         = std::tuple {tom.codigo, tom.pesquisa, tom.nome, tom.tipo, tom.painel};
     std::tie(btnPesquisaTomadorLocalPropriedade, grpEnderecoTomador, edtTomadorCep, edtTomadorNumero) =
         std::tuple{tom.pesquisaLocal, tom.endereco, tom.cep, tom.numero};
+    std::tie(lblTomadorLocalPropriedade, edtTomadorLocalPropriedade, pnlLocalEntregaTOM, DBLookupComboBox3, btnCepTom)
+        = std::tuple{tom.rotulo, tom.local, tom.painelLocalEntrega, tom.localEntrega, tom.btnCep};
+}
+
+// The pick-up address on the addressee's second page, typed only while its box is ticked.
+void TF_CteDetalhe::criaRetirada()
+{
+    QWidget* p = tbsLocalEntregaDestinatario;
+    chkRetiradaDiferente = campoCte<ui::TDBCheckBox>(p, "chkRetiradaDiferente", "RETIRADA_DIFERENTE");
+    chkRetiradaDiferente->setText(QStringLiteral("Local Entrega Diferente Endereço Destinatário"));
+    chkRetiradaDiferente->setValueChecked(QStringLiteral("1"));
+    chkRetiradaDiferente->setValueUnchecked(QStringLiteral("0"));
+    linhas(p).addWidget(chkRetiradaDiferente);
+    const auto edit = [&](const char* nome, const char* campo) {
+        auto* controle = campoCte<ui::TDBEdit>(p, nome, campo);
+        somenteLeitura(controle);
+        return controle;
+    };
+    edtRetiradaCNPJ = edit("edtRetiradaCNPJ", "RETIRADA_CNPJ");
+    edtRetiradaRazaoSocial = edit("edtRetiradaRazaoSocial", "RETIRADA_RAZAO_SOCIAL");
+    EdtRetiradaCEP = edit("EdtRetiradaCEP", "RETIRADA_CEP");
+    sbPesquisaCEP = botaoPesquisa(p, "sbPesquisaCEP");
+    sbPesquisaCEP->setEnabled(false);
+    edtRetiradaEndereco = edit("edtRetiradaEndereco", "RETIRADA_ENDERECO");
+    edtRetiradaNumero = edit("edtRetiradaNumero", "RETIRADA_NUMERO");
+    edtRetiradaBairro = edit("edtRetiradaBairro", "RETIRADA_BAIRRO");
+    edtRetiradaCidade = edit("edtRetiradaCidade", "RETIRADA_CIDADE");
+    edtRetiradaUF = edit("edtRetiradaUF", "RETIRADA_UF");
+    // City and state come from the CEP only: the panel lock leaves them alone.
+    edtRetiradaCidade->Tag = 1;
+    edtRetiradaUF->Tag = 1;
+    linha(p, QStringLiteral("CNPJ"), {edtRetiradaCNPJ, new ui::TLabel(p, {}, QStringLiteral("Razão Social")),
+                                      edtRetiradaRazaoSocial});
+    linha(p, QStringLiteral("CEP"), {EdtRetiradaCEP, sbPesquisaCEP, new ui::TLabel(p, {}, QStringLiteral("Endereço")),
+                                     edtRetiradaEndereco, new ui::TLabel(p, {}, QStringLiteral("Número")),
+                                     edtRetiradaNumero});
+    linha(p, QStringLiteral("Bairro"), {edtRetiradaBairro, new ui::TLabel(p, {}, QStringLiteral("Cidade")),
+                                        edtRetiradaCidade, new ui::TLabel(p, {}, QStringLiteral("UF")), edtRetiradaUF});
+    linhas(p).addStretch();
 }
 
 void TF_CteDetalhe::criaServicosImpostos()
@@ -1298,12 +1368,7 @@ void TF_CteDetalhe::ligaEventos()
         };
     }
 
-    rgRementeTipoEndereco->OnClick = ui::handler(this, &TF_CteDetalhe::rgRementeTipoEnderecoPropertiesChange);
-    rdgDestinatarioEndTipo->OnClick = ui::handler(this, &TF_CteDetalhe::rdgDestinatarioEndTipoPropertiesChange);
-    cxDBRadioGroup2->OnClick = ui::handler(this, &TF_CteDetalhe::cxDBRadioGroup2PropertiesChange);
-    rdgRecebedorEndTipo->OnClick = ui::handler(this, &TF_CteDetalhe::rdgRecebedorEndTipoPropertiesChange);
-    rdgTomadorEndTipo->OnClick = ui::handler(this, &TF_CteDetalhe::rdgTomadorEndTipoPropertiesChange);
-    rdgPapelTomador->OnClick = ui::handler(this, &TF_CteDetalhe::rdgPapelTomadorPropertiesChange);
+    ligaPartes();
     ui::connectGuarded(rdbTomadorContribuinte, &QRadioButton::clicked, this,
         [this] { rdbTomadorContribuinteClick(rdbTomadorContribuinte); });
 
@@ -1453,6 +1518,11 @@ int TF_CteDetalhe::finalidadeEscolhida() const
 }
 
 // Most callers are exit handlers, where the focus can move only once the change under way is over.
+bool TF_CteDetalhe::exibindo() const
+{
+    return emExibicao_ || isVisible();
+}
+
 void TF_CteDetalhe::focaSePuder(QWidget* controle)
 {
     if (!CanFocusOnForm(controle))
@@ -1501,6 +1571,8 @@ void TF_CteDetalhe::confirmaObservacoes(int Operacao)
 
 void TF_CteDetalhe::FormShow(QObject* Sender)
 {
+    // The show sequence runs handlers that act only while the editor is on screen.
+    const QScopedValueRollback exibicao(emExibicao_, true);
     TF_DetailGrid5::FormShow(Sender);
     OnCommit = [this](int operacao) { confirmaObservacoes(operacao); };
     TF_Cte& console = Console();
@@ -2456,26 +2528,36 @@ void TF_CteDetalhe::btnNovaRotaClick(QObject*)
     edtRotaExit(btnNovaRota);
 }
 
-// ---- Rules of the other sections of the editor ----
+// ---- Tax rules, and the sections of the editor still to come ----
 //
-// The party tabs' address rules, the tax rules, the substitute payer's options, the load of an
-// origin CT-e, the sender check of carried documents and the receivable titles are not part of
-// this build yet: the show, the page changes and the release call them here, where they do
-// nothing, and the commands they own say that their screen is not available.
+// The tax rules live in their own unit. The substitute payer's options, the load of an origin
+// CT-e, the sender check of carried documents and the receivable titles are not part of this
+// build yet: the show, the page changes and the release call them here, where they do nothing,
+// and the commands they own say that their screen is not available.
 
-void TF_CteDetalhe::rdgDestinatarioEndTipoPropertiesChange(QObject*) {}
-void TF_CteDetalhe::rgRementeTipoEnderecoPropertiesChange(QObject*) {}
-void TF_CteDetalhe::rdgTomadorEndTipoPropertiesChange(QObject*) {}
-void TF_CteDetalhe::rdgPapelTomadorPropertiesChange(QObject*) {}
-void TF_CteDetalhe::rdgRecebedorEndTipoPropertiesChange(QObject*) {}
-void TF_CteDetalhe::cxDBRadioGroup2PropertiesChange(QObject*) {}
 void TF_CteDetalhe::rdbTomadorContribuinteClick(QObject*) {}
 void TF_CteDetalhe::validaCTeSubstituto() {}
 void TF_CteDetalhe::dados_cte_origem(const QString&) {}
-void TF_CteDetalhe::SetPisCofins(bool) {}
-void TF_CteDetalhe::SetICMS(bool) {}
-void TF_CteDetalhe::configuraCamposPisCofins() {}
-void TF_CteDetalhe::configuraCamposICMS() {}
+void TF_CteDetalhe::SetPisCofins(bool)
+{
+    AplicaPisCofins(Cte());
+}
+
+void TF_CteDetalhe::SetICMS(bool AtualizacaoForcada)
+{
+    AplicaRegraICMS(Cte(), AtualizacaoForcada);
+}
+
+void TF_CteDetalhe::configuraCamposPisCofins()
+{
+    AplicaEstadosCampos(this, ConfiguraCamposPisCofins(Cte(), campo("SITUACAO_TRIBUTARIA_PIS_COFINS").AsString()));
+}
+
+void TF_CteDetalhe::configuraCamposICMS()
+{
+    AplicaEstadosCampos(this, ConfiguraCamposICMS(Cte(), campo("ICMS_CST").AsString()));
+}
+
 void TF_CteDetalhe::validaRemetenteDocumento() {}
 
 void TF_CteDetalhe::btInsereCobrancaClick(QObject*)

@@ -40,6 +40,34 @@ void registraCteDetalhe();
 // the insert, alter and delete buttons with the grid's menu, and the row dialog typing a row.
 struct GrupoFilhoCte;
 
+// The columns of one party of the transport and the texts that name it.
+struct ColunasParteCte;
+
+// One party of the transport (sender, addressee, shipper, receiver, payer) as its tab shows it,
+// so that one routine serves all five.
+struct ParteCte {
+    const ColunasParteCte* colunas = nullptr;
+    ui::TTabSheet* aba = nullptr;
+    ui::TDBEdit* codigo = nullptr;
+    ui::TSpeedButton* pesquisa = nullptr;
+    ui::TDBRadioGroup* tipo = nullptr;
+    // Place or property: the panel, its caption and the code edit the address type binds.
+    ui::TPanel* painel = nullptr;
+    ui::TLabel* rotulo = nullptr;
+    ui::TDBEdit* local = nullptr;
+    ui::TSpeedButton* pesquisaLocal = nullptr;
+    // The delivery places of the party's entity, "NOVO LOCAL ..." (code 0) first.
+    ui::TPanel* painelLocalEntrega = nullptr;
+    ui::TDBLookupComboBox* localEntrega = nullptr;
+    db::Dataset* locais = nullptr;
+    ui::TSpeedButton* btnCep = nullptr;
+    ui::TDBEdit* cep = nullptr;
+    ui::TDBEdit* numero = nullptr;
+    // The code when its edit was entered and left; the payer keeps none.
+    double* codigoOld = nullptr;
+    double* codigoNew = nullptr;
+};
+
 class TF_CteDetalhe : public TF_DetailGrid5, public EditorCte {
     Q_OBJECT
 public:
@@ -219,6 +247,12 @@ public:
     ui::TGroupBox* grpEnderecoRemetente;
     ui::TDBEdit* edtRemetenteCep;
     ui::TDBEdit* edtRemetenteNumero;
+    ui::TLabel* lblRemetenteLocalPropriedade;
+    ui::TDBEdit* edtRemetenteLocalPropriedade;
+    ui::TSpeedButton* btnPesquisaRemetenteLocalPropriedade;
+    ui::TPanel* pnlLocalEntregaREM;
+    ui::TDBLookupComboBox* DBLookupComboBox1;
+    ui::TSpeedButton* btnCEP;
     ui::TDBCheckBox* chkDesativarValidacaoCndRemetente;
     ui::TDBLookupComboBox* lcbModeloDocumento;
 
@@ -230,7 +264,23 @@ public:
     ui::TGroupBox* grpEnderecoDestinatario;
     ui::TDBEdit* edtDestinatarioCep;
     ui::TDBEdit* edtDestinatarioNumero;
+    ui::TLabel* lblDestinatarioLocalPropriedade;
+    ui::TDBEdit* edtDestinatarioLocalPropriedade;
+    ui::TSpeedButton* btnPesquisaDestinatarioLocalPropriedade;
+    ui::TPanel* pnlLocalEntregaDEST;
+    ui::TDBLookupComboBox* DBLookupComboBox2;
+    ui::TSpeedButton* btnCepDest;
     ui::TDBCheckBox* chkDesativarValidacaoCndDestinatario;
+    ui::TDBCheckBox* chkRetiradaDiferente;
+    ui::TDBEdit* edtRetiradaCNPJ;
+    ui::TDBEdit* edtRetiradaRazaoSocial;
+    ui::TDBEdit* EdtRetiradaCEP;
+    ui::TSpeedButton* sbPesquisaCEP;
+    ui::TDBEdit* edtRetiradaEndereco;
+    ui::TDBEdit* edtRetiradaNumero;
+    ui::TDBEdit* edtRetiradaBairro;
+    ui::TDBEdit* edtRetiradaCidade;
+    ui::TDBEdit* edtRetiradaUF;
 
     ui::TDBEdit* edtExpedidorEntidade;
     ui::TSpeedButton* btnPesquisaExpedidor;
@@ -240,6 +290,12 @@ public:
     ui::TGroupBox* grpEnderecoExpedidor;
     ui::TDBEdit* edtExpedidorCEP;
     ui::TDBEdit* edtExpedidorNumero;
+    ui::TLabel* Label12;
+    ui::TDBEdit* DBEdit2;
+    ui::TSpeedButton* SpeedButton2;
+    ui::TPanel* pnlLocalEntregaEXP;
+    ui::TDBLookupComboBox* DBLookupComboBox5;
+    ui::TSpeedButton* btnCepExp;
 
     ui::TDBEdit* edtRecebedorEntidade;
     ui::TSpeedButton* btnPesquisaRecebdor;
@@ -249,6 +305,12 @@ public:
     ui::TGroupBox* grpEnderecoRecebedor;
     ui::TDBEdit* edtRecebedorCEP;
     ui::TDBEdit* edtRecebedorNumero;
+    ui::TLabel* lblRecebedorLocalPropriedade;
+    ui::TDBEdit* edtRecebedorLocalPropriedade;
+    ui::TSpeedButton* SpeedButton1;
+    ui::TPanel* pnlLocalEntregaRecebedor;
+    ui::TDBLookupComboBox* DBLookupComboBox4;
+    ui::TSpeedButton* btnCepRec;
 
     ui::TDBRadioGroup* rdgPapelTomador;
     ui::TPanel* pnlDadosTomador;
@@ -261,6 +323,11 @@ public:
     ui::TGroupBox* grpEnderecoTomador;
     ui::TDBEdit* edtTomadorCep;
     ui::TDBEdit* edtTomadorNumero;
+    ui::TLabel* lblTomadorLocalPropriedade;
+    ui::TDBEdit* edtTomadorLocalPropriedade;
+    ui::TPanel* pnlLocalEntregaTOM;
+    ui::TDBLookupComboBox* DBLookupComboBox3;
+    ui::TSpeedButton* btnCepTom;
 
     // ---- Services, taxes, transport, observations ----
 
@@ -494,12 +561,7 @@ public:
     // ---- Rules of the party, tax, substitution, origin, carried-document and title sections
     // that the show, the page changes and the release run ----
 
-    void rdgDestinatarioEndTipoPropertiesChange(QObject* Sender);
-    void rgRementeTipoEnderecoPropertiesChange(QObject* Sender);
-    void rdgTomadorEndTipoPropertiesChange(QObject* Sender);
     void rdgPapelTomadorPropertiesChange(QObject* Sender);
-    void rdgRecebedorEndTipoPropertiesChange(QObject* Sender);
-    void cxDBRadioGroup2PropertiesChange(QObject* Sender);
     void rdbTomadorContribuinteClick(QObject* Sender);
     void validaCTeSubstituto();
     void validaRemetenteDocumento();
@@ -512,6 +574,90 @@ public:
     void btAlteraCobrancaClick(QObject* Sender);
     void btExcluiCobrancaClick(QObject* Sender);
 
+    // ---- Parties: entity codes and snapshots ----
+
+    void btnPesquisaRemetenteEntidadeClick(QObject* Sender);
+    void btnPesquisaDestinatarioEntidadeClick(QObject* Sender);
+    void btnPesquisaExpedidorClick(QObject* Sender);
+    void btnPesquisaRecebdorClick(QObject* Sender);
+    void btnPesquisaTomadorEntidadeClick(QObject* Sender);
+    void edtRemetenteEntidadeKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtDestinatarioEntidadeKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtExpedidorEntidadeKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtRecebedorEntidadeKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtTomadorEntidadeKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtRemetenteEntidadeEnter(QObject* Sender);
+    void edtDestinatarioEntidadeEnter(QObject* Sender);
+    void edtExpedidorEntidadeEnter(QObject* Sender);
+    void edtRecebedorEntidadeEnter(QObject* Sender);
+    // The code check: id and name from the register, inactive entities refused, then the
+    // delivery places, the snapshot, the address type and the default route.
+    void edtRemetenteEntidadeExit(QObject* Sender);
+    void edtDestinatarioEntidadeExit(QObject* Sender);
+    void edtExpedidorEntidadeExit(QObject* Sender);
+    void edtRecebedorEntidadeExit(QObject* Sender);
+    void edtTomadorEntidadeExit(QObject* Sender);
+    // The party's snapshot (registration, address of its address type, phone, e-mail) from the
+    // register; only while the row is edited.
+    void atualizaDadosRemetente();
+    void atualizaDadosDestinatario();
+    void atualizaDadosExpedidor();
+    void atualizaDadosRecebedor();
+    void atualizaDadosTomador();
+
+    // ---- Parties: address types, delivery places, postal codes ----
+
+    void rgRementeTipoEnderecoPropertiesChange(QObject* Sender);
+    void rdgDestinatarioEndTipoPropertiesChange(QObject* Sender);
+    void cxDBRadioGroup2PropertiesChange(QObject* Sender);
+    void rdgRecebedorEndTipoPropertiesChange(QObject* Sender);
+    void rdgTomadorEndTipoPropertiesChange(QObject* Sender);
+    void rdgTomadorEndTipoClick(QObject* Sender);
+    void DBLookupComboBox1CloseUp(QObject* Sender);
+    void DBLookupComboBox2CloseUp(QObject* Sender);
+    void DBLookupComboBox5CloseUp(QObject* Sender);
+    void DBLookupComboBox4CloseUp(QObject* Sender);
+    void DBLookupComboBox3CloseUp(QObject* Sender);
+    void Q_LocalEntregaREMBeforeOpen(db::Dataset& DataSet);
+    void Q_LocalEntregaDESTBeforeOpen(db::Dataset& DataSet);
+    void Q_LocalEntregaEXPBeforeOpen(db::Dataset& DataSet);
+    void Q_LocalEntregaRECBeforeOpen(db::Dataset& DataSet);
+    void Q_LocalEntregaTOMBeforeOpen(db::Dataset& DataSet);
+    void btnPesquisaRemetenteLocalPropriedadeClick(QObject* Sender);
+    void btnPesquisaDestinatarioLocalPropriedadeClick(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void btnPesquisaTomadorLocalPropriedadeClick(QObject* Sender);
+    void edtRemetenteLocalPropriedadeExit(QObject* Sender);
+    void edtDestinatarioLocalPropriedadeExit(QObject* Sender);
+    void DBEdit2Exit(QObject* Sender);
+    void edtRecebedorLocalPropriedadeExit(QObject* Sender);
+    void edtTomadorLocalPropriedadeExit(QObject* Sender);
+    void edtRemetenteCepExit(QObject* Sender);
+    void edtDestinatarioCepExit(QObject* Sender);
+    void edtExpedidorCEPExit(QObject* Sender);
+    void edtRecebedorCEPExit(QObject* Sender);
+    void edtTomadorCepExit(QObject* Sender);
+    void btnCEPClick(QObject* Sender);
+    void btnCepDestClick(QObject* Sender);
+    void btnCepExpClick(QObject* Sender);
+    void btnCepRecClick(QObject* Sender);
+    void btnCepTomClick(QObject* Sender);
+
+    // The pick-up address: typed while its box is ticked, filled from the postal-code service.
+    void chkRetiradaDiferenteClick(QObject* Sender);
+    void pcDestinatarioChange(QObject* Sender);
+    void sbPesquisaCEPClick(QObject* Sender);
+    void EdtRetiradaCEPExit(QObject* Sender);
+
+    // New-delivery-place mode (CEP and number typed) or the normal state of the party of the tab.
+    void configEditsEndereco(ui::TTabSheet* ActivePage);
+    // A delivery place chosen in the combo of the party whose tab is showing; 0 is a new place.
+    void loockupClose(double idLocalEntrega);
+    // The address of a CEP from the configured source (an empty newCEP searches first).
+    void pesquisaCEP(const QString& newCEP, QString& cep, QString& endereco, QString& cidade, QString& bairro,
+                     QString& uf, QString& pais, double& id_cidade);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -522,6 +668,10 @@ private:
     void criaLocais(QWidget* pagina);
     void criaPaginasFinalidade();
     void criaParticipantes();
+    void ligaPartes();
+    void criaRetirada();
+    void preencheRetirada(bool comCep);
+    void recusaCepRetirada(int resultado);
     void criaServicosImpostos();
     void criaTransporte();
     void criaObservacoes();
@@ -565,11 +715,33 @@ private:
     QString destinoCep() const;
     int finalidadeEscolhida() const;
     void focaSePuder(QWidget* controle);
+    // True while the editor is on screen, its show sequence included.
+    bool exibindo() const;
+
+    // The party logic, for the party given.
+    ParteCte& parte(int indice);
+    ParteCte* parteDaAba(const ui::TTabSheet* aba);
+    void pesquisaEntidade(ParteCte& p);
+    void entraCodigo(ParteCte& p);
+    void saiCodigo(ParteCte& p);
+    void atualizaDados(ParteCte& p);
+    void limpaEnderecoParte(ParteCte& p);
+    void mudaTipoEndereco(ParteCte& p);
+    void reabreLocais(ParteCte& p);
+    void pesquisaLocal(ParteCte& p);
+    void saiLocal(ParteCte& p);
+    bool novoLocal(ParteCte& p);
+    void escreveEnderecoCep(ParteCte& p, bool consulta, const QString& newCEP);
+    void saiCep(ParteCte& p);
+    void clicaCep(ParteCte& p);
+    void defineNumero(db::Field& campo, const QVariant& valor);
     void bloqueiaPainel(QWidget* painel, bool habilita);
 
     QPointer<TF_Cte> console_;
     std::vector<ui::DataAware*> camposCte_;
     std::vector<std::unique_ptr<GrupoFilhoCte>> grupos_;
+    std::vector<ParteCte> partes_;
+    bool emExibicao_ = false;
     // Frees a dialog the editor made and clears its global, last made first.
     std::vector<std::function<void()>> liberaDialogos_;
 };

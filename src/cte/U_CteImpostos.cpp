@@ -8,6 +8,7 @@
 #include "platform/ui/Control.h"
 
 #include <QWidget>
+#include <cmath>
 
 namespace zorva {
 
@@ -51,10 +52,19 @@ db::Field& campo(const db::Dataset& cte, const char* nome)
     return cte.FieldByName(QLatin1String(nome));
 }
 
+// Writes a computed amount only when it differs from the field's: rewriting the same amount
+// would mark a CT-e that was merely opened as changed.
+void defineValor(db::Field& campo, double valor)
+{
+    const bool igual = campo.IsNull() ? valor == 0 : std::fabs(campo.AsFloat() - valor) < 0.000001;
+    if (!igual)
+        campo.SetAsFloat(valor);
+}
+
 void zera(db::Dataset& cte, std::initializer_list<const char*> nomes)
 {
     for (const char* nome : nomes)
-        campo(cte, nome).SetAsFloat(0);
+        defineValor(campo(cte, nome), 0);
 }
 
 // The two type codes of an ICMS situation, both 0 when the situation does not exist.
@@ -222,7 +232,7 @@ EstadosCampos ConfiguraCamposICMS(db::Dataset& cte, const QString& situacao)
         if (escreve && tipo.reducao == 0)
             zera(cte, {"ICMS_ALIQUOTA_REDUCAO"});
         if (escreve)
-            campo(cte, "ICMS_BASE_ZERO").SetAsInteger(0);
+            defineValor(campo(cte, "ICMS_BASE_ZERO"), 0);
     } else {
         estados.push_back(bloqueado("edtImpAliquota"));
         estados.push_back(bloqueado("edtImpAliquotaReducao"));
@@ -233,8 +243,8 @@ EstadosCampos ConfiguraCamposICMS(db::Dataset& cte, const QString& situacao)
     // left again; only Simples Nacional fixes it.
     estados.push_back(conforme("edtImpSituacaoTributaria", !simplesNacional(cte)));
     if (escreve)
-        campo(cte, "ICMS_VALOR")
-            .SetAsFloat(ValorImposto(campo(cte, "ICMS_BASE_CALCULO").AsFloat(), campo(cte, "ICMS_ALIQUOTA").AsFloat()));
+        defineValor(campo(cte, "ICMS_VALOR"),
+                    ValorImposto(campo(cte, "ICMS_BASE_CALCULO").AsFloat(), campo(cte, "ICMS_ALIQUOTA").AsFloat()));
     return estados;
 }
 
@@ -253,8 +263,8 @@ EstadosCampos ConfiguraCamposPisCofins(db::Dataset& cte, const QString& situacao
         zera(cte, {"BASE_CALCULO_PIS", "BASE_CALCULO_COFINS"});
     if (escreve) {
         const double base = campo(cte, "BASE_CALCULO_PIS").AsFloat();
-        campo(cte, "VALOR_PIS").SetAsFloat(ValorImposto(base, campo(cte, "ALIQUOTA_PIS").AsFloat()));
-        campo(cte, "VALOR_COFINS").SetAsFloat(ValorImposto(base, campo(cte, "ALIQUOTA_COFINS").AsFloat()));
+        defineValor(campo(cte, "VALOR_PIS"), ValorImposto(base, campo(cte, "ALIQUOTA_PIS").AsFloat()));
+        defineValor(campo(cte, "VALOR_COFINS"), ValorImposto(base, campo(cte, "ALIQUOTA_COFINS").AsFloat()));
     }
     return estados;
 }

@@ -262,7 +262,9 @@ TEST_F(ConsoleMarcas, MarksWriteNothingEvenWhenAnotherCteIsSaved)
     marca(3);
     EXPECT_FALSE(console->MainTable->UpdatesPending());
 
-    // someone else changes the marked CT-es meanwhile; then this console saves CT-e 3
+    // someone else changes the marked CT-es meanwhile; then this console saves CT-e 3 (the save
+    // rules are not what this is about: the fixture's rows would not pass them)
+    console->MainTable->BeforePost = nullptr;
     db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET DESTINATARIO_RAZAO_SOCIAL = 'OUTRO USUARIO' WHERE ID_CTE IN (2, 4)"));
     ASSERT_TRUE(console->MainTable->Locate(QStringLiteral("ID_CTE"), 3));
     console->MainTable->Edit();
