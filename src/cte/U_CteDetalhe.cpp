@@ -878,7 +878,20 @@ void TF_CteDetalhe::criaPaginasFinalidade()
     grpInformacaoSubstuicaoTomador = new ui::TGroupBox(g, QStringLiteral("grpInformacaoSubstuicaoTomador"));
     dbeModeloSubstiuicao = listaCte(grpInformacaoSubstuicaoTomador, "dbeModeloSubstiuicao", "CTESUB_MODELO_DOCUMENTO",
                                     Q_ModeloDocumentoTomador);
-    linha(grpInformacaoSubstuicaoTomador, QStringLiteral("Modelo"), {dbeModeloSubstiuicao});
+    QWidget* papel = grpInformacaoSubstuicaoTomador;
+    dbeCNPJEmitente = campoCte<ui::TDBEdit>(papel, "dbeCNPJEmitente", "CTESUB_CNPJ");
+    dbeCTESUBSERIE = campoCte<ui::TDBEdit>(papel, "dbeCTESUBSERIE", "CTESUB_SERIE");
+    dbeCTESUBSUBSERIE = campoCte<ui::TDBEdit>(papel, "dbeCTESUBSUBSERIE", "CTESUB_SUBSERIE");
+    dbeCTESUBNUMERODOCUMENTO = campoCte<ui::TDBEdit>(papel, "dbeCTESUBNUMERODOCUMENTO", "CTESUB_NUMERO_DOCUMENTO");
+    dbeValorTomador = campoCte<ui::TcxDBCalcEdit>(papel, "dbeValorTomador", "CTESUB_VALOR_DOCUMENTO");
+    dbeCTESUBDATAEMISSAO = campoCte<ui::TcxDBDateEdit>(papel, "dbeCTESUBDATAEMISSAO", "CTESUB_DATA_EMISSAO");
+    linha(papel, QStringLiteral("CNPJ do Emitente"), {dbeCNPJEmitente});
+    linha(papel, QStringLiteral("Modelo"), {dbeModeloSubstiuicao});
+    linha(papel, QStringLiteral("Série"), {dbeCTESUBSERIE});
+    linha(papel, QStringLiteral("Sub-Série"), {dbeCTESUBSUBSERIE});
+    linha(papel, QStringLiteral("Número"), {dbeCTESUBNUMERODOCUMENTO});
+    linha(papel, QStringLiteral("Valor"), {dbeValorTomador});
+    linha(papel, QStringLiteral("Data de Emissão"), {dbeCTESUBDATAEMISSAO});
     linhas(g).addWidget(grpInformacaoSubstuicaoTomador);
     linhas(s).addWidget(grpTomadorContribuinte);
     rdbTomadorNaoContribuinte = new ui::TRadioButton(s, QStringLiteral("rdbTomadorNaoContribuinte"),
@@ -1369,8 +1382,7 @@ void TF_CteDetalhe::ligaEventos()
     }
 
     ligaPartes();
-    ui::connectGuarded(rdbTomadorContribuinte, &QRadioButton::clicked, this,
-        [this] { rdbTomadorContribuinteClick(rdbTomadorContribuinte); });
+    ligaSubstituicao();
 
     btnAutorizarSeguro->OnClick = ui::handler(this, &TF_CteDetalhe::btnAutorizarSeguroClick);
     db::Dataset::Chain(Q_CteSeguro->AfterScroll, [this](db::Dataset& ds) { Q_CteSeguroAfterScroll(ds); });
@@ -2530,13 +2542,11 @@ void TF_CteDetalhe::btnNovaRotaClick(QObject*)
 
 // ---- Tax rules, and the sections of the editor still to come ----
 //
-// The tax rules live in their own unit. The substitute payer's options, the load of an origin
-// CT-e, the sender check of carried documents and the receivable titles are not part of this
-// build yet: the show, the page changes and the release call them here, where they do nothing,
-// and the commands they own say that their screen is not available.
+// The tax rules, the substitute payer's options and the sender check of carried documents live in
+// their own units. The load of an origin CT-e and the receivable titles are not part of this build
+// yet: the show calls the load here, where it does nothing, and the title commands say that their
+// screen is not available.
 
-void TF_CteDetalhe::rdbTomadorContribuinteClick(QObject*) {}
-void TF_CteDetalhe::validaCTeSubstituto() {}
 void TF_CteDetalhe::dados_cte_origem(const QString&) {}
 void TF_CteDetalhe::SetPisCofins(bool)
 {
@@ -2557,8 +2567,6 @@ void TF_CteDetalhe::configuraCamposICMS()
 {
     AplicaEstadosCampos(this, ConfiguraCamposICMS(Cte(), campo("ICMS_CST").AsString()));
 }
-
-void TF_CteDetalhe::validaRemetenteDocumento() {}
 
 void TF_CteDetalhe::btInsereCobrancaClick(QObject*)
 {

@@ -233,6 +233,12 @@ public:
     ui::TRadioButton* rdbInfNfeCteTomador;
     ui::TGroupBox* grpInformacaoSubstuicaoTomador;
     ui::TDBLookupComboBox* dbeModeloSubstiuicao;
+    ui::TDBEdit* dbeCNPJEmitente;
+    ui::TDBEdit* dbeCTESUBSERIE;
+    ui::TDBEdit* dbeCTESUBSUBSERIE;
+    ui::TDBEdit* dbeCTESUBNUMERODOCUMENTO;
+    ui::TcxDBCalcEdit* dbeValorTomador;
+    ui::TcxDBDateEdit* dbeCTESUBDATAEMISSAO;
     ui::TRadioButton* rdbTomadorNaoContribuinte;
     ui::TGroupBox* grpTomadorNaoContribuinte;
     ui::TDBEdit* dbeChaveAcessoCteAnulacao;
@@ -563,8 +569,28 @@ public:
 
     void rdgPapelTomadorPropertiesChange(QObject* Sender);
     void rdbTomadorContribuinteClick(QObject* Sender);
+    void rdbTomadorNaoContribuinteClick(QObject* Sender);
+    void rdbChaveAcessoCteTomadorClick(QObject* Sender);
+    void rdbChaveAcessoNfeTomadorClick(QObject* Sender);
+    void rdbInfNfeCteTomadorClick(QObject* Sender);
+    // Bring the flag column, box and fields of one payer option in step with it; the columns are
+    // written only while the CT-e is in edit.
+    void configuraTomadorContribuinte();
+    void configuraTomadorNaoContribuinte();
+    void configuraChaveCteTomador(int flag);
+    void configuraChaveNfeTomador(int flag);
+    void configuraInfNfeCteTomador(int flag);
+    // One payer key option: its flag column, its key column and the key's edit.
+    void configuraChaveTomador(const char* colunaFlag, const char* colunaChave, ui::TDBEdit* chave, int flag);
+    void dbeCNPJEmitenteExit(QObject* Sender);
     void validaCTeSubstituto();
     void validaRemetenteDocumento();
+    // The issuer's document of an access key (positions 7-20) and its series (23-25): series 920
+    // to 969 name a CPF issuer, any other a CNPJ issuer. False, after its warning, when the
+    // document is not acceptable.
+    bool validaCnpjCpfChaveAcesso(const QString& cnpjCpf, const QString& serie);
+    // Positions 21-22 of the key as typed; empty for a blank key.
+    QString modeloDocumentoChaveAcesso(const QString& chaveAcesso) const;
     void dados_cte_origem(const QString& p_chave_acesso);
     void SetPisCofins(bool AtualizacaoForcada);
     void SetICMS(bool AtualizacaoForcada);
@@ -669,6 +695,7 @@ private:
     void criaPaginasFinalidade();
     void criaParticipantes();
     void ligaPartes();
+    void ligaSubstituicao();
     void criaRetirada();
     void preencheRetirada(bool comCep);
     void recusaCepRetirada(int resultado);

@@ -9,5 +9,7 @@ CREATE TABLE ZORVA_PEC.PROPRIEDADE_RURAL (
     BAIRRO                VARCHAR2(60),
     CEP                   VARCHAR2(9),
     ID_CIDADE             NUMBER(10),
-    TELEFONE              VARCHAR2(20)
+    TELEFONE              VARCHAR2(20),
+    INSCRICAO_PRODUTOR    VARCHAR2(20),
+    CNPJ_PROPRIEDADE      VARCHAR2(18)
 );
