@@ -98,11 +98,6 @@ protected:
         dbside::pkg_cte::atualizarParte(db, id, Parte::Emitente, dbside::kDemoEmitente);
         dbside::pkg_cte::atualizarParte(db, id, Parte::Remetente, 200);
         dbside::pkg_cte::atualizarParte(db, id, Parte::Destinatario, 201);
-        // The issuer's snapshot as the editor writes it, so that merely showing the CT-e changes
-        // nothing.
-        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET EMITENTE_CNPJ = (SELECT CPF_CNPJ FROM ZORVA_VEN.ENTIDADE "
-                               "WHERE ID_ENTIDADE = EMITENTE_ID_ENTIDADE) WHERE ID_CTE = :id"),
-                {{"id", id}});
     }
 
     void componente(qint64 idCte, double valor)
