@@ -6,6 +6,7 @@
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <QFileInfo>
 
@@ -17,16 +18,11 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
         throw db::DbError(QStringLiteral("The database file %1 exists already").arg(path));
     registerRoutines();
     auto c = db::Connection::open(path, name);
-    c->startTransaction();
-    try {
-        loadSchema(*c);
-        loadDemoData(*c);
-        loadCteDemoData(*c);
-        c->commit();
-    } catch (...) {
-        c->rollback();
-        throw;
-    }
+    db::TransactionGuard guard(*c);
+    loadSchema(*c);
+    loadDemoData(*c);
+    loadCteDemoData(*c);
+    guard.commit();
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Translator.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -107,25 +108,18 @@ void loadSchema(db::Connection& c)
     if (paths.isEmpty())
         throw db::DbError(QStringLiteral("The schema files are missing from the build"));
     std::vector<SchemaFile> views;
-    const QString savepoint = QStringLiteral("zorva_schema");
-    c.savepoint(savepoint);
-    try {
-        for (const QString& path : paths) {
-            SchemaFile f = readFile(path);
-            if (exists(c, f))
-                continue;
-            if (isView(f))
-                views.push_back(std::move(f));
-            else
-                load(c, f);
-        }
-        loadViews(c, std::move(views));
-    } catch (...) {
-        c.rollbackToSavepoint(savepoint);
-        c.releaseSavepoint(savepoint);
-        throw;
+    db::TransactionGuard guard(c);
+    for (const QString& path : paths) {
+        SchemaFile f = readFile(path);
+        if (exists(c, f))
+            continue;
+        if (isView(f))
+            views.push_back(std::move(f));
+        else
+            load(c, f);
     }
-    c.releaseSavepoint(savepoint);
+    loadViews(c, std::move(views));
+    guard.commit();
 }
 
 } // namespace zorva::dbside

@@ -3,6 +3,7 @@
 #include "C_Consult_Form5.h"
 #include "U_FuncoesBD.h"
 #include "platform/db/Connection.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -220,21 +221,17 @@ void TRecordEditor::ExecutaOnExit()
 void TRecordEditor::aplicaNaTransacao(const std::function<void()>& mudanca, int operacao,
                                       const std::function<void()>& falha)
 {
-    // The transaction is the shared connection's: one the caller opened is committed or rolled
-    // back here as well.
-    db::Connection& conexao = MainTable->GetConnection();
-    if (!conexao.inTransaction())
-        conexao.startTransaction();
+    // The record, whatever OnCommit writes with it and the record's pending changes go
+    // together: all stored, or nothing, with the record back in edit for a retry. The cache is
+    // cleared only after the commit.
     try {
+        db::TransactionGuard guarda(MainTable->GetConnection());
         mudanca();
         MainTable->ApplyUpdates();
         if (OnCommit)
             OnCommit(operacao);
-        if (conexao.inTransaction())
-            conexao.commit();
+        guarda.commit();
     } catch (...) {
-        if (conexao.inTransaction())
-            conexao.rollback();
         falha();
         throw;
     }

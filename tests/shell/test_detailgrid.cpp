@@ -3,6 +3,8 @@
 // exit check a save runs first, on both generations where they share the protocol.
 #include "test_forms_telas.h"
 
+#include "database/FaultInjector.h"
+
 #include "dbside/routines/StandIns.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Abort.h"
@@ -281,6 +283,54 @@ TEST_F(DetailGrid5, AFailedDeleteRollsBackAndDiscardsEveryCachedChange)
     EXPECT_EQ(test::NomesGravados(), QStringList({"pera", "banana"}));
     EXPECT_EQ(test::Coluna(query(), "NOME"), QStringList({"pera", "banana"}));
     EXPECT_FALSE(db.connection().inTransaction());
+}
+
+// A save that fails at any one of its writes (the record, then what the commit hook writes)
+// leaves the database as it was, tells the user once and keeps the typed values in the editor;
+// saving again then stores exactly what an undisturbed save stores.
+TEST_F(DetailGrid5, ASaveFailingAtEachOfItsWritesLeavesNothingAndTheRetryStoresTheSame)
+{
+    editor.OnCommit = [&](int) { db.exec("UPDATE ZORVA.TESTE_ITEM SET NOME = NOME || '*' WHERE ID = 1"); };
+    const auto salva = [&](const std::function<void(FormDriver&)>& antes) {
+        script.onModal("F_TesteItem", [&](FormDriver& f) {
+            f.type("edtId", "3");
+            f.type("edtNome", "uva");
+            antes(f);
+            f.click("B_Grava");
+        });
+        editor.NovoRegistro(query());
+    };
+
+    recomeca();
+    const test::Snapshot inicial = test::snapshot(db);
+    int pontos = 0;
+    {
+        test::FaultInjector contagem(db);
+        salva([](FormDriver&) {});
+        pontos = contagem.writes();
+    }
+    const test::Snapshot esperado = test::snapshot(db);
+    ASSERT_EQ(pontos, 2);
+
+    for (int ponto = 1; ponto <= pontos; ++ponto) {
+        SCOPED_TRACE(ponto);
+        recomeca();
+        ASSERT_EQ(test::diff(inicial, test::snapshot(db)), "");
+        test::FaultInjector falhas(db);
+        salva([&](FormDriver& f) {
+            falhas.failAt(ponto);
+            script.acknowledge(test::FaultInjector::message());
+            f.click("B_Grava");
+            EXPECT_TRUE(falhas.fired());
+            EXPECT_TRUE(f.isOpen());
+            EXPECT_EQ(test::diff(inicial, test::snapshot(db)), "");
+            EXPECT_EQ(editor.edtNome->text(), "uva");
+            EXPECT_FALSE(db.connection().inTransaction());
+            falhas.clear();
+        });
+        EXPECT_EQ(test::diff(esperado, test::snapshot(db)), "");
+        EXPECT_TRUE(script.scriptDone());
+    }
 }
 
 TEST_F(DetailGrid5, QuestionsFollowTheActiveLanguage)

@@ -1,4 +1,5 @@
 #include "Connection.h"
+#include "TransactionGuard.h"
 
 #include "ConnectionPrivate.h"
 #include "Query.h"
@@ -375,17 +376,10 @@ void Connection::execute(const QString& script)
         Query(*this, sql::joinTokens(statements.front())).exec();
         return;
     }
-    const QString savepointName = QStringLiteral("zorva_script");
-    savepoint(savepointName);
-    try {
-        for (const auto& tokens : statements)
-            Query(*this, sql::joinTokens(tokens)).exec();
-    } catch (...) {
-        rollbackToSavepoint(savepointName);
-        releaseSavepoint(savepointName);
-        throw;
-    }
-    releaseSavepoint(savepointName);
+    TransactionGuard guard(*this);
+    for (const auto& tokens : statements)
+        Query(*this, sql::joinTokens(tokens)).exec();
+    guard.commit();
 }
 
 QString Connection::translate(const QString& sql) const

@@ -2,6 +2,7 @@
 #include "Connection.h"
 #include "DatasetPrivate.h"
 #include "FieldConvert.h"
+#include "TransactionGuard.h"
 
 #include <atomic>
 
@@ -331,51 +332,6 @@ UpdateStatus Dataset::GetUpdateStatus() const
 
 namespace {
 
-// The work of one ApplyUpdates: its own transaction when none is open, else a savepoint, so
-// that a failure undoes exactly what this call wrote and nothing of the caller's.
-class ApplyScope {
-public:
-    explicit ApplyScope(Connection& connection)
-        : connection_(connection), own_(!connection.inTransaction())
-    {
-        static std::atomic<int> counter{0};
-        savepoint_ = QStringLiteral("ZORVA_APPLY_%1").arg(++counter);
-        if (own_)
-            connection_.startTransaction();
-        else
-            connection_.savepoint(savepoint_);
-    }
-    ~ApplyScope()
-    {
-        if (done_)
-            return;
-        try {
-            if (own_) {
-                connection_.rollback();
-            } else {
-                connection_.rollbackToSavepoint(savepoint_);
-                connection_.releaseSavepoint(savepoint_);
-            }
-        } catch (...) {
-            // The failure being reported matters more than one of the undo.
-        }
-    }
-    void finish()
-    {
-        if (own_)
-            connection_.commit();
-        else
-            connection_.releaseSavepoint(savepoint_);
-        done_ = true;
-    }
-
-private:
-    Connection& connection_;
-    bool own_;
-    bool done_ = false;
-    QString savepoint_;
-};
-
 UpdateKind kindOf(UpdateStatus status)
 {
     switch (status) {
@@ -395,11 +351,13 @@ void Dataset::ApplyUpdates()
     CheckBrowseMode();
     if (!UpdatesPending())
         return;
-    ApplyScope scope(GetConnection());
+    // Its own transaction, or a savepoint inside the caller's: a failure undoes exactly what
+    // this call wrote.
+    TransactionGuard guard(GetConnection());
     for (const auto& row : d_->rows)
         if (row->status != UpdateStatus::Unmodified)
             d_->applyRow(*row);
-    scope.finish();
+    guard.commit();
 }
 
 void Dataset::Private::applyRow(Row& row)

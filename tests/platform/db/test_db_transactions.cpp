@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,68 @@ TEST_F(Transactions, ScriptKeepsTriggerAndBlockBodiesWhole)
         "END;\n"
         "BEGIN INSERT INTO ZORVA_FIS.T (ID) VALUES (1); INSERT INTO ZORVA_FIS.T (ID, NOME) VALUES (2, 'b'); END;"));
     EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.LOG WHERE TEXTO IN ('sem', 'b')")).toInt(), 2);
+}
+
+// The guard: its own transaction when none is open, a savepoint inside the caller's otherwise;
+// leaving its scope without commit undoes exactly its own writes.
+TEST_F(Transactions, TheGuardUndoesOnlyItsOwnUnitUnlessCommitted)
+{
+    struct Caso {
+        const char* nome;
+        bool externa;   // a transaction of the caller's is open
+        bool confirma;  // the unit commits
+        bool lanca;     // the unit fails with an exception instead
+        const char* gravados;
+    };
+    const Caso casos[] = {
+        {"alone, committed", false, true, false, "1,2"},
+        {"alone, left without commit", false, false, false, "1"},
+        {"alone, failed", false, false, true, "1"},
+        {"nested, committed", true, true, false, "1,2,3"},
+        {"nested, left without commit", true, false, false, "1,3"},
+        {"nested, failed", true, false, true, "1,3"},
+    };
+    for (const Caso& caso : casos) {
+        c->execute(QStringLiteral("DELETE FROM ZORVA_FIS.T"));
+        insert(1);
+        if (caso.externa)
+            c->startTransaction();
+        try {
+            TransactionGuard guard(*c);
+            EXPECT_EQ(guard.nested(), caso.externa) << caso.nome;
+            insert(2);
+            if (caso.lanca)
+                throw DbError(QStringLiteral("falhou"));
+            if (caso.confirma)
+                guard.commit();
+        } catch (const DbError&) {
+        }
+        EXPECT_EQ(c->inTransaction(), caso.externa) << caso.nome;
+        if (caso.externa) {
+            insert(3);
+            c->commit();
+        }
+        EXPECT_EQ(ids().toStdString(), caso.gravados) << caso.nome;
+    }
+}
+
+TEST_F(Transactions, AGuardCommitsOnceAndAnExplicitRollbackFinishesIt)
+{
+    {
+        TransactionGuard guard(*c);
+        insert(1);
+        guard.commit();
+        EXPECT_THROW(guard.commit(), DbError);
+    }
+    EXPECT_EQ(ids().toStdString(), "1");
+    {
+        TransactionGuard guard(*c);
+        insert(2);
+        guard.rollback();
+        EXPECT_TRUE(guard.finished());
+        EXPECT_FALSE(c->inTransaction());
+    }
+    EXPECT_EQ(ids().toStdString(), "1");
 }
 
 TEST_F(Transactions, SetRoleIsRecordedWithoutItsPassword)
