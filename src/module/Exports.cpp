@@ -60,7 +60,9 @@ ZORVA_EXPORT void Ex_F_Cte(std::uintptr_t, std::uintptr_t modal)
 
 ZORVA_EXPORT void LibExit()
 {
+    if (!loaded)
+        return;
     // Released even when a step of the release failed: the host unloads the library next.
-    runExport([] { zorva::LibExit(); });
+    zorva::ui::guarded([] { zorva::LibExit(); });
     loaded = false;
 }

@@ -151,6 +151,22 @@ TEST_F(Host, LoadsAndReleasesTheModuleTwice)
     }
 }
 
+TEST_F(Host, ExportsAfterLibExitWithoutUnloadLoadTheModuleAgain)
+{
+    host::ModuleLibrary module(ZORVA_MODULE_PATH);
+    module.DBSync(connection->handle());
+    module.LibExit();
+    module.LibExit(); // nothing left to release
+
+    writeSession();
+    module.DBSync(connection->handle());
+    EXPECT_EQ(db::Query::scalar(*connection, "select count(*) from zorva.zorva_session").toInt(), 0);
+    module.Ex_F_Cte(false);
+    ASSERT_NE(topLevel("F_Cte"), nullptr);
+    module.LibExit();
+    EXPECT_EQ(topLevel("F_Cte"), nullptr);
+}
+
 TEST_F(Host, LibExitFreesEveryWindowOfEveryConsole)
 {
     const QWidgetList before = QApplication::topLevelWidgets();
