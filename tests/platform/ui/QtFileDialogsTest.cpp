@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <ostream>
 
 namespace zorva::ui {
 namespace {
@@ -41,21 +42,26 @@ bool processLocks(const QString& path)
     return false;
 }
 
-// Cancels the dialog once it has listed the folder and looked at its files.
-void cancelWhenListed()
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [poll] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(20, *poll);
-            return;
-        }
-        // Long enough for the dialog's background gatherer to fetch each file's details.
-        QTimer::singleShot(1500, dialog, &QFileDialog::reject);
-    };
-    QTimer::singleShot(0, *poll);
-}
+// Cancels the file dialog once it has listed the folder and looked at its files.
+class CancelWhenListed {
+public:
+    CancelWhenListed()
+    {
+        poll_.setInterval(20);
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll_.stop();
+            // Long enough for the dialog's background gatherer to fetch each file's details.
+            QTimer::singleShot(1500, dialog, &QFileDialog::reject);
+        });
+        poll_.start();
+    }
+
+private:
+    QTimer poll_;
+};
 
 struct DialogCase {
     const char* name;
@@ -81,7 +87,7 @@ TEST_P(QtFileDialogs, LeaveTheDatabaseLockHeld)
         ASSERT_TRUE(processLocks(file)) << "SQLite holds its locks in WAL mode: " << file.toStdString();
 
     QtInteraction qt;
-    cancelWhenListed();
+    CancelWhenListed cancel;
     GetParam().open(qt, dir.path());
     for (const QString& file : files)
         EXPECT_TRUE(processLocks(file)) << "the dialog opened and closed " << file.toStdString();
