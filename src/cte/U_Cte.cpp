@@ -415,7 +415,7 @@ void TF_Cte::MainTableBeforeOpen(db::Dataset& DataSet)
     filtro.numeroDocumento = edtCTe->Value();
     filtro.notaEmbarcada = edtNotaEmbarcada->Value();
     filtro.veiculo = edtVeiculo->Value();
-    CteListQuery::SetParams(DataSet, filtro);
+    CteListQuery::Prepare(DataSet, filtro);
 }
 
 void TF_Cte::MainTableAfterOpen(db::Dataset& DataSet)

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
 
@@ -36,6 +37,32 @@ struct RegisteredFunction {
     int argumentCount;
 };
 
+// Prepared statements kept for reuse on one handle, keyed by their SQLite text, so that a
+// statement run again (a routine called on every row of a list) is compiled once. A statement in
+// use is taken out: two queries running the same text at once each have their own.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { clear(); }
+
+    // A kept statement for the text, reset and without bindings; nullptr when there is none.
+    sqlite3_stmt* take(const QString& text);
+    // Keeps the statement for the next take of the text (reset and its bindings cleared).
+    void give(const QString& text, sqlite3_stmt* stmt);
+    // Finalizes every kept statement.
+    void clear();
+    int size() const { return count_; }
+
+    // More than this and the oldest-kept are dropped all at once, as the translations are.
+    static constexpr int kCapacity = 256;
+
+private:
+    QHash<QString, std::vector<sqlite3_stmt*>> kept_;
+    int count_ = 0;
+};
+
 // What belongs to one SQLite handle rather than to one Connection object: several Connection
 // objects (the host's and the module's) may carry the same handle. The SQL functions reach this
 // state through their user data.
@@ -59,6 +86,7 @@ struct HandleState {
     QStringList modules;                                // registered row-source tables
 
     QHash<QString, std::shared_ptr<const Translation>> translations;
+    StatementCache statements;
     std::map<QString, std::vector<ColumnRule>> columnRules; // by table, read once
 
     Connection& connection() const; // the newest Connection on the handle

@@ -194,5 +194,47 @@ TEST(SessionFunctions, ClockUserAndZone)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[+-]\\d\\d:\\d\\d$")).match(zone).hasMatch()) << zone.toStdString();
 }
 
+// SQLite allows only deterministic functions in index expressions: a pure function indexes, one
+// that reads the clock, the session or the database is refused there (and never folded once for
+// a whole statement).
+TEST(FunctionPurity, OnlyFunctionsOfTheirArgumentsAreDeterministic)
+{
+    struct Uso {
+        const char* expression;
+        bool pure;
+    };
+    const Uso usos[] = {
+        {"NVL(A, 'x')", true},
+        {"NVL2(A, 1, 2)", true},
+        {"DECODE(A, 'a', 1, 2)", true},
+        {"SUBSTR(A, 1, 2)", true},
+        {"CONCAT(A, 'b')", true},
+        {"TRIM(A)", true},
+        {"UPPER(A)", true},
+        {"LPAD(A, 5, '0')", true},
+        {"TO_NUMBER(N)", true},
+        {"TO_CHAR(D, 'DD/MM/YYYY')", false},
+        {"TO_DATE(A, 'DD/MM/YYYY')", false},
+        {"TRUNC(D)", false},
+        {"ADD_MONTHS(D, 1)", false},
+        {"zorva_sysdate()", false},
+        {"zorva_user()", false},
+    };
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE T (A VARCHAR2(10), N NUMBER, D DATE)"));
+    int i = 0;
+    for (const Uso& uso : usos) {
+        const QString sql = QStringLiteral("CREATE INDEX T_%1 ON T (%2)").arg(++i).arg(QLatin1String(uso.expression));
+        bool indexed = true;
+        try {
+            c->execute(sql);
+        } catch (const DbError& e) {
+            indexed = false;
+            EXPECT_TRUE(e.message().contains(QLatin1String("non-deterministic"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(indexed, uso.pure) << uso.expression;
+    }
+}
+
 } // namespace
 } // namespace zorva::db
