@@ -1,6 +1,9 @@
 // Replays the committed inputs of one fuzz target through its entry function: every file of its
 // seed corpus and of its regressions (the crash inputs found so far). Built into every build, so
 // the default compiler and the sanitizer build keep these inputs fixed without libFuzzer.
+//
+// An input of a fault found but not mended yet waits in open/<target>/: it is listed as a skipped
+// test, so the fault stays in sight; once mended, its file moves to regressions/<target>/.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -16,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 namespace {
 
 struct Input {
-    std::string kind; // "corpus" or "regressions"
+    std::string kind; // "corpus", "regressions" or "open"
     std::string path;
     std::string name; // unique within the target: kind and file name
 };
@@ -30,7 +33,7 @@ std::vector<Input> inputs()
 {
     std::vector<Input> found;
     const QString root = QStringLiteral(ZORVA_FUZZ_DIR);
-    for (const QString& kind : {QStringLiteral("corpus"), QStringLiteral("regressions")}) {
+    for (const QString& kind : {QStringLiteral("corpus"), QStringLiteral("regressions"), QStringLiteral("open")}) {
         const QDir dir(root + '/' + kind + '/' + QStringLiteral(ZORVA_FUZZ_TARGET));
         for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
             QString name = kind + '_' + file;
@@ -45,6 +48,8 @@ class FuzzInput : public ::testing::TestWithParam<Input> {};
 
 TEST_P(FuzzInput, PassesTheTarget)
 {
+    if (GetParam().kind == "open")
+        GTEST_SKIP() << "fault still open: " << GetParam().path;
     QFile file(QString::fromStdString(GetParam().path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << GetParam().path;
     const QByteArray bytes = file.readAll();
