@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "main/CaseName.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(NullHandling, Functions, ::testing::Values(
     Case{"GREATEST(1, NULL)", "<null>"},
     Case{"LEAST('b', 'a', 'c')", "a"},
     Case{"CONCAT('a', NULL)", "a"},
-    Case{"CONCAT(NULL, NULL)", "<null>"}));
+    Case{"CONCAT(NULL, NULL)", "<null>"}),
+    zorva::test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Functions, ::testing::Values(
     Case{"TRUNC(15.79)", "15"},
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Functions, ::testing::Values(
     Case{"TO_CHAR(1.5)", "1,5"},
     Case{"TO_CHAR(0.25)", ",25"},
     Case{"TO_CHAR(15)", "15"},
-    Case{"TO_CHAR(1, 'FM9D9D9')", "!ORA-01481"}));
+    Case{"TO_CHAR(1, 'FM9D9D9')", "!ORA-01481"}),
+    zorva::test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{D("05/03/2024 14:07:09"), "2024-03-05 14:07:09"},
@@ -145,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{"ADD_MONTHS(" D("31/01/2024 08:00:00") ", 1)", "2024-02-29 08:00:00"},
     Case{"ADD_MONTHS(" D("28/02/2023") ", 1)", "2023-03-31 00:00:00"},
     Case{"ADD_MONTHS(" D("15/01/2024") ", -2)", "2023-11-15 00:00:00"},
-    Case{"LAST_DAY(" D("10/02/2023") ")", "2023-02-28 00:00:00"}));
+    Case{"LAST_DAY(" D("10/02/2023") ")", "2023-02-28 00:00:00"}),
+    zorva::test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Texts, Functions, ::testing::Values(
     Case{"LPAD('7', 3, '0')", "007"},
@@ -171,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Functions, ::testing::Values(
     Case{"REPLACE('a-b-c', '-')", "abc"},
     Case{"REPLACE('abc', 'b', '')", "ac"},
     Case{"CHR(65) || CHR(231)", "Aç"},
-    Case{"LENGTH('')", "<null>"}));
+    Case{"LENGTH('')", "<null>"}),
+    zorva::test::CaseName());
 
 TEST(SessionFunctions, ClockUserAndZone)
 {

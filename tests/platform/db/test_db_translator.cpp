@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RoutineRegistry.h"
+#include "main/CaseName.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -103,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
          "SELECT * FROM \"MASTER\".ZORVA_VEN__ITEM_PEDIDO_LOTE i, \"MASTER\".abate a"},
     Case{"global temporary table", "CREATE GLOBAL TEMPORARY TABLE ZORVA.K (A NUMBER) ON COMMIT PRESERVE ROWS",
          "CREATE TEMP TABLE IF NOT EXISTS ZORVA__K (A NUMBER) "},
-    Case{"window function", "SELECT COUNT(1) OVER () TOTAL FROM T", "SELECT COUNT(1) OVER () TOTAL FROM T"}));
+    Case{"window function", "SELECT COUNT(1) OVER () TOTAL FROM T", "SELECT COUNT(1) OVER () TOTAL FROM T"}),
+    zorva::test::CaseName());
 
 TEST(TranslatorErrors, NameTheStatement)
 {
