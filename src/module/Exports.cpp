@@ -1,7 +1,12 @@
 // The three functions the host calls. Arguments are machine words, as the host passes them;
 // nothing is returned. Everything they do lives in the shared data module of the shell.
+//
+// The host is no C++ program of ours: nothing may unwind into it. Every export runs through the
+// guard, which shows an error in the error dialog (a message box before DBSync installs it) and
+// returns normally.
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
+#include "platform/ui/Guard.h"
 #include "shell/U_Datamodule_Library.h"
 
 #include <cstdint>
@@ -10,30 +15,54 @@
 
 namespace {
 
-// The load-time block: runs when the host loads the library, before any export is called.
-__attribute__((constructor)) void onLoad()
+bool loaded = false;
+
+// The load step: what LibExit releases, made again by the next export when the host calls one
+// after LibExit without unloading the library in between.
+void load()
 {
     // The stored routines of the database run in this process: their stand-ins serve every
     // connection the module uses, the host's included.
     zorva::dbside::registerRoutines();
     zorva::registerCteScreens();
     zorva::LoadModule();
+    loaded = true;
+}
+
+template <class F>
+void runExport(F&& body) noexcept
+{
+    zorva::ui::guarded([&] {
+        if (!loaded)
+            load();
+        body();
+    });
+}
+
+// The load-time block: runs when the host loads the library, before any export is called.
+__attribute__((constructor)) void onLoad()
+{
+    zorva::ui::guarded(load);
 }
 
 } // namespace
 
 ZORVA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t)
 {
-    zorva::DBSync(reinterpret_cast<sqlite3*>(handle));
+    runExport([handle] { zorva::DBSync(reinterpret_cast<sqlite3*>(handle)); });
 }
 
 ZORVA_EXPORT void Ex_F_Cte(std::uintptr_t, std::uintptr_t modal)
 {
     // The flag is a one-byte Boolean: only the low byte carries it.
-    zorva::Ex_F_Cte((modal & 0xFF) != 0);
+    runExport([modal] { zorva::Ex_F_Cte((modal & 0xFF) != 0); });
 }
 
 ZORVA_EXPORT void LibExit()
 {
-    zorva::LibExit();
+    if (!loaded)
+        return;
+    // Released even when a step of the release failed: the host unloads the library next.
+    zorva::ui::guarded([] { zorva::LibExit(); });
+    loaded = false;
 }

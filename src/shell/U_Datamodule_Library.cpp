@@ -9,14 +9,17 @@
 #include "platform/text/FormatSettings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/Language.h"
 #include "platform/ui/Localizer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -47,6 +50,15 @@ ui::TForm* placeholderConsole()
     form->resize(480, 160);
     form->OnClose = [](QObject*, ui::TCloseAction& action) { action = ui::caFree; };
     return form;
+}
+
+// Every console Ex_F_Cte opened that is still alive: the host may open several without
+// blocking, and LibExit frees them all.
+QList<QPointer<ui::TForm>>& consoles()
+{
+    static QList<QPointer<ui::TForm>> list;
+    list.removeAll(nullptr);
+    return list;
 }
 
 double toDays(const QDateTime& dt)
@@ -183,34 +195,66 @@ void Ex_F_Cte(bool modal)
 {
     ui::TForm* console = consoleFactory() ? consoleFactory()() : placeholderConsole();
     F_Cte = console;
-    const QDateTime servidor = DataHoraServidor();
-    const QDateTime local = ui::Now();
-    if (!modal) {
-        QObject::connect(console, &QObject::destroyed, [console] {
-            if (F_Cte == console)
-                F_Cte = nullptr;
-        });
-        console->Show();
-        return;
+    consoles() << console;
+    QObject::connect(console, &QObject::destroyed, [console] {
+        if (F_Cte == console)
+            F_Cte = nullptr;
+    });
+    try {
+        const QDateTime servidor = DataHoraServidor();
+        const QDateTime local = ui::Now();
+        if (!modal) {
+            console->Show();
+            return;
+        }
+        if (RelogioServidorDivergente(servidor, local))
+            ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+                           ui::mtWarning, ui::mbOK);
+        else
+            console->ShowModal();
+    } catch (...) {
+        // A console that failed to open is not left behind, on screen or in F_Cte.
+        console->Free();
+        throw;
     }
-    if (RelogioServidorDivergente(servidor, local))
-        ui::MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
-                       ui::mtWarning, ui::mbOK);
-    else
-        console->ShowModal();
-    F_Cte = nullptr;
     console->Free();
 }
+
+namespace {
+
+// The forms of the module still alive once every console is gone: their owner never freed them
+// or their release is still queued. Each is freed on its own, so that one whose release fails
+// does not keep the others alive; whatever fails is shown and then deleted.
+void LiberaJanelasRestantes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<QPointer<ui::TForm>> formularios;
+    for (QWidget* janela : QApplication::topLevelWidgets())
+        if (auto* formulario = qobject_cast<ui::TForm*>(janela))
+            formularios << formulario;
+    for (const QPointer<ui::TForm>& formulario : formularios) {
+        if (formulario)
+            ui::guarded([&] { formulario->Free(); });
+        delete formulario.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
 
 void LibExit()
 {
     // The host unloads the library next: no window of ours may outlive it, neither a console
     // left open nor one whose release is still queued.
-    if (F_Cte)
-        std::exchange(F_Cte, nullptr)->Free();
+    // Every console, not only the last one opened: each frees the windows it owns.
+    F_Cte = nullptr;
+    for (const QPointer<ui::TForm>& console : std::exchange(consoles(), {}))
+        if (console)
+            ui::guarded([&] { console->Free(); });
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     LiberaPesquisasGlobais();
     LiberaF_Erro();
+    LiberaJanelasRestantes();
     delete std::exchange(DataModule_Library, nullptr);
     ui::releaseApplication();
 }

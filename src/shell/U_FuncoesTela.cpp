@@ -278,11 +278,13 @@ QStringList secoes(const QString& mascara)
 
 QString chaveCodificacao(const QString& prefixo)
 {
-    const QString chave = prefixo + qEnvironmentVariable(kConfiguracaoChaveTexto);
-    if (chave.isEmpty())
+    // The prefix only varies the installation's key: without the setting there is no secret
+    // at all, whatever the prefix.
+    const QString configurada = qEnvironmentVariable(kConfiguracaoChaveTexto);
+    if (configurada.isEmpty())
         throw std::runtime_error(QStringLiteral("A chave de codificação não está configurada (%1).")
                                      .arg(QLatin1String(kConfiguracaoChaveTexto)).toStdString());
-    return chave;
+    return prefixo + configurada;
 }
 
 // Key characters in turn, from the first, starting again after the last.

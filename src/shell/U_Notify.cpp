@@ -3,6 +3,7 @@
 #include "C_PesquisaGlobal2.h"
 #include "U_FuncoesBD.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -605,54 +606,57 @@ bool TF_Notify::notificar(TListaNotificacoes& pListaNotificacoes)
 
 bool TF_Notify::NotificaUma(TNotificacoes& n)
 {
+    // Without an entity the notification has no tags, and only what is attached for every
+    // recipient goes with it.
+    static const TEntidade semEntidade;
+    const TEntidade& entidade = n.Entidade ? *n.Entidade : semEntidade;
     std::vector<const TAnexo*> anexos;
-    qint64 id = 0;
-    try {
-        id = ProximoValorSequencia(QStringLiteral("ZORVA.SQ_NOTIFICACAO"));
-        QStringList nomes;
-        for (int i = 0; i < n.ListaAnexos.Count(); ++i) {
-            const TAnexo* anexo = n.ListaAnexos.Objects(i);
-            const double dono = anexo->idEntidade.toDouble();
-            if (dono == 0 || dono == n.Entidade->idEntidade.toDouble()) {
-                anexos.push_back(anexo);
-                nomes << anexo->nomeArquivo.toString();
-            }
+    QStringList nomes;
+    for (int i = 0; i < n.ListaAnexos.Count(); ++i) {
+        const TAnexo* anexo = n.ListaAnexos.Objects(i);
+        if (!anexo)
+            continue;
+        const double dono = anexo->idEntidade.toDouble();
+        if (dono == 0 || dono == entidade.idEntidade.toDouble()) {
+            anexos.push_back(anexo);
+            nomes << anexo->nomeArquivo.toString();
         }
+    }
+    if (n.Entidade) {
         const int tag = n.Entidade->ListaTags.IndexOf(kTagListaAnexo);
         if (tag >= 0)
             n.Entidade->ListaTags.Objects(tag)->valor = nomes.join(QStringLiteral("; "));
-        db::Query::runCommitting(BaseDados(),
-            "BEGIN\n"
-            "  INSERT INTO ZORVA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO,\n"
-            "    TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA)\n"
-            "  VALUES (:ID, :PROCESSO, SYSDATE, TRIM(USER), 'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0,\n"
-            "    :TABELA, :CHAVE, :EMPRESA);\n"
-            "  COMMIT;\n"
-            "END;",
-            {{"ID", id}, {"PROCESSO", n.idProcesso}, {"REMETENTE", n.remetente}, {"DESTINATARIO", n.destinatario},
-             {"ASSUNTO", SubstituiVariavelMensagem(n.Entidade->ListaTags, n.assunto.toString())},
-             {"MENSAGEM", SubstituiVariavelMensagem(n.Entidade->ListaTags, n.mensagem.toString())},
-             {"TABELA", n.tabela}, {"CHAVE", n.chave}, {"EMPRESA", n.codigoEmpresa}});
-    } catch (const std::exception&) {
-        ui::MessageDlg("Erro ao gerar Notificação. Erro: " + ui::exceptionMessage(std::current_exception()),
-                       ui::mtError, ui::mbOK);
-        return false;
     }
-    bool completa = true;
-    for (const TAnexo* anexo : anexos) {
-        try {
+
+    // The message and its attachments are queued together or not at all: the mail service
+    // must never find a message whose files are missing. The number is drawn first, as a
+    // sequence's numbers are never given back.
+    const char* erro = "Erro ao gerar Notificação. Erro: ";
+    try {
+        const qint64 id = ProximoValorSequencia(QStringLiteral("ZORVA.SQ_NOTIFICACAO"));
+        db::TransactionGuard transacao(BaseDados());
+        db::Query::run(BaseDados(),
+            "INSERT INTO ZORVA.NOTIFICACAO (ID_NOTIFICACAO, ID_PROCESSO_NOTIFICACAO, DATA_CRIACAO, USUARIO_CRIACAO,\n"
+            "  TIPO, REMETENTE, DESTINATARIO, ASSUNTO, MENSAGEM, ENVIADO, TABELA, CHAVE, CODIGO_EMPRESA)\n"
+            "VALUES (:ID, :PROCESSO, SYSDATE, TRIM(USER), 'E', :REMETENTE, :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0,\n"
+            "  :TABELA, :CHAVE, :EMPRESA)",
+            {{"ID", id}, {"PROCESSO", n.idProcesso}, {"REMETENTE", n.remetente}, {"DESTINATARIO", n.destinatario},
+             {"ASSUNTO", SubstituiVariavelMensagem(entidade.ListaTags, n.assunto.toString())},
+             {"MENSAGEM", SubstituiVariavelMensagem(entidade.ListaTags, n.mensagem.toString())},
+             {"TABELA", n.tabela}, {"CHAVE", n.chave}, {"EMPRESA", n.codigoEmpresa}});
+        erro = "Erro ao gerar Anexo Notificação. Erro: ";
+        for (const TAnexo* anexo : anexos)
             db::Query::run(BaseDados(),
                 "INSERT INTO ZORVA.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO) "
                 "VALUES (ZORVA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID, :ANEXO, :NOME)",
                 {{"ID", id}, {"ANEXO", LeArquivo(anexo->caminhoArquivo.toString())},
                  {"NOME", anexo->nomeArquivo}});
-        } catch (const std::exception&) {
-            ui::MessageDlg("Erro ao gerar Anexo Notificação. Erro: " + ui::exceptionMessage(std::current_exception()),
-                           ui::mtError, ui::mbOK);
-            completa = false;
-        }
+        transacao.commit();
+    } catch (const std::exception&) {
+        ui::MessageDlg(erro + ui::exceptionMessage(std::current_exception()), ui::mtError, ui::mbOK);
+        return false;
     }
-    return completa;
+    return true;
 }
 
 } // namespace zorva

@@ -329,10 +329,13 @@ TEST_F(Scrambling, OtherModesFailuresAndAMissingKey)
         EXPECT_EQ(CodificaTextoChave(mode, "4142", {}), "") << mode;
     EXPECT_THROW(CodificaTextoChave("D", "10ZZ", {}), text::ConvertError);
 
+    const QString encoded = CodificaTextoChave("E", "A", "prefixo");
     key.unset();
-    EXPECT_THROW(CodificaTextoChave("E", "A", {}), std::runtime_error);
-    EXPECT_EQ(CodificaTextoChave("D", CodificaTextoChave("E", "A", "prefixo"), "prefixo"), "A")
-        << "a prefix alone is a key";
+    // without the setting there is no key, whatever the prefix: nothing is encoded or decoded
+    for (const QString& prefix : {QString(), QStringLiteral("prefixo")}) {
+        EXPECT_THROW(CodificaTextoChave("E", "A", prefix), std::runtime_error) << prefix.toStdString();
+        EXPECT_THROW(CodificaTextoChave("D", encoded, prefix), std::runtime_error) << prefix.toStdString();
+    }
 }
 
 } // namespace

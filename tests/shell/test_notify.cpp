@@ -1,6 +1,7 @@
 #include "shell/C_PesquisaGlobal2.h"
 #include "shell/U_Notify.h"
 
+#include "database/FaultInjector.h"
 #include "database/TestDatabase.h"
 #include "interaction/ScriptedInteraction.h"
 #include "platform/db/Query.h"
@@ -369,7 +370,7 @@ TEST_F(NotifyTest, AFailedMessageIsReportedEvenWhenTheLastOneIsQueued)
     EXPECT_EQ(db.count("ZORVA.NOTIFICACAO", "CHAVE = '6'"), 2);
 }
 
-TEST_F(NotifyTest, AnAttachmentThatCannotBeReadIsReportedAndTheOthersGoOn)
+TEST_F(NotifyTest, AMessageWhoseAttachmentFailsIsNotQueuedAndTheOthersAre)
 {
     compose();
     notify->adicionarAnexo(anexo(QDir(dir.path()).filePath("sumiu.pdf")), 6);
@@ -379,7 +380,23 @@ TEST_F(NotifyTest, AnAttachmentThatCannotBeReadIsReportedAndTheOthersGoOn)
 
     EXPECT_FALSE(notify->notificar(*notificacoes));
     EXPECT_EQ(anexosDe("5"), QStringList({"contrato.txt"}));
-    EXPECT_EQ(anexosDe("6"), QStringList({"contrato.txt"}));
+    EXPECT_TRUE(notificacao("ID_NOTIFICACAO", "6").isNull()) << "never a message without its files";
+    EXPECT_EQ(db.count("ZORVA.NOTIFICACAO_ANEXO"), 1);
+    EXPECT_TRUE(script.scriptDone());
+}
+
+TEST_F(NotifyTest, AMessageWithoutEntityTakesOnlyWhatIsAttachedForEveryone)
+{
+    compose();
+    notify->adicionarAnexo(anexo(contrato), 5);
+    notify->adicionarAnexo(anexo(boleto), 0);
+    const auto notificacoes = lista({"5"});
+    notificacoes->Objects(0)->Entidade = nullptr;
+    notificacoes->Objects(0)->mensagem = "segue <NOME_CLIENTE>";
+
+    EXPECT_TRUE(notify->notificar(*notificacoes));
+    EXPECT_EQ(anexosDe("5"), QStringList({"boleto.pdf"}));
+    EXPECT_EQ(notificacao("MENSAGEM", "5").toString(), "segue <NOME_CLIENTE>");
 }
 
 TEST_F(NotifyTest, AFileOfTheSameNameIsAttachedOnce)
@@ -447,6 +464,79 @@ TEST_F(NotifyTest, AnotherAddressOfTheEntityIsAppendedToTheRecipient)
     script.onModal("F_PesquisaGlobal2", [](test::FormDriver& f) { f.click("B_Cancela"); });
     notify->btnEmailDestinatarioClick();
     EXPECT_EQ(coluna("EMAIL").at(1), "fin@seis.com.br");
+}
+
+// A fresh composer on a database of its own, for a test that needs one per case.
+class NotifyScene : public NotifyTest {
+public:
+    void TestBody() override {}
+
+    // One message to entity 5 with two attachments (one its own, one for everyone).
+    void prepare()
+    {
+        compose();
+        notify->adicionarAnexo(anexo(contrato), 5);
+        notify->adicionarAnexo(anexo(boleto), 0);
+    }
+    bool queue() { return notify->notificar(*lista({"5"})); }
+    // What is queued, without the numbers and the time the queue gives each row.
+    QStringList queued()
+    {
+        db::Query q(db, "SELECT N.CHAVE || '|' || N.ASSUNTO || '|' || N.MENSAGEM || '|' || N.ENVIADO || '|' || "
+                        "NVL(A.NOME_ARQUIVO, '-') || '|' || NVL(LENGTH(A.ANEXO), 0) "
+                        "FROM ZORVA.NOTIFICACAO N LEFT JOIN ZORVA.NOTIFICACAO_ANEXO A ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO "
+                        "ORDER BY 1");
+        q.exec();
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows;
+    }
+    test::Snapshot rest() { return test::snapshot(db, {"ZORVA.NOTIFICACAO", "ZORVA.NOTIFICACAO_ANEXO"}); }
+    test::TestDatabase& database() { return db; }
+    test::ScriptedInteraction& interaction() { return script; }
+};
+
+// Queuing that fails at any one of its writes (the message, then each attachment) keeps
+// nothing of the message, tells the user once, and queuing again stores what an undisturbed
+// queuing stores.
+TEST(NotifyFaults, FailingAtEachWriteQueuesNothingAndTheRetryQueuesTheWholeMessage)
+{
+    int pontos = 0;
+    QStringList esperado;
+    test::Snapshot resto;
+    {
+        NotifyScene cena;
+        cena.prepare();
+        test::FaultInjector contagem(cena.database());
+        ASSERT_TRUE(cena.queue());
+        pontos = contagem.writes();
+        esperado = cena.queued();
+        resto = cena.rest();
+    }
+    ASSERT_EQ(pontos, 3);
+    ASSERT_EQ(esperado.size(), 2);
+
+    for (int ponto = 1; ponto <= pontos; ++ponto) {
+        SCOPED_TRACE(ponto);
+        NotifyScene cena;
+        cena.prepare();
+        const test::Snapshot antes = test::snapshot(cena.database());
+        test::FaultInjector falhas(cena.database());
+        falhas.failAt(ponto);
+        cena.interaction().acknowledge(test::FaultInjector::message());
+        EXPECT_FALSE(cena.queue());
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(test::diff(antes, test::snapshot(cena.database())), "");
+        EXPECT_FALSE(cena.database().connection().inTransaction());
+        EXPECT_TRUE(cena.interaction().scriptDone());
+        EXPECT_EQ(cena.interaction().messages().size(), 1);
+
+        falhas.clear();
+        EXPECT_TRUE(cena.queue());
+        EXPECT_EQ(cena.queued(), esperado);
+        EXPECT_EQ(test::diff(resto, cena.rest()), "");
+    }
 }
 
 TEST(NotifyAddress, EmailValidoFollowsTheMailServicesRules)

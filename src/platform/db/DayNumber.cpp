@@ -2,6 +2,9 @@
 
 #include "Query.h"
 
+#include <mutex>
+#include <vector>
+
 namespace zorva::db {
 
 namespace {
@@ -21,7 +24,22 @@ int offsetAt(qint64 day, int hour)
     return 0;
 }
 
-thread_local LocalOffsets statementOffsets;
+// The offsets each thread remembers. A thread-local object with a destructor would keep the
+// shared library that holds this code loaded for as long as its thread lives (the C runtime
+// cannot run the destructor once the code is gone), so a host could never unload the module:
+// each thread keeps a plain pointer, and the objects belong to this list, freed with the code.
+std::mutex threadOffsetsMutex;
+std::vector<std::unique_ptr<LocalOffsets>> threadOffsets;
+thread_local LocalOffsets* ownOffsets = nullptr;
+
+LocalOffsets& statementOffsets()
+{
+    if (!ownOffsets) {
+        const std::lock_guard lock(threadOffsetsMutex);
+        ownOffsets = threadOffsets.emplace_back(std::make_unique<LocalOffsets>()).get();
+    }
+    return *ownOffsets;
+}
 
 } // namespace
 
@@ -74,7 +92,7 @@ QDateTime atInstant(qint64 msecsSinceEpoch, int offset)
 
 void startStatementOffsets()
 {
-    statementOffsets.clear();
+    statementOffsets().clear();
 }
 
 double toJulianDay(const QDateTime& dt)
@@ -86,7 +104,7 @@ double toJulianDay(const QDateTime& dt)
 
 QDateTime fromJulianDay(double jd)
 {
-    return dateFromDayNumber(jd, statementOffsets);
+    return dateFromDayNumber(jd, statementOffsets());
 }
 
 } // namespace zorva::db

@@ -46,6 +46,9 @@ void installSessionObjects(HandleState& state)
 {
     sqlite3* db = state.db;
     execNative(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
+    // Session-private tables carry what a session must not leave behind (the password the host
+    // hands over): deleted rows are overwritten, whatever default SQLite was built with.
+    execNative(db, QStringLiteral("PRAGMA temp.secure_delete = ON"));
     execNative(db, QStringLiteral("CREATE TEMP VIEW IF NOT EXISTS DUAL AS SELECT 'X' AS DUMMY"));
     execNative(db, QString::fromLatin1(kAllTabColumns));
     execNative(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ZORVA_SESSION_CONTEXT "

@@ -43,7 +43,10 @@ void write(QPDF& pdf, const QString& output)
 {
     StagedFile file(output);
     try {
-        QPDFWriter writer(pdf, QFile::encodeName(file.path()).constData());
+        // The writer keeps the name's pointer and reads it again while writing (the document's
+        // ID is seeded with it), so the bytes must outlive the writer.
+        const QByteArray name = QFile::encodeName(file.path());
+        QPDFWriter writer(pdf, name.constData());
         writer.write();
     } catch (const std::exception& e) {
         throw OfficeError(cannotWriteMessage(output, QString::fromLocal8Bit(e.what())));

@@ -127,8 +127,11 @@ public:
     {
         walkSection(section, [this](QChar c) { out_.append(c); }, [&](qsizetype i) {
             const QChar c = section[i];
-            if (c == u'0' || c == u'#')
-                placeholder();
+            if (c == u'0' || c == u'#') {
+                // The exponent ends the number: a placeholder after it has no digit to show.
+                if (!exponentWritten_)
+                    placeholder();
+            }
             else if (c == u'.')
                 point();
             else if (layout_.scientific && isExponentAt(section, i))
@@ -203,6 +206,7 @@ private:
         }
         out_.append(QString::number(std::abs(exponent_))
                         .rightJustified(std::min(width, kMaxExponentDigits), u'0'));
+        exponentWritten_ = true;
         return i;
     }
 
@@ -211,6 +215,7 @@ private:
     QString intStr_;
     QString fracStr_;
     int exponent_ = 0;
+    bool exponentWritten_ = false;
     QString out_;
     int intSeen_ = 0;
     int fracSeen_ = 0;

@@ -2,6 +2,7 @@
 
 #include "Form.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -147,9 +149,46 @@ bool QtInteraction::doInputQuery(const QString& caption, const QString& prompt, 
 
 namespace {
 
+// Icons and type names from the file's kind and name alone. Qt's own provider reads the start
+// of each listed file to guess its type; on POSIX, closing that descriptor drops every lock the
+// process holds on the file, so a dialog shown on the folder of the open database (or its WAL
+// files) would silently take SQLite's locks away. Nothing here ever opens a file.
+class NameOnlyIconProvider : public QAbstractFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QAbstractFileIconProvider::type(info);
+        const QMimeType mime = mimeTypes_.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeDatabase mimeTypes_;
+};
+
+// Every file dialog is Qt's own (a native one would sniff the files in this process as well)
+// with the provider above.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(const QString& title, const QString& initialDir)
+        : QFileDialog(QApplication::activeWindow(), title, initialDir)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setIconProvider(&icons_);
+    }
+
+private:
+    NameOnlyIconProvider icons_;
+};
+
 QString runFileDialog(const FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialDir);
+    FileDialog dialog(request.title, request.initialDir);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     const QStringList filters = qtNameFilters(request.filter);
@@ -179,7 +218,12 @@ QString QtInteraction::doSaveFile(const FileDialogRequest& request)
 
 QString QtInteraction::doSelectFolder(const QString& title, const QString& initialDir)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, initialDir);
+    FileDialog dialog(title, initialDir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 bool QtInteraction::doPrintDialog(PrintSetup& setup)

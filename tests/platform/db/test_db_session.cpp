@@ -165,6 +165,31 @@ TEST_F(Sequences, UnknownOrDuplicateRaises)
     EXPECT_THROW(c->execute(QStringLiteral("CREATE SEQUENCE ZORVA_FIS.SQ_CTE")), DbError);
 }
 
+TEST(PrivateTables, DeletedRowsLeaveNothingInTheirPages)
+{
+    // The host leaves the session's password in a private table for the module, which deletes
+    // the row once read: its bytes must not stay behind in the freed space of the pages, even
+    // where SQLite was built not to overwrite deleted content.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
+    sqlite3_exec(raw, "PRAGMA main.secure_delete = OFF; PRAGMA temp.secure_delete = OFF", nullptr, nullptr, nullptr);
+    {
+        auto c = Connection::adopt(raw, QStringLiteral("host"));
+        c->execute(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ZORVA.ZORVA_SESSION (NAME VARCHAR2(100), "
+                                  "C_VALUE VARCHAR2(4000), N_VALUE NUMBER) ON COMMIT PRESERVE ROWS"));
+        Query::run(*c, QStringLiteral("INSERT INTO zorva.zorva_session (name, c_value, n_value) "
+                                      "VALUES ('*BDE*USER NAME', 'ANA', 1), ('*BDE*PASSWORD', 'Segredo-8271', 2)"));
+        Query::run(*c, QStringLiteral("delete zorva.zorva_session where name like '*BDE*%'"));
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(raw, "temp", &size, 0);
+    ASSERT_NE(bytes, nullptr);
+    const QByteArray pages(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    sqlite3_close(raw);
+    EXPECT_FALSE(pages.contains("Segredo-8271"));
+}
+
 TEST(Copies, OpenCopyHoldsSchemaRowsSequencesAndPrivateTables)
 {
     auto source = Connection::open(QStringLiteral(":memory:"));
