@@ -427,6 +427,7 @@ void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto routine = s.routines.find(name);
     if (!routine || routine->isRowSource())
         throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(name));
+    checkRoutineCallFromSql(s, *routine);
     RoutineArgs args;
     for (int i = 1; i < argc; ++i) {
         if (routine->mode(size_t(i - 1)) != ParamMode::In)

@@ -66,7 +66,6 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
     Case{"quoted names untouched", "SELECT SYSDATE \"Data\", USER \"USER\" FROM DUAL", "SELECT zorva_sysdate() \"Data\", zorva_user() \"USER\" FROM DUAL"},
     Case{"empty string is NULL", "UPDATE T SET A = '', B = 'x'", "UPDATE T SET A = NULL, B = 'x'"},
     Case{"parameters numbered, repeats share", "SELECT :a, :B, :A FROM DUAL", "SELECT ?1, ?2, ?1 FROM DUAL"},
-    Case{"a doubled colon is a literal colon", "SELECT '1' FROM DUAL WHERE X = ::y", "SELECT '1' FROM DUAL WHERE X = :y"},
     Case{"routine with schema and package", "select ZORVA.PKG_ZORVA.Get_Empresa EMPRESA from dual",
          "select zorva_call('ZORVA.PKG_ZORVA.GET_EMPRESA') EMPRESA from dual"},
     Case{"routine with empty parentheses", "select zorva.pkg_zorva.get_empresa() from dual",
@@ -103,7 +102,94 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
          "SELECT * FROM \"MASTER\".ZORVA_VEN__ITEM_PEDIDO_LOTE i, \"MASTER\".abate a"},
     Case{"global temporary table", "CREATE GLOBAL TEMPORARY TABLE ZORVA.K (A NUMBER) ON COMMIT PRESERVE ROWS",
          "CREATE TEMP TABLE IF NOT EXISTS ZORVA__K (A NUMBER) "},
-    Case{"window function", "SELECT COUNT(1) OVER () TOTAL FROM T", "SELECT COUNT(1) OVER () TOTAL FROM T"}));
+    Case{"window function", "SELECT COUNT(1) OVER () TOTAL FROM T", "SELECT COUNT(1) OVER () TOTAL FROM T"},
+    Case{"quoted schema", "SELECT * FROM \"ZORVA_FIS\".CTE", "SELECT * FROM ZORVA_FIS__CTE"},
+    Case{"quoted table", "SELECT * FROM zorva_fis.\"CTE\" c", "SELECT * FROM \"ZORVA_FIS__CTE\" c"},
+    Case{"quoted schema, table and column", "SELECT \"ZORVA_FIS\".\"CTE\".\"ID\" FROM DUAL",
+         "SELECT \"ZORVA_FIS__CTE\".\"ID\" FROM DUAL"},
+    Case{"blanks around the dot", "SELECT * FROM ZORVA_FIS . CTE, zorva_fis\n.cte", "SELECT * FROM ZORVA_FIS__CTE, ZORVA_FIS__CTE"},
+    Case{"a quoted lower-case schema is another name", "SELECT * FROM \"zorva_fis\".CTE", "SELECT * FROM \"zorva_fis\".CTE"},
+    Case{"alias with a quoted column", "SELECT c.\"Nome\" FROM T c", "SELECT c.\"Nome\" FROM T c"},
+    Case{"q-quoted literal kept whole", "SELECT q'[it's ZORVA_FIS.CTE :x SYSDATE]' FROM DUAL",
+         "SELECT 'it''s ZORVA_FIS.CTE :x SYSDATE' FROM DUAL"},
+    Case{"q-quoted literal, other delimiters", "SELECT Q'{a}'||nq'!b'!'||q'<''>' FROM DUAL",
+         "SELECT 'a'||'b'''||'''''' FROM DUAL"},
+    Case{"empty q-quoted literal is NULL", "SELECT q'()' FROM DUAL", "SELECT NULL FROM DUAL"},
+    Case{"FOR UPDATE between literals leaves a blank", "SELECT 'a'FOR UPDATE", "SELECT 'a' "},
+    Case{"FOR UPDATE OF quoted names SKIP LOCKED", "SELECT * FROM T t FOR UPDATE OF t.\"A\", B SKIP LOCKED",
+         "SELECT * FROM T t "}));
+
+// Text that must never reach SQLite: each is refused, naming the statement.
+struct Refused {
+    const char* name;
+    const char* sql;
+};
+
+void PrintTo(const Refused& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
+class TranslatorRefuses : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(TranslatorRefuses, TheStatement)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    const QString sql = QString::fromUtf8(GetParam().sql);
+    try {
+        c->translate(sql);
+        ADD_FAILURE() << "accepted: " << GetParam().sql;
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.statement(), sql);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TranslatorRefuses, ::testing::Values(
+    Refused{"DoubledColon", "SELECT '1' FROM DUAL WHERE X = ::y"},
+    Refused{"LoneColon", "SELECT 1 FROM DUAL WHERE X = : y"},
+    Refused{"WaitWithoutInterval", "SELECT 'a' FROM T FOR UPDATE WAIT 'b'"},
+    Refused{"SkipWithoutLocked", "SELECT 'a' FROM T FOR UPDATE SKIP 'b'"},
+    Refused{"OfWithoutName", "SELECT 'a' FROM T FOR UPDATE OF 'b'"},
+    Refused{"TextAfterForUpdate", "SELECT 'a' FROM T FOR UPDATE NOWAIT 'b'"},
+    Refused{"UnterminatedQQuote", "SELECT q'[abc]x' FROM DUAL"}),
+    [](const ::testing::TestParamInfo<Refused>& info) { return std::string(info.param.name); });
+
+TEST(TranslatorErrors, ANulByteIsRefusedNotCut)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE T (A NUMBER)"));
+    c->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    c->execute(QStringLiteral("INSERT INTO T VALUES (2)"));
+    for (const QString& sql : {QStringLiteral("DELETE FROM T") + QChar(0) + QStringLiteral(" WHERE A = 1"),
+                               QStringLiteral("DELETE FROM T WHERE A = '1") + QChar(0) + QStringLiteral("'")}) {
+        EXPECT_THROW(c->execute(sql), DbError);
+        EXPECT_THROW(Query::run(*c, sql), DbError);
+    }
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 2);
+}
+
+TEST(TranslatorErrors, AQuotedViewNameRunsNoSecondStatement)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE T (A NUMBER)"));
+    c->execute(QStringLiteral("CREATE OR REPLACE VIEW \";DROP TABLE T;--\" AS SELECT A FROM T"));
+    c->execute(QStringLiteral("CREATE OR REPLACE VIEW \";DROP TABLE T;--\" AS SELECT A + 1 B FROM T"));
+    c->execute(QStringLiteral("CREATE OR REPLACE VIEW \"X\"\";DROP TABLE T;--\" AS SELECT A FROM T"));
+    c->execute(QStringLiteral("CREATE OR REPLACE VIEW \"X\"\";DROP TABLE T;--\" AS SELECT A FROM T"));
+    c->execute(QStringLiteral("INSERT INTO T VALUES (1)"));
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT B FROM \";DROP TABLE T;--\"")).toInt(), 2);
+}
+
+TEST(TranslatorErrors, AQuotedTableNameGetsItsColumnRules)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE \"ZORVA_FIS\".\"NOTA\" (NOME VARCHAR2(3), VALOR NUMBER(5,2))"));
+    c->execute(QStringLiteral("CREATE TABLE \"Livre\" (NOME VARCHAR2(3))"));
+    EXPECT_THROW(c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.NOTA (NOME) VALUES ('longo')")), DbError);
+    EXPECT_THROW(c->execute(QStringLiteral("INSERT INTO \"Livre\" (NOME) VALUES ('longo')")), DbError);
+    c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.NOTA (NOME, VALOR) VALUES ('abc', 1.005)"));
+    EXPECT_DOUBLE_EQ(Query::scalar(*c, QStringLiteral("SELECT VALOR FROM ZORVA_FIS.NOTA")).toDouble(), 1.01);
+}
 
 TEST(TranslatorErrors, NameTheStatement)
 {
