@@ -2,6 +2,7 @@
 // NULL (an empty text is NULL, in and out), for implicit conversions and for its arguments.
 #include "DbError.h"
 #include "OracleFormat.h"
+#include "OracleOperators.h"
 #include "Query.h"
 #include "SqlFunctionSupport.h"
 #include "SqliteStatement.h"
@@ -475,6 +476,9 @@ const Definition kFunctions[] = {
     {"INSTR", -1, instr},
     {"SUBSTR", -1, substr},
     {"CONCAT", 2, concat},
+    {kConcatFunction, -1, concatenate},
+    {kAddFunction, 2, add},
+    {kSubtractFunction, 2, subtract},
     {"UPPER", 1, upper},
     {"LOWER", 1, lower},
     {"TRIM", -1, trim},

@@ -15,6 +15,7 @@ enum class TokenKind {
     Number,
     Param,   // :name  (text is the name without the colon)
     Symbol,  // operators and punctuation; "||", "<=", ">=", "<>", "!=", ":=", "=>", "::" are one token
+    Verbatim, // SQLite text the translator wrote itself, passed through unchanged
 };
 
 struct Token {

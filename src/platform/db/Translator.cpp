@@ -3,6 +3,7 @@
 #include "ConnectionPrivate.h"
 
 #include "DbError.h"
+#include "OracleOperators.h"
 #include "RoutineRegistry.h"
 
 namespace zorva::db {
@@ -101,6 +102,7 @@ private:
             out_.quoted << unquote(t.text);
             break;
         case TokenKind::Number:
+        case TokenKind::Verbatim:
             text_ += t.text;
             break;
         case TokenKind::Param:
@@ -577,7 +579,10 @@ Translation translate(const Tokens& tokens, const QString& original, const Trans
     out.tokens = tokens;
     const QStringList head = leadingWords(tokens, 5);
     const QString first = head.value(0);
-    auto rewrite = [&](const Tokens& t) { Rewriter(t, original, context, out).run(0); };
+    auto rewrite = [&](const Tokens& t) {
+        const Tokens operators = oracleOperators(t);
+        Rewriter(operators, original, context, out).run(0);
+    };
 
     if (first == QLatin1String("BEGIN") || first == QLatin1String("DECLARE")) {
         out.kind = StatementKind::Block;

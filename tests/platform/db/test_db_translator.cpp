@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
          "SELECT zorva_nextval('ZORVA_FIN.SQ_TITULO') SEQUENCIAL FROM DUAL"},
     Case{"CURRVAL without schema", "SELECT sq_titulo.currval FROM DUAL", "SELECT zorva_currval('SQ_TITULO') FROM DUAL"},
     Case{"session functions", "SELECT SYSDATE - 30, UID, SESSIONTIMEZONE, CURRENT_DATE FROM DUAL",
-         "SELECT zorva_sysdate() - 30, zorva_uid(), zorva_sessiontimezone(), zorva_sysdate() FROM DUAL"},
+         "SELECT zorva_subtract(zorva_sysdate(), 30), zorva_uid(), zorva_sessiontimezone(), zorva_sysdate() FROM DUAL"},
     Case{"USER inside a function call", "WHERE username = TRIM(User)", "WHERE username = TRIM(zorva_user())"},
     Case{"a column after a dot is a column", "SELECT t.user, t.sysdate FROM T t", "SELECT t.user, t.sysdate FROM T t"},
     Case{"DEFAULT SYSDATE", "CREATE TABLE T (D DATE DEFAULT SYSDATE)", "CREATE TABLE T (D DATE DEFAULT (zorva_sysdate()))"},
@@ -113,8 +113,28 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
     Case{"q-quoted literal kept whole", "SELECT q'[it's ZORVA_FIS.CTE :x SYSDATE]' FROM DUAL",
          "SELECT 'it''s ZORVA_FIS.CTE :x SYSDATE' FROM DUAL"},
     Case{"q-quoted literal, other delimiters", "SELECT Q'{a}'||nq'!b'!'||q'<''>' FROM DUAL",
-         "SELECT 'a'||'b'''||'''''' FROM DUAL"},
+         "SELECT zorva_concat('a', 'b''', '''''') FROM DUAL"},
     Case{"empty q-quoted literal is NULL", "SELECT q'()' FROM DUAL", "SELECT NULL FROM DUAL"},
+    Case{"|| counts NULL as empty", "SELECT 'a' || NULL || 'b' FROM DUAL", "SELECT zorva_concat('a', NULL, 'b') FROM DUAL"},
+    Case{"|| binds like + and -", "SELECT X - 1 || Y * 2 + 3 FROM T", "SELECT zorva_concat(X - 1, Y * 2) + 3 FROM T"},
+    Case{"|| of calls, cases and parentheses",
+         "SELECT NVL(A, 'x') || CASE WHEN B = 1 THEN 'u' || B END || (C) FROM T",
+         "SELECT zorva_concat(NVL(A, 'x'), CASE WHEN B = 1 THEN zorva_concat('u', B) END, (C)) FROM T"},
+    Case{"|| inside arguments and after a comparison", "SELECT F(A || B, 1) FROM T WHERE N = t.A || :p",
+         "SELECT F(zorva_concat(A, B), 1) FROM T WHERE N = zorva_concat(t.A, ?1)"},
+    Case{"|| with routines and schema names", "SELECT zorva_mat.cnpj(X) || ZORVA_FIS.CTE.ID FROM ZORVA_FIS.CTE",
+         "SELECT zorva_concat(zorva_call('ZORVA_MAT.CNPJ', X), ZORVA_FIS__CTE.ID) FROM ZORVA_FIS__CTE"},
+    Case{"a date plus days stays a date", "SELECT SYSDATE + 1, TRUNC(SYSDATE) - 1 - D FROM T",
+         "SELECT zorva_add(zorva_sysdate(), 1), zorva_subtract(zorva_subtract(TRUNC(zorva_sysdate()), 1), D) FROM T"},
+    Case{"date literals and TO_DATE", "SELECT TO_DATE(:d, 'DD/MM/YYYY') + 30, DATE '2024-01-31' - 1 FROM DUAL",
+         "SELECT zorva_add(TO_DATE(?1, 'DD/MM/YYYY'), 30), zorva_subtract(DATE '2024-01-31', 1) FROM DUAL"},
+    Case{"arithmetic without dates stays SQLite's", "SELECT A + 1 - B * 2 FROM T", "SELECT A + 1 - B * 2 FROM T"},
+    Case{"ORDER BY: NULLs last ascending, first descending",
+         "SELECT A FROM T ORDER BY A, B DESC, C ASC /* x */, 2 NULLS FIRST",
+         "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C ASC NULLS LAST /* x */, 2 NULLS FIRST"},
+    Case{"ORDER BY in a subquery and a window",
+         "SELECT * FROM (SELECT A, ROW_NUMBER() OVER (PARTITION BY B ORDER BY C DESC) R FROM T ORDER BY NVL(A, 0)) FOR UPDATE",
+         "SELECT * FROM (SELECT A, ROW_NUMBER() OVER (PARTITION BY B ORDER BY C DESC NULLS FIRST) R FROM T ORDER BY NVL(A, 0) NULLS LAST) "},
     Case{"FOR UPDATE between literals leaves a blank", "SELECT 'a'FOR UPDATE", "SELECT 'a' "},
     Case{"FOR UPDATE OF quoted names SKIP LOCKED", "SELECT * FROM T t FOR UPDATE OF t.\"A\", B SKIP LOCKED",
          "SELECT * FROM T t "}));
@@ -219,6 +239,71 @@ TEST(TranslatorErrors, LinkNamesAreCheckedNotSpliced)
     auto c = Connection::open(QStringLiteral(":memory:"));
     EXPECT_THROW(c->attachLink(QStringLiteral("MASTER\"; DROP TABLE X; --"), QStringLiteral(":memory:")), DbError);
     EXPECT_FALSE(c->hasLink(QStringLiteral("MASTER")));
+}
+
+} // namespace
+} // namespace zorva::db
+
+namespace zorva::db {
+namespace {
+
+// What the rewritten operators give back, run on the database.
+class OracleOperators : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = Connection::open(QStringLiteral(":memory:"));
+        c->execute(QStringLiteral("CREATE TABLE T (ID NUMBER, NOME VARCHAR2(10), D DATE)"));
+        c->execute(QStringLiteral("INSERT INTO T VALUES (1, 'b', TO_DATE('10/01/2024', 'DD/MM/YYYY'))"));
+        c->execute(QStringLiteral("INSERT INTO T VALUES (2, NULL, NULL)"));
+        c->execute(QStringLiteral("INSERT INTO T VALUES (3, 'a', TO_DATE('05/01/2024', 'DD/MM/YYYY'))"));
+    }
+
+    QStringList column(const QString& sql)
+    {
+        Query q(*c, sql);
+        q.exec();
+        QStringList out;
+        while (q.next())
+            out << (q.value(0).isNull() ? QStringLiteral("null") : q.value(0).toString());
+        return out;
+    }
+
+    std::unique_ptr<Connection> c;
+};
+
+TEST_F(OracleOperators, ConcatenationCountsNullAsEmptyText)
+{
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT 'a' || NULL || 'b' FROM DUAL")).toString(), QStringLiteral("ab"));
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT 'a' || '' || :x FROM DUAL")).toString(), QStringLiteral("a"));
+    EXPECT_TRUE(Query::scalar(*c, QStringLiteral("SELECT NULL || '' FROM DUAL")).isNull());
+    EXPECT_EQ(column(QStringLiteral("SELECT ID || '-' || NOME FROM T ORDER BY ID")), QStringList({"1-b", "2-", "3-a"}));
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT 1 + 2 || 'x' FROM DUAL")).toString(), QStringLiteral("3x"));
+}
+
+TEST_F(OracleOperators, OrderByPutsNullsWhereOracleDoes)
+{
+    EXPECT_EQ(column(QStringLiteral("SELECT NOME FROM T ORDER BY NOME")), QStringList({"a", "b", "null"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NOME FROM T ORDER BY NOME DESC")), QStringList({"null", "b", "a"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NOME FROM T ORDER BY NOME NULLS FIRST")), QStringList({"null", "a", "b"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT NOME FROM (SELECT NOME FROM T ORDER BY D DESC)")).value(0),
+              QStringLiteral("null"));
+}
+
+TEST_F(OracleOperators, DateArithmeticKeepsDates)
+{
+    const QDateTime now = Query::scalar(*c, QStringLiteral("SELECT SYSDATE FROM DUAL")).toDateTime();
+    const QVariant tomorrow = Query::scalar(*c, QStringLiteral("SELECT SYSDATE + 1 FROM DUAL"));
+    ASSERT_EQ(tomorrow.typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(tomorrow.toDateTime().date(), now.date().addDays(1));
+    const QVariant before = Query::scalar(*c, QStringLiteral("SELECT TO_DATE('01/03/2024', 'DD/MM/YYYY') - 1 FROM DUAL"));
+    ASSERT_EQ(before.typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(before.toDateTime().date(), QDate(2024, 2, 29));
+    // a date minus a date, stored or computed, is a number of days
+    EXPECT_DOUBLE_EQ(Query::scalar(*c, QStringLiteral("SELECT TO_DATE('15/01/2024', 'DD/MM/YYYY') - D FROM T WHERE ID = 3")).toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(Query::scalar(*c, QStringLiteral("SELECT TRUNC(D) - TO_DATE('01/01/2024', 'DD/MM/YYYY') FROM T WHERE ID = 1")).toDouble(), 9.0);
+    EXPECT_EQ(column(QStringLiteral("SELECT ID FROM T WHERE D < SYSDATE - 30 ORDER BY ID")), QStringList({"1", "3"}));
+    EXPECT_TRUE(Query::scalar(*c, QStringLiteral("SELECT SYSDATE + NULL FROM DUAL")).isNull());
 }
 
 } // namespace
