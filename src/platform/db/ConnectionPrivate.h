@@ -76,6 +76,8 @@ struct HandleState {
     QStringList enabledRoles;
     std::map<QString, QString> links;        // link name (upper) -> attached schema name
     std::vector<Connection*> connections;    // alive, newest last
+    int readOnlyDepth = 0;                   // ReadOnlyScope nesting
+    int plsqlDepth = 0;                      // PL/SQL blocks running (they may call writers)
 
     // Functions are ours on the handle until someone else (another copy of this layer in the
     // same process) registers its own over them; then we install again before the next use.
@@ -142,6 +144,10 @@ qint64 nextSequenceValue(HandleState& state, const QString& name);
 qint64 currentSequenceValue(HandleState& state, const QString& name);
 void createTemporaryTable(Connection& c, const Translation& t);
 void addColumnRules(sqlite3* db, const QString& table, bool temporary);
+
+// Refuses a routine that writes where SQL may not call it: inside a query (ORA-14551), or at
+// all in the read-only mode. PL/SQL blocks and statements that write (their triggers) may.
+void checkRoutineCallFromSql(const HandleState& state, const Routine& routine);
 
 // zorva_row_rules('TABLE', rowid, first, values...): the SQL function behind those triggers.
 void applyColumnRules(sqlite3_context* ctx, int argc, sqlite3_value** argv);

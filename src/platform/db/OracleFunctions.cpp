@@ -2,6 +2,7 @@
 // NULL (an empty text is NULL, in and out), for implicit conversions and for its arguments.
 #include "DbError.h"
 #include "OracleFormat.h"
+#include "OracleOperators.h"
 #include "Query.h"
 #include "SqlFunctionSupport.h"
 #include "SqliteStatement.h"
@@ -427,6 +428,7 @@ void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto routine = s.routines.find(name);
     if (!routine || routine->isRowSource())
         throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(name));
+    checkRoutineCallFromSql(s, *routine);
     RoutineArgs args;
     for (int i = 1; i < argc; ++i) {
         if (routine->mode(size_t(i - 1)) != ParamMode::In)
@@ -477,6 +479,9 @@ const Definition kFunctions[] = {
     {"INSTR", -1, instr, Purity::Pure},
     {"SUBSTR", -1, substr, Purity::Pure},
     {"CONCAT", 2, concat, Purity::Pure},
+    {kConcatFunction, -1, concatenate, Purity::Pure},
+    {kAddFunction, 2, add, Purity::Pure},
+    {kSubtractFunction, 2, subtract, Purity::Pure},
     {"UPPER", 1, upper, Purity::Pure},
     {"LOWER", 1, lower, Purity::Pure},
     {"TRIM", -1, trim, Purity::Pure},

@@ -185,7 +185,7 @@ void Query::Private::runSpecial(HandleState& state)
         break;
     case StatementKind::CreateView:
         if (translation->replace)
-            execNative(state.db, QStringLiteral("DROP VIEW IF EXISTS \"%1\"").arg(translation->objectName), sql);
+            execNative(state.db, QStringLiteral("DROP VIEW IF EXISTS ") + quotedName(translation->objectName), sql);
         runStatement(state);
         break;
     case StatementKind::CreateTemporaryTable:
