@@ -5,7 +5,7 @@
 #include "U_Cte.h"
 
 #include "U_CteApoio.h"
-#include "U_CteDetalhe.h"
+#include "CteDetalhe/U_CteDetalhe.h"
 
 #include "shell/U_CEP.h"
 #include "shell/U_FuncoesBD.h"
