@@ -718,6 +718,7 @@ void TF_Cte::B_AlteraClick(QObject* Sender)
 void TF_Cte::B_ExcluiClick(QObject* Sender)
 {
     TF_EntryGrid5::B_ExcluiClick(Sender);
+    exigeCteEmDigitacao(*MainTable);
     F_CteDetalhe->ExcluiRegistro(*MainTable, true, 0);
 }
 
