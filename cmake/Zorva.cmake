@@ -26,7 +26,7 @@ function(zorva_test target)
   target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS} <gtest/gtest.h>)
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 include(GoogleTest)

@@ -144,6 +144,63 @@ qint64 marcado(bool caixa)
     return caixa ? 1 : 0;
 }
 
+// The grid's order.
+const QString kOrdem = QStringLiteral(" ORDER BY ESPECIE, SERIE, NUMERO_DOCUMENTO");
+const QString kOrdemDaTabela = QStringLiteral(" ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO");
+
+// The list's conditions as the filter asks for them: the same rows as kCondicoesLista, written
+// so that the company's and the period's index reads them (no OR on a parameter, no condition
+// that a parameter switches off).
+QStringList condicoesDoFiltro(const CteListaFiltro& f)
+{
+    QStringList c;
+    c << (inteiro(f.codigoEmpresa) != 0
+              ? QStringLiteral(" WHERE C.CODIGO_EMPRESA = :CODIGO_EMPRESA")
+              : QStringLiteral(" WHERE (C.CODIGO_EMPRESA = 0 OR ZORVA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1)"));
+    c << QStringLiteral("   AND EMIT.CODIGO_ENTIDADE = :CODIGO_ENTIDADE");
+    if (f.periodo)
+        c << QStringLiteral("   AND C.DATA_EMISSAO >= TRUNC(:DATA_INICIAL) AND C.DATA_EMISSAO < TRUNC(:DATA_FINAL) + 1");
+    // A CT-e without a state is in typing.
+    QStringList situacoes;
+    if (f.emEmissao)
+        situacoes << QStringLiteral("'D'") << QStringLiteral("'P'");
+    if (f.denegado)
+        situacoes << QStringLiteral("'G'");
+    if (f.cancelado)
+        situacoes << QStringLiteral("'C'");
+    if (f.emitidas)
+        situacoes << QStringLiteral("'A'");
+    c << (situacoes.isEmpty() ? QStringLiteral("   AND 1 = 0")
+                              : QStringLiteral("   AND NVL(C.SITUACAO, 'D') IN (%1)").arg(situacoes.join(QStringLiteral(", "))));
+    if (inteiro(f.numeroCartaFrete) != 0)
+        c << QStringLiteral("   AND EXISTS (SELECT 1 FROM ZORVA_FIS.CTE_CARTA_FRETE CF")
+          << QStringLiteral("                WHERE CF.NUMERO_CARTA_FRETE = :NUMERO_CARTA_FRETE AND CF.ID_CTE = C.ID_CTE)");
+    // A CT-e without a number is never listed.
+    c << (inteiro(f.numeroDocumento) != 0 ? QStringLiteral("   AND C.NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO")
+                                          : QStringLiteral("   AND C.NUMERO_DOCUMENTO IS NOT NULL"));
+    if (inteiro(f.notaEmbarcada) != 0)
+        c << QStringLiteral("   AND EXISTS (SELECT 1 FROM ZORVA_FIS.CTE_DOCUMENTO D WHERE D.ID_CTE = C.ID_CTE")
+          << QStringLiteral("                  AND LTRIM(NVL(SUBSTR(D.NFE_CHAVE_ACESSO, 26, 9), D.NUMERO), '0')")
+          << QStringLiteral("                      = TO_CHAR(:NOTA_EMBARCADA))");
+    if (inteiro(f.veiculo) != 0)
+        c << QStringLiteral("   AND EXISTS (SELECT 1 FROM ZORVA_FIS.CTE_VEICULO V")
+          << QStringLiteral("                WHERE V.ID_CTE = C.ID_CTE AND V.CODIGO_EQUIPAMENTO = :VEICULO)");
+    return c;
+}
+
+// Set the parameter when the statement has it.
+void define(db::Dataset& ds, const char* nome, qint64 valor)
+{
+    if (db::Param* p = ds.GetParams().FindParam(QLatin1String(nome)))
+        p->SetAsInteger(valor);
+}
+
+void define(db::Dataset& ds, const char* nome, const QDateTime& valor)
+{
+    if (db::Param* p = ds.GetParams().FindParam(QLatin1String(nome)))
+        p->SetAsDateTime(valor);
+}
+
 void setFormat(db::Dataset& ds, const QStringList& campos, const QString& formato)
 {
     for (const QString& campo : campos) {
@@ -167,26 +224,42 @@ QStringList CteListQuery::SQL()
     return QStringList{QStringLiteral("SELECT *"), QStringLiteral("  FROM (")}
         + ramo(kCondicoesLista) + QStringList{QStringLiteral("UNION ALL")}
         + ramo({QStringLiteral(" WHERE C.ID_CTE = :ID_CTE")})
-        + QStringList{QStringLiteral("       )"), QStringLiteral(" ORDER BY ESPECIE, SERIE, NUMERO_DOCUMENTO")};
+        + QStringList{QStringLiteral("       )"), kOrdem};
+}
+
+QStringList CteListQuery::SQL(const CteListaFiltro& filtro)
+{
+    // The CT-e just saved is listed alone: the list's conditions would exclude every row.
+    if (inteiro(filtro.idCteRetorno) != 0)
+        return ramo({QStringLiteral(" WHERE C.ID_CTE = :ID_CTE")}) + QStringList{kOrdemDaTabela};
+    return ramo(condicoesDoFiltro(filtro)) + QStringList{kOrdemDaTabela};
 }
 
 void CteListQuery::SetParams(db::Dataset& ds, const CteListaFiltro& f)
 {
-    ds.ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetAsInteger(inteiro(f.codigoEmpresa));
-    ds.ParamByName(QStringLiteral("CODIGO_ENTIDADE")).SetAsInteger(inteiro(f.codigoEntidade));
-    ds.ParamByName(QStringLiteral("DATA_INICIAL")).SetAsDateTime(f.dataInicial);
-    ds.ParamByName(QStringLiteral("DATA_FINAL")).SetAsDateTime(f.dataFinal);
-    ds.ParamByName(QStringLiteral("PERIODO")).SetAsInteger(marcado(f.periodo));
-    ds.ParamByName(QStringLiteral("DIGITACAO")).SetAsInteger(marcado(f.emEmissao));
-    ds.ParamByName(QStringLiteral("PROCESSAMENTO")).SetAsInteger(marcado(f.emEmissao));
-    ds.ParamByName(QStringLiteral("TRANSMITIDA")).SetAsInteger(marcado(f.emitidas));
-    ds.ParamByName(QStringLiteral("DENEGADA")).SetAsInteger(marcado(f.denegado));
-    ds.ParamByName(QStringLiteral("CANCELADA")).SetAsInteger(marcado(f.cancelado));
-    ds.ParamByName(QStringLiteral("ID_CTE")).SetAsInteger(inteiro(f.idCteRetorno));
-    ds.ParamByName(QStringLiteral("NUMERO_CARTA_FRETE")).SetAsInteger(inteiro(f.numeroCartaFrete));
-    ds.ParamByName(QStringLiteral("NUMERO_DOCUMENTO")).SetAsInteger(inteiro(f.numeroDocumento));
-    ds.ParamByName(QStringLiteral("NOTA_EMBARCADA")).SetAsInteger(inteiro(f.notaEmbarcada));
-    ds.ParamByName(QStringLiteral("VEICULO")).SetAsInteger(inteiro(f.veiculo));
+    define(ds, "CODIGO_EMPRESA", inteiro(f.codigoEmpresa));
+    define(ds, "CODIGO_ENTIDADE", inteiro(f.codigoEntidade));
+    define(ds, "DATA_INICIAL", f.dataInicial);
+    define(ds, "DATA_FINAL", f.dataFinal);
+    define(ds, "PERIODO", marcado(f.periodo));
+    define(ds, "DIGITACAO", marcado(f.emEmissao));
+    define(ds, "PROCESSAMENTO", marcado(f.emEmissao));
+    define(ds, "TRANSMITIDA", marcado(f.emitidas));
+    define(ds, "DENEGADA", marcado(f.denegado));
+    define(ds, "CANCELADA", marcado(f.cancelado));
+    define(ds, "ID_CTE", inteiro(f.idCteRetorno));
+    define(ds, "NUMERO_CARTA_FRETE", inteiro(f.numeroCartaFrete));
+    define(ds, "NUMERO_DOCUMENTO", inteiro(f.numeroDocumento));
+    define(ds, "NOTA_EMBARCADA", inteiro(f.notaEmbarcada));
+    define(ds, "VEICULO", inteiro(f.veiculo));
+}
+
+void CteListQuery::Prepare(db::Dataset& ds, const CteListaFiltro& filtro)
+{
+    const QStringList linhas = SQL(filtro);
+    if (ds.SQL.Lines() != linhas)
+        ds.SQL.SetLines(linhas);
+    SetParams(ds, filtro);
 }
 
 void CteListQuery::SetFieldFormats(db::Dataset& ds, const QString& maskCnpj)

@@ -1,8 +1,8 @@
 #pragma once
 // The console's list of CT-es (MainTable): one statement over ZORVA_FIS.CTE with the row's
-// stored columns and the descriptive columns joined for the grid and the editor. Its first
-// branch lists by the console's filters; its second branch reads the one CT-e named by the
-// parameter ID_CTE (a caller that opens the console on one CT-e). The same dataset is what the
+// stored columns and the descriptive columns joined for the grid and the editor. It lists by
+// the console's filters, or reads the one CT-e named by the parameter ID_CTE (a caller that
+// opens the console on one CT-e, the CT-e just saved). The same dataset is what the
 // document editor edits, so its columns are the working fields of every CT-e screen.
 #include "platform/db/Dataset.h"
 
@@ -33,12 +33,20 @@ struct CteListaFiltro {
 
 class CteListQuery {
 public:
-    // The statement, as the lines of MainTable's SQL.
+    // The whole statement, every filter a parameter, as the lines of a dataset's SQL.
     static QStringList SQL();
+    // The statement for one filter: the same rows and values as SQL() with that filter's
+    // parameters, holding only the conditions the filter asks for (the company as an equality,
+    // the period only when ticked, each EXISTS only when its box is filled, the just-saved CT-e
+    // alone when there is one), so that the company's list for a period is an index range read.
+    static QStringList SQL(const CteListaFiltro& filtro);
 
-    // MainTableBeforeOpen: every parameter from the filter. The emission period runs from the
-    // start of the initial day to the end of the final day, whatever their time of day.
+    // The parameters from the filter (those the dataset's statement has). The emission period
+    // runs from the start of the initial day to the end of the final day, whatever their time
+    // of day.
     static void SetParams(db::Dataset& mainTable, const CteListaFiltro& filtro);
+    // MainTableBeforeOpen: the statement for the filter and its parameters.
+    static void Prepare(db::Dataset& mainTable, const CteListaFiltro& filtro);
 
     // MainTableAfterOpen (after the browse base's): display formats of values and rates, the
     // CNPJ and CEP edit masks, and the mark column SEL as a local-only field (marking a row

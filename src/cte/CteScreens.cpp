@@ -2,7 +2,7 @@
 
 #include "U_Cte.h"
 #include "U_CteCopiar.h"
-#include "U_CteDetalhe.h"
+#include "CteDetalhe/U_CteDetalhe.h"
 
 #include "shell/U_Datamodule_Library.h"
 

@@ -415,7 +415,7 @@ void TF_Cte::MainTableBeforeOpen(db::Dataset& DataSet)
     filtro.numeroDocumento = edtCTe->Value();
     filtro.notaEmbarcada = edtNotaEmbarcada->Value();
     filtro.veiculo = edtVeiculo->Value();
-    CteListQuery::SetParams(DataSet, filtro);
+    CteListQuery::Prepare(DataSet, filtro);
 }
 
 void TF_Cte::MainTableAfterOpen(db::Dataset& DataSet)
@@ -718,6 +718,7 @@ void TF_Cte::B_AlteraClick(QObject* Sender)
 void TF_Cte::B_ExcluiClick(QObject* Sender)
 {
     TF_EntryGrid5::B_ExcluiClick(Sender);
+    exigeCteEmDigitacao(*MainTable);
     F_CteDetalhe->ExcluiRegistro(*MainTable, true, 0);
 }
 

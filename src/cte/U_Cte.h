@@ -102,6 +102,8 @@ public:
     void MainTableAfterInsert(db::Dataset& DataSet);
     void MainTableBeforePost(db::Dataset& DataSet);
     void MainTableBeforeDelete(db::Dataset& DataSet);
+    // Refuses, with its message, a CT-e that is no longer in typing or is closed.
+    void exigeCteEmDigitacao(const db::Dataset& cte);
     // False, after its warning, for a new CT-e whose issuer's CNPJ is that of exactly one company
     // other than the chosen one. A stored CT-e keeps its company.
     bool validaEmpresaEmitente();

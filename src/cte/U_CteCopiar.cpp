@@ -6,6 +6,7 @@
 #include "shell/C_PesquisaGlobal5.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 
@@ -784,14 +785,19 @@ bool TF_CteCopiar::validaCopia()
 
 void TF_CteCopiar::copiarCTe()
 {
+    qint64 id = 0;
+    qint64 numero = 0;
+    // The new CT-e's id and number are taken in the copy's own unit of work: a copy that fails
+    // leaves no number of the series behind (each gap is a number to void at the authority).
     try {
-        const qint64 id = ProximoValorSequencia(QStringLiteral("zorva_fis.sq_cte"));
+        db::TransactionGuard guarda(BaseDados());
+        id = ProximoValorSequencia(QStringLiteral("zorva_fis.sq_cte"));
         Q_NumeroDocumento->Close();
         Q_NumeroDocumento->ParamByName(QStringLiteral("EMITENTE")).SetAsInteger(idEmitente_);
         Q_NumeroDocumento->ParamByName(QStringLiteral("SERIE")).SetAsFloat(serie);
         Q_NumeroDocumento->ParamByName(QStringLiteral("ESPECIE")).SetAsString(especie);
         Q_NumeroDocumento->Open();
-        const qint64 numero = Q_NumeroDocumento->FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).AsInteger();
+        numero = Q_NumeroDocumento->FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).AsInteger();
 
         const auto parametro = [this](const char* nome) -> db::Param& {
             return Q_Copiar->ParamByName(QLatin1String(nome));
@@ -823,20 +829,20 @@ void TF_CteCopiar::copiarCTe()
         }
         parametro("p_veiculo").SetAsInteger(marca(chkVeiculo));
         Q_Copiar->ExecSQL();
-
-        ui::MessageDlg(QStringLiteral("CTe Copiado com Sucesso! Foi Criado um novo documento com a Chave:%1, Série:%2, "
-                                      "Número Documento:%3.")
-                           .arg(id)
-                           .arg(serie)
-                           .arg(numero),
-                       ui::mtInformation, ui::mbOK);
-        edtCTe->setValue(0);
-        edtCTeExit(edtCTe);
-        marcaOpcoesCopia(false);
+        guarda.commit();
     } catch (const std::exception&) {
         throw std::runtime_error(
             (QStringLiteral("Problemas ao Copiar CTe!\r") + ui::exceptionMessage(std::current_exception())).toStdString());
     }
+    ui::MessageDlg(QStringLiteral("CTe Copiado com Sucesso! Foi Criado um novo documento com a Chave:%1, Série:%2, "
+                                  "Número Documento:%3.")
+                       .arg(id)
+                       .arg(serie)
+                       .arg(numero),
+                   ui::mtInformation, ui::mbOK);
+    edtCTe->setValue(0);
+    edtCTeExit(edtCTe);
+    marcaOpcoesCopia(false);
 }
 
 // ---- The console's seam ----

@@ -5,10 +5,11 @@
 #include "U_Cte.h"
 
 #include "U_CteApoio.h"
-#include "U_CteDetalhe.h"
+#include "CteDetalhe/U_CteDetalhe.h"
 
 #include "shell/U_CEP.h"
 #include "shell/U_FuncoesBD.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
@@ -102,6 +103,29 @@ const QString kNumeroRepetido = QStringLiteral(
     " WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie\n"
     "   AND NUMERO_DOCUMENTO = :numero AND ID_CTE <> :id_cte");
 
+// Every row that belongs to one CT-e, grandchildren before their parents; the title links only
+// (a receivable title is the receivables' own and is deleted there).
+const QString kExcluiFilhosCte[] = {
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_COMPLEMENTO_COMPONENTE WHERE ID_CTE_COMPLEMENTO IN\n"
+                   "  (SELECT ID_CTE_COMPLEMENTO FROM ZORVA_FIS.CTE_COMPLEMENTO WHERE ID_CTE = :id_cte)"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_COMPONENTES_PAG_FRETE WHERE ID_CTE_PAGAMENTO_FRETE IN\n"
+                   "  (SELECT ID_CTE_PAGAMENTO_FRETE FROM ZORVA_FIS.CTE_PAGAMENTO_FRETE WHERE ID_CTE = :id_cte)"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_PAGAMENTO_PRAZO WHERE ID_CTE_PAGAMENTO_FRETE IN\n"
+                   "  (SELECT ID_CTE_PAGAMENTO_FRETE FROM ZORVA_FIS.CTE_PAGAMENTO_FRETE WHERE ID_CTE = :id_cte)"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_PAGAMENTO_FRETE WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_COMPLEMENTO WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_CARGA WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_SEGURO WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_DOCUMENTO WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_SERVICO_COMPONENTE WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_VALE_PEDAGIO WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_DOCANTERIOR WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_VEICULO WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_MOTORISTA WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_VEN.CONTA_CORRENTE_ENTIDADE WHERE ID_CTE = :id_cte"),
+    QStringLiteral("DELETE FROM ZORVA_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :id_cte"),
+};
+
 // The carrier's out-of-state series: the company's own series of the carrier when it has one,
 // else the carrier's.
 const QString kSerieForaEstado = QStringLiteral(
@@ -117,6 +141,15 @@ const QString kSerieForaEstado = QStringLiteral(
     "  JOIN ZORVA_VEN.TRANSPORTADORA_CTE TC ON TC.SEQUENCIAL_TRANSPORTADORA = T.SEQUENCIAL_TRANSPORTADORA\n"
     " WHERE T.ID_ENTIDADE = :id_entidade AND TC.CODIGO_EMPRESA = :empresa\n"
     "   AND TC.SERIE_TRANSPORTE_FORA_ESTADO IS NOT NULL");
+
+bool localEntregaExiste(const QVariant& id)
+{
+    return db::Query::scalar(BaseDados(),
+                             QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.LOCAL_ENTREGA WHERE SEQUENCIAL_LOCAL_ENTREGA = :id"),
+                             {{QStringLiteral("id"), id}})
+               .toLongLong()
+           > 0;
+}
 
 // The first state column that is filled.
 QString primeiraUf(const db::Dataset& cte, std::initializer_list<const char*> colunas)
@@ -288,7 +321,9 @@ void TF_Cte::criaLocaisEntrega(db::Dataset& cte, std::initializer_list<const cha
             return cte.FieldByName(QLatin1String(prefixo) + u'_' + QLatin1String(sufixo));
         };
         db::Field& idLocal = campo("ID_LOCAL_ENTREGA");
-        if (campo("TIPO_ENDERECO").AsInteger() != 1 || !vazioOuZero(idLocal))
+        // A place that a failed save created went with that save: the retry creates it again
+        // instead of storing a CT-e that points at nothing.
+        if (campo("TIPO_ENDERECO").AsInteger() != 1 || (!vazioOuZero(idLocal) && localEntregaExiste(idLocal.Value())))
             continue;
         try {
             idLocal.SetValue(novoLocalEntrega(campo("ID_ENTIDADE").AsFloat(), int(idLocal.AsInteger()),
@@ -298,6 +333,9 @@ void TF_Cte::criaLocaisEntrega(db::Dataset& cte, std::initializer_list<const cha
         } catch (const ui::Abort&) {
             // The CEP lookup has said why; the save goes on without the place.
             idLocal.Clear();
+        } catch (const db::DbError&) {
+            // A database failure fails the save as a whole: nothing of it is stored.
+            throw;
         } catch (const std::exception&) {
             idLocal.Clear();
             ui::MessageBox(QStringLiteral("Não foi possivel cadastrar o novo endereço de entrega do %1. Segue abaixo o "
@@ -450,14 +488,27 @@ void TF_Cte::atualizaSerieNumeroCTeForaEstado()
 
 // ---- Delete ----
 
+void TF_Cte::exigeCteEmDigitacao(const db::Dataset& cte)
+{
+    // The stored row decides: the list may still show a state the CT-e has left.
+    const auto gravado = AbreConsultaParametros(
+        QStringLiteral("SELECT SITUACAO, FECHADO FROM ZORVA_FIS.CTE WHERE ID_CTE = :id_cte"),
+        {{QStringLiteral("id_cte"), coluna(cte, "ID_CTE").Value()}});
+    const db::Dataset& fonte = gravado->IsEmpty() ? cte : *gravado;
+    const QString situacao = coluna(fonte, "SITUACAO").AsString().trimmed();
+    const bool digitacao = situacao.isEmpty() || situacao == QLatin1String("D");
+    if (digitacao && coluna(fonte, "FECHADO").AsInteger() != 1)
+        return;
+    recusa(QStringLiteral("Atenção! Operação não permitida. Somente um CTe em digitação, não fechado, pode ser "
+                          "excluído."));
+}
+
 void TF_Cte::MainTableBeforeDelete(db::Dataset& DataSet)
 {
-    TF_CteDetalhe* editor = editorDetalhe();
-    if (coluna(DataSet, "TIPO_CTE").AsInteger() != 1 || !editor)
-        return;
-    db::Dataset& carga = *editor->Q_CteCarga;
-    if (carga.Active() && !carga.IsEmpty())
-        carga.Delete();
+    exigeCteEmDigitacao(DataSet);
+    // The record editor deletes the row in its transaction: the child rows go with it or stay with it.
+    for (const QString& sql : kExcluiFilhosCte)
+        db::Query::run(BaseDados(), sql, {{QStringLiteral("id_cte"), coluna(DataSet, "ID_CTE").Value()}});
 }
 
 } // namespace zorva

@@ -265,7 +265,7 @@ void TRecordEditor::perguntaAoFechar(ui::TCloseAction& Action, bool saiDoCampo, 
     try {
         if (saiDoCampo && db::IsEditState(MainTable->State()))
             ExecutaOnExit();
-        if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable)))
+        if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || registroAlterado()))
             return;
         switch (ui::MessageDlg(pergunta, ui::mtConfirmation, ui::mbYesNoCancel)) {
         case ui::mrYes:
@@ -281,6 +281,15 @@ void TRecordEditor::perguntaAoFechar(ui::TCloseAction& Action, bool saiDoCampo, 
         Action = ui::caNone;
         ui::handleException(std::current_exception());
     }
+}
+
+bool TRecordEditor::registroAlterado() const
+{
+    // What the new-record handler filled in is no change of the user's: the dataset clears its
+    // modified flag after that handler, so an untouched new record closes without a question.
+    if (MainTable->State() == db::DatasetState::Insert && !MainTable->Modified())
+        return false;
+    return RegistroAlterado(MainTable);
 }
 
 void TRecordEditor::focaPrimeiroCampo()

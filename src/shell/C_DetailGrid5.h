@@ -132,6 +132,9 @@ protected:
     // focused edit of a record being edited delivers its text first.
     void perguntaAoFechar(ui::TCloseAction& Action, bool saiDoCampo, const QString& pergunta,
                           const std::function<void()>& grava);
+    // MainTable's current record holds changes of the user's (a new record only once a field
+    // changed after the new-record handler).
+    bool registroAlterado() const;
     // The save and new commands, buttons and menu items alike.
     void habilitaGravaENovo(bool grava, bool novo);
     // Focuses FirstTabField when it can take the focus.

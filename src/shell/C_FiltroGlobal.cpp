@@ -4,7 +4,7 @@
 #include "C_FiltroGlobal2.h"
 #include "C_Global_Form5.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -271,8 +271,10 @@ void TF_FiltroGlobal::compoeETesta()
     const QString teste = comando(true);
     ResultCommand = comando(false);
     db::Connection& conexao = MTable->GetConnection();
-    // The criterion is free text: whatever it holds, the command may only read.
-    if (!db::Query::isReadOnly(conexao, teste) || !db::Query::isReadOnly(conexao, ResultCommand))
+    // The criterion is free text: whatever it holds, the command may only read, and the trial
+    // runs in the connection's read-only mode.
+    const db::ReadOnlyScope somenteLeitura(conexao);
+    if (!somenteLeitura.allows(teste) || !somenteLeitura.allows(ResultCommand))
         throw db::DbError(QStringLiteral("O critério de seleção só pode filtrar os dados."), ResultCommand);
     Query1->SetConnection(&conexao);
     Query1->SQL.SetText(teste);

@@ -2,7 +2,8 @@
 // The filter dialog of the older browse screens: a free-text criterion, built with the operator
 // buttons or typed, and an order list. OK composes one command over the browse screen's base
 // SQL and tries it with no row wanted before handing it back. The criterion can only filter:
-// a command that is not a single read-only statement is refused like any other bad criterion.
+// a command that is not a single read-only statement, or that calls a stored routine that
+// writes, is refused like any other bad criterion; the trial runs in the read-only mode.
 #include "platform/db/Dataset.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"

@@ -2,6 +2,7 @@
 
 #include "C_Consult_Form5.h"
 #include "C_Global_Form5.h"
+#include "platform/db/ReadOnlyScope.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -451,6 +452,7 @@ bool TF_FiltroGlobal2::testaCriterios(db::Dataset& MTable, const QStringList& li
     QryTeste->GetParams().AssignValues(ParametersValues);
     try {
         atribuiParametros(QryTeste->GetParams(), criterios);
+        const db::ReadOnlyScope somenteLeitura(MTable.GetConnection());
         QryTeste->Open();
         QryTeste->Close();
         return true;

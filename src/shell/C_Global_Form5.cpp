@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zorva {
 
@@ -101,7 +102,10 @@ void SetFormFrame(ui::TForm& form, FormBorder border, bool minimize, bool maximi
     if (border == FormBorder::Single)
         flags |= Qt::MSWindowsFixedSizeDialogHint;
     form.setWindowFlags(flags);
-    if (!form.findChild<CenterOnFirstShow*>(QString(), Qt::FindDirectChildrenOnly))
+    // The helper has no meta-object of its own, so findChild would take any child for it.
+    const QObjectList& children = form.children();
+    if (std::none_of(children.begin(), children.end(),
+                     [](QObject* child) { return dynamic_cast<CenterOnFirstShow*>(child); }))
         new CenterOnFirstShow(&form);
 }
 

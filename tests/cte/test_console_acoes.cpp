@@ -76,11 +76,11 @@ TEST_F(Console, NewAlterAndDeleteHandTheListToTheOneEditor)
 
     ASSERT_TRUE(tela.MainTable->Locate(QStringLiteral("ID_CTE"), 2));
     emit tela.cxgCTe->doubleClicked(tela.cxgCTe->model()->index(linhaDe(2), 5));
-    ASSERT_TRUE(tela.MainTable->Locate(QStringLiteral("ID_CTE"), 4));
+    ASSERT_TRUE(tela.MainTable->Locate(QStringLiteral("ID_CTE"), 1));
     tela.B_Exclui->Click();
 
     EXPECT_EQ(editor.chamadas, (QStringList{"NovoRegistro MainTable 3", "AlteraRegistro MainTable 3",
-                                            "AlteraRegistro MainTable 2", "ExcluiRegistro pergunta MainTable 4"}));
+                                            "AlteraRegistro MainTable 2", "ExcluiRegistro pergunta MainTable 1"}));
     EXPECT_EQ(editor.vivas, 1) << "one editor for the life of the console";
     console.reset();
     EXPECT_EQ(editor.vivas, 0);

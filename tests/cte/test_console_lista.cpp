@@ -124,6 +124,18 @@ TEST_F(ConsoleFiltros, EachBoxNarrowsTheListOnTheNextReload)
              t.edtDataFinal->setDate(ontem);
          },
          {6}, false},
+        {"yesterday to today: both days",
+         [&](TF_Cte& t) {
+             t.edtDataInicial->setDate(ontem);
+             t.edtDataFinal->setDate(hoje.date());
+         },
+         {1, 2, 3, 4, 5, 6, 8, 9, 10}, false},
+        {"the day before yesterday to yesterday",
+         [&](TF_Cte& t) {
+             t.edtDataInicial->setDate(ontem.addDays(-1));
+             t.edtDataFinal->setDate(ontem);
+         },
+         {6}, false},
         {"another issuer", [](TF_Cte& t) { t.edtEmitente->setValue(911); }, {7}, false},
         {"CT-e number", [](TF_Cte& t) { t.edtCTe->setValue(3); }, {3}, false},
         {"freight letter", [](TF_Cte& t) { t.edtCarta->setValue(555); }, {8}, false},

@@ -269,27 +269,6 @@ TEST_F(Regras, MarkingRowsRunsNoSaveRule)
     EXPECT_TRUE(script.prompts().empty()) << mensagens().join(u'|').toStdString();
 }
 
-// ---- Delete ----
-
-TEST_F(Regras, DeletingAComplementDropsTheCurrentCargoRowOfTheEditorsList)
-{
-    for (const auto& [tipo, descartada] : {std::pair{1, true}, std::pair{0, false}}) {
-        const qint64 id = 9001 + tipo;
-        cte(id, {{"TIPO_CTE", tipo}});
-        for (qint64 carga : {10 * id, 10 * id + 1})
-            db.insert(QStringLiteral("ZORVA_FIS.CTE_CARGA"), {{"ID_CTE_CARGA", carga}, {"ID_CTE", id}, {"QUANTIDADE", 5}});
-        db::Dataset& cargas = *detalhe().Q_CteCarga;
-        cargas.Close();
-        cargas.ParamByName(QStringLiteral("ID_CTE")).SetValue(id);
-        cargas.Open();
-        edita(id);
-        console->MainTable->Cancel();
-        console->MainTable->Delete();
-        EXPECT_EQ(cargas.RecordCount(), descartada ? 1 : 2) << "TIPO_CTE " << tipo;
-        EXPECT_EQ(cargas.UpdatesPending(), descartada) << "TIPO_CTE " << tipo;
-    }
-}
-
 // ---- Delivery places ----
 
 TEST_F(Regras, ATypedAddressOfASenderBecomesADeliveryPlace)

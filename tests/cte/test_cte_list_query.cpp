@@ -60,7 +60,7 @@ protected:
     std::vector<qint64> ids()
     {
         list.Close();
-        CteListQuery::SetParams(list, filtro);
+        CteListQuery::Prepare(list, filtro);
         list.Open();
         std::vector<qint64> out;
         for (list.First(); !list.Eof(); list.Next())
@@ -157,6 +157,89 @@ TEST_F(CteListFilters, ListsByEveryFilterOfTheConsole)
         EXPECT_EQ(ids(), c.expected) << c.what;
     }
 }
+
+// The statement built from the filter against the whole statement with every filter a
+// parameter: the same rows with the same values, for every combination of the filters. One case
+// per combination of the state boxes; each runs every combination of the other filters.
+class CteListStatements : public CteListFilters, public ::testing::WithParamInterface<int> {
+protected:
+    // Field names, then every row as text, rows in the order of their ids (rows that tie in
+    // the grid's order may come in either order).
+    static QStringList conteudo(db::Dataset& ds)
+    {
+        QStringList nomes;
+        for (int i = 0; i < ds.FieldCount(); ++i)
+            nomes << ds.Fields(i).FieldName() + u':' + QString::number(int(ds.Fields(i).DataType()));
+        std::map<qint64, QString> linhas;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            QStringList valores;
+            for (int i = 0; i < ds.FieldCount(); ++i) {
+                const QVariant v = ds.Fields(i).Value();
+                valores << (v.isNull() ? QStringLiteral("<null>") : QStringLiteral("%1:%2").arg(v.typeName(), v.toString()));
+            }
+            linhas[ds.FieldByName(QStringLiteral("ID_CTE")).AsInteger()] = valores.join(u'|');
+        }
+        QStringList out{nomes.join(u'|')};
+        for (const auto& [id, linha] : linhas)
+            out << linha;
+        return out;
+    }
+
+    QStringList geral()
+    {
+        db::Dataset ds;
+        ds.SetConnection(&db.connection());
+        ds.SQL.SetLines(CteListQuery::SQL());
+        CteListQuery::SetParams(ds, filtro);
+        ds.Open();
+        return conteudo(ds);
+    }
+
+    QStringList doFiltro()
+    {
+        ids();
+        return conteudo(list);
+    }
+};
+
+TEST_P(CteListStatements, TheFilterStatementReturnsTheRowsAndValuesOfTheWholeStatement)
+{
+    const int caixas = GetParam();
+    int comLinhas = 0;
+    for (int combinacao = 0; combinacao < 256; ++combinacao) {
+        const auto liga = [&](int bit) { return (combinacao >> bit & 1) != 0; };
+        filtro = CteListaFiltro();
+        filtro.emEmissao = caixas & 1;
+        filtro.emitidas = caixas & 2;
+        filtro.denegado = caixas & 4;
+        filtro.cancelado = caixas & 8;
+        filtro.codigoEmpresa = liga(0) ? 0 : 1;
+        filtro.codigoEntidade = liga(1) ? 911 : 910;
+        filtro.periodo = liga(2);
+        filtro.dataInicial = at(10, 9);
+        filtro.dataFinal = at(12, 18);
+        filtro.numeroCartaFrete = liga(3) ? 555 : 0;
+        filtro.numeroDocumento = liga(4) ? 15 : 0;
+        filtro.notaEmbarcada = liga(5) ? 123 : 0;
+        filtro.veiculo = liga(6) ? 77 : 0;
+        filtro.idCteRetorno = liga(7) ? 4 : 0;
+        const QStringList esperado = geral();
+        ASSERT_EQ(doFiltro(), esperado) << "combination " << combinacao << "\n"
+                                        << CteListQuery::SQL(filtro).join(u'\n').toStdString();
+        comLinhas += esperado.size() > 1 ? 1 : 0;
+    }
+    if (caixas != 0)
+        EXPECT_GT(comLinhas, 0) << "the fixture lists rows for some combinations";
+}
+
+INSTANTIATE_TEST_SUITE_P(StateBoxes, CteListStatements, ::testing::Range(0, 16),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             QStringList caixas;
+                             for (const auto& [bit, nome] : {std::pair{1, "EmEmissao"}, {2, "Emitidas"}, {4, "Denegado"}, {8, "Cancelado"}})
+                                 if (info.param & bit)
+                                     caixas << QLatin1String(nome);
+                             return caixas.isEmpty() ? std::string("None") : caixas.join(u'_').toStdString();
+                         });
 
 class CteListColumns : public CteList {
 protected:

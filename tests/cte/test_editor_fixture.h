@@ -6,7 +6,7 @@
 // route, parties that are clients.
 #include "cte/ServicoTela.h"
 #include "cte/U_Cte.h"
-#include "cte/U_CteDetalhe.h"
+#include "cte/CteDetalhe/U_CteDetalhe.h"
 #include "database/TestDatabase.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/routines/PkgCte.h"

@@ -3,6 +3,7 @@
 
 #include "cte/U_CteImpostos.h"
 #include "platform/ui/DBCtrls.h"
+#include "main/CaseName.h"
 
 #include <QWidget>
 #include <map>
@@ -71,7 +72,7 @@ TEST_P(CamposICMS, SituationDecidesFieldsAndValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CamposICMS, ::testing::ValuesIn(kCasosICMS),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         zorva::test::CaseName());
 
 TEST_F(ImpostosCte, IcmsFieldsFollowTheCteItself)
 {
@@ -148,7 +149,7 @@ TEST_P(CamposPisCofins, SituationDecidesFieldsAndValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CamposPisCofins, ::testing::ValuesIn(kCasosPisCofins),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         zorva::test::CaseName());
 
 TEST(EstadosCampos, AppliedToTheFormsControlsByName)
 {

@@ -2,6 +2,7 @@
 #include "test_impostos_fixture.h"
 
 #include "cte/U_CteImpostos.h"
+#include "main/CaseName.h"
 
 namespace zorva::cte_test {
 namespace {
@@ -59,7 +60,7 @@ TEST_P(RegraICMS, TakesTheBestRankedRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, RegraICMS, ::testing::ValuesIn(kCasosRegra),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         zorva::test::CaseName());
 
 TEST_F(ImpostosCte, RuleLookupBindsTheStatesAsValues)
 {

@@ -5,6 +5,7 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/routines/PkgCte.h"
 #include "platform/db/RoutineRegistry.h"
+#include "main/CaseName.h"
 
 namespace zorva::cte_test {
 namespace {
@@ -67,7 +68,7 @@ TEST_P(PadraoPisCofins, FromTheIssuingCarrier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PadraoPisCofins, ::testing::ValuesIn(kCasosPadrao),
-                         [](const auto& info) { return std::string(info.param.nome); });
+                         zorva::test::CaseName());
 
 TEST_F(PisCofinsCte, FillsTheCteOnlyWhileItsSituationIsEmpty)
 {

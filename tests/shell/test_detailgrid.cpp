@@ -182,6 +182,40 @@ TYPED_TEST(DetailGrid, AFailedSaveOnClosingKeepsTheEditorOpen)
     EXPECT_EQ(test::NomesGravados(), QStringList({"pera", "banana"}));
 }
 
+TYPED_TEST(DetailGrid, EscOnANewRecordAsksOnlyWhenTheUserChangedIt)
+{
+    struct Caso {
+        const char* nome;
+        const char* digitado; // nullptr: nothing typed
+        bool pergunta;
+    };
+    const Caso casos[] = {
+        {"untouched new record closes at once", nullptr, false},
+        {"a typed name asks", "uva", true},
+        {"a name typed over the default asks", "novo", true},
+    };
+    // The new-record handler fills a field: that alone is no change of the user's.
+    this->query().OnNewRecord = [](db::Dataset& ds) { ds.FieldByName("NOME").SetAsString("novo"); };
+    for (const Caso& caso : casos) {
+        this->recomeca();
+        this->script.onModal("F_TesteItem", [&](FormDriver& f) {
+            EXPECT_EQ(this->editor.edtNome->text(), "novo") << caso.nome;
+            if (caso.digitado) {
+                this->editor.edtNome->clear();
+                f.type("edtNome", caso.digitado);
+                f.focus("edtId");
+                this->script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+            }
+            f.pressKey(Qt::Key_Escape);
+            EXPECT_FALSE(f.isOpen()) << caso.nome;
+        });
+        this->editor.NovoRegistro(this->query());
+        EXPECT_TRUE(this->script.scriptDone()) << caso.nome;
+        EXPECT_EQ(test::NomesGravados(), QStringList({"pera", "banana"})) << caso.nome;
+        EXPECT_FALSE(this->query().UpdatesPending()) << caso.nome;
+    }
+}
+
 TYPED_TEST(DetailGrid, NewSavesAndInsertsTheNextRecordAtOnce)
 {
     this->script.onModal("F_TesteItem", [&](FormDriver& f) {

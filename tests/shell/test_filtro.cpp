@@ -67,6 +67,7 @@ TEST_F(CriteriaFilter, EachOperatorAndConnectorFiltersWithBoundValues)
         {"date up to", {{"E", "DATA", "MENOR IGUAL", "14/03/2024"}}, {"1"}},
         {"null ignores the values", {{"E", "DATA", "NULO", "lixo", "lixo"}}, {"3"}},
         {"list", {{"E", "ID", "DENTRO", " 1, 3 ,4"}}, {"1", "3", "4"}},
+        {"list of texts, blanks after the commas", {{"E", "NOME", "DENTRO", "pera, uva,  O'Neil"}}, {"1", "3", "4"}},
         {"different", {{"E", "ID", "DIFERENTE", "2"}}, {"1", "3", "4"}},
         {"or, first connector ignored", {{"OU", "NOME", "IGUAL", "pera"}, {"OU", "ID", "IGUAL", "3"}}, {"1", "3"}},
         {"and", {{"E", "NOME", "CONTENDO", "a"}, {"E", "VALOR", "MAIOR IGUAL", "20"}}, {"2", "3"}},

@@ -9,6 +9,7 @@
 #include "shell/C_Form.h"
 #include "platform/db/MemDataset.h"
 #include "platform/ui/Abort.h"
+#include "main/CaseName.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterCase{"EntryGrid5", [] { return new TF_EntryGrid5; }, false},
                       EnterCase{"DetailGrid5", [] { return new TF_DetailGrid5; }, true},
                       EnterCase{"DetailGrid2", [] { return new TF_DetailGrid2; }, true}),
-    [](const auto& info) { return std::string(info.param.base); });
+    [](const auto& info) { return zorva::test::testName(info.param.base); });
 
 TEST(Forms, EnterInTheLastColumnOfADataGridSelectsTheFirstOne)
 {
@@ -129,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"SingleButton", [] { return new TF_Single_Form; }, false},
                       ExitCase{"SingleEscape", [] { return new TF_Single_Form; }, true},
                       ExitCase{"ConsultButton", [] { return new TF_Consult_Form; }, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST(Forms, TheLocateButtonRunsThePendingExitCheckBeforeTheSearch)
 {

@@ -9,6 +9,7 @@
 #include "platform/text/ConvertError.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "main/CaseName.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"TMaskEdit", make<ui::TMaskEdit>(), false, false, false},
                       LookCase{"TNumEdit", make<TNumEdit>(), false, false, false},
                       LookCase{"TComboBox", make<ui::TComboBox>(), false, false, false}),
-    [](const auto& info) { return std::string(info.param.kind); });
+    [](const auto& info) { return zorva::test::testName(info.param.kind); });
 
 TEST(FuncoesTela, ALabelKeepsItsLook)
 {

@@ -4,6 +4,7 @@
 
 #include "interaction/ScriptedInteraction.h"
 #include "platform/text/FormatSettings.h"
+#include "main/CaseName.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"CommaWithFewDigitsAfterIt", {"12345", 3, 0}, u',', 2, {"12345", 3, 0}, u',', false},
         KeyCase{"CommaReplacesTheWholeSelection", {"12,50", 0, 5}, u',', 2, {"12,50", 0, 5}, u',', false},
         KeyCase{"CommaWithoutDecimalsIsRefused", {"12", 2, 0}, u',', 0, {"12", 2, 0}, none, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST(NumEdit, ReadsDigitsAndTheFirstSeparatorOnly)
 {

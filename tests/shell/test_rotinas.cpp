@@ -174,6 +174,10 @@ TEST(CheckDigits, ValidaCodigoBarrasBoleto)
         {"01541048684431802433253659368778006394369919", true},
         {"22001119252000201019538161333100147121345564", true},
         {"22000119252000201019538161333100147121345564", false},
+        // remainders 9 and 2, the ends of the range where the digit is 11 minus the remainder
+        {"23792123450000010000123456789012345678901003", true},
+        {"23791123450000010000123456789012345678901003", false},
+        {"23799123450000010000123456789012345678901005", true},
     };
     for (const auto& [code, expected] : cases)
         EXPECT_EQ(ValidaCodigoBarrasBoleto(code), expected) << code;

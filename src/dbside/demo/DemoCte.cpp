@@ -78,6 +78,9 @@ struct Entity {
 
 // Carriers 100 to 102 (100 issues for company 1, 101 for company 2, 102 is subcontracted);
 // parties 200 to 205. Entity codes equal the ids.
+// The function of the employees who drive.
+constexpr int kFuncaoMotorista = 10;
+
 const Entity kEntities[] = {
     {100, "TRANSPORTADORA DEMONSTRAÇÃO LTDA", "DEMO TRANSPORTES", "11.222.333/0001-81", "255.123.456", 0, "RUA MARECHAL DEODORO"},
     {101, "TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL", "DEMO PARANÁ", "11.222.333/0002-62", "90.123.456-7", 3, "AV. DAS TORRES"},
@@ -112,10 +115,25 @@ void loadEntities(db::Connection& c)
     insert(c, QStringLiteral("ZORVA_PEC.PROPRIEDADE_RURAL"),
            {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 203}, {"NOME", "SÍTIO BOA VISTA"}, {"INSCRICAO_ESTADUAL", "90.777.888-1"},
             {"ENDERECO", "ESTRADA GERAL KM 12"}, {"CEP", "85801-000"}, {"ID_CIDADE", 5}});
+    // The drivers: employees of the driver function, each an entity of his own (the driver
+    // look-up reads his CPF there), unblocked, with a valid licence and insurance.
     for (const auto& [codigo, nome, cpf] : {std::tuple{501, "JOSÉ DA SILVA", "987.654.321-00"},
                                             {502, "CARLOS PEREIRA", "456.789.123-64"}}) {
-        insert(c, QStringLiteral("ZORVA_RH.FUNCIONARIO"), {{"CODIGO_FUNCIONARIO", codigo}, {"NOME", nome}, {"CPF", cpf}});
+        const City& city = kCities[0];
+        insert(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
+               {{"ID_ENTIDADE", codigo}, {"CODIGO_ENTIDADE", codigo}, {"NOME", nome}, {"CPF_CNPJ", cpf},
+                {"ENDERECO", "RUA DOS MOTORISTAS"}, {"NUMERO", QString::number(codigo)}, {"BAIRRO", "CENTRO"},
+                {"CIDADE", city.nome}, {"CEP", city.cep}, {"UF", city.uf}, {"ID_PAIS", 1}, {"ATIVA", 1}});
+        insert(c, QStringLiteral("ZORVA_RH.FUNCIONARIO"),
+               {{"CODIGO_FUNCIONARIO", codigo}, {"NOME", nome}, {"CPF", cpf}, {"ID_ENTIDADE", codigo},
+                {"CODIGO_FUNCAO", kFuncaoMotorista}, {"SITUACAO_BLOQUEIO", "D"}});
     }
+    Query::run(c, QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET DATA_VALIDADE_CNH = TRUNC(SYSDATE) + 730,\n"
+                                 "       DATA_VIGENCIA_SEGURO = TRUNC(SYSDATE) + 365\n"
+                                 " WHERE CODIGO_FUNCAO = :funcao"),
+               {{QStringLiteral("funcao"), kFuncaoMotorista}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET CODIGO_FUNCAO_MOTORISTA = :funcao"),
+               {{QStringLiteral("funcao"), kFuncaoMotorista}});
 }
 
 void loadCarriers(db::Connection& c)

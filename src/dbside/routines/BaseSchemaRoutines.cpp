@@ -42,7 +42,7 @@ void registerBaseSchemaRoutines(db::RoutineRegistry& r)
 {
     // Sets the session's language and number formats. The database layer already speaks
     // Brazilian Portuguese; the call is recorded in the session.
-    r.add("ZORVA.SET_NLS_PARAMETERS", [](db::Connection& c, db::RoutineArgs&) {
+    r.add("ZORVA.SET_NLS_PARAMETERS", db::RoutineAccess::Writes, [](db::Connection& c, db::RoutineArgs&) {
         c.setSessionValue(QLatin1String(kSessionNlsParameters), 1);
         return QVariant();
     });

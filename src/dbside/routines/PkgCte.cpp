@@ -121,7 +121,7 @@ void pkg_cte::registerLookups(db::RoutineRegistry& r)
     r.add("ZORVA_FIS.PKG_CTE.DESCRICAO_FORMA_EMISSAO", descricaoFormaEmissao);
     r.add("ZORVA_FRO.DESCRICAO_EQUIPAMENTO", descricaoEquipamento);
     r.add("ZORVA_FIS.PKG_CTE.BUSCA_ROTA_TRANSPORTADORA", buscaRotaTransportadora);
-    r.add("ZORVA_FIS.PKG_CTE.FECHAR_REABRIR_CTE", fecharReabrirCte);
+    r.add("ZORVA_FIS.PKG_CTE.FECHAR_REABRIR_CTE", db::RoutineAccess::Writes, fecharReabrirCte);
 }
 
 void registerPkgCte(db::RoutineRegistry& r)

@@ -233,7 +233,7 @@ void pkg_cte::atualizarCte(db::Connection& c, qint64 idCte)
 
 void pkg_cte::registerCalculation(db::RoutineRegistry& r)
 {
-    r.add("ZORVA_FIS.PKG_CTE.ATUALIZAR_CTE", atualizarCteRoutine);
+    r.add("ZORVA_FIS.PKG_CTE.ATUALIZAR_CTE", db::RoutineAccess::Writes, atualizarCteRoutine);
 }
 
 } // namespace zorva::dbside

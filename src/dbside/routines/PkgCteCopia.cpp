@@ -336,7 +336,7 @@ const QStringList& copiarCteParametros()
 
 void pkg_cte::registerCopy(db::RoutineRegistry& r)
 {
-    r.add("ZORVA_FIS.PKG_CTE.COPIAR_CTE", copiarCte);
+    r.add("ZORVA_FIS.PKG_CTE.COPIAR_CTE", db::RoutineAccess::Writes, copiarCte);
 }
 
 } // namespace zorva::dbside

@@ -128,8 +128,9 @@ qint64 pkg_cte::reservarNumero(db::Connection& c, qint64 emitente, qint64 serie,
 
 void pkg_cte::registerNumbering(db::RoutineRegistry& r)
 {
-    r.add("ZORVA_FIS.GERAR_NUMERO_CTE_MANUAL", gerarNumeroCteManual);
-    r.add("ZORVA_FIS.GERAR_NUMERO_CTE", gerarNumeroCte);
+    // The screens ask for numbers in queries, as Oracle allows of autonomous functions.
+    r.add("ZORVA_FIS.GERAR_NUMERO_CTE_MANUAL", db::RoutineAccess::Autonomous, gerarNumeroCteManual);
+    r.add("ZORVA_FIS.GERAR_NUMERO_CTE", db::RoutineAccess::Autonomous, gerarNumeroCte);
 }
 
 } // namespace zorva::dbside

@@ -110,7 +110,7 @@ QVariant gerarTitulos(db::Connection& c, db::RoutineArgs& a)
 
 void pkg_cte::registerTitles(db::RoutineRegistry& r)
 {
-    r.add("ZORVA_FIS.PKG_CTE.GERAR_TITULOS", gerarTitulos);
+    r.add("ZORVA_FIS.PKG_CTE.GERAR_TITULOS", db::RoutineAccess::Writes, gerarTitulos);
 }
 
 } // namespace zorva::dbside

@@ -9,7 +9,7 @@ namespace zorva::dbside {
 void registerPkgInconsistenciaContabil(db::RoutineRegistry& r)
 {
     // Records the session's pending inconsistencies in INCONSISTENCIA_CONTABILIZACAO.
-    r.add("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", [](db::Connection& c, db::RoutineArgs&) {
+    r.add("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA", db::RoutineAccess::Writes, [](db::Connection& c, db::RoutineArgs&) {
         db::Query::run(c, QStringLiteral(
             "INSERT INTO ZORVA_FIS.INCONSISTENCIA_CONTABILIZACAO "
             "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
@@ -19,7 +19,7 @@ void registerPkgInconsistenciaContabil(db::RoutineRegistry& r)
         return QVariant();
     });
     // Resets the package: the session's pending inconsistencies are dropped.
-    r.add("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", [](db::Connection& c, db::RoutineArgs&) {
+    r.add("ZORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA", db::RoutineAccess::Writes, [](db::Connection& c, db::RoutineArgs&) {
         db::Query::run(c, QStringLiteral("DELETE ZORVA_FIS.INCONSISTENCIA_CONTABIL_TMP"));
         return QVariant();
     });

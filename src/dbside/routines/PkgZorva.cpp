@@ -17,7 +17,7 @@ db::RoutineBody sessionValue(const char* name)
 void registerPkgZorva(db::RoutineRegistry& r)
 {
     // Company of the session: written by SET_EMPRESA, NULL until then.
-    r.add("ZORVA.PKG_ZORVA.SET_EMPRESA", [](db::Connection& c, db::RoutineArgs& a) {
+    r.add("ZORVA.PKG_ZORVA.SET_EMPRESA", db::RoutineAccess::Writes, [](db::Connection& c, db::RoutineArgs& a) {
         c.setSessionValue(QLatin1String(kSessionCompany), db::argument(a, 0));
         return QVariant();
     });

@@ -109,6 +109,43 @@ double HandleState::now() const
     return toJulianDay(nowDateTime());
 }
 
+// --- StatementCache ------------------------------------------------------------------------
+
+sqlite3_stmt* StatementCache::take(const QString& text)
+{
+    const auto it = kept_.find(text);
+    if (it == kept_.end() || it->empty())
+        return nullptr;
+    sqlite3_stmt* stmt = it->back();
+    it->pop_back();
+    if (it->empty())
+        kept_.erase(it);
+    --count_;
+    return stmt;
+}
+
+void StatementCache::give(const QString& text, sqlite3_stmt* stmt)
+{
+    if (!stmt)
+        return;
+    // A statement that failed reports its error again on reset: the reset itself is what counts.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (count_ >= kCapacity)
+        clear();
+    kept_[text].push_back(stmt);
+    ++count_;
+}
+
+void StatementCache::clear()
+{
+    for (const auto& statements : std::as_const(kept_))
+        for (sqlite3_stmt* stmt : statements)
+            sqlite3_finalize(stmt);
+    kept_.clear();
+    count_ = 0;
+}
+
 // --- Private -------------------------------------------------------------------------------
 
 void Connection::Private::bind(sqlite3* db, bool owning)
@@ -128,6 +165,8 @@ void Connection::Private::unbind()
         return;
     auto& list = state->connections;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    if (list.empty())
+        state->statements.clear();
     if (list.empty() && !owns && state->installed)
         uninstallFunctions(*state);
     if (owns) {

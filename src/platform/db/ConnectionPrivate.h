@@ -10,6 +10,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 struct sqlite3_context;
 struct sqlite3_value;
 
@@ -36,6 +37,32 @@ struct RegisteredFunction {
     int argumentCount;
 };
 
+// Prepared statements kept for reuse on one handle, keyed by their SQLite text, so that a
+// statement run again (a routine called on every row of a list) is compiled once. A statement in
+// use is taken out: two queries running the same text at once each have their own.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { clear(); }
+
+    // A kept statement for the text, reset and without bindings; nullptr when there is none.
+    sqlite3_stmt* take(const QString& text);
+    // Keeps the statement for the next take of the text (reset and its bindings cleared).
+    void give(const QString& text, sqlite3_stmt* stmt);
+    // Finalizes every kept statement.
+    void clear();
+    int size() const { return count_; }
+
+    // More than this and the oldest-kept are dropped all at once, as the translations are.
+    static constexpr int kCapacity = 256;
+
+private:
+    QHash<QString, std::vector<sqlite3_stmt*>> kept_;
+    int count_ = 0;
+};
+
 // What belongs to one SQLite handle rather than to one Connection object: several Connection
 // objects (the host's and the module's) may carry the same handle. The SQL functions reach this
 // state through their user data.
@@ -49,6 +76,8 @@ struct HandleState {
     QStringList enabledRoles;
     std::map<QString, QString> links;        // link name (upper) -> attached schema name
     std::vector<Connection*> connections;    // alive, newest last
+    int readOnlyDepth = 0;                   // ReadOnlyScope nesting
+    int plsqlDepth = 0;                      // PL/SQL blocks running (they may call writers)
 
     // Functions are ours on the handle until someone else (another copy of this layer in the
     // same process) registers its own over them; then we install again before the next use.
@@ -59,6 +88,7 @@ struct HandleState {
     QStringList modules;                                // registered row-source tables
 
     QHash<QString, std::shared_ptr<const Translation>> translations;
+    StatementCache statements;
     std::map<QString, std::vector<ColumnRule>> columnRules; // by table, read once
 
     Connection& connection() const; // the newest Connection on the handle
@@ -114,6 +144,10 @@ qint64 nextSequenceValue(HandleState& state, const QString& name);
 qint64 currentSequenceValue(HandleState& state, const QString& name);
 void createTemporaryTable(Connection& c, const Translation& t);
 void addColumnRules(sqlite3* db, const QString& table, bool temporary);
+
+// Refuses a routine that writes where SQL may not call it: inside a query (ORA-14551), or at
+// all in the read-only mode. PL/SQL blocks and statements that write (their triggers) may.
+void checkRoutineCallFromSql(const HandleState& state, const Routine& routine);
 
 // zorva_row_rules('TABLE', rowid, first, values...): the SQL function behind those triggers.
 void applyColumnRules(sqlite3_context* ctx, int argc, sqlite3_value** argv);

@@ -7,8 +7,6 @@
 #include "Query.h"
 
 #include <algorithm>
-#include <QRegularExpression>
-#include <sqlite3.h>
 
 namespace zorva::db {
 
@@ -26,39 +24,6 @@ FieldType fieldTypeOf(ColumnType type)
     case ColumnType::Unknown: break;
     }
     return FieldType::Unknown;
-}
-
-struct DeclaredSize {
-    int size = 0;
-    int scale = 0;
-};
-
-// Sizes of the columns as their tables declare them ("VARCHAR2(30)", "NUMBER(15,2)"); the
-// statement's own answer carries types only. Columns of expressions have none.
-std::vector<DeclaredSize> declaredSizes(Connection& connection, const QString& sql, int columns)
-{
-    std::vector<DeclaredSize> sizes(columns);
-    sqlite3_stmt* stmt = nullptr;
-    QByteArray text;
-    try {
-        text = connection.translate(sql).toUtf8();
-    } catch (const DbError&) {
-        return sizes;
-    }
-    if (!connection.handle()
-        || sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return sizes;
-    }
-    static const QRegularExpression digits(QStringLiteral("\\(\\s*(\\d+)(?:\\s*,\\s*(\\d+))?"));
-    for (int i = 0; i < columns && i < sqlite3_column_count(stmt); ++i) {
-        const char* decl = sqlite3_column_decltype(stmt, i);
-        const QRegularExpressionMatch m = digits.match(QString::fromUtf8(decl ? decl : ""));
-        if (m.hasMatch())
-            sizes[i] = {m.captured(1).toInt(), m.captured(2).toInt()};
-    }
-    sqlite3_finalize(stmt);
-    return sizes;
 }
 
 } // namespace
@@ -243,10 +208,11 @@ void Dataset::Private::fetch()
     Query query(connection, sql);
     bindParams(query);
     query.exec();
-    const std::vector<DeclaredSize> sizes = declaredSizes(connection, sql, query.columnCount());
+    // Sizes come as the columns' tables declare them ("VARCHAR2(30)", "NUMBER(15,2)");
+    // columns of expressions have none.
     std::vector<ColumnInfo> columns;
     for (int i = 0; i < query.columnCount(); ++i)
-        columns.push_back({query.columnName(i), fieldTypeOf(query.columnType(i)), sizes[i].size, sizes[i].scale});
+        columns.push_back({query.columnName(i), fieldTypeOf(query.columnType(i)), query.columnSize(i), query.columnScale(i)});
     layoutFields(columns);
     readRows(query);
     inferTypes();

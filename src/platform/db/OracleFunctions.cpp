@@ -2,6 +2,7 @@
 // NULL (an empty text is NULL, in and out), for implicit conversions and for its arguments.
 #include "DbError.h"
 #include "OracleFormat.h"
+#include "OracleOperators.h"
 #include "Query.h"
 #include "SqlFunctionSupport.h"
 #include "SqliteStatement.h"
@@ -427,6 +428,7 @@ void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto routine = s.routines.find(name);
     if (!routine || routine->isRowSource())
         throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(name));
+    checkRoutineCallFromSql(s, *routine);
     RoutineArgs args;
     for (int i = 1; i < argc; ++i) {
         if (routine->mode(size_t(i - 1)) != ParamMode::In)
@@ -453,43 +455,49 @@ struct Definition {
     const char* name;
     int argumentCount;
     Function body;
+    // Dates read the clock (a text date takes its missing parts from today), sequences and
+    // routines the session and the database: only functions of their arguments alone are pure.
+    Purity purity;
 };
 
 const Definition kFunctions[] = {
-    {"NVL", 2, nvl},
-    {"NVL2", 3, nvl2},
-    {"DECODE", -1, decode},
-    {"GREATEST", -1, greatest},
-    {"LEAST", -1, least},
-    {"TRUNC", -1, trunc},
-    {"ROUND", -1, round},
-    {"MOD", 2, mod},
-    {"TO_CHAR", -1, toChar},
-    {"TO_DATE", -1, toDate},
-    {"TO_NUMBER", -1, toNumber},
-    {"ADD_MONTHS", 2, addMonths},
-    {"LAST_DAY", 1, lastDay},
-    {"LPAD", -1, lpad},
-    {"RPAD", -1, rpad},
-    {"INSTR", -1, instr},
-    {"SUBSTR", -1, substr},
-    {"CONCAT", 2, concat},
-    {"UPPER", 1, upper},
-    {"LOWER", 1, lower},
-    {"TRIM", -1, trim},
-    {"LTRIM", -1, ltrim},
-    {"RTRIM", -1, rtrim},
-    {"REPLACE", -1, replace},
-    {"CHR", 1, chr},
-    {"zorva_sysdate", 0, sysdate},
-    {"zorva_user", 0, user},
-    {"zorva_uid", 0, uid},
-    {"zorva_sessiontimezone", 0, sessionTimeZone},
-    {kNextvalFunction, 1, nextval},
-    {kCurrvalFunction, 1, currval},
-    {"zorva_text_to_date", 1, textToDate},
-    {"zorva_row_rules", -1, applyColumnRules},
-    {kRoutineFunction, -1, call},
+    {"NVL", 2, nvl, Purity::Pure},
+    {"NVL2", 3, nvl2, Purity::Pure},
+    {"DECODE", -1, decode, Purity::Pure},
+    {"GREATEST", -1, greatest, Purity::Pure},
+    {"LEAST", -1, least, Purity::Pure},
+    {"TRUNC", -1, trunc, Purity::ReadsState},
+    {"ROUND", -1, round, Purity::ReadsState},
+    {"MOD", 2, mod, Purity::Pure},
+    {"TO_CHAR", -1, toChar, Purity::ReadsState},
+    {"TO_DATE", -1, toDate, Purity::ReadsState},
+    {"TO_NUMBER", -1, toNumber, Purity::Pure},
+    {"ADD_MONTHS", 2, addMonths, Purity::ReadsState},
+    {"LAST_DAY", 1, lastDay, Purity::ReadsState},
+    {"LPAD", -1, lpad, Purity::Pure},
+    {"RPAD", -1, rpad, Purity::Pure},
+    {"INSTR", -1, instr, Purity::Pure},
+    {"SUBSTR", -1, substr, Purity::Pure},
+    {"CONCAT", 2, concat, Purity::Pure},
+    {kConcatFunction, -1, concatenate, Purity::Pure},
+    {kAddFunction, 2, add, Purity::Pure},
+    {kSubtractFunction, 2, subtract, Purity::Pure},
+    {"UPPER", 1, upper, Purity::Pure},
+    {"LOWER", 1, lower, Purity::Pure},
+    {"TRIM", -1, trim, Purity::Pure},
+    {"LTRIM", -1, ltrim, Purity::Pure},
+    {"RTRIM", -1, rtrim, Purity::Pure},
+    {"REPLACE", -1, replace, Purity::Pure},
+    {"CHR", 1, chr, Purity::Pure},
+    {"zorva_sysdate", 0, sysdate, Purity::ReadsState},
+    {"zorva_user", 0, user, Purity::ReadsState},
+    {"zorva_uid", 0, uid, Purity::ReadsState},
+    {"zorva_sessiontimezone", 0, sessionTimeZone, Purity::ReadsState},
+    {kNextvalFunction, 1, nextval, Purity::ReadsState},
+    {kCurrvalFunction, 1, currval, Purity::ReadsState},
+    {"zorva_text_to_date", 1, textToDate, Purity::ReadsState},
+    {"zorva_row_rules", -1, applyColumnRules, Purity::ReadsState},
+    {kRoutineFunction, -1, call, Purity::ReadsState},
 };
 
 } // namespace
@@ -498,7 +506,7 @@ void installFunctions(HandleState& state)
 {
     state.functions.clear();
     for (const Definition& f : kFunctions)
-        define(state, f.name, f.argumentCount, f.body);
+        define(state, f.name, f.argumentCount, f.body, nullptr, f.purity);
     define(state, "zorva_sentinel", 0, sentinel, sentinelDropped);
 }
 

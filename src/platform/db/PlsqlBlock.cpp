@@ -3,6 +3,7 @@
 #include "ConnectionPrivate.h"
 #include "DbError.h"
 #include "Query.h"
+#include "TransactionGuard.h"
 
 namespace zorva::db {
 
@@ -50,15 +51,17 @@ public:
     int run(const Tokens& block)
     {
         const Tokens body = bodyOf(block);
-        savepoint();
-        try {
-            for (const Tokens& statement : sql::splitStatements(body))
-                runStatement(statement);
-        } catch (...) {
-            undo();
-            throw;
-        }
-        releaseSavepoint();
+        // A block is PL/SQL: the routines it calls may write, even from its expressions.
+        HandleState& state = c_.d()->ready();
+        ++state.plsqlDepth;
+        struct Leave {
+            HandleState& s;
+            ~Leave() { --s.plsqlDepth; }
+        } leave{state};
+        guard_ = std::make_unique<TransactionGuard>(c_);
+        for (const Tokens& statement : sql::splitStatements(body))
+            runStatement(statement);
+        guard_->commit();
         return rows_;
     }
 
@@ -81,16 +84,6 @@ private:
         if (end <= begin)
             fail(QStringLiteral("PL/SQL block without END"));
         return Tokens(t.begin() + long(begin) + 1, t.begin() + long(end));
-    }
-
-    void savepoint() { execNative(c_.handle(), QStringLiteral("SAVEPOINT zorva_block"), original_); }
-    void releaseSavepoint() { execNative(c_.handle(), QStringLiteral("RELEASE zorva_block"), original_); }
-    void undo()
-    {
-        if (c_.inTransaction()) {
-            execNative(c_.handle(), QStringLiteral("ROLLBACK TO zorva_block"), original_);
-            execNative(c_.handle(), QStringLiteral("RELEASE zorva_block"), original_);
-        }
     }
 
     void runStatement(const Tokens& statement)
@@ -122,9 +115,9 @@ private:
     {
         if (!selfCommitting_)
             fail(QStringLiteral("COMMIT is only run by a self-committing block"));
-        releaseSavepoint();
+        guard_->commit();
         c_.commit();
-        savepoint();
+        guard_ = std::make_unique<TransactionGuard>(c_);
     }
 
     void bindInto(Query& q) const
@@ -219,6 +212,7 @@ private:
     const QString& original_;
     std::map<QString, QVariant>& binds_;
     bool selfCommitting_;
+    std::unique_ptr<TransactionGuard> guard_;
     int rows_ = 0;
 };
 

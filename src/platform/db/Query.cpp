@@ -51,6 +51,16 @@ Column describe(const char* declared)
     return c;
 }
 
+// DDL: statements kept for reuse were compiled against the tables as they were.
+bool changesSchema(const Translation& t)
+{
+    if (t.kind != StatementKind::Plain)
+        return t.kind != StatementKind::Block && t.kind != StatementKind::Commit && t.kind != StatementKind::Rollback
+            && t.kind != StatementKind::SetRole;
+    const QString head = t.sql.trimmed().section(u' ', 0, 0).toUpper();
+    return head == QLatin1String("CREATE") || head == QLatin1String("ALTER") || head == QLatin1String("DROP");
+}
+
 } // namespace
 
 struct Query::Private {
@@ -62,18 +72,27 @@ struct Query::Private {
     std::shared_ptr<const Translation> translation;
     sqlite3_stmt* stmt = nullptr;
     const Translation* preparedFor = nullptr;
+    // Where the statement goes back when this query is done with it (kept alive by the
+    // connections on the handle, not by the query).
+    std::weak_ptr<HandleState> cacheOwner;
+    QString cacheKey;
     bool hasRow = false;
     bool done = true;
     int rows = 0;
     std::vector<Column> columns;
+    int reprepares = 0; // of the statement when its columns were read
     LocalOffsets offsets;
 
     ~Private() { finalize(); }
 
     void finalize()
     {
-        sqlite3_finalize(stmt);
+        if (const auto owner = cacheOwner.lock(); owner && stmt)
+            owner->statements.give(cacheKey, stmt);
+        else
+            sqlite3_finalize(stmt);
         stmt = nullptr;
+        cacheOwner.reset();
         preparedFor = nullptr;
         columns.clear();
         hasRow = false;
@@ -96,22 +115,30 @@ void Query::Private::prepare(HandleState& state)
         return;
     }
     finalize();
-    const QByteArray text = translation->sql.toUtf8();
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v3(state.db, text.constData(), int(text.size()), 0, &stmt, &tail) != SQLITE_OK) {
-        stmt = nullptr;
-        throwSqlite(state.db, sql);
+    stmt = state.statements.take(translation->sql);
+    if (!stmt) {
+        const QByteArray text = translation->sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v3(state.db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail)
+            != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+            throwSqlite(state.db, sql);
+        }
+        if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
+            finalize();
+            throw DbError(QStringLiteral("A query holds one statement; run scripts with Connection::execute"), sql);
+        }
     }
-    if (tail && !QByteArray(tail).trimmed().isEmpty() && QByteArray(tail).trimmed() != ";") {
-        finalize();
-        throw DbError(QStringLiteral("A query holds one statement; run scripts with Connection::execute"), sql);
-    }
+    cacheOwner = connection->d()->state;
+    cacheKey = translation->sql;
     preparedFor = translation.get();
     readColumns();
 }
 
 void Query::Private::readColumns()
 {
+    reprepares = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
     const int count = sqlite3_column_count(stmt);
     columns.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
@@ -158,7 +185,7 @@ void Query::Private::runSpecial(HandleState& state)
         break;
     case StatementKind::CreateView:
         if (translation->replace)
-            execNative(state.db, QStringLiteral("DROP VIEW IF EXISTS \"%1\"").arg(translation->objectName), sql);
+            execNative(state.db, QStringLiteral("DROP VIEW IF EXISTS ") + quotedName(translation->objectName), sql);
         runStatement(state);
         break;
     case StatementKind::CreateTemporaryTable:
@@ -273,6 +300,8 @@ void Query::exec()
     d_->hasRow = false;
     d_->rows = 0;
     d_->runSpecial(state);
+    if (changesSchema(*d_->translation))
+        state.statements.clear();
 }
 
 bool Query::next()
@@ -281,6 +310,10 @@ bool Query::next()
         return false;
     const int rc = sqlite3_step(d_->stmt);
     if (rc == SQLITE_ROW) {
+        // A table changed since the statement was compiled: SQLite compiled it again on this
+        // step, and "SELECT *" may now give other columns.
+        if (sqlite3_stmt_status(d_->stmt, SQLITE_STMTSTATUS_REPREPARE, 0) != d_->reprepares)
+            d_->readColumns();
         d_->hasRow = true;
         return true;
     }

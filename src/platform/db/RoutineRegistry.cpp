@@ -43,14 +43,22 @@ RoutineRegistry& RoutineRegistry::global()
     return registry;
 }
 
-void RoutineRegistry::add(const QString& name, RoutineBody body, std::vector<ParamMode> modes)
+void RoutineRegistry::add(const QString& name, RoutineBody body, std::vector<ParamMode> modes,
+                          RoutineAccess access)
 {
     auto routine = std::make_shared<Routine>();
     routine->name = canonical(name);
     routine->modes = std::move(modes);
     routine->body = std::move(body);
+    routine->access = access;
     routines_[routine->name] = routine;
     ++version_;
+}
+
+void RoutineRegistry::add(const QString& name, RoutineAccess access, RoutineBody body,
+                          std::vector<ParamMode> modes)
+{
+    add(name, std::move(body), std::move(modes), access);
 }
 
 void RoutineRegistry::addRowSource(const QString& name, const QStringList& columns,

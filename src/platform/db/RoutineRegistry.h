@@ -20,6 +20,15 @@ class Connection;
 
 enum class ParamMode { In, Out, InOut };
 
+// What a routine may do to the database, as Oracle sees it when SQL calls the routine.
+enum class RoutineAccess {
+    Reads,      // reads rows and session state only: callable anywhere
+    Writes,     // writes rows or session state: callable from PL/SQL blocks and from inside a
+                // statement that writes (DML, its triggers), refused in a query (ORA-14551)
+    Autonomous, // writes in a transaction of its own (PRAGMA AUTONOMOUS_TRANSACTION): callable
+                // from a query too, but never in the read-only mode
+};
+
 using RoutineArgs = std::vector<QVariant>;
 // Argument i of a call, NULL when the caller passed fewer.
 inline QVariant argument(const RoutineArgs& args, size_t i)
@@ -39,7 +48,9 @@ struct Routine {
     QStringList columns; // row sources only: names of the result columns
     int argumentCount = 0; // row sources only
     RowSourceBody rows;
+    RoutineAccess access = RoutineAccess::Reads;
 
+    bool writes() const { return access != RoutineAccess::Reads; }
     bool isRowSource() const { return bool(rows); }
     ParamMode mode(size_t position) const;
 };
@@ -54,8 +65,10 @@ public:
     // The process-wide registry that every connection starts from.
     static RoutineRegistry& global();
 
-    // Adds or replaces a routine.
-    void add(const QString& name, RoutineBody body, std::vector<ParamMode> modes = {});
+    // Adds or replaces a routine. A routine that writes rows or session state says so.
+    void add(const QString& name, RoutineBody body, std::vector<ParamMode> modes = {},
+             RoutineAccess access = RoutineAccess::Reads);
+    void add(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes = {});
     void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
                       RowSourceBody body);
     void remove(const QString& name);

@@ -180,10 +180,11 @@ void trampoline(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 } // namespace
 
 void define(HandleState& state, const char* name, int argumentCount, Function f,
-            void (*destroy)(void*))
+            void (*destroy)(void*), Purity purity)
 {
     auto entry = std::make_unique<RegisteredFunction>(RegisteredFunction{&state, f, QByteArray(name), argumentCount});
-    if (sqlite3_create_function_v2(state.db, name, argumentCount, kFunctionFlags, entry.get(), trampoline,
+    const int flags = kFunctionFlags | (purity == Purity::Pure ? SQLITE_DETERMINISTIC : 0);
+    if (sqlite3_create_function_v2(state.db, name, argumentCount, flags, entry.get(), trampoline,
                                    nullptr, nullptr, destroy) != SQLITE_OK) {
         throwSqlite(state.db, QString::fromLatin1(name));
     }

@@ -44,10 +44,15 @@ void resultValue(sqlite3_context* ctx, sqlite3_value* v); // keeps the date subt
 
 using Function = SqlFunctionBody;
 
+// Whether a function's result depends on its arguments alone. A pure one may be folded once per
+// statement and used in index expressions; one that reads the clock, the session or the
+// database never is.
+enum class Purity { ReadsState, Pure };
+
 // Registers `f` on the handle; exceptions thrown by `f` become SQL errors. `destroy`, when
 // given, runs when SQLite drops the registration (another registration replaced it).
 void define(HandleState& state, const char* name, int argumentCount, Function f,
-            void (*destroy)(void*) = nullptr);
+            void (*destroy)(void*) = nullptr, Purity purity = Purity::ReadsState);
 
 // Throws unless argc lies in [minimum, maximum].
 void expectArguments(const char* name, int argc, int minimum, int maximum);

@@ -58,6 +58,23 @@ qsizetype numberEnd(const QString& s, qsizetype i)
     return i;
 }
 
+// Length of an alternative-quoting literal at i (q'[...]', Q'{...}', nq'!...!'), 0 when none:
+// the text runs to the closing delimiter followed by a quote, whatever it holds.
+qsizetype alternativeQuoteLength(const QString& s, qsizetype i)
+{
+    qsizetype q = i;
+    if (q + 1 < s.size() && (s[q] == u'n' || s[q] == u'N') && (s[q + 1] == u'q' || s[q + 1] == u'Q'))
+        ++q;
+    if (!(s[q] == u'q' || s[q] == u'Q') || q + 2 >= s.size() || s[q + 1] != u'\'')
+        return 0;
+    const QChar open = s[q + 2];
+    if (open.isSpace())
+        return 0;
+    const QChar close = open == u'[' ? u']' : open == u'(' ? u')' : open == u'{' ? u'}' : open == u'<' ? u'>' : open;
+    const qsizetype end = s.indexOf(QString(close) + u'\'', q + 3);
+    return (end < 0 ? s.size() : end + 2) - i;
+}
+
 const char* const kTwoCharSymbols[] = {"||", "<=", ">=", "<>", "!=", ":=", "=>", "::"};
 
 } // namespace
@@ -85,6 +102,8 @@ Tokens tokenize(const QString& s)
         } else if (c == u'/' && next == u'*') {
             qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
             push(TokenKind::Comment, j < 0 ? n : j + 2);
+        } else if (const qsizetype length = alternativeQuoteLength(s, i); length > 0) {
+            push(TokenKind::String, i + length);
         } else if (c == u'\'') {
             push(TokenKind::String, quotedEnd(s, i, u'\''));
         } else if (c == u'"') {

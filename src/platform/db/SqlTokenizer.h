@@ -11,10 +11,11 @@ enum class TokenKind {
     Comment, // "-- ..." up to the line end, or "/* ... */"
     Word,    // unquoted identifier or keyword
     Quoted,  // "quoted identifier" (text keeps the quotes)
-    String,  // 'literal' (text keeps the quotes)
+    String,  // 'literal' or q'[literal]' (text keeps the quotes)
     Number,
     Param,   // :name  (text is the name without the colon)
     Symbol,  // operators and punctuation; "||", "<=", ">=", "<>", "!=", ":=", "=>", "::" are one token
+    Verbatim, // SQLite text the translator wrote itself, passed through unchanged
 };
 
 struct Token {

@@ -3,6 +3,7 @@
 #include "ConnectionPrivate.h"
 
 #include "DbError.h"
+#include "OracleOperators.h"
 #include "RoutineRegistry.h"
 
 namespace zorva::db {
@@ -58,7 +59,9 @@ bool namesObject(const Token* previous)
 }
 
 struct Chain {
-    QStringList parts;
+    QStringList parts;        // names, quoted ones without their quotes
+    QStringList written;      // as written
+    std::vector<bool> quoted; // per part
     size_t end = 0;   // index after the chain (and after its @LINK)
     QString link;     // as written, empty when none
 };
@@ -90,13 +93,16 @@ private:
             text_ += t.text;
             return i + 1;
         case TokenKind::String:
-            text_ += t.text == QLatin1String("''") ? QStringLiteral("NULL") : t.text;
+            text_ += literal(t.text);
             break;
         case TokenKind::Quoted:
+            if (dottedNameFollows(i))
+                return chain(i);
             text_ += t.text;
             out_.quoted << unquote(t.text);
             break;
         case TokenKind::Number:
+        case TokenKind::Verbatim:
             text_ += t.text;
             break;
         case TokenKind::Param:
@@ -139,9 +145,10 @@ private:
                 dropAtDepth_.pop_back();
                 return;
             }
-        } else if (t.isSymbol("::")) {
-            text_ += u':'; // a doubled colon is a literal colon, never a parameter
-            return;
+        } else if (t.isSymbol("::") || t.isSymbol(":")) {
+            // Outside a literal a colon only starts a parameter name: anything else would reach
+            // SQLite as a parameter nobody binds.
+            fail(QStringLiteral("ORA-00911: invalid character (%1)").arg(t.text));
         }
         text_ += t.text;
     }
@@ -191,26 +198,39 @@ private:
         previous_ = &t;
     }
 
+    // FOR UPDATE [OF name, ...] [NOWAIT | WAIT n | SKIP LOCKED] ends a query: SQLite has no
+    // row locks to take. The clause leaves a blank behind, so that what stood on either side
+    // never fuses; anything malformed in it, or after it, is refused.
     size_t skipForUpdate(size_t i)
     {
         size_t j = 0;
         peek(i + 1, &j); // UPDATE
         j = sql::nextSignificant(t_, j + 1);
         if (j < t_.size() && t_[j].isWord("OF")) {
-            j = sql::nextSignificant(t_, j + 1);
-            while (j < t_.size() && (t_[j].kind == TokenKind::Word || t_[j].kind == TokenKind::Quoted
-                                     || t_[j].isSymbol(".") || t_[j].isSymbol(","))) {
+            do {
                 j = sql::nextSignificant(t_, j + 1);
-            }
+                if (j >= t_.size() || !isNamePart(t_[j]))
+                    fail(QStringLiteral("ORA-00904: invalid identifier after FOR UPDATE OF"));
+                j = readChain(j).end;
+                j = sql::nextSignificant(t_, j);
+            } while (j < t_.size() && t_[j].isSymbol(","));
         }
         if (j < t_.size() && t_[j].isWord("NOWAIT")) {
-            j = j + 1;
-        } else if (j < t_.size() && t_[j].isWord("WAIT")) {
-            j = sql::nextSignificant(t_, j + 1) + 1;
-        } else if (j < t_.size() && t_[j].isWord("SKIP")) {
-            j = sql::nextSignificant(t_, j + 1) + 1;
+            ++j;
+        } else if (j < t_.size() && (t_[j].isWord("WAIT") || t_[j].isWord("SKIP"))) {
+            const bool wait = t_[j].isWord("WAIT");
+            j = sql::nextSignificant(t_, j + 1);
+            const bool valid = j < t_.size() && (wait ? t_[j].kind == TokenKind::Number : t_[j].isWord("LOCKED"));
+            if (!valid)
+                fail(QStringLiteral("ORA-30005: missing or invalid WAIT interval, or SKIP LOCKED"));
+            ++j;
         }
-        return std::min(j, t_.size());
+        const size_t rest = sql::nextSignificant(t_, j);
+        if (rest < t_.size() && !t_[rest].isSymbol(";"))
+            fail(QStringLiteral("ORA-00933: SQL command not properly ended"));
+        if (!text_.isEmpty() && !text_.back().isSpace())
+            text_ += u' ';
+        return j;
     }
 
     bool tableFunctionFollows(size_t i)
@@ -230,14 +250,41 @@ private:
         return true;
     }
 
+    static bool isNamePart(const Token& t)
+    {
+        return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
+    }
+
+    // A quoted name followed by ".name": the start of a dotted name.
+    bool dottedNameFollows(size_t i) const
+    {
+        size_t dot = 0;
+        const Token* next = peek(i + 1, &dot);
+        const Token* part = next && next->isSymbol(".") ? peek(dot + 1) : nullptr;
+        return part && isNamePart(*part);
+    }
+
+    // name [. name ...] [@link]: words or quoted names, blanks around the dots allowed.
     Chain readChain(size_t i) const
     {
         Chain c;
-        c.parts << t_[i].text;
+        auto add = [&](const Token& part) {
+            const bool quoted = part.kind == TokenKind::Quoted;
+            c.parts << (quoted ? unquote(part.text) : part.text);
+            c.written << part.text;
+            c.quoted.push_back(quoted);
+        };
+        add(t_[i]);
         size_t j = i + 1;
-        while (j + 1 < t_.size() && t_[j].isSymbol(".") && t_[j + 1].kind == TokenKind::Word) {
-            c.parts << t_[j + 1].text;
-            j += 2;
+        for (;;) {
+            size_t dot = 0;
+            size_t part = 0;
+            const Token* d = peek(j, &dot);
+            const Token* p = d && d->isSymbol(".") ? peek(dot + 1, &part) : nullptr;
+            if (!p || !isNamePart(*p))
+                break;
+            add(*p);
+            j = part + 1;
         }
         if (j + 1 < t_.size() && t_[j].isSymbol("@") && t_[j + 1].kind == TokenKind::Word) {
             c.link = t_[j + 1].text;
@@ -284,7 +331,11 @@ private:
                 return routineCall(*routine, c, first);
             }
         }
-        emitWord(first, linkPrefix(c) + objectName(c.parts));
+        for (size_t k = 0; k < c.quoted.size(); ++k) {
+            if (c.quoted[k])
+                out_.quoted << c.parts[qsizetype(k)];
+        }
+        emitWord(first, linkPrefix(c) + objectName(c));
         return c.end;
     }
 
@@ -320,14 +371,33 @@ private:
         previous_ = &t_[c.end - 1];
     }
 
-    static QString objectName(const QStringList& parts)
+    // SCHEMA.OBJECT[.COLUMN] of a known schema as its table; any other name as written.
+    static QString objectName(const Chain& c)
     {
-        if (parts.size() >= 2 && isKnownSchema(parts[0])) {
-            QStringList rest = parts.mid(2);
-            rest.prepend(tableNameFor(parts[0], parts[1]));
-            return rest.join(u'.');
-        }
-        return parts.join(u'.');
+        const qsizetype n = c.parts.size();
+        const bool schema = n >= 2 && (c.quoted[0] ? knownSchemas().contains(c.parts[0]) : isKnownSchema(c.parts[0]));
+        if (!schema)
+            return c.written.join(u'.');
+        QStringList out = c.written.mid(2);
+        out.prepend(c.quoted[1] ? quotedName(c.parts[0].toUpper() + QLatin1String("__") + c.parts[1])
+                                : tableNameFor(c.parts[0], c.parts[1]));
+        return out.join(u'.');
+    }
+
+    // A literal in SQLite's form: '' is NULL, q'[...]' the same text between plain quotes.
+    QString literal(const QString& text) const
+    {
+        if (text == QLatin1String("''"))
+            return QStringLiteral("NULL");
+        if (text.startsWith(u'\''))
+            return text;
+        const qsizetype quote = text.indexOf(u'\''); // after q or nq
+        const QChar open = text[quote + 1];
+        const QChar close = open == u'[' ? u']' : open == u'(' ? u')' : open == u'{' ? u'}' : open == u'<' ? u'>' : open;
+        if (text.size() < quote + 4 || !text.endsWith(QString(close) + u'\''))
+            fail(QStringLiteral("ORA-01756: quoted string not properly terminated"));
+        const QString body = text.mid(quote + 2, text.size() - quote - 4);
+        return body.isEmpty() ? QStringLiteral("NULL") : sqlLiteral(body);
     }
 
     size_t routineCall(const Routine& routine, const Chain& c, const Token& first)
@@ -336,6 +406,8 @@ private:
             emitWord(first, rowSourceTableName(routine.name));
             return c.end;
         }
+        if (!out_.routines.contains(routine.name))
+            out_.routines << routine.name;
         text_ += QLatin1String(kRoutineFunction) + u'(' + sqlLiteral(routine.name);
         previous_ = &first;
         size_t open = 0;
@@ -469,11 +541,24 @@ QString createdObject(const Tokens& written)
         i = sql::nextSignificant(written, i + 1);
     if (i >= written.size())
         return {};
-    QStringList parts{written[i].text};
-    for (size_t j = i + 1; j + 1 < written.size() && written[j].isSymbol(".") && written[j + 1].kind == TokenKind::Word; j += 2)
-        parts << written[j + 1].text;
-    return parts.size() >= 2 && isKnownSchema(parts[0]) ? tableNameFor(parts[0], parts[1])
-                                                        : parts.join(u'.').toUpper();
+    // The SQLite name, without quotes: a quoted name keeps its case, a plain one is upper case.
+    QStringList parts;
+    std::vector<bool> quoted;
+    for (size_t j = i; j < written.size();) {
+        const Token& part = written[j];
+        if (part.kind != TokenKind::Word && part.kind != TokenKind::Quoted)
+            break;
+        quoted.push_back(part.kind == TokenKind::Quoted);
+        parts << (quoted.back() ? unquote(part.text) : part.text.toUpper());
+        const size_t dot = sql::nextSignificant(written, j + 1);
+        if (dot >= written.size() || !written[dot].isSymbol("."))
+            break;
+        j = sql::nextSignificant(written, dot + 1);
+    }
+    if (parts.isEmpty())
+        return {};
+    const bool schema = parts.size() >= 2 && (quoted[0] ? knownSchemas().contains(parts[0]) : isKnownSchema(parts[0]));
+    return schema ? parts[0] + QLatin1String("__") + parts[1] : parts.join(u'.');
 }
 
 } // namespace
@@ -485,11 +570,19 @@ Translation translate(const QString& sql, const TranslationContext& context)
 
 Translation translate(const Tokens& tokens, const QString& original, const TranslationContext& context)
 {
+    // SQLite reads a statement up to its first NUL: what follows would be dropped unseen.
+    for (const Token& t : tokens) {
+        if (t.text.contains(QChar(0)))
+            throw DbError(QStringLiteral("ORA-00911: invalid character (NUL)"), original);
+    }
     Translation out;
     out.tokens = tokens;
     const QStringList head = leadingWords(tokens, 5);
     const QString first = head.value(0);
-    auto rewrite = [&](const Tokens& t) { Rewriter(t, original, context, out).run(0); };
+    auto rewrite = [&](const Tokens& t) {
+        const Tokens operators = oracleOperators(t);
+        Rewriter(operators, original, context, out).run(0);
+    };
 
     if (first == QLatin1String("BEGIN") || first == QLatin1String("DECLARE")) {
         out.kind = StatementKind::Block;

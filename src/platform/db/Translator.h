@@ -10,7 +10,8 @@
 // - seq.NEXTVAL / seq.CURRVAL (a sequence without schema is found in any schema); SYSDATE,
 //   CURRENT_DATE, USER, UID, SESSIONTIMEZONE (DEFAULT SYSDATE included).
 // - "DELETE table" gains its FROM; FOR UPDATE [OF ...] [NOWAIT | WAIT n | SKIP LOCKED] is
-//   dropped; MINUS is EXCEPT; '' is NULL.
+//   dropped; MINUS is EXCEPT; '' is NULL; q'[...]' literals become plain ones.
+// - Text holding a NUL, and a colon that starts no parameter, are refused.
 // - table@LINK reads the attached database of that link; an unknown link is an error.
 // - :name parameters become numbered ones; names are collected upper-cased, each once.
 // - DDL: CREATE SEQUENCE, CREATE GLOBAL TEMPORARY TABLE, CREATE OR REPLACE VIEW and SET ROLE
@@ -42,6 +43,7 @@ struct Translation {
     QString sql;            // SQLite text
     QStringList params;     // parameter ?N is params[N-1]
     QStringList quoted;     // quoted identifiers, without their quotes
+    QStringList routines;   // full names of the routines the statement calls
     sql::Tokens tokens;     // the statement as written (blocks run from these)
     QString objectName;     // CREATE ...: the SQLite name of the object; sequences: dotted name
     qint64 start = 1;       // CREATE SEQUENCE

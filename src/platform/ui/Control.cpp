@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -35,6 +36,24 @@ void TControl::setColor(TColor color)
     w->setPalette(palette);
     if (colorRole() == QPalette::Window)
         w->setAutoFillBackground(true);
+    if (ReadOnly())
+        showReadOnly(true);
+}
+
+void TControl::showReadOnly(bool on)
+{
+    QWidget* w = widget();
+    const QPalette standard = QApplication::palette(w);
+    const bool ownBase = colorRole() == QPalette::Base && color_ != clDefault;
+    const bool plainBase = !ownBase || color_ == clWindow || color_ == clWhite;
+    QPalette palette = w->palette();
+    QColor base = ownBase ? toQColor(color_) : standard.color(QPalette::Base);
+    if (on && plainBase)
+        base = toQColor(clBtnFace);
+    palette.setColor(QPalette::Base, base);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, on ? toQColor(clGrayText) : standard.color(role));
+    w->setPalette(palette);
 }
 
 void TControl::DoExit()

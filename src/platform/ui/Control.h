@@ -73,6 +73,9 @@ public:
 
 protected:
     explicit TControl(TColor initial = clDefault) : color_(initial) {}
+    // Kinds with a read-only state call it when the state changes: a read-only control shows
+    // greyed text on the face colour, unless the screen painted it a colour of its own.
+    void showReadOnly(bool on);
     // The palette role the background colour paints.
     virtual QPalette::ColorRole colorRole() const { return QPalette::Window; }
     // Data-aware controls write a pending edit into their field here.

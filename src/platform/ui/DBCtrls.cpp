@@ -1,6 +1,8 @@
 #include "DBCtrls.h"
 
 #include "Guard.h"
+#include "Interaction.h"
+#include "platform/text/FormatSettings.h"
 
 #include <QKeyEvent>
 
@@ -40,6 +42,18 @@ bool sameKey(const QVariant& a, const QVariant& b)
 }
 
 } // namespace
+
+bool IsValidChar(const db::Field& field, QChar c)
+{
+    switch (field.DataType()) {
+    case db::FieldType::Integer:
+        return c.isDigit() || c == u'+' || c == u'-';
+    case db::FieldType::Float:
+        return c.isDigit() || c == u'+' || c == u'-' || c == text::processFormatSettings().decimalSeparator;
+    default:
+        return true;
+    }
+}
 
 bool isOneOfValues(const QString& values, const QString& value)
 {
@@ -82,6 +96,12 @@ void FieldLink::show()
     Raised showing(showing_);
     if (showField_)
         showField_();
+}
+
+void FieldLink::focusChanged()
+{
+    if (!modified_)
+        show();
 }
 
 void FieldLink::Reset()
@@ -197,15 +217,13 @@ void TDBEdit::showField()
 void TDBEdit::focusInEvent(QFocusEvent* event)
 {
     TMaskEdit::focusInEvent(event);
-    if (!link_.IsModified())
-        link_.show();
+    link_.focusChanged();
 }
 
 void TDBEdit::focusOutEvent(QFocusEvent* event)
 {
     TMaskEdit::focusOutEvent(event);
-    if (!link_.IsModified())
-        link_.show();
+    link_.focusChanged();
 }
 
 void TDBEdit::keyPressEvent(QKeyEvent* event)
@@ -213,6 +231,13 @@ void TDBEdit::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape && link_.IsModified()) {
         link_.Reset();
         selectAll();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    if (Field() && typed.size() == 1 && typed[0].isPrint() && !(event->modifiers() & Qt::ControlModifier)
+        && !IsValidChar(*Field(), typed[0])) {
+        Interaction::instance().beep();
         event->accept();
         return;
     }
@@ -408,6 +433,12 @@ void TDBLookupComboBox::picked(int index)
 
 // ---- Date and number editors ----
 
+void TDBDateEdit::commitEdit()
+{
+    TcxDateEdit::commitEdit();
+    link_.UpdateRecord();
+}
+
 TDBDateEdit::TDBDateEdit(QWidget* parent, const QString& name)
     : TcxDateEdit(parent, name),
       DataAware(this, [this] { setDate(Field() ? Field()->AsDateTime().date() : QDate()); },
@@ -429,13 +460,7 @@ TDBDateEdit::TDBDateEdit(QWidget* parent, const QString& name)
 
 TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent, const QString& name)
     : TcxCalcEdit(parent, name),
-      DataAware(this,
-                [this] {
-                    if (Field() && !Field()->IsNull())
-                        setValue(Field()->AsFloat());
-                    else
-                        setText({});
-                },
+      DataAware(this, [this] { showField(); },
                 [this] {
                     if (text().trimmed().isEmpty())
                         Field()->Clear();
@@ -449,6 +474,31 @@ TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent, const QString& name)
             return [this, typed] { setText(typed); };
         });
     });
+}
+
+void TcxDBCalcEdit::showField()
+{
+    db::Field* field = Field();
+    if (!field || field->IsNull())
+        setText({});
+    else if (hasFocus() && link_.CanModify())
+        setText(field->Text());
+    else if (DisplayFormat().isEmpty() && !field->DisplayFormat().isEmpty())
+        setText(field->DisplayText());
+    else
+        setValue(field->AsFloat());
+}
+
+void TcxDBCalcEdit::focusInEvent(QFocusEvent* event)
+{
+    TcxCalcEdit::focusInEvent(event);
+    link_.focusChanged();
+}
+
+void TcxDBCalcEdit::focusOutEvent(QFocusEvent* event)
+{
+    TcxCalcEdit::focusOutEvent(event);
+    link_.focusChanged();
 }
 
 TDBText::TDBText(QWidget* parent, const QString& name)

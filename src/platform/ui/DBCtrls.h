@@ -14,6 +14,9 @@ namespace zorva::ui {
 // Check boxes of records keep a list of accepted values separated by ';' for each state: a value
 // matches when it is one of them (ignoring case), and the first of them is the one written.
 bool isOneOfValues(const QString& values, const QString& value);
+// The characters a field takes from the keyboard: numbers take digits, the sign and (with
+// decimals) the decimal separator; other fields take anything.
+bool IsValidChar(const db::Field& field, QChar c);
 QString valueToWrite(const QString& values);
 
 // The link of one control to one field.
@@ -41,6 +44,9 @@ public:
     bool IsModified() const { return modified_; }
     // True while the control is being given the field's value (its change signals are ours).
     bool Showing() const { return showing_; }
+    // The control took or lost the focus: unless the user changed it, it shows the field again
+    // (edit text while focused, display text otherwise).
+    void focusChanged();
     // The control shows the field again and forgets the change.
     void Reset();
     void show();
@@ -129,7 +135,11 @@ public:
     void setValueUnchecked(const QString& values);
 
     bool ReadOnly() const override { return readOnly_; }
-    void setReadOnly(bool on) override { readOnly_ = on; }
+    void setReadOnly(bool on) override
+    {
+        readOnly_ = on;
+        showReadOnly(on);
+    }
 
 protected:
     void nextCheckState() override;
@@ -205,7 +215,7 @@ public:
     explicit TDBDateEdit(QWidget* parent = nullptr, const QString& name = {});
 
 protected:
-    void commitEdit() override { link_.UpdateRecord(); }
+    void commitEdit() override;
 };
 
 class TcxDBDateEdit : public TDBDateEdit {
@@ -221,6 +231,12 @@ public:
 
 protected:
     void commitEdit() override { link_.UpdateRecord(); }
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Formatted (its own display format, else the field's) unless the user is editing it.
+    void showField();
 };
 
 // A label showing a field's display text.

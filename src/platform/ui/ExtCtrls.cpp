@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -375,10 +376,91 @@ void TcxDateEdit::setDate(const QDate& date)
     QDateEdit::setDate(date.isValid() ? date : blankDate);
 }
 
+void TcxDateEdit::setReadOnly(bool on)
+{
+    QDateEdit::setReadOnly(on);
+    showReadOnly(on);
+}
+
+namespace {
+// A date as the box shows it, whether or not the day exists.
+const QRegularExpression& typedDate()
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d\\d\\d$"));
+    return pattern;
+}
+} // namespace
+
+bool TcxDateEdit::showsInvalidDate() const
+{
+    const QString shown = lineEdit()->text();
+    return typedDate().match(shown).hasMatch() && !QDate::fromString(shown, displayFormat()).isValid();
+}
+
+QValidator::State TcxDateEdit::validate(QString& input, int& pos) const
+{
+    // Qt would move a day the month lacks to the month's last day (here and in fixup); the text
+    // stays as typed.
+    if (typedDate().match(input).hasMatch() && !QDate::fromString(input, displayFormat()).isValid())
+        return QValidator::Intermediate;
+    return QDateEdit::validate(input, pos);
+}
+
+void TcxDateEdit::fixup(QString& input) const
+{
+    if (!typedDate().match(input).hasMatch())
+        QDateEdit::fixup(input);
+}
+
+void TcxDateEdit::commitEdit()
+{
+    if (showsInvalidDate())
+        text::StrToDate(lineEdit()->text());
+}
+
+void TcxDateEdit::focusOutEvent(QFocusEvent* event)
+{
+    // Qt would put the last valid date back; the exit refuses the typed one instead.
+    if (showsInvalidDate()) {
+        QWidget::focusOutEvent(event);
+        return;
+    }
+    QDateEdit::focusOutEvent(event);
+}
+
 void TcxDateEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete && !isReadOnly()) {
         setDate(QDate());
+        event->accept();
+        return;
+    }
+    QLineEdit* edit = lineEdit();
+    const QString typed = event->text();
+    if (!isReadOnly() && typed.size() == 1 && typed[0].isDigit() && !edit->hasSelectedText()) {
+        // Digits overwrite, as in a masked edit: the one under the cursor (past a separator).
+        if (Date().isNull()) {
+            setDate(QDate::currentDate());
+            edit->setCursorPosition(0);
+        }
+        QString shown = edit->text();
+        int at = edit->cursorPosition();
+        while (at < shown.size() && !shown[at].isDigit())
+            ++at;
+        if (at < shown.size()) {
+            shown[at] = typed[0];
+            ++at;
+            while (at < shown.size() && !shown[at].isDigit())
+                ++at;
+            // The box learns only of whole dates that exist; Qt would otherwise correct the
+            // text on the spot.
+            const QDate day = QDate::fromString(shown, displayFormat());
+            if (day.isValid())
+                setDate(day);
+            const QSignalBlocker quiet(edit);
+            edit->setText(shown);
+            edit->setCursorPosition(at);
+        }
         event->accept();
         return;
     }

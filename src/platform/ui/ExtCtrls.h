@@ -214,7 +214,11 @@ public:
     int Value() const { return value(); }
     void setValue(int value) { QSpinBox::setValue(value); }
     bool ReadOnly() const override { return isReadOnly(); }
-    void setReadOnly(bool on) override { QSpinBox::setReadOnly(on); }
+    void setReadOnly(bool on) override
+    {
+        QSpinBox::setReadOnly(on);
+        showReadOnly(on);
+    }
     TNotifyEvent OnChange;
 
 protected:
@@ -235,7 +239,11 @@ public:
     QTime Time() const { return time(); }
     void setTime(const QTime& time) { QTimeEdit::setTime(time); }
     bool ReadOnly() const override { return isReadOnly(); }
-    void setReadOnly(bool on) override { QTimeEdit::setReadOnly(on); }
+    void setReadOnly(bool on) override
+    {
+        QTimeEdit::setReadOnly(on);
+        showReadOnly(on);
+    }
 
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
@@ -255,7 +263,11 @@ public:
     void setDisplayFormat(const QString& mask);
 
     bool ReadOnly() const override { return isReadOnly(); }
-    void setReadOnly(bool on) override { QLineEdit::setReadOnly(on); }
+    void setReadOnly(bool on) override
+    {
+        QLineEdit::setReadOnly(on);
+        showReadOnly(on);
+    }
     TNotifyEvent OnChange;
 
 protected:
@@ -265,7 +277,9 @@ private:
     QString displayFormat_;
 };
 
-// A date editor that may also be empty (an empty date is a null QDate).
+// A date editor that may also be empty (an empty date is a null QDate). Digits typed overwrite
+// the date from the cursor on; a day the month does not have stays on screen as typed, and
+// leaving the box then fails with the classic message, so the focus stays.
 class TcxDateEdit : public QDateEdit, public TControl {
     Q_OBJECT
 public:
@@ -274,12 +288,21 @@ public:
     QDate Date() const;
     void setDate(const QDate& date);
     bool ReadOnly() const override { return isReadOnly(); }
-    void setReadOnly(bool on) override { QDateEdit::setReadOnly(on); }
+    void setReadOnly(bool on) override;
     TNotifyEvent OnChange;
+
+    QValidator::State validate(QString& input, int& pos) const override;
+    void fixup(QString& input) const override;
 
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
+    void commitEdit() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // The box shows a complete date that does not exist (31/02/2026).
+    bool showsInvalidDate() const;
 };
 
 } // namespace zorva::ui

@@ -35,10 +35,23 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || resending)
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::MouseButtonPress)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* form = widget ? qobject_cast<TForm*>(widget->window()) : nullptr;
+        if (form && type != QEvent::MouseButtonPress) {
+            // Esc reaches a menu shortcut as a shortcut override, before any key press.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape)
+                form->setCancelling(true);
+            else if (type == QEvent::KeyPress)
+                form->setCancelling(false);
+        } else if (form) {
+            form->setCancelling(false);
+        }
+        if (type != QEvent::KeyPress || resending)
+            return false;
         // A key unused by a widget travels on to its parents: only its first stop counts.
         if (!form || !firstStop(widget, form))
             return false;
@@ -79,7 +92,8 @@ private:
             return;
         bool left = false;
         guarded([&] {
-            leaving->DoExit();
+            if (!form->Cancelling())
+                leaving->DoExit();
             left = true;
         });
         if (!left) {
@@ -155,7 +169,7 @@ void TForm::setActiveControl(QWidget* control)
 {
     QWidget* target = control ? controlWidgetOf(control) : nullptr;
     QWidget* current = ActiveControl();
-    if (current && current != target)
+    if (current && current != target && !cancelling_)
         controlOf(current)->DoExit();
     {
         QuietFocus quiet;
@@ -197,6 +211,8 @@ bool TForm::SelectNext(bool forward)
 
 void TForm::ExitActiveControl()
 {
+    if (cancelling_)
+        return;
     if (TControl* control = controlOf(ActiveControl()))
         control->DoExit();
 }
@@ -271,6 +287,7 @@ bool TForm::handleKey(QWidget* receiver, int key, Qt::KeyboardModifiers modifier
 
 void TForm::Show()
 {
+    cancelling_ = false;
     notify(OnShow, this);
     show();
     ui::activateWindow(this);
@@ -285,6 +302,7 @@ void TForm::startModal()
 {
     modalResult_ = mrNone;
     modal_ = true;
+    cancelling_ = false;
     setWindowModality(Qt::ApplicationModal);
     try {
         notify(OnShow, this);

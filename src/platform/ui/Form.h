@@ -42,8 +42,9 @@ public:
 
     // The control holding the focus, or the one that gets it when the form is shown.
     QWidget* ActiveControl() const;
-    // Moves the focus: the control losing it runs its exit first and, when that throws, keeps
-    // the focus and the exception reaches the caller. nullptr takes the focus away.
+    // Moves the focus: the control losing it runs its exit first (not while Cancelling) and,
+    // when that throws, keeps the focus and the exception reaches the caller. nullptr takes the
+    // focus away.
     void setActiveControl(QWidget* control);
     // The next (or previous) control in tab order from the focused one, wrapping; false when
     // there is none.
@@ -51,6 +52,12 @@ public:
     // Runs the focused control's exit now (its pending text reaches the field, then its exit
     // handler); the focus stays. What that throws reaches the caller.
     void ExitActiveControl();
+
+    // True from the moment the user pressed Esc on the form until the next other key or click:
+    // whatever Esc runs (cancel, close) leaves the focused control without its exit, so a field
+    // holding a value its exit refuses never keeps the user in the window.
+    bool Cancelling() const { return cancelling_; }
+    void setCancelling(bool on) { cancelling_ = on; }
 
     // For an OnKeyPress handler: applies the rule to Enter and sets Key to 0 when the key was
     // used. Returns true when it was.
@@ -107,6 +114,7 @@ private:
     int modalResult_ = 0;
     bool modal_ = false;
     bool destroyed_ = false;
+    bool cancelling_ = false;
 };
 
 // Removes what the forms hooked into the application (focus and key tracking); the library

@@ -35,18 +35,24 @@ void guarded(F&& action) noexcept
     }
 }
 
+// A slot called with the signal's arguments, or with none when it takes none. A function
+// template of its own, so that no compiler looks into the branch a slot does not take.
+template <class F, class... Args>
+void invokeSlot(F& slot, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<F&, Args...>)
+        slot(std::forward<Args>(args)...);
+    else
+        slot();
+}
+
 // QObject::connect with the slot run through the guard. The slot takes the signal's arguments
 // or none.
 template <class Sender, class Signal, class F>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, const QObject* context, F slot)
 {
     return QObject::connect(sender, signal, context, [slot = std::move(slot)](auto&&... args) mutable {
-        guarded([&] {
-            if constexpr (std::is_invocable_v<F&, decltype(args)...>)
-                slot(std::forward<decltype(args)>(args)...);
-            else
-                slot();
-        });
+        guarded([&] { invokeSlot(slot, std::forward<decltype(args)>(args)...); });
     });
 }
 

@@ -6,7 +6,10 @@
 #include "Guard.h"
 
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace zorva::ui {
@@ -279,6 +282,7 @@ void TRadioGroup::setItemEnabled(int index, bool enabled)
 void TRadioGroup::setReadOnly(bool on)
 {
     readOnly_ = on;
+    showReadOnly(on);
     for (QRadioButton* button : buttons_)
         button->setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
 }
@@ -344,6 +348,7 @@ bool TComboBox::ItemGreyed(int index) const
 void TComboBox::setReadOnly(bool on)
 {
     readOnly_ = on;
+    showReadOnly(on);
     if (QLineEdit* edit = lineEdit())
         edit->setReadOnly(on);
 }
@@ -354,6 +359,31 @@ void TComboBox::showPopup()
         return;
     QComboBox::showPopup();
     popupOpen_ = true;
+    // Installed after the list's own filters, so it sees the list's events first.
+    view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (popupOpen_ && (watched == view() || watched == view()->viewport())) {
+        const QModelIndex current = view()->currentIndex();
+        const bool pickable = current.isValid() && (current.flags() & Qt::ItemIsEnabled);
+        bool picks = false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            picks = pickable && view()->rect().contains(mouse->position().toPoint());
+        } else if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            picks = pickable && (key == Qt::Key_Return || key == Qt::Key_Enter);
+        }
+        if (picks) {
+            picking_ = true;
+            // Whatever the list makes of the event, the mark does not outlive it.
+            QMetaObject::invokeMethod(this, [this] { picking_ = false; }, Qt::QueuedConnection);
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void TComboBox::hidePopup()
@@ -363,7 +393,45 @@ void TComboBox::hidePopup()
     // that was open closes up.
     if (!std::exchange(popupOpen_, false))
         return;
+    view()->removeEventFilter(this);
+    view()->viewport()->removeEventFilter(this);
+    if (!std::exchange(picking_, false)) {
+        closeUp();
+        return;
+    }
+    // Connected now, after every other handler of the choice, so it runs last.
+    disconnect(pendingCloseUp_);
+    pendingCloseUp_ = connect(this, &QComboBox::activated, this, [this] { closeUp(); });
+    // A pick the list turned down after all still closes up.
+    QMetaObject::invokeMethod(this, [this] {
+        if (pendingCloseUp_)
+            closeUp();
+    }, Qt::QueuedConnection);
+}
+
+void TComboBox::closeUp()
+{
+    disconnect(pendingCloseUp_);
+    pendingCloseUp_ = {};
     guarded([this] { notify(OnCloseUp, this); });
+}
+
+void TComboBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable() || !hasFocus()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // A focused list box shows its entry selected, as the edit of an editable box does.
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    painter.fillRect(field.adjusted(1, 1, -1, -1), palette().brush(QPalette::Highlight));
+    option.palette.setBrush(QPalette::ButtonText, palette().brush(QPalette::HighlightedText));
+    option.palette.setBrush(QPalette::Text, palette().brush(QPalette::HighlightedText));
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 void TComboBox::keyPressEvent(QKeyEvent* event)

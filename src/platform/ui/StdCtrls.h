@@ -25,7 +25,11 @@ public:
     explicit TEdit(QWidget* parent = nullptr, const QString& name = {});
 
     bool ReadOnly() const override { return isReadOnly(); }
-    void setReadOnly(bool on) override { QLineEdit::setReadOnly(on); }
+    void setReadOnly(bool on) override
+    {
+        QLineEdit::setReadOnly(on);
+        showReadOnly(on);
+    }
 
     // Letters typed or set are turned to this case.
     TEditCharCase CharCase() const { return charCase_; }
@@ -65,7 +69,11 @@ public:
 
     bool IsCustomMemo() const override { return true; }
     bool ReadOnly() const override { return isReadOnly(); }
-    void setReadOnly(bool on) override { QPlainTextEdit::setReadOnly(on); }
+    void setReadOnly(bool on) override
+    {
+        QPlainTextEdit::setReadOnly(on);
+        showReadOnly(on);
+    }
 
     QStringList Lines() const;
     void setLines(const QStringList& lines);
@@ -206,7 +214,8 @@ public:
 
     // The user picked an entry or typed in the box.
     TNotifyEvent OnChange;
-    // The list closed.
+    // The list closed. When it closed on a pick (click or Enter), the handler runs once the
+    // pick is applied and every handler of the choice ran: it sees the entry just chosen.
     TNotifyEvent OnCloseUp;
 
     void showPopup() override;
@@ -216,11 +225,18 @@ protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void closeUp();
     bool mouseOnly_ = false;
     bool readOnly_ = false;
     bool popupOpen_ = false;
+    // The event the open list is handling picks an entry: Qt closes the list before it applies
+    // the pick, so the close-up waits for the choice.
+    bool picking_ = false;
+    QMetaObject::Connection pendingCloseUp_;
     QPointer<QLineEdit> wiredEdit_;
 };
 

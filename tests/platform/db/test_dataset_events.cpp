@@ -2,6 +2,7 @@
 #include "test_dataset_fixture.h"
 
 #include "platform/db/DbError.h"
+#include "main/CaseName.h"
 
 #include <stdexcept>
 
@@ -101,7 +102,7 @@ const EventCase kEventCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, DatasetEventOrder, ::testing::ValuesIn(kEventCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 struct ErrorCase {
     const char* name;
@@ -139,7 +140,7 @@ const ErrorCase kErrorCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Operations, DatasetRefusedOperation, ::testing::ValuesIn(kErrorCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 class DatasetHandlers : public DatasetFixture {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/MemDataset.h"
 #include "platform/text/ConvertError.h"
+#include "main/CaseName.h"
 
 namespace zorva::db::dataset_test {
 namespace {
@@ -117,7 +118,7 @@ const ConversionCase kConversions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Types, FieldConversion, ::testing::ValuesIn(kConversions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 TEST(FieldConversionErrors, TextThatIsNoNumberRaises)
 {
@@ -170,7 +171,7 @@ const DisplayCase kDisplays[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, FieldDisplay, ::testing::ValuesIn(kDisplays),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 class FieldChecks : public DatasetFixture {
 protected:
@@ -199,6 +200,21 @@ TEST_F(FieldChecks, RequiredFieldRaisesWithItsLabelAndKeepsTheInsert)
     nome.SetAsString(QStringLiteral("Delta"));
     ds.Post();
     EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST_F(FieldChecks, BeforePostMayFillARequiredFieldBeforeTheCheck)
+{
+    ds.FieldByName(QStringLiteral("NOME")).SetRequired(true);
+    ds.BeforePost = [](Dataset& d) {
+        if (d.FieldByName(QStringLiteral("NOME")).IsNull())
+            d.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Delta"));
+    };
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ID")).SetAsInteger(4);
+    ds.Post();
+    EXPECT_EQ(ds.State(), DatasetState::Browse);
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Delta"));
 }
 
 TEST_F(FieldChecks, ReadOnlyFieldRefusesANewValue)

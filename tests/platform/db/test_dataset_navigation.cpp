@@ -2,6 +2,7 @@
 #include "test_dataset_fixture.h"
 
 #include "platform/db/DbError.h"
+#include "main/CaseName.h"
 
 namespace zorva::db::dataset_test {
 namespace {
@@ -50,7 +51,7 @@ const LocateCase kLocates[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, DatasetLocate, ::testing::ValuesIn(kLocates),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 TEST_F(DatasetNavigation, LocateOfAnUnknownFieldRaisesNamingIt)
 {

@@ -3,6 +3,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/MemDataset.h"
+#include "main/CaseName.h"
 
 namespace zorva::db::dataset_test {
 namespace {
@@ -46,7 +47,7 @@ const FragmentCase kFragments[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Fragments, SqlFragments, ::testing::ValuesIn(kFragments),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 TEST(SqlLines, ReplaceWorksLineByLineAndMarkersAreFoundByLine)
 {

@@ -2,6 +2,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "main/CaseName.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(NullHandling, Functions, ::testing::Values(
     Case{"GREATEST(1, NULL)", "<null>"},
     Case{"LEAST('b', 'a', 'c')", "a"},
     Case{"CONCAT('a', NULL)", "a"},
-    Case{"CONCAT(NULL, NULL)", "<null>"}));
+    Case{"CONCAT(NULL, NULL)", "<null>"}),
+    zorva::test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Numbers, Functions, ::testing::Values(
     Case{"TRUNC(15.79)", "15"},
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Functions, ::testing::Values(
     Case{"TO_CHAR(1.5)", "1,5"},
     Case{"TO_CHAR(0.25)", ",25"},
     Case{"TO_CHAR(15)", "15"},
-    Case{"TO_CHAR(1, 'FM9D9D9')", "!ORA-01481"}));
+    Case{"TO_CHAR(1, 'FM9D9D9')", "!ORA-01481"}),
+    zorva::test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{D("05/03/2024 14:07:09"), "2024-03-05 14:07:09"},
@@ -145,7 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{"ADD_MONTHS(" D("31/01/2024 08:00:00") ", 1)", "2024-02-29 08:00:00"},
     Case{"ADD_MONTHS(" D("28/02/2023") ", 1)", "2023-03-31 00:00:00"},
     Case{"ADD_MONTHS(" D("15/01/2024") ", -2)", "2023-11-15 00:00:00"},
-    Case{"LAST_DAY(" D("10/02/2023") ")", "2023-02-28 00:00:00"}));
+    Case{"LAST_DAY(" D("10/02/2023") ")", "2023-02-28 00:00:00"}),
+    zorva::test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Texts, Functions, ::testing::Values(
     Case{"LPAD('7', 3, '0')", "007"},
@@ -171,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, Functions, ::testing::Values(
     Case{"REPLACE('a-b-c', '-')", "abc"},
     Case{"REPLACE('abc', 'b', '')", "ac"},
     Case{"CHR(65) || CHR(231)", "Aç"},
-    Case{"LENGTH('')", "<null>"}));
+    Case{"LENGTH('')", "<null>"}),
+    zorva::test::CaseName());
 
 TEST(SessionFunctions, ClockUserAndZone)
 {
@@ -192,6 +197,48 @@ TEST(SessionFunctions, ClockUserAndZone)
 
     const QString zone = Query::scalar(*c, QStringLiteral("SELECT SESSIONTIMEZONE FROM DUAL")).toString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[+-]\\d\\d:\\d\\d$")).match(zone).hasMatch()) << zone.toStdString();
+}
+
+// SQLite allows only deterministic functions in index expressions: a pure function indexes, one
+// that reads the clock, the session or the database is refused there (and never folded once for
+// a whole statement).
+TEST(FunctionPurity, OnlyFunctionsOfTheirArgumentsAreDeterministic)
+{
+    struct Uso {
+        const char* expression;
+        bool pure;
+    };
+    const Uso usos[] = {
+        {"NVL(A, 'x')", true},
+        {"NVL2(A, 1, 2)", true},
+        {"DECODE(A, 'a', 1, 2)", true},
+        {"SUBSTR(A, 1, 2)", true},
+        {"CONCAT(A, 'b')", true},
+        {"TRIM(A)", true},
+        {"UPPER(A)", true},
+        {"LPAD(A, 5, '0')", true},
+        {"TO_NUMBER(N)", true},
+        {"TO_CHAR(D, 'DD/MM/YYYY')", false},
+        {"TO_DATE(A, 'DD/MM/YYYY')", false},
+        {"TRUNC(D)", false},
+        {"ADD_MONTHS(D, 1)", false},
+        {"zorva_sysdate()", false},
+        {"zorva_user()", false},
+    };
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE T (A VARCHAR2(10), N NUMBER, D DATE)"));
+    int i = 0;
+    for (const Uso& uso : usos) {
+        const QString sql = QStringLiteral("CREATE INDEX T_%1 ON T (%2)").arg(++i).arg(QLatin1String(uso.expression));
+        bool indexed = true;
+        try {
+            c->execute(sql);
+        } catch (const DbError& e) {
+            indexed = false;
+            EXPECT_TRUE(e.message().contains(QLatin1String("non-deterministic"))) << e.message().toStdString();
+        }
+        EXPECT_EQ(indexed, uso.pure) << uso.expression;
+    }
 }
 
 } // namespace

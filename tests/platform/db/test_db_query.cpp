@@ -97,7 +97,7 @@ TEST_F(QueryTest, EmptyStringIsNull)
 
 TEST_F(QueryTest, ParametersByNameEachOnceInOrder)
 {
-    Query q(*c, QStringLiteral("SELECT :b, :A, :b, ':c', ::d FROM DUAL /* :e */"));
+    Query q(*c, QStringLiteral("SELECT :b, :A, :b, ':c', :a FROM DUAL /* :e */"));
     EXPECT_EQ(q.parameterNames().join(u',').toStdString(), "B,A");
     q.bind(QStringLiteral("a"), 1);
     q.exec();

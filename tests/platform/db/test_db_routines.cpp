@@ -2,6 +2,7 @@
 #include "database/TestDatabase.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ReadOnlyScope.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ protected:
                               return QVariant();
                           },
                           {ParamMode::In, ParamMode::In, ParamMode::Out, ParamMode::InOut});
-        c->routines().add("ZORVA_FIS.PKG_CONTA.REGISTRA", [](Connection& conn, RoutineArgs& a) {
+        c->routines().add("ZORVA_FIS.PKG_CONTA.REGISTRA", RoutineAccess::Writes, [](Connection& conn, RoutineArgs& a) {
             Query::run(conn, QStringLiteral("INSERT INTO ZORVA_FIS.LOG VALUES (:t)"), {{QStringLiteral("t"), argument(a, 0)}});
             return QVariant();
         });
@@ -118,6 +119,107 @@ TEST(RoutineReplacement, StaysWithItsOwnDatabase)
     first.replaceRoutine(QStringLiteral("ZORVA.SO_NUMERO"), [](Connection&, RoutineArgs&) { return QVariant(QStringLiteral("trocado")); });
     EXPECT_EQ(first.scalar(QStringLiteral("SELECT zorva.so_numero('a1') FROM DUAL")).toString().toStdString(), "trocado");
     EXPECT_EQ(second.scalar(QStringLiteral("SELECT zorva.so_numero('a1') FROM DUAL")).toString().toStdString(), "1");
+}
+
+// Where SQL may call a routine that writes, as Oracle decides it: never inside a query
+// (ORA-14551), but from PL/SQL and from a statement that writes, its triggers included. An
+// autonomous routine may write from a query too. In the read-only mode nothing writes.
+struct WriteCase {
+    const char* name;
+    const char* sql;
+    bool readOnlyMode;
+    const char* logged; // LOG rows after the statement; nullptr: the statement is refused
+};
+
+void PrintTo(const WriteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RoutinesThatWrite : public Routines, public ::testing::WithParamInterface<WriteCase> {
+protected:
+    void SetUp() override
+    {
+        Routines::SetUp();
+        c->execute(QStringLiteral("CREATE TABLE ZORVA_FIS.ALVO (ID NUMBER(4))"));
+        c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.ALVO VALUES (1)"));
+        c->execute(QStringLiteral(
+            "CREATE TRIGGER TG_ALVO AFTER INSERT ON ZORVA_FIS.ALVO BEGIN "
+            "SELECT ZORVA_FIS.PKG_CONTA.REGISTRA('gatilho'); END"));
+        c->routines().add("ZORVA_FIS.PKG_CONTA.AUTONOMA", RoutineAccess::Autonomous, [](Connection& conn, RoutineArgs&) {
+            Query::run(conn, QStringLiteral("INSERT INTO ZORVA_FIS.LOG VALUES ('autonoma')"));
+            return QVariant(1);
+        });
+    }
+
+    QString logged()
+    {
+        Query q(*c, QStringLiteral("SELECT TEXTO FROM ZORVA_FIS.LOG ORDER BY TEXTO"));
+        q.exec();
+        QStringList rows;
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows.join(u',');
+    }
+};
+
+TEST_P(RoutinesThatWrite, RunOnlyWhereOracleLetsThem)
+{
+    const WriteCase& w = GetParam();
+    std::optional<ReadOnlyScope> mode;
+    if (w.readOnlyMode)
+        mode.emplace(*c);
+    try {
+        Query q(*c, QString::fromLatin1(w.sql));
+        q.exec();
+        while (q.next()) {
+        }
+        EXPECT_TRUE(w.logged) << "ran: " << w.sql;
+    } catch (const DbError& e) {
+        EXPECT_FALSE(w.logged) << e.what();
+    }
+    mode.reset();
+    EXPECT_EQ(logged().toStdString(), w.logged ? w.logged : "") << w.sql;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoutinesThatWrite, ::testing::Values(
+    WriteCase{"QueryCallingAWriter", "SELECT ZORVA_FIS.PKG_CONTA.REGISTRA('consulta') FROM DUAL", false, nullptr},
+    WriteCase{"QueryOverRowsCallingAWriter", "SELECT ID FROM ZORVA_FIS.ALVO WHERE ZORVA_FIS.PKG_CONTA.REGISTRA(ID) IS NULL", false, nullptr},
+    WriteCase{"SubqueryOfAQuery", "SELECT * FROM (SELECT pkg_conta.registra('sub') X FROM DUAL)", false, nullptr},
+    WriteCase{"Block", "BEGIN ZORVA_FIS.PKG_CONTA.REGISTRA('bloco'); END;", false, "bloco"},
+    WriteCase{"AssignmentInABlock", "BEGIN :x := ZORVA_FIS.PKG_CONTA.REGISTRA('atribuicao'); END;", false, "atribuicao"},
+    WriteCase{"UpdateCallingAWriter", "UPDATE ZORVA_FIS.ALVO SET ID = ID WHERE ZORVA_FIS.PKG_CONTA.REGISTRA('dml') IS NULL", false, "dml"},
+    WriteCase{"TriggerOfAnInsert", "INSERT INTO ZORVA_FIS.ALVO VALUES (2)", false, "gatilho"},
+    WriteCase{"AutonomousInAQuery", "SELECT ZORVA_FIS.PKG_CONTA.AUTONOMA FROM DUAL", false, "autonoma"},
+    WriteCase{"ReaderInReadOnlyMode", "SELECT ZORVA.SO_NUMERO('a1') FROM DUAL", true, ""},
+    WriteCase{"AutonomousInReadOnlyMode", "SELECT ZORVA_FIS.PKG_CONTA.AUTONOMA FROM DUAL", true, nullptr},
+    WriteCase{"BlockInReadOnlyMode", "BEGIN ZORVA_FIS.PKG_CONTA.REGISTRA('bloco'); END;", true, nullptr},
+    WriteCase{"InsertInReadOnlyMode", "INSERT INTO ZORVA_FIS.LOG VALUES ('direto')", true, nullptr},
+    WriteCase{"TriggerInReadOnlyMode", "INSERT INTO ZORVA_FIS.ALVO VALUES (3)", true, nullptr}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Routines, ReadOnlyModeJudgesAStatementWithoutRunningIt)
+{
+    const ReadOnlyScope mode(*c);
+    EXPECT_TRUE(mode.allows(QStringLiteral("SELECT ZORVA.SO_NUMERO(TEXTO) FROM ZORVA_FIS.LOG")));
+    EXPECT_FALSE(mode.allows(QStringLiteral("SELECT 1 FROM ZORVA_FIS.LOG WHERE ZORVA_FIS.PKG_CONTA.REGISTRA(TEXTO) IS NULL")));
+    EXPECT_FALSE(mode.allows(QStringLiteral("DELETE FROM ZORVA_FIS.LOG")));
+    EXPECT_FALSE(mode.allows(QStringLiteral("BEGIN NULL; END;")));
+    EXPECT_THROW(mode.allows(QStringLiteral("SELECT FROM WHERE")), DbError);
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.LOG")).toInt(), 0);
+}
+
+TEST_F(Routines, TheReadOnlyModeEndsWithItsScope)
+{
+    {
+        const ReadOnlyScope outer(*c);
+        {
+            const ReadOnlyScope inner(*c);
+        }
+        EXPECT_THROW(c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.LOG VALUES ('x')")), DbError);
+    }
+    c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.LOG VALUES ('x')"));
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.LOG")).toInt(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "fakes/FakeServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <curl/curl.h>
@@ -191,12 +192,14 @@ TEST_F(HttpClientTest, ScriptedAnswersGoOutInOrderAndTheLastOneRepeats)
     EXPECT_EQ(client.get(server.url("/outro")).status, 404);
 }
 
-TEST_F(HttpClientTest, SilentServerEndsInATimeout)
+TEST_F(HttpClientTest, SilentServerEndsInATimeoutWhenTheLimitRunsOut)
 {
     FakeAnswer slow = answer(200, "tarde demais");
-    slow.delayMs = 20000;
+    slow.delayMs = 5000;
     server.script("/lento", slow);
-    client.setReadTimeout(150);
+    client.setReadTimeout(1000);
+    QElapsedTimer clock;
+    clock.start();
     try {
         client.get(server.url("/lento"));
         FAIL() << "no time-out";
@@ -205,6 +208,8 @@ TEST_F(HttpClientTest, SilentServerEndsInATimeout)
         EXPECT_EQ(e.code(), HttpError::TimeoutCode);
         EXPECT_EQ(e.url(), server.url("/lento"));
     }
+    // A 1 s limit ends the wait long before the server's 5 s; the bound is loose on purpose.
+    EXPECT_LT(clock.elapsed(), 3000);
 }
 
 TEST_F(HttpClientTest, RefusedConnectionCarriesTheSocketCodeCallersTest)

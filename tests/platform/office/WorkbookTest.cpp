@@ -3,6 +3,7 @@
 
 #include "SpreadsheetReader.h"
 #include "TestFiles.h"
+#include "main/CaseName.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +181,7 @@ TEST_P(WorkbookFile, MissingFolderIsReportedWithThePath)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorkbookFile, ::testing::Values(xlsx, xls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 // The binary format's own limits: row and column numbers are 16-bit and 8-bit, and records hold at
 // most 8224 bytes, so long string tables run over into continuation records.
@@ -258,7 +259,7 @@ TEST_P(XlsFile, WorkbookOfSeveralMegabytesOpens)
 }
 
 INSTANTIATE_TEST_SUITE_P(Legacy, XlsFile, ::testing::Values(xls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 struct Conversion {
     const char* label;

@@ -2,6 +2,7 @@
 #include "ReportFixture.h"
 
 #include "platform/report/ReportError.h"
+#include "main/CaseName.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -131,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, AlignTest, ::testing::Values(
     AlignCase{"Left", Align::Left, false}, AlignCase{"Center", Align::Center, false},
     AlignCase{"Right", Align::Right, false}, AlignCase{"RightAutoSized", Align::Right, true},
     AlignCase{"CenterAutoSized", Align::Center, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST_F(ItemTest, TextWiderThanItsBoxIsCutAtTheBox)
 {
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, FieldFormatTest, ::testing::Values(
     FormatCase{"MidnightWithoutMask", QDateTime(QDate(2025, 3, 5), QTime(0, 0)), "", "05/03/2025"},
     FormatCase{"Text", QString("ABC"), "", "ABC"},
     FormatCase{"Null", QVariant(), ",0.00", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST_F(ItemTest, SystemValuesShowTheGenerationTimeAndDeferPageNumbers)
 {
@@ -266,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Items, ShapeTest, ::testing::Values(
     ShapeCase{"EmptyRectangle", [](Band& b, const QString&) { b.add<RectItem>(); }, Qt::white},
     ShapeCase{"HorizontalLine", [](Band& b, const QString&) { b.add<LineItem>().penWidth = 0.5; }, Qt::black},
     ShapeCase{"HiddenItem", [](Band& b, const QString&) { b.add<RectItem>().fill = Qt::blue; b.items().back()->visible = false; }, Qt::white}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST_F(ItemTest, ShapeFollowingTheBandStretchesWithAGrowingMemo)
 {

@@ -3,6 +3,7 @@
 #include "ReportFixture.h"
 
 #include "platform/report/ReportError.h"
+#include "main/CaseName.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -44,6 +45,44 @@ TEST_F(ListReportTest, PdfHoldsTitleHeadsAndEveryRowOnTheRightPage)
         }
     }
 }
+
+// With a 14 mm bottom margin the list's page body is 235 mm: exactly 47 rows of 5 mm, the last
+// one ending on the footer's top edge.
+struct ExactFillCase {
+    const char* name;
+    int rows;
+    std::vector<int> rowsPerPage;
+};
+
+class ExactFillTest : public ReportTest, public ::testing::WithParamInterface<ExactFillCase> {};
+
+TEST_P(ExactFillTest, RowsThatFillThePageBodyStayOnItsPage)
+{
+    Report report;
+    buildList(report);
+    report.page.margins.bottom = 14;
+    report.bind(QStringLiteral("Clientes"), numberedRows(GetParam().rows));
+    const QString file = writePdf(report);
+
+    const int pages = int(GetParam().rowsPerPage.size());
+    EXPECT_EQ(report.generate().pageCount(), pages);
+    ASSERT_EQ(pdfPageCount(file), pages);
+    int first = 1;
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = pdfText(file, page);
+        const int count = GetParam().rowsPerPage[page - 1];
+        EXPECT_EQ(text.count(QStringLiteral("Cliente ")), count) << "page " << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("Cliente %1").arg(first, 3, 10, QChar(u'0')))) << "page " << page;
+        EXPECT_TRUE(text.contains(QStringLiteral("de %1").arg(pages))) << "page " << page;
+        first += count;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ExactFillTest, ::testing::Values(
+    ExactFillCase{"OnePageFull", kListRowsPerPage, {kListRowsPerPage}},
+    ExactFillCase{"TwoPagesFull", 2 * kListRowsPerPage, {kListRowsPerPage, kListRowsPerPage}},
+    ExactFillCase{"OneRowOver", 2 * kListRowsPerPage + 1, {kListRowsPerPage, kListRowsPerPage, 1}}),
+    zorva::test::CaseName());
 
 TEST_F(ListReportTest, RowTextFollowsFieldFormats)
 {
@@ -122,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Papers, PaperTest, ::testing::Values(
     PaperCase{"A4Landscape", landscape(PageSetup::a4()), {841.9, 595.3}},
     PaperCase{"WideCustom", PageSetup::custom(210.08, 137.58), {595.5, 390.0}},
     PaperCase{"NarrowCustom", PageSetup::custom(80, 200), {226.8, 566.9}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST_F(ListReportTest, LandscapeWidensTheBandsAndHoldsFewerRows)
 {

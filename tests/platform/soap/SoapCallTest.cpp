@@ -75,6 +75,26 @@ TEST_F(SoapCallTest, OptionalFieldsAreWrittenOnlyOnceAssigned)
         EXPECT_STREQ(xml::attribute(xml::child(valor, nil), "nil", ns::Xsi).value(), "true") << nil;
 }
 
+TEST_F(SoapCallTest, ANullRecordArgumentIsWrittenAsNilInBothStyles)
+{
+    // The RPC port registers nothing about "valor": its peers expect xsi:nil for an absent object
+    // whatever the registration says. The document port registers it as nillable.
+    echoBothStyles();
+    for (const auto& [iface, path] : {std::pair{"IAmostraDoc", "/doc"}, std::pair{"IAmostraRpc", "/rpc"}}) {
+        SCOPED_TRACE(iface);
+        Port port(iface, server.url(path));
+        const std::unique_ptr<sample::Amostra> nothing;
+        EXPECT_EQ(port.call<std::unique_ptr<sample::Amostra>>("Ecoar", {{"valor", nothing}}), nullptr);
+
+        const xml::Document request = lastRequestXml();
+        const pugi::xml_node operation = xml::child(xml::child(request->document_element(), "Body"));
+        const pugi::xml_node valor = xml::child(operation, "valor");
+        ASSERT_TRUE(valor) << server.lastRequest().body.constData();
+        EXPECT_STREQ(xml::attribute(valor, "nil", ns::Xsi).value(), "true");
+        EXPECT_FALSE(xml::child(valor));
+    }
+}
+
 TEST_F(SoapCallTest, DocumentStyleQualifiesEachElementWithItsTypesNamespace)
 {
     echoBothStyles();

@@ -96,6 +96,7 @@ TEST(FormatFloat, ScientificAndSpecialValues)
         {"0.00E+00", 0, "0,00E+00"},
         {"00.0E+0", 1234.5, "12,3E+2"},
         {"0.0E+0", 9.96, "1,0E+1"},
+        {"0.0E+00#0", 1234.5, "1,2E+03"},
         // placeholders after the exponent have no digit left to show; the literals still do
         {"0E+0#", 1234.5, "1E+3"},
         {"0.0E+00##0 kg", 1234.5, "1,2E+03 kg"},

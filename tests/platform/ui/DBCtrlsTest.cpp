@@ -140,11 +140,11 @@ TEST_F(DBCtrlsTest, ATextTheFieldRefusesKeepsTheFocusAndTheText)
 {
     form->setActiveControl(value);
     value->selectAll();
-    QTest::keyClicks(value, "12x");
+    QTest::keyClicks(value, "1-2");
     script.answer(mrOk);
     QTest::keyClick(value, Qt::Key_Tab);
     EXPECT_EQ(form->ActiveControl(), value);
-    EXPECT_EQ(value->text(), "12x");
+    EXPECT_EQ(value->text(), "1-2");
     EXPECT_DOUBLE_EQ(rows.FieldByName("VALOR").AsFloat(), 1234.5);
     EXPECT_EQ(script.prompts().at(0).type, mtError);
 

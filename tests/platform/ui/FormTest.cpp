@@ -5,6 +5,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/StdCtrls.h"
+#include "main/CaseName.h"
 
 #include <QApplication>
 #include <QTest>
@@ -131,6 +132,13 @@ struct EnterCase {
     bool keyUsed;
 };
 
+void PrintTo(const EnterCase& c, std::ostream* os)
+{
+    static const char* const rules[] = {"NextSkipGridsAndMemos", "NextSkipGrids", "NextWhenFocusedSkipGrids",
+                                        "NextAlways"};
+    *os << rules[int(c.rule)] << ' ' << c.from;
+}
+
 class EnterRuleTest : public FormTest, public ::testing::WithParamInterface<EnterCase> {};
 
 TEST_P(EnterRuleTest, EnterFollowsTheRule)
@@ -152,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterCase{EnterRule::NextSkipGrids, "Memo1", "DBGrid1", true},
                       EnterCase{EnterRule::NextSkipGrids, "DBGrid1", "DBGrid1", true},
                       EnterCase{EnterRule::NextWhenFocusedSkipGrids, "Edit3", "Memo1", true},
-                      EnterCase{EnterRule::NextAlways, "DBGrid1", "Edit1", true}));
+                      EnterCase{EnterRule::NextAlways, "DBGrid1", "Edit1", true}),
+    zorva::test::CaseName());
 
 TEST_F(FormTest, EnterInAGridMovesToTheNextColumnAndWrapsAfterTheLast)
 {

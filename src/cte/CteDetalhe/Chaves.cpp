@@ -6,8 +6,8 @@
 
 #include "shell/U_Rotinas.h"
 
-#include "U_CteApoio.h"
-#include "U_CteDetalheDocumentoNFe.h"
+#include "cte/U_CteApoio.h"
+#include "cte/U_CteDetalheDocumentoNFe.h"
 
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"

@@ -5,9 +5,9 @@
 // also get a new delivery place typed by CEP; the console's save turns it into a place.
 #include "U_CteDetalhe.h"
 
-#include "CamposCte.h"
-#include "U_Cte.h"
-#include "U_CteApoio.h"
+#include "cte/CamposCte.h"
+#include "cte/U_Cte.h"
+#include "cte/U_CteApoio.h"
 
 #include "shell/U_CEP.h"
 #include "shell/U_FuncoesBD.h"

@@ -17,7 +17,7 @@
 //
 //     ServicoTela<EditorCte>::Registra(...);    // registraCteDetalhe() does it
 //     F_CteDetalhe->NovoRegistro(*MainTable);   // from the console
-#include "ServicosCteDetalhe.h"
+#include "cte/ServicosCteDetalhe.h"
 #include "shell/C_DetailGrid5.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBCtrls.h"
