@@ -1,6 +1,8 @@
-// The Oracle dialect translator on any statement text. Properties: every string literal of the
-// statement comes out of the translation as written (only '' becomes NULL), and preparing the
-// statement either succeeds or fails with DbError; nothing else escapes and nothing crashes.
+// The Oracle dialect translator on any statement text. Properties: every string literal of a
+// statement whose translated text runs comes out of the translation as written (only '' becomes
+// NULL), and preparing the statement either succeeds or fails with DbError; nothing else escapes
+// and nothing crashes. (A block runs statement by statement, each translated on its own; SET ROLE,
+// CREATE SEQUENCE, COMMIT and ROLLBACK are done by the connection, not run as text.)
 // The statements run against the whole schema with the stand-ins of the stored routines, so
 // that names of tables, sequences and routines resolve as in the module.
 #include "FuzzCheck.h"
@@ -11,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SqlTokenizer.h"
+#include "platform/db/Translator.h"
 
 #include <QMap>
 #include <cstdint>
@@ -30,6 +33,19 @@ db::Connection& connection()
     return *c;
 }
 
+bool runsAsText(db::StatementKind kind)
+{
+    switch (kind) {
+    case db::StatementKind::Plain:
+    case db::StatementKind::CreateTable:
+    case db::StatementKind::CreateTemporaryTable:
+    case db::StatementKind::CreateView:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // How many times each string literal occurs, '' left out.
 QMap<QString, int> literals(const QString& sql)
 {
@@ -47,17 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     db::Connection& c = connection();
 
-    QString translated;
+    db::Translation translation;
     try {
-        translated = c.translate(sql);
+        translation = db::translate(sql, {&c.routines(), [](const QString&) { return QString(); }});
     } catch (const db::DbError&) {
         return 0;
     }
-    const QMap<QString, int> written = literals(sql);
-    const QMap<QString, int> out = literals(translated);
-    for (auto it = written.begin(); it != written.end(); ++it)
-        fuzz::check(out.value(it.key()) >= it.value(),
-                    "literal " + it.key().toStdString() + " changed in: " + translated.toStdString());
+    if (runsAsText(translation.kind)) {
+        const QMap<QString, int> written = literals(sql);
+        const QMap<QString, int> out = literals(translation.sql);
+        for (auto it = written.begin(); it != written.end(); ++it)
+            fuzz::check(out.value(it.key()) >= it.value(),
+                        "literal " + it.key().toStdString() + " changed in: " + translation.sql.toStdString());
+    }
 
     try {
         db::Query::isReadOnly(c, sql);

@@ -303,7 +303,7 @@ void TF_CteCopiar::ligaEventos()
     for (const auto& [caixa, botao, saida, clique, tecla] : caixas) {
         caixa->OnExit = ui::handler(this, saida);
         botao->OnClick = ui::handler(this, clique);
-        caixa->OnKeyDown = [this, tecla](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+        caixa->OnKeyDown = [this, tecla = tecla](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
             (this->*tecla)(sender, key, shift);
         };
     }

@@ -54,7 +54,7 @@ void TF_CteDetalhe::ligaSubstituicao()
         {rdbInfNfeCteTomador, &TF_CteDetalhe::rdbInfNfeCteTomadorClick}};
     // Selecting an option runs its rule, whoever selects it; clearing one does not.
     for (const auto& [opcao, regra] : regras)
-        ui::connectGuarded(opcao, &QRadioButton::toggled, this, [this, opcao, regra](bool marcada) {
+        ui::connectGuarded(opcao, &QRadioButton::toggled, this, [this, opcao = opcao, regra = regra](bool marcada) {
             if (marcada)
                 (this->*regra)(opcao);
         });
