@@ -278,13 +278,20 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
 void Dataset::Private::readRows(Query& query)
 {
     const int columns = query.columnCount();
-    std::vector<QVariant> values(fields.size());
+    PackedRow::Builder builder;
+    const char* text = nullptr;
+    std::size_t size = 0;
     while (query.next()) {
         auto row = std::make_unique<Row>();
         row->id = nextRowId++;
-        for (int i = 0; i < columns; ++i)
-            values[i] = query.value(i);
-        row->values = values;
+        builder.start(fields.size());
+        for (int i = 0; i < columns; ++i) {
+            if (query.asciiText(i, text, size))
+                builder.setAscii(i, text, size);
+            else
+                builder.set(i, query.value(i));
+        }
+        row->values = builder.build();
         rows.push_back(std::move(row));
     }
 }

@@ -22,7 +22,8 @@ enum Kind : std::uint8_t {
     Utf16,
     Bytes,
     LocalDate,   // a local date-time: Julian day and milliseconds of the day
-    UtcDate,
+    UtcDate,     // an instant: milliseconds since the epoch
+    OffsetDate,  // an instant and its offset from UTC in seconds
     Bool,
     Int32,
     NullOf,      // a null of a type (a null text, an invalid date): the type's id
@@ -88,10 +89,14 @@ Plan plan(const QVariant& v, QByteArray& streamed)
         return {Bytes, std::size_t(static_cast<const QByteArray*>(v.constData())->size())};
     case QMetaType::QDateTime: {
         const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        if (!dt.isValid())
+            break;
         if (dt.timeSpec() == Qt::LocalTime)
             return {LocalDate, sizeof(qint64) + sizeof(qint32)};
         if (dt.timeSpec() == Qt::UTC)
-            return {UtcDate, sizeof(qint64) + sizeof(qint32)};
+            return {UtcDate, sizeof(qint64)};
+        if (dt.timeSpec() == Qt::OffsetFromUTC)
+            return {OffsetDate, sizeof(qint64) + sizeof(qint32)};
         break;
     }
     default:
@@ -140,11 +145,19 @@ void write(std::byte*& out, const QVariant& v, Kind kind, const QByteArray& stre
         out += bytes.size();
         break;
     }
-    case LocalDate:
-    case UtcDate: {
+    case LocalDate: {
         const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
         put(out, qint64(dt.date().toJulianDay()));
         put(out, qint32(dt.time().msecsSinceStartOfDay()));
+        break;
+    }
+    case UtcDate:
+        put(out, static_cast<const QDateTime*>(v.constData())->toMSecsSinceEpoch());
+        break;
+    case OffsetDate: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        put(out, dt.toMSecsSinceEpoch());
+        put(out, qint32(dt.offsetFromUtc()));
         break;
     }
     case Other:
@@ -179,11 +192,17 @@ QVariant read(Kind kind, const std::byte* in, std::size_t size)
     case Bytes:
         return QVariant(QByteArray(reinterpret_cast<const char*>(in), qsizetype(size)));
     case LocalDate:
+        return QVariant(QDateTime(QDate::fromJulianDay(get<qint64>(in)),
+                                  QTime::fromMSecsSinceStartOfDay(get<qint32>(in + sizeof(qint64)))));
     case UtcDate: {
-        const QDate date = QDate::fromJulianDay(get<qint64>(in));
-        const QTime time = QTime::fromMSecsSinceStartOfDay(get<qint32>(in + sizeof(qint64)));
-        return QVariant(kind == LocalDate ? QDateTime(date, time) : QDateTime(date, time, Qt::UTC));
+        // Setting the instant on a copy of a UTC value needs no time-zone work.
+        static const QDateTime utc = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        QDateTime dt(utc);
+        dt.setMSecsSinceEpoch(get<qint64>(in));
+        return QVariant(dt);
     }
+    case OffsetDate:
+        return QVariant(QDateTime::fromMSecsSinceEpoch(get<qint64>(in), Qt::OffsetFromUTC, get<qint32>(in + sizeof(qint64))));
     case Other: {
         QVariant v;
         QDataStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(in), qsizetype(size)));
@@ -240,34 +259,70 @@ PackedRow& PackedRow::operator=(const PackedRow& other)
 
 void PackedRow::pack(const std::vector<QVariant>& values)
 {
-    const std::size_t count = values.size();
-    std::vector<Plan> plans(count);
-    std::vector<QByteArray> streamed(count);
+    Builder builder;
+    builder.start(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        builder.set(i, values[i]);
+    *this = builder.build();
+}
+
+void PackedRow::Builder::start(std::size_t count)
+{
+    entries_.assign(count, Entry());
+}
+
+void PackedRow::Builder::set(std::size_t i, const QVariant& value)
+{
+    entries_.at(i) = Entry{value, nullptr, 0};
+}
+
+void PackedRow::Builder::setAscii(std::size_t i, const char* text, std::size_t size)
+{
+    entries_.at(i) = Entry{QVariant(), text, size};
+}
+
+PackedRow PackedRow::Builder::build() const
+{
+    const std::size_t count = entries_.size();
+    // Reused from row to row: a dataset packs its rows one after another.
+    thread_local std::vector<Plan> plans;
+    thread_local std::vector<QByteArray> streamed;
+    plans.assign(count, Plan());
+    streamed.resize(count);
     std::size_t data = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        plans[i] = plan(values[i], streamed[i]);
+        const Entry& e = entries_[i];
+        streamed[i].clear();
+        plans[i] = e.ascii ? Plan{Latin1, e.size} : plan(e.value, streamed[i]);
         data += plans[i].size;
     }
     const bool wide = data > 0xFFFF;
     const std::size_t offsetSize = wide ? 4 : 2;
     const std::size_t total = kHeader + count + (count + 1) * offsetSize + data;
-    std::unique_ptr<std::byte[], Free> block(static_cast<std::byte*>(std::malloc(total)));
-    if (!block)
+    PackedRow row;
+    row.block_.reset(static_cast<std::byte*>(std::malloc(total)));
+    if (!row.block_)
         throw std::bad_alloc();
+    row.bytes_ = total;
     const Header header{std::uint32_t(count), std::uint8_t(wide ? 1 : 0)};
-    std::memcpy(block.get(), &header, sizeof header);
-    std::byte* kinds = block.get() + kHeader;
+    std::memcpy(row.block_.get(), &header, sizeof header);
+    std::byte* kinds = row.block_.get() + kHeader;
     std::byte* offsets = kinds + count;
     std::byte* out = offsets + (count + 1) * offsetSize;
     const std::byte* start = out;
     for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries_[i];
         kinds[i] = std::byte(plans[i].kind);
         putOffset(offsets, i, wide, std::size_t(out - start));
-        write(out, values[i], plans[i].kind, streamed[i]);
+        if (e.ascii) {
+            std::memcpy(out, e.ascii, e.size);
+            out += e.size;
+        } else {
+            write(out, e.value, plans[i].kind, streamed[i]);
+        }
     }
     putOffset(offsets, count, wide, std::size_t(out - start));
-    block_ = std::move(block);
-    bytes_ = total;
+    return row;
 }
 
 std::size_t PackedRow::size() const

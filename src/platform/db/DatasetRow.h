@@ -35,6 +35,26 @@ public:
     // Bytes held by the row's block.
     std::size_t bytes() const { return bytes_; }
 
+    // Packs rows one value at a time, reusing its buffers from row to row.
+    class Builder {
+    public:
+        // Starts a row of `count` values, every one null.
+        void start(std::size_t count);
+        void set(std::size_t i, const QVariant& value);
+        // A text of 7-bit characters, read where it lies when build() runs.
+        void setAscii(std::size_t i, const char* text, std::size_t size);
+        PackedRow build() const;
+
+    private:
+        friend class PackedRow;
+        struct Entry {
+            QVariant value;
+            const char* ascii = nullptr;
+            std::size_t size = 0;
+        };
+        std::vector<Entry> entries_;
+    };
+
 private:
     void pack(const std::vector<QVariant>& values);
 

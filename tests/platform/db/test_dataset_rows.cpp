@@ -33,10 +33,12 @@ TEST(PackedRow, EveryKindOfValueComesBackAsGiven)
         QVariant(QByteArray()),
         QVariant(local),
         QVariant(QDateTime(QDate(2026, 1, 1), QTime(3, 0), Qt::UTC)),
+        QVariant(QDateTime(QDate(2026, 1, 1), QTime(3, 0), Qt::OffsetFromUTC, -3 * 3600)),
         QVariant(QDateTime()),                     // an invalid date
         QVariant(QDate(2026, 2, 28)),              // a kind the row streams
         QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}),
     };
+    const std::size_t offsetDate = 13;
     const PackedRow row(values);
     ASSERT_EQ(row.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -48,6 +50,8 @@ TEST(PackedRow, EveryKindOfValueComesBackAsGiven)
     EXPECT_EQ(row.at(11).toDateTime().timeSpec(), Qt::LocalTime);
     EXPECT_EQ(row.at(11).toDateTime().time().msec(), 250);
     EXPECT_EQ(row.at(12).toDateTime().timeSpec(), Qt::UTC);
+    EXPECT_EQ(row.at(offsetDate).toDateTime().offsetFromUtc(), -3 * 3600);
+    EXPECT_EQ(row.at(offsetDate).toDateTime().time(), QTime(3, 0));
     EXPECT_EQ(row.unpack(), values);
     EXPECT_THROW(row.at(values.size()), std::out_of_range);
 }
