@@ -89,7 +89,9 @@ void Dataset::Private::beginInsert(bool append)
         throw;
     }
     calculate(editBuf, added);
+    // What the handler filled in is the new record's starting point, not a change.
     modified = false;
+    blobChanged.assign(fields.size(), 0);
     notify(DataEvent::DataSetChange);
     fire(q.AfterInsert);
     fire(q.AfterScroll);
