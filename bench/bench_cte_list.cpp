@@ -4,6 +4,7 @@
 //
 // The CT-es are the demo's, repeated with new keys and numbers (children too), all of company 1
 // and the demo issuer; the list is opened without period, every state box ticked.
+#include "BenchCopy.h"
 #include "cte/CteListQuery.h"
 #include "database/TestDatabase.h"
 #include "dbside/demo/DemoCte.h"
@@ -24,16 +25,10 @@ using namespace zorva;
 // CT-e id by `offset` (and the number, for the CT-e itself).
 void repeat(db::Connection& c, const QString& table, const QString& key, qint64 offset, qint64 lastDemoCte)
 {
-    db::Query columns(c, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
-    columns.exec();
-    QStringList names;
-    QStringList values;
-    for (int i = 0; i < columns.columnCount(); ++i) {
-        const QString name = columns.columnName(i);
-        names << name;
+    const auto [names, values] = bench::copyColumns(c, table, [&](const QString& name) {
         const bool moved = name == key || name == QLatin1String("ID_CTE") || name == QLatin1String("NUMERO_DOCUMENTO");
-        values << (moved ? name + QStringLiteral(" + :offset") : name);
-    }
+        return moved ? name + QStringLiteral(" + :offset") : name;
+    });
     db::Query::run(c, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE ID_CTE <= :last")
                           .arg(table, names.join(u','), values.join(u',')),
                    {{QStringLiteral("offset"), offset}, {QStringLiteral("last"), lastDemoCte}});
@@ -86,10 +81,9 @@ void BM_ConsoleListOpen(benchmark::State& state)
     Fixture& f = fixture(int(state.range(0)));
     db::Dataset list;
     list.SetConnection(&f.db->connection());
-    list.SQL.SetLines(CteListQuery::SQL());
     for (auto _ : state) {
         list.Close();
-        CteListQuery::SetParams(list, f.filtro);
+        CteListQuery::Prepare(list, f.filtro);
         list.Open();
         CteListQuery::SetFieldFormats(list, QStringLiteral("99.999.999/9999-99;0;_"));
         f.rows = list.RecordCount();
@@ -101,9 +95,8 @@ void BM_RawQuery(benchmark::State& state)
 {
     Fixture& f = fixture(int(state.range(0)));
     db::Dataset params; // only to fill the parameters exactly as the console does
-    params.SQL.SetLines(CteListQuery::SQL());
-    CteListQuery::SetParams(params, f.filtro);
-    db::Query q(f.db->connection(), CteListQuery::SQL().join(u'\n'));
+    CteListQuery::Prepare(params, f.filtro);
+    db::Query q(f.db->connection(), params.SQL.Text());
     for (int i = 0; i < params.GetParams().Count(); ++i)
         q.bind(params.GetParams()[i].Name(), params.GetParams()[i].BindValue());
     int rows = 0;

@@ -218,7 +218,7 @@ void Dataset::Private::fetch()
     inferTypes();
     if (hasCalcFields && q.OnCalcFields)
         for (auto& row : rows)
-            calculate(row->values, row.get());
+            calculateRow(*row);
     rebuildView();
 }
 
@@ -277,14 +277,21 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
 // Data fields come first, in column order: column i is field i.
 void Dataset::Private::readRows(Query& query)
 {
-    const size_t width = fields.size();
     const int columns = query.columnCount();
+    PackedRow::Builder builder;
+    const char* text = nullptr;
+    std::size_t size = 0;
     while (query.next()) {
         auto row = std::make_unique<Row>();
         row->id = nextRowId++;
-        row->values.resize(width);
-        for (int i = 0; i < columns; ++i)
-            row->values[i] = query.value(i);
+        builder.start(fields.size());
+        for (int i = 0; i < columns; ++i) {
+            if (query.asciiText(i, text, size))
+                builder.setAscii(i, text, size);
+            else
+                builder.set(i, query.value(i));
+        }
+        row->values = builder.build();
         rows.push_back(std::move(row));
     }
 }
@@ -297,7 +304,7 @@ void Dataset::Private::inferTypes()
         if (f->type_ != FieldType::Unknown || f->kind_ != FieldKind::Data)
             continue;
         for (const auto& row : rows) {
-            const FieldType t = convert::typeOf(row->values[f->index_]);
+            const FieldType t = convert::typeOf(row->values.at(f->index_));
             if (t == FieldType::Unknown)
                 continue;
             f->type_ = t;
@@ -305,6 +312,15 @@ void Dataset::Private::inferTypes()
                 break;
         }
     }
+}
+
+void Dataset::Private::calculateRow(Row& row)
+{
+    if (!hasCalcFields || !q.OnCalcFields)
+        return;
+    std::vector<QVariant> values = row.values.unpack();
+    calculate(values, &row);
+    row.values = values;
 }
 
 void Dataset::Private::calculate(std::vector<QVariant>& buffer, Row* row)
@@ -361,18 +377,20 @@ bool Dataset::RefreshRecord(const QString& keyFields)
     d_->bindParams(query);
     for (int i = 0; i < keys.size(); ++i) {
         const int index = d_->indexOf(FieldByName(keys[i].trimmed()));
-        const auto& source = row->original ? *row->original : row->values;
-        query.bind(QStringLiteral("ZORVA_REFRESH_KEY_%1").arg(i), source[index]);
+        query.bind(QStringLiteral("ZORVA_REFRESH_KEY_%1").arg(i),
+                   row->original ? (*row->original)[index] : row->values.at(index));
     }
     query.exec();
     if (!query.next())
         return false;
+    std::vector<QVariant> values = row->values.unpack();
     for (int i = 0; i < query.columnCount(); ++i)
         if (Field* f = FindField(query.columnName(i)); f && f->Kind() == FieldKind::Data)
-            row->values[f->Index()] = query.value(i);
+            values[f->Index()] = query.value(i);
+    row->values = values;
     row->original.reset();
     row->status = UpdateStatus::Unmodified;
-    d_->calculate(row->values, row);
+    d_->calculateRow(*row);
     d_->notify(DataEvent::RecordChange);
     return true;
 }
@@ -436,26 +454,27 @@ int Dataset::Private::indexOf(const Field& field) const
     return field.index_;
 }
 
-const QVariant& Dataset::Private::value(const Field& field) const
+QVariant Dataset::Private::value(const Field& field) const
 {
-    static const QVariant null;
     const int i = indexOf(field);
     if (scratch)
         return (*scratch)[i];
+    if (scratchPacked)
+        return scratchPacked->at(i);
     checkActive();
     if (editing())
         return editBuf[i];
     const Row* row = currentRow();
-    return row ? row->values[i] : null;
+    return row ? row->values.at(i) : QVariant();
 }
 
 QVariant Dataset::Private::oldValue(const Field& field) const
 {
     const int i = indexOf(field);
-    const Row* row = scratch ? scratchRow : currentRow();
+    const Row* row = scratch || scratchPacked ? scratchRow : currentRow();
     if (!row || row == inserting || row->status == UpdateStatus::Inserted)
         return {};
-    return row->original ? (*row->original)[i] : row->values[i];
+    return row->original ? (*row->original)[i] : row->values.at(i);
 }
 
 void Dataset::Private::fieldLayoutChanged(bool affectsColumns)
@@ -571,16 +590,27 @@ void Dataset::Private::reopenForMaster()
 }
 
 ScratchScope::ScratchScope(Dataset::Private& d, std::vector<QVariant>& buffer, Row* row, DatasetState state)
-    : d_(d), scratch_(d.scratch), row_(d.scratchRow), state_(d.state)
+    : d_(d), scratch_(d.scratch), packed_(d.scratchPacked), row_(d.scratchRow), state_(d.state)
 {
     d.scratch = &buffer;
+    d.scratchPacked = nullptr;
     d.scratchRow = row;
+    d.state = state;
+}
+
+ScratchScope::ScratchScope(Dataset::Private& d, Row& row, DatasetState state)
+    : d_(d), scratch_(d.scratch), packed_(d.scratchPacked), row_(d.scratchRow), state_(d.state)
+{
+    d.scratch = nullptr;
+    d.scratchPacked = &row.values;
+    d.scratchRow = &row;
     d.state = state;
 }
 
 ScratchScope::~ScratchScope()
 {
     d_.scratch = scratch_;
+    d_.scratchPacked = packed_;
     d_.scratchRow = row_;
     d_.state = state_;
 }

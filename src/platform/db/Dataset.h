@@ -129,7 +129,7 @@ public:
 
     // Rows as a grid reads them, in view order, without moving the cursor. The current row
     // reads its edit buffer while editing.
-    const QVariant& RowValue(int row, int field) const;
+    QVariant RowValue(int row, int field) const;
     Bookmark RowBookmark(int row) const;
 
     // While disabled, data sources hear nothing (detail datasets do not follow the master

@@ -67,7 +67,7 @@ void Dataset::Private::beginInsert(bool append)
     beforeInsert = q.GetBookmark();
     auto row = std::make_unique<Row>();
     row->id = nextRowId++;
-    row->values.resize(fields.size());
+    row->values = PackedRow(fields.size());
     Row* added = row.get();
     int position = int(view.size());
     if (append || view.empty()) {
@@ -80,7 +80,7 @@ void Dataset::Private::beginInsert(bool append)
     inserting = added;
     cursor = position;
     bof = eof = false;
-    editBuf = added->values;
+    editBuf = added->values.unpack();
     blobChanged.assign(fields.size(), 0);
     setState(DatasetState::Insert);
     try {
@@ -90,7 +90,9 @@ void Dataset::Private::beginInsert(bool append)
         throw;
     }
     calculate(editBuf, added);
+    // What the handler filled in is the new record's starting point, not a change.
     modified = false;
+    blobChanged.assign(fields.size(), 0);
     notify(DataEvent::DataSetChange);
     fire(q.AfterInsert);
     fire(q.AfterScroll);
@@ -138,7 +140,7 @@ void Dataset::Edit()
     }
     d_->checkCanModify();
     d_->fire(BeforeEdit);
-    d_->editBuf = d_->currentRow()->values;
+    d_->editBuf = d_->currentRow()->values.unpack();
     d_->blobChanged.assign(d_->fields.size(), 0);
     d_->modified = false;
     d_->setState(DatasetState::Edit);
@@ -176,7 +178,7 @@ bool Dataset::Private::dataChanged(const Row& row) const
 {
     for (const Field* f : fields) {
         const int i = f->Index();
-        if (f->Kind() == FieldKind::Data && !f->LocalOnly() && editBuf[i] != row.values[i])
+        if (f->Kind() == FieldKind::Data && !f->LocalOnly() && editBuf[i] != row.values.at(i))
             return true;
     }
     return false;
@@ -194,7 +196,7 @@ void Dataset::Private::writeRecord()
         row->status = UpdateStatus::Inserted;
     } else if (!inMemory && dataChanged(*row)) {
         if (!row->original)
-            row->original = std::make_unique<std::vector<QVariant>>(row->values);
+            row->original = std::make_unique<std::vector<QVariant>>(row->values.unpack());
         if (row->status == UpdateStatus::Unmodified)
             row->status = UpdateStatus::Modified;
     }
@@ -268,7 +270,7 @@ void Dataset::Private::deleteCurrent()
         removeRow(row);
     } else {
         if (!row->original)
-            row->original = std::make_unique<std::vector<QVariant>>(row->values);
+            row->original = std::make_unique<std::vector<QVariant>>(row->values.unpack());
         row->status = UpdateStatus::Deleted;
         std::erase(view, row);
     }
@@ -364,7 +366,7 @@ void Dataset::Private::applyRow(Row& row)
 {
     if (!updateObject)
         fail(QStringLiteral("No update object for the cached updates"));
-    ScratchScope scope(*this, row.values, &row, state);
+    ScratchScope scope(*this, row, state);
     updateObject->Apply(kindOf(row.status), q);
 }
 
@@ -380,10 +382,10 @@ void Dataset::CommitUpdates()
 void Dataset::Private::restoreRow(Row& row)
 {
     if (row.original)
-        row.values = std::move(*row.original);
+        row.values = *row.original;
     row.original.reset();
     row.status = UpdateStatus::Unmodified;
-    calculate(row.values, &row);
+    calculateRow(row);
 }
 
 void Dataset::CancelUpdates()

@@ -132,7 +132,7 @@ int Dataset::CompareBookmarks(const Bookmark& a, const Bookmark& b) const
     return pa < pb ? -1 : (pa > pb ? 1 : 0);
 }
 
-const QVariant& Dataset::RowValue(int row, int field) const
+QVariant Dataset::RowValue(int row, int field) const
 {
     if (d_->editing() && row == d_->cursor)
         return d_->editBuf.at(field);
@@ -159,7 +159,7 @@ bool Dataset::Private::accepts(Row& row)
 {
     if (!filtered || !filter)
         return true;
-    ScratchScope scope(*this, row.values, &row, DatasetState::Filter);
+    ScratchScope scope(*this, row, DatasetState::Filter);
     return filter(q);
 }
 
@@ -246,7 +246,7 @@ bool Dataset::Private::matches(const Row& row, const Keys& k) const
 {
     for (size_t i = 0; i < k.fields.size(); ++i) {
         const Field& f = *k.fields[i];
-        if (!sameValue(row.values[f.Index()], k.values[int(i)], f.DataType(), k.options))
+        if (!sameValue(row.values.at(f.Index()), k.values[int(i)], f.DataType(), k.options))
             return false;
     }
     return true;
@@ -278,10 +278,10 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariant& keyValues, co
         if (!d_->matches(*row, k))
             continue;
         if (results.size() == 1)
-            return row->values[results.front()->Index()];
+            return row->values.at(results.front()->Index());
         QVariantList values;
         for (const Field* f : results)
-            values << row->values[f->Index()];
+            values << row->values.at(f->Index());
         return values;
     }
     return {};

@@ -2,6 +2,7 @@
 // Inside of a Dataset: the rows, the visible view of them, the cursor, the edit buffer and the
 // bookkeeping of cached updates. Shared by the dataset's source files and Field.
 #include "Dataset.h"
+#include "DatasetRow.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -13,7 +14,7 @@ namespace zorva::db {
 class Query;
 
 struct Row {
-    std::vector<QVariant> values;
+    PackedRow values;
     // The values as the database gave them, kept from the first pending change on.
     std::unique_ptr<std::vector<QVariant>> original;
     UpdateStatus status = UpdateStatus::Unmodified;
@@ -59,8 +60,10 @@ struct Dataset::Private {
     Row* inserting = nullptr;                        // the row Insert/Append added, until post
     Bookmark beforeInsert;
 
-    // The row the fields read while it is filtered, calculated or written back.
+    // The row the fields read while it is filtered, calculated or written back: an edit buffer
+    // (calculated fields are written into it) or a stored row, read only.
     std::vector<QVariant>* scratch = nullptr;
+    const PackedRow* scratchPacked = nullptr;
     Row* scratchRow = nullptr;
 
     bool cached = false;
@@ -86,7 +89,7 @@ struct Dataset::Private {
     void setState(DatasetState newState);
 
     // Field access.
-    const QVariant& value(const Field& field) const;
+    QVariant value(const Field& field) const;
     QVariant oldValue(const Field& field) const;
     void setValue(Field& field, const QVariant& value);
     bool blobModified(const Field& field) const;
@@ -110,6 +113,8 @@ struct Dataset::Private {
     void inferTypes();
     void readRows(Query& query);
     void calculate(std::vector<QVariant>& buffer, Row* row);
+    // The calculated fields of a stored row.
+    void calculateRow(Row& row);
     void reopenForMaster();
 
     // The view.
@@ -146,6 +151,7 @@ struct Dataset::Private {
 class ScratchScope {
 public:
     ScratchScope(Dataset::Private& d, std::vector<QVariant>& buffer, Row* row, DatasetState state);
+    ScratchScope(Dataset::Private& d, Row& row, DatasetState state);
     ~ScratchScope();
     ScratchScope(const ScratchScope&) = delete;
     ScratchScope& operator=(const ScratchScope&) = delete;
@@ -153,6 +159,7 @@ public:
 private:
     Dataset::Private& d_;
     std::vector<QVariant>* scratch_;
+    const PackedRow* packed_;
     Row* row_;
     DatasetState state_;
 };

@@ -397,6 +397,25 @@ QVariant Query::value(int i) const
     }
 }
 
+bool Query::asciiText(int i, const char*& text, std::size_t& size) const
+{
+    if (!d_->hasRow || size_t(i) >= d_->columns.size())
+        return false;
+    sqlite3_value* v = sqlite3_column_value(d_->stmt, i);
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const auto* bytes = sqlite3_value_text(v);
+    const int count = sqlite3_value_bytes(v);
+    if (count == 0)
+        return false;
+    for (int k = 0; k < count; ++k)
+        if (bytes[k] >= 0x80)
+            return false;
+    text = reinterpret_cast<const char*>(bytes);
+    size = std::size_t(count);
+    return true;
+}
+
 QVariant Query::value(const QString& name) const
 {
     const int i = columnIndex(name);

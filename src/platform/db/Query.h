@@ -55,6 +55,9 @@ public:
     int columnIndex(const QString& name) const; // -1 when absent; ignores case
     QVariant value(int i) const;
     QVariant value(const QString& name) const; // throws DbError naming the field when absent
+    // When value i is a non-empty text of 7-bit characters: its bytes, valid until the next
+    // step (a reader that keeps rows copies them without making a QString first).
+    bool asciiText(int i, const char*& text, std::size_t& size) const;
 
     // The first column of the first row, or a null QVariant when there is no row.
     static QVariant scalar(Connection& c, const QString& sql,

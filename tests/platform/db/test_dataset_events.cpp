@@ -178,12 +178,18 @@ TEST_F(DatasetHandlers, FailedNewRecordRemovesTheRowAndReturnsToTheFormerOne)
 
 TEST_F(DatasetHandlers, DefaultsOfNewRecordDoNotCountAsAChange)
 {
-    ds.OnNewRecord = [](Dataset& d) { d.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Padrão")); };
+    ds.OnNewRecord = [](Dataset& d) {
+        d.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Padrão"));
+        d.FieldByName(QStringLiteral("OBS")).SetAsString(QStringLiteral("texto padrão"));
+    };
     ds.Insert();
     EXPECT_FALSE(ds.Modified());
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("OBS")).Modified()) << "a memo the handler filled";
     EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Padrão"));
     ds.FieldByName(QStringLiteral("ID")).SetAsInteger(7);
     EXPECT_TRUE(ds.Modified());
+    ds.FieldByName(QStringLiteral("OBS")).SetAsString(QStringLiteral("outro"));
+    EXPECT_TRUE(ds.FieldByName(QStringLiteral("OBS")).Modified());
 }
 
 TEST_F(DatasetHandlers, RefusedBeforePostKeepsTheEditWithItsValues)

@@ -1,0 +1,350 @@
+// The console at a large carrier's scale: 1,000,000 CT-es over three years and four companies
+// (about a thousand a day), each with a vehicle and a driver. Prints, as a table:
+// - the time from Ex_F_Cte to today's list shown (company 1, its issuer, the period ticked);
+// - the time to all rows of one month of that company, and the heap bytes per fetched row;
+// - the list through the Dataset against the same statement stepped raw;
+// - a plain Dataset open-and-walk against a raw Query.
+// Figures only: nothing passes or fails. The database is built once (a minute or two) into
+// bench_console.db in the working folder, or the file ZORVA_BENCH_CONSOLE_DB names, and reused.
+#include "BenchCopy.h"
+#include "cte/CteListQuery.h"
+#include "cte/CteScreens.h"
+#include "dbside/Database.h"
+#include "dbside/demo/DemoCte.h"
+#include "dbside/demo/DemoDatabase.h"
+#include "dbside/routines/StandIns.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Form.h"
+#include "shell/U_Datamodule_Library.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSysInfo>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <malloc.h>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+using namespace zorva;
+
+constexpr qint64 kCtes = 1000000;
+constexpr qint64 kFirstId = 10000000;   // far above the demo's own CT-es
+constexpr int kCompanies = 4;
+constexpr int kDays = 3 * 365;
+constexpr int kRuns = 5;
+
+QString databasePath()
+{
+    const QString path = qEnvironmentVariable("ZORVA_BENCH_CONSOLE_DB");
+    return path.isEmpty() ? QStringLiteral("bench_console.db") : path;
+}
+
+// Copies the rows of `table` that belong to CT-e `model`, once per number of the generator,
+// with the expressions of `changed` in place of those columns (`n` counts from 0).
+void replicate(db::Connection& c, const QString& table, qint64 model, const std::map<QString, QString>& changed)
+{
+    const auto [names, values] = bench::copyColumns(c, table, [&](const QString& name) {
+        const auto it = changed.find(name);
+        return it == changed.end() ? QStringLiteral("T.") + name : it->second;
+    });
+    QString select = QStringLiteral("SELECT %1 FROM %2 T, (SELECT A.N * 1000 + B.N N FROM BENCH_NUMERO A, BENCH_NUMERO B) G "
+                                    "WHERE T.ID_CTE = :model AND G.N < :count")
+                         .arg(values.join(u','), table);
+    db::Query::run(c, QStringLiteral("INSERT INTO %1 (%2) %3").arg(table, names.join(u','), select),
+                   {{QStringLiteral("model"), model}, {QStringLiteral("count"), kCtes}});
+}
+
+// Companies 2 to 4 like company 1 (the demo's company 2 is replaced), issued by the same carrier.
+void companies(db::Connection& c)
+{
+    for (const char* table : {"ZORVA_FIS.EMPRESA", "ZORVA_VEN.PARAMETROS"}) {
+        const auto [names, values] = bench::copyColumns(c, QLatin1String(table), [](const QString& name) {
+            return name == QLatin1String("CODIGO_EMPRESA") ? QStringLiteral(":empresa") : name;
+        });
+        for (int company = 2; company <= kCompanies; ++company) {
+            db::Query::run(c, QStringLiteral("DELETE FROM %1 WHERE CODIGO_EMPRESA = :empresa").arg(QLatin1String(table)),
+                           {{QStringLiteral("empresa"), company}});
+            db::Query::run(c, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE CODIGO_EMPRESA = 1")
+                                  .arg(QLatin1String(table), names.join(u','), values.join(u',')),
+                           {{QStringLiteral("empresa"), company}});
+        }
+    }
+}
+
+void build(const QString& path);
+
+void buildDatabase(const QString& path)
+{
+    std::fprintf(stderr, "building %s with %lld CT-es...\n", qPrintable(path), kCtes);
+    QElapsedTimer timer;
+    timer.start();
+    // Built aside and renamed when complete, so that an interrupted build is never reused.
+    const QString building = path + QStringLiteral(".building");
+    for (const QString& stale : {building, building + QStringLiteral("-wal"), building + QStringLiteral("-shm")})
+        QFile::remove(stale);
+    build(building);
+    if (!QFile::rename(building, path))
+        throw std::runtime_error("cannot rename the benchmark database");
+    std::fprintf(stderr, "built in %.0f s\n", timer.elapsed() / 1000.0);
+}
+
+void build(const QString& path)
+{
+    auto c = dbside::createDatabase(path);
+    c->execute(QStringLiteral("CREATE TABLE BENCH_NUMERO (N NUMBER(9))"));
+    c->startTransaction();
+    for (int n = 0; n < 1000; ++n)
+        db::Query::run(*c, QStringLiteral("INSERT INTO BENCH_NUMERO VALUES (:n)"), {{QStringLiteral("n"), n}});
+    companies(*c);
+    // The model: an authorised CT-e of company 1 with a vehicle and a driver.
+    const qint64 model = db::Query::scalar(*c, QStringLiteral(
+        "SELECT MIN(C.ID_CTE) FROM ZORVA_FIS.CTE C WHERE C.CODIGO_EMPRESA = 1 AND C.SITUACAO = 'A' "
+        "AND EXISTS (SELECT 1 FROM ZORVA_FIS.CTE_VEICULO V WHERE V.ID_CTE = C.ID_CTE)")).toLongLong();
+    const QString id = QStringLiteral("%1 + G.N").arg(kFirstId);
+    replicate(*c, QStringLiteral("ZORVA_FIS.CTE"), model, {
+        {"ID_CTE", id},
+        {"NUMERO_DOCUMENTO", QStringLiteral("100000 + G.N")},
+        {"CODIGO_EMPRESA", QStringLiteral("1 + MOD(G.N, %1)").arg(kCompanies)},
+        // about a thousand a day, today back to three years ago, between 07:00 and 17:00
+        {"DATA_EMISSAO", QStringLiteral("TRUNC(SYSDATE) - TRUNC(G.N * %1 / %2) + (420 + MOD(G.N, 600)) / 1440").arg(kDays).arg(kCtes)},
+        {"SITUACAO", QStringLiteral("DECODE(MOD(G.N, 20), 0, 'D', 1, 'C', 'A')")},
+        {"CHAVE_ACESSO", QStringLiteral("NULL")},
+    });
+    // children keep their model's order: its last digit follows the new CT-e's id
+    replicate(*c, QStringLiteral("ZORVA_FIS.CTE_VEICULO"), model,
+              {{"ID_CTE_VEICULO", QStringLiteral("(%1) * 10 + MOD(T.ID_CTE_VEICULO, 10)").arg(id)}, {"ID_CTE", id}});
+    replicate(*c, QStringLiteral("ZORVA_FIS.CTE_MOTORISTA"), model,
+              {{"ID_CTE_MOTORISTA", QStringLiteral("(%1) * 10 + MOD(T.ID_CTE_MOTORISTA, 10)").arg(id)}, {"ID_CTE", id}});
+    c->commit();
+    c->execute(QStringLiteral("ANALYZE"));
+}
+
+std::unique_ptr<db::Connection> openDatabase()
+{
+    const QString path = databasePath();
+    if (!QFile::exists(path))
+        buildDatabase(path);
+    auto c = db::Connection::open(path, QStringLiteral("Data_Base"));
+    c->setSessionUser(QLatin1String(dbside::kDemoUser));
+    db::Query::run(*c, QStringLiteral("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;"),
+                   {{QStringLiteral("empresa"), dbside::kDemoCompany}});
+    return c;
+}
+
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+template <class F>
+double medianSeconds(F&& f, int runs = kRuns)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        times.push_back(t.nsecsElapsed() / 1e9);
+    }
+    return median(times);
+}
+
+struct Line {
+    QString what;
+    QString figure;
+    QString goal;
+};
+std::vector<Line> lines;
+
+void report(const QString& what, const QString& figure, const QString& goal = {})
+{
+    lines.push_back({what, figure, goal});
+    std::fprintf(stderr, "%s: %s\n", qPrintable(what), qPrintable(figure));
+}
+
+// How the database reads today's list of company 1: the plan of the statement the console runs.
+void planOfTodaysList(db::Connection& c)
+{
+    CteListaFiltro f;
+    f.codigoEmpresa = dbside::kDemoCompany;
+    f.codigoEntidade = dbside::kDemoEmitente;
+    f.periodo = true;
+    f.dataInicial = f.dataFinal = QDateTime(QDate::currentDate(), QTime(0, 0));
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + c.translate(CteListQuery::SQL(f).join(u'\n')).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(c.handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "plan: %s\n", sqlite3_errmsg(c.handle()));
+        return;
+    }
+    QStringList plan;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const QString step = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        if (!step.contains(QLatin1String("SEARCH")) || step.contains(QLatin1String(" C ")) || step.contains(QLatin1String("TEMP")))
+            plan << step;
+    }
+    sqlite3_finalize(stmt);
+    report(QStringLiteral("Plan of today's list (the CT-e table and any sort)"), plan.join(QStringLiteral("; ")));
+}
+
+// Ex_F_Cte until the console's grid holds today's list.
+void consoleToTodaysList(db::Connection& c)
+{
+    LoadModule();
+    DBSync(c.handle());
+    int rows = 0;
+    const double seconds = medianSeconds([&] {
+        Ex_F_Cte(false);
+        auto* grid = F_Cte->findChild<ui::TcxGrid*>(QStringLiteral("cxgCTe"));
+        QCoreApplication::processEvents();
+        rows = grid ? grid->RowCount() : -1;
+        F_Cte->Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    report(QStringLiteral("Ex_F_Cte to today's list shown (%1 rows)").arg(rows),
+           QStringLiteral("%1 s").arg(seconds, 0, 'f', 3), QStringLiteral("< 0.2 s"));
+    LibExit();
+}
+
+CteListaFiltro monthOfCompany1()
+{
+    CteListaFiltro f;
+    f.codigoEmpresa = dbside::kDemoCompany;
+    f.codigoEntidade = dbside::kDemoEmitente;
+    f.periodo = true;
+    const QDate today = QDate::currentDate();
+    f.dataInicial = QDateTime(today.addDays(-30), QTime(0, 0));
+    f.dataFinal = QDateTime(today, QTime(0, 0));
+    return f;
+}
+
+// The list of one month through the Dataset: open, then every row fetched (Last).
+void monthThroughTheDataset(db::Connection& c, double& listSeconds)
+{
+    const CteListaFiltro f = monthOfCompany1();
+    int rows = 0;
+    std::size_t bytes = 0;
+    listSeconds = medianSeconds([&] {
+        db::Dataset list;
+        list.SetConnection(&c);
+        CteListQuery::Prepare(list, f);
+        const std::size_t before = heapInUse();
+        list.Open();
+        list.Last();
+        rows = list.RecordCount();
+        bytes = heapInUse() - before;
+    });
+    report(QStringLiteral("All rows of one month of one company (%1 rows)").arg(rows),
+           QStringLiteral("%1 s").arg(listSeconds, 0, 'f', 3));
+    report(QStringLiteral("Heap bytes per fetched row of the console's list (%1 fields)")
+               .arg(CteListQuery::SQL().size()),
+           QString::number(rows ? bytes / std::size_t(rows) : 0), QStringLiteral("< 3072"));
+}
+
+// The same statement and parameters stepped raw, every value read.
+double monthRaw(db::Connection& c)
+{
+    db::Dataset params; // only to fill the parameters exactly as the console does
+    const CteListaFiltro f = monthOfCompany1();
+    CteListQuery::Prepare(params, f);
+    return medianSeconds([&] {
+        db::Query q(c, params.SQL.Text());
+        for (int i = 0; i < params.GetParams().Count(); ++i)
+            q.bind(params.GetParams()[i].Name(), params.GetParams()[i].BindValue());
+        q.exec();
+        int rows = 0;
+        while (q.next()) {
+            for (int i = 0; i < q.columnCount(); ++i) {
+                const QVariant v = q.value(i);
+                rows += v.isNull() ? 0 : 0;
+            }
+            ++rows;
+        }
+    });
+}
+
+// A plain statement of 100,000 rows of four columns: Dataset open-and-walk against raw Query.
+void plainDatasetAgainstRaw()
+{
+    auto c = db::Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE)"));
+    c->startTransaction();
+    const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+    for (int i = 1; i <= 100000; ++i)
+        db::Query::run(*c, QStringLiteral("INSERT INTO ITEM VALUES (:ID, :NOME, :VALOR, :DATA)"),
+                       {{QStringLiteral("ID"), qint64(i)}, {QStringLiteral("NOME"), QStringLiteral("Item %1").arg(i)},
+                        {QStringLiteral("VALOR"), i * 1.25}, {QStringLiteral("DATA"), base.addDays(i % 365)}});
+    c->commit();
+    const QString select = QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ITEM ORDER BY ID");
+    const double raw = medianSeconds([&] {
+        db::Query q(*c, select);
+        q.exec();
+        qint64 sum = 0;
+        while (q.next())
+            for (int i = 0; i < q.columnCount(); ++i)
+                sum += q.value(i).isNull() ? 1 : 0;
+    });
+    const double dataset = medianSeconds([&] {
+        db::Dataset ds;
+        ds.SetConnection(c.get());
+        ds.SQL.SetText(select);
+        ds.Open();
+        qint64 sum = 0;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            for (int i = 0; i < ds.FieldCount(); ++i)
+                sum += ds.Fields(i).Value().isNull() ? 1 : 0;
+    });
+    report(QStringLiteral("Dataset open-and-walk / raw Query, 100,000 rows of 4 columns"),
+           QStringLiteral("%1 (%2 s / %3 s)").arg(dataset / raw, 0, 'f', 2).arg(dataset, 0, 'f', 3).arg(raw, 0, 'f', 3),
+           QStringLiteral("<= 2"));
+}
+
+void printTable()
+{
+    std::printf("\nMachine: %s, %d logical processors, %s; Qt %s, SQLite %s\n\n", qPrintable(QSysInfo::prettyProductName()),
+                QThread::idealThreadCount(), qPrintable(QSysInfo::currentCpuArchitecture()), qVersion(),
+                qPrintable(db::Query::scalar(*db::Connection::open(QStringLiteral(":memory:")),
+                                             QStringLiteral("SELECT sqlite_version() FROM DUAL")).toString()));
+    std::printf("| measure | figure | goal |\n|---|---|---|\n");
+    for (const Line& l : lines)
+        std::printf("| %s | %s | %s |\n", qPrintable(l.what), qPrintable(l.figure), qPrintable(l.goal));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    dbside::registerRoutines();
+    registerCteScreens();
+    auto c = openDatabase();
+    report(QStringLiteral("CT-es in the database"),
+           QString::number(db::Query::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE")).toLongLong()));
+
+    planOfTodaysList(*c);
+    consoleToTodaysList(*c);
+    double list = 0;
+    monthThroughTheDataset(*c, list);
+    const double raw = monthRaw(*c);
+    report(QStringLiteral("List of one month through the Dataset / its statement run raw"),
+           QStringLiteral("%1 (%2 s / %3 s)").arg(list / raw, 0, 'f', 2).arg(list, 0, 'f', 3).arg(raw, 0, 'f', 3),
+           QStringLiteral("<= 1.2"));
+    plainDatasetAgainstRaw();
+    printTable();
+    return 0;
+}

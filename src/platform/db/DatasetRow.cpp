@@ -1,0 +1,361 @@
+#include "DatasetRow.h"
+
+#include <QDataStream>
+#include <QDateTime>
+#include <QIODevice>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace zorva::db {
+
+namespace {
+
+// Kinds of packed values.
+enum Kind : std::uint8_t {
+    Null,        // an invalid variant
+    Int64,
+    Double,
+    Latin1,      // a text whose characters all fit in one byte
+    Utf16,
+    Bytes,
+    LocalDate,   // a local date-time: Julian day and milliseconds of the day
+    UtcDate,     // an instant: milliseconds since the epoch
+    OffsetDate,  // an instant and its offset from UTC in seconds
+    Bool,
+    Int32,
+    NullOf,      // a null of a type (a null text, an invalid date): the type's id
+    Other,       // anything else, streamed
+};
+
+struct Header {
+    std::uint32_t count;
+    std::uint8_t wide; // offsets of four bytes instead of two
+};
+
+constexpr std::size_t kHeader = sizeof(Header);
+
+bool fitsLatin1(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+template <class T>
+void put(std::byte*& out, const T& value)
+{
+    std::memcpy(out, &value, sizeof value);
+    out += sizeof value;
+}
+
+template <class T>
+T get(const std::byte* in)
+{
+    T value;
+    std::memcpy(&value, in, sizeof value);
+    return value;
+}
+
+// What a value packs as, and how many bytes it takes.
+struct Plan {
+    Kind kind = Null;
+    std::size_t size = 0;
+};
+
+Plan plan(const QVariant& v, QByteArray& streamed)
+{
+    if (!v.isValid())
+        return {Null, 0};
+    if (v.isNull())
+        return {NullOf, sizeof(std::int32_t)};
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return {Int64, sizeof(qint64)};
+    case QMetaType::Double:
+        return {Double, sizeof(double)};
+    case QMetaType::Int:
+        return {Int32, sizeof(qint32)};
+    case QMetaType::Bool:
+        return {Bool, 1};
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        return fitsLatin1(text) ? Plan{Latin1, std::size_t(text.size())} : Plan{Utf16, std::size_t(text.size()) * 2};
+    }
+    case QMetaType::QByteArray:
+        return {Bytes, std::size_t(static_cast<const QByteArray*>(v.constData())->size())};
+    case QMetaType::QDateTime: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        if (!dt.isValid())
+            break;
+        if (dt.timeSpec() == Qt::LocalTime)
+            return {LocalDate, sizeof(qint64) + sizeof(qint32)};
+        if (dt.timeSpec() == Qt::UTC)
+            return {UtcDate, sizeof(qint64)};
+        if (dt.timeSpec() == Qt::OffsetFromUTC)
+            return {OffsetDate, sizeof(qint64) + sizeof(qint32)};
+        break;
+    }
+    default:
+        break;
+    }
+    QDataStream stream(&streamed, QIODevice::WriteOnly);
+    stream << v;
+    return {Other, std::size_t(streamed.size())};
+}
+
+void write(std::byte*& out, const QVariant& v, Kind kind, const QByteArray& streamed)
+{
+    switch (kind) {
+    case Null:
+        break;
+    case NullOf:
+        put(out, qint32(v.typeId()));
+        break;
+    case Int64:
+        put(out, *static_cast<const qint64*>(v.constData()));
+        break;
+    case Double:
+        put(out, *static_cast<const double*>(v.constData()));
+        break;
+    case Int32:
+        put(out, *static_cast<const qint32*>(v.constData()));
+        break;
+    case Bool:
+        put(out, std::uint8_t(*static_cast<const bool*>(v.constData()) ? 1 : 0));
+        break;
+    case Latin1: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        for (const QChar c : text)
+            *out++ = std::byte(c.unicode());
+        break;
+    }
+    case Utf16: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        std::memcpy(out, text.utf16(), std::size_t(text.size()) * 2);
+        out += text.size() * 2;
+        break;
+    }
+    case Bytes: {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+        std::memcpy(out, bytes.constData(), std::size_t(bytes.size()));
+        out += bytes.size();
+        break;
+    }
+    case LocalDate: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        put(out, qint64(dt.date().toJulianDay()));
+        put(out, qint32(dt.time().msecsSinceStartOfDay()));
+        break;
+    }
+    case UtcDate:
+        put(out, static_cast<const QDateTime*>(v.constData())->toMSecsSinceEpoch());
+        break;
+    case OffsetDate: {
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        put(out, dt.toMSecsSinceEpoch());
+        put(out, qint32(dt.offsetFromUtc()));
+        break;
+    }
+    case Other:
+        std::memcpy(out, streamed.constData(), std::size_t(streamed.size()));
+        out += streamed.size();
+        break;
+    }
+}
+
+QVariant read(Kind kind, const std::byte* in, std::size_t size)
+{
+    switch (kind) {
+    case Null:
+        return {};
+    case NullOf:
+        return QVariant(QMetaType(get<qint32>(in)));
+    case Int64:
+        return QVariant(get<qint64>(in));
+    case Double:
+        return QVariant(get<double>(in));
+    case Int32:
+        return QVariant(get<qint32>(in));
+    case Bool:
+        return QVariant(get<std::uint8_t>(in) != 0);
+    case Latin1:
+        return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(in), qsizetype(size)));
+    case Utf16: {
+        QString text(qsizetype(size / 2), Qt::Uninitialized);
+        std::memcpy(text.data(), in, size);
+        return QVariant(text);
+    }
+    case Bytes:
+        return QVariant(QByteArray(reinterpret_cast<const char*>(in), qsizetype(size)));
+    case LocalDate:
+        return QVariant(QDateTime(QDate::fromJulianDay(get<qint64>(in)),
+                                  QTime::fromMSecsSinceStartOfDay(get<qint32>(in + sizeof(qint64)))));
+    case UtcDate: {
+        // Setting the instant on a copy of a UTC value needs no time-zone work.
+        static const QDateTime utc = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        QDateTime dt(utc);
+        dt.setMSecsSinceEpoch(get<qint64>(in));
+        return QVariant(dt);
+    }
+    case OffsetDate:
+        return QVariant(QDateTime::fromMSecsSinceEpoch(get<qint64>(in), Qt::OffsetFromUTC, get<qint32>(in + sizeof(qint64))));
+    case Other: {
+        QVariant v;
+        QDataStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(in), qsizetype(size)));
+        stream >> v;
+        return v;
+    }
+    }
+    return {};
+}
+
+void putOffset(std::byte* offsets, std::size_t i, bool wide, std::size_t value)
+{
+    if (wide) {
+        const auto v = std::uint32_t(value);
+        std::memcpy(offsets + i * 4, &v, 4);
+    } else {
+        const auto v = std::uint16_t(value);
+        std::memcpy(offsets + i * 2, &v, 2);
+    }
+}
+
+std::size_t getOffset(const std::byte* offsets, std::size_t i, bool wide)
+{
+    return wide ? get<std::uint32_t>(offsets + i * 4) : get<std::uint16_t>(offsets + i * 2);
+}
+
+} // namespace
+
+void PackedRow::Free::operator()(std::byte* p) const
+{
+    std::free(p);
+}
+
+PackedRow::PackedRow(const PackedRow& other)
+{
+    *this = other;
+}
+
+PackedRow& PackedRow::operator=(const PackedRow& other)
+{
+    if (this == &other)
+        return *this;
+    block_.reset();
+    bytes_ = 0;
+    if (other.block_) {
+        block_.reset(static_cast<std::byte*>(std::malloc(other.bytes_)));
+        if (!block_)
+            throw std::bad_alloc();
+        std::memcpy(block_.get(), other.block_.get(), other.bytes_);
+        bytes_ = other.bytes_;
+    }
+    return *this;
+}
+
+void PackedRow::pack(const std::vector<QVariant>& values)
+{
+    Builder builder;
+    builder.start(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        builder.set(i, values[i]);
+    *this = builder.build();
+}
+
+void PackedRow::Builder::start(std::size_t count)
+{
+    entries_.assign(count, Entry());
+}
+
+void PackedRow::Builder::set(std::size_t i, const QVariant& value)
+{
+    entries_.at(i) = Entry{value, nullptr, 0};
+}
+
+void PackedRow::Builder::setAscii(std::size_t i, const char* text, std::size_t size)
+{
+    entries_.at(i) = Entry{QVariant(), text, size};
+}
+
+PackedRow PackedRow::Builder::build() const
+{
+    const std::size_t count = entries_.size();
+    // Reused from row to row: a dataset packs its rows one after another.
+    thread_local std::vector<Plan> plans;
+    thread_local std::vector<QByteArray> streamed;
+    plans.assign(count, Plan());
+    streamed.resize(count);
+    std::size_t data = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries_[i];
+        streamed[i].clear();
+        plans[i] = e.ascii ? Plan{Latin1, e.size} : plan(e.value, streamed[i]);
+        data += plans[i].size;
+    }
+    const bool wide = data > 0xFFFF;
+    const std::size_t offsetSize = wide ? 4 : 2;
+    const std::size_t total = kHeader + count + (count + 1) * offsetSize + data;
+    PackedRow row;
+    row.block_.reset(static_cast<std::byte*>(std::malloc(total)));
+    if (!row.block_)
+        throw std::bad_alloc();
+    row.bytes_ = total;
+    const Header header{std::uint32_t(count), std::uint8_t(wide ? 1 : 0)};
+    std::memcpy(row.block_.get(), &header, sizeof header);
+    std::byte* kinds = row.block_.get() + kHeader;
+    std::byte* offsets = kinds + count;
+    std::byte* out = offsets + (count + 1) * offsetSize;
+    const std::byte* start = out;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries_[i];
+        kinds[i] = std::byte(plans[i].kind);
+        putOffset(offsets, i, wide, std::size_t(out - start));
+        if (e.ascii) {
+            std::memcpy(out, e.ascii, e.size);
+            out += e.size;
+        } else {
+            write(out, e.value, plans[i].kind, streamed[i]);
+        }
+    }
+    putOffset(offsets, count, wide, std::size_t(out - start));
+    return row;
+}
+
+std::size_t PackedRow::size() const
+{
+    return block_ ? get<Header>(block_.get()).count : 0;
+}
+
+QVariant PackedRow::at(std::size_t i) const
+{
+    if (i >= size())
+        throw std::out_of_range("PackedRow::at");
+    const Header header = get<Header>(block_.get());
+    const std::byte* kinds = block_.get() + kHeader;
+    const std::byte* offsets = kinds + header.count;
+    const std::size_t from = getOffset(offsets, i, header.wide);
+    const std::size_t to = getOffset(offsets, i + 1, header.wide);
+    const std::byte* data = offsets + (header.count + 1) * (header.wide ? 4 : 2);
+    return read(Kind(kinds[i]), data + from, to - from);
+}
+
+std::vector<QVariant> PackedRow::unpack() const
+{
+    std::vector<QVariant> values(size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = at(i);
+    return values;
+}
+
+void PackedRow::set(std::size_t i, const QVariant& value)
+{
+    std::vector<QVariant> values = unpack();
+    values.at(i) = value;
+    pack(values);
+}
+
+} // namespace zorva::db
