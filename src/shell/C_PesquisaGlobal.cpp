@@ -42,6 +42,8 @@ TF_PesquisaBase::TF_PesquisaBase(const QString& name, const QString& pesquisar1)
     DBGrid1 = new ui::TDBGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setReadOnly(true);
+    // The columns are whatever the caller's query brings: each as wide as what it shows.
+    DBGrid1->setFitColumnsToContent(true);
     DBGrid1->OnDblClick = ui::handler(this, &TF_PesquisaBase::B_OKClick);
     FormColumn(*this).addWidget(DBGrid1);
 

@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Form.h"
+#include "Language.h"
 
 #include <QApplication>
 #include <memory>
@@ -37,6 +38,7 @@ bool ownsApplication()
 void releaseApplication()
 {
     releaseFormTracking();
+    releaseQtTranslation();
     ownApplication().reset();
 }
 

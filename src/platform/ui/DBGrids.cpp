@@ -249,6 +249,8 @@ protected:
         reset();
         grid_.syncCurrentRow();
         grid_.refreshFooter();
+        if (grid_.fitColumns_)
+            grid_.FitColumnsToContent();
     }
     void DataSetScrolled(int) override { grid_.syncCurrentRow(); }
     void RecordChanged(db::Field*) override
@@ -424,6 +426,8 @@ void TCustomDBGrid::applyColumnLayout()
         if (Columns(i).Width() > 0)
             setColumnWidth(i, Columns(i).Width());
     }
+    if (fitColumns_)
+        FitColumnsToContent();
     emit model_->headerDataChanged(Qt::Horizontal, 0, std::max(0, ColumnCount() - 1));
     refreshFooter();
 }
@@ -573,6 +577,32 @@ void TCustomDBGrid::setAutoRowHeight(bool on)
 {
     setWordWrap(on);
     verticalHeader()->setSectionResizeMode(on ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
+}
+
+void TCustomDBGrid::setFitColumnsToContent(bool on)
+{
+    fitColumns_ = on;
+    if (on)
+        FitColumnsToContent();
+}
+
+void TCustomDBGrid::FitColumnsToContent()
+{
+    // Enough rows to see what the column holds, few enough for a long list to open at once.
+    constexpr int kRowsMeasured = 500;
+    constexpr int kMaxWidth = 800;
+    const QFontMetrics metrics(font());
+    const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+    const int rows = std::min(model_->rowCount(), kRowsMeasured);
+    for (int i = 0; i < ColumnCount() && i < model_->columnCount(); ++i) {
+        if (Columns(i).Width() > 0 || !Columns(i).Visible())
+            continue;
+        const QString title = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(title) + 2 * padding;
+        for (int row = 0; row < rows; ++row)
+            width = std::max(width, metrics.horizontalAdvance(CellText(row, i)) + padding);
+        setColumnWidth(i, std::min(width, kMaxWidth));
+    }
 }
 
 void TCustomDBGrid::refreshFooter()

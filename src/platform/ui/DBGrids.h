@@ -147,6 +147,10 @@ public:
 
     // Rows grow to show their whole text.
     void setAutoRowHeight(bool on);
+    // Columns without a width of their own take the width of their title and texts, each time
+    // the rows change.
+    void setFitColumnsToContent(bool on);
+    void FitColumnsToContent();
 
     // Colour and font of a cell; the style starts as the grid's plain look.
     std::function<void(const GridRow& Row, TColumn& Column, TCellStyle& Style)> OnCellStyle;
@@ -180,6 +184,7 @@ private:
     bool customColumns_ = false;
     bool readOnly_ = false;
     bool syncing_ = false;
+    bool fitColumns_ = false;
 };
 
 class TDBGrid : public TCustomDBGrid {

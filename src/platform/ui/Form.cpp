@@ -169,7 +169,7 @@ void TForm::setActiveControl(QWidget* control)
 {
     QWidget* target = control ? controlWidgetOf(control) : nullptr;
     QWidget* current = ActiveControl();
-    if (current && current != target && !cancelling_)
+    if (current && current != target && !Cancelling())
         controlOf(current)->DoExit();
     {
         QuietFocus quiet;

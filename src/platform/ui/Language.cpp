@@ -2,7 +2,52 @@
 
 #include "Control.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
+
 namespace zorva::ui {
+namespace {
+
+// Qt's own texts (file, print and colour dialogs, context menus) in the active language.
+std::unique_ptr<QTranslator>& qtTranslator()
+{
+    static std::unique_ptr<QTranslator> translator;
+    return translator;
+}
+
+QString qtTranslationName(int language)
+{
+    switch (language) {
+    case lgSpanish: return QStringLiteral("qtbase_es");
+    case lgEnglish: return QStringLiteral("qtbase_en");
+    default: return QStringLiteral("qtbase_pt_BR");
+    }
+}
+
+void installQtTranslation(int language)
+{
+    releaseQtTranslation();
+    if (!QCoreApplication::instance())
+        return;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(qtTranslationName(language), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return;
+    QCoreApplication::installTranslator(translator.get());
+    qtTranslator() = std::move(translator);
+}
+
+} // namespace
+
+void releaseQtTranslation()
+{
+    if (!qtTranslator())
+        return;
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(qtTranslator().get());
+    qtTranslator().reset();
+}
 
 LanguageDispatcher& LanguageDispatcher::instance()
 {
@@ -13,6 +58,7 @@ LanguageDispatcher& LanguageDispatcher::instance()
 void LanguageDispatcher::setActiveLanguage(int language)
 {
     active_ = (language >= lgPortuguese && language <= lgEnglish) ? language : int(lgPortuguese);
+    installQtTranslation(active_);
     emit languageChanged(active_);
 }
 

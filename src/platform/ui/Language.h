@@ -18,7 +18,8 @@ public:
     static LanguageDispatcher& instance();
 
     int ActiveLanguage() const { return active_; }
-    // A number outside 1..3 selects Portuguese. Every table re-translates its form.
+    // A number outside 1..3 selects Portuguese. Every table re-translates its form, and Qt's own
+    // dialogs speak the language too.
     void setActiveLanguage(int language);
 
 signals:
@@ -30,6 +31,10 @@ private:
 
 // The active language, as a shortcut.
 int ActiveLanguage();
+
+// Takes Qt's translation of its own texts out of the application; the library calls it before
+// it is unloaded from a host whose application lives on.
+void releaseQtTranslation();
 
 // The translation table of one form (objectName "siLang_" + the form's name). Entries are keyed
 // by component name for captions and hints, and by any key ("IDS_0") for message texts.

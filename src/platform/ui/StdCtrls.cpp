@@ -159,6 +159,14 @@ void TLabel::setFontColor(TColor color)
     setPalette(p);
 }
 
+QSize TLabel::minimumSizeHint() const
+{
+    QSize hint = QLabel::minimumSizeHint();
+    if (!wordWrap())
+        hint.setWidth(0);
+    return hint;
+}
+
 TButton::TButton(QWidget* parent, const QString& name, const QString& caption)
     : QPushButton(caption, parent), TControl(clBtnFace)
 {

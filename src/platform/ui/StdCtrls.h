@@ -96,6 +96,10 @@ public:
     TColor FontColor() const { return fontColor_; }
     void setFontColor(TColor color);
 
+    // A caption longer than its room is cut: a label never widens the form or squeezes the
+    // boxes beside it.
+    QSize minimumSizeHint() const override;
+
 private:
     TColor fontColor_ = clWindowText;
 };

@@ -5,6 +5,7 @@
 #include "platform/db/MemDataset.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Language.h"
 #include "platform/ui/Menus.h"
 
 #include <QAbstractItemView>
@@ -207,6 +208,42 @@ TEST_F(UserInputTest, TypingOverADateAfterHomeReplacesIt)
     EXPECT_EQ(plainDate->Date(), QDate(2026, 3, 1));
 }
 
+// Whether a control can be changed is seen on it; a screen's own colour stays.
+TEST_F(UserInputTest, ReadOnlyControlsLookReadOnly)
+{
+    TEdit* edit = new TEdit(form, "Edit1");
+    TComboBox* combo = new TComboBox(form, "ComboBox1");
+    TcxDateEdit* box = plainDate;
+    for (TControl* control : std::initializer_list<TControl*>{edit, combo, box}) {
+        QWidget* w = control->widget();
+        const QColor editable = w->palette().color(QPalette::Base);
+        control->setReadOnly(true);
+        EXPECT_NE(w->palette().color(QPalette::Base), editable) << w->objectName().toStdString();
+        EXPECT_EQ(w->palette().color(QPalette::Text), toQColor(clGrayText)) << w->objectName().toStdString();
+        control->setReadOnly(false);
+        EXPECT_EQ(w->palette().color(QPalette::Base), editable) << w->objectName().toStdString();
+    }
+    edit->setColor(clYellow);
+    edit->setReadOnly(true);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), toQColor(clYellow));
+}
+
+TEST_F(UserInputTest, AFocusedDropDownShowsItsFocus)
+{
+    const QColor highlight = loose->palette().color(QPalette::Highlight);
+    const auto paintsHighlight = [&] {
+        const QImage image = loose->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == highlight)
+                    return true;
+        return false;
+    };
+    EXPECT_FALSE(paintsHighlight());
+    form->setActiveControl(loose);
+    EXPECT_TRUE(paintsHighlight());
+}
+
 // A dialog whose code box refuses an unknown code: Esc, its cancel key, still closes it.
 TEST(Escape, LeavesADialogWhoseFieldRefusesItsValueWithoutAskingTheFieldAgain)
 {
@@ -257,6 +294,31 @@ TEST(Escape, LeavesADialogWhoseFieldRefusesItsValueWithoutAskingTheFieldAgain)
     script.answer(mrOk, "Código não cadastrado");
     dialog.ShowModal();
     EXPECT_EQ(refusals, 2);
+}
+
+} // namespace
+} // namespace zorva::ui
+
+namespace zorva::ui {
+namespace {
+
+// Qt's own dialogs (file, print, colour) speak the module's language.
+TEST(Languages, QtsOwnTextsFollowTheModulesLanguage)
+{
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:"); };
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    LanguageDispatcher::instance().setActiveLanguage(lgPortuguese);
+    EXPECT_EQ(lookIn(), "Procurar em:");
+    EXPECT_EQ(cancel(), "Cancelar");
+    LanguageDispatcher::instance().setActiveLanguage(lgSpanish);
+    EXPECT_EQ(lookIn(), "Ver en:");
+    LanguageDispatcher::instance().setActiveLanguage(lgEnglish);
+    EXPECT_EQ(lookIn(), "Look in:");
+    EXPECT_EQ(cancel(), "Cancel");
+    releaseQtTranslation();
+    LanguageDispatcher::instance().setActiveLanguage(lgPortuguese);
+    releaseQtTranslation();
+    EXPECT_EQ(lookIn(), "Look in:") << "released with the module";
 }
 
 } // namespace

@@ -1,0 +1,101 @@
+// The console as a user meets it: the company box picked with the mouse or the keyboard gives
+// the new company's issuer, and a long issuer name is cut beside its box instead of widening
+// the window or squeezing the box (checked on a picture of the window).
+#include "test_console_fixture.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QTest>
+
+namespace zorva::cte_test {
+namespace {
+
+const QString kNomeLongo = QStringLiteral(
+    "TRANSPORTADORA RODOVIÁRIA DE CARGAS INTERESTADUAIS E INTERNACIONAIS DO SUL DO BRASIL LTDA");
+
+class ConsoleTela : public Console {
+protected:
+    void SetUp() override
+    {
+        Console::SetUp();
+        empresa(3, "EMPRESA DE NOME LONGO", 40);
+        entidade(40, 1002, kNomeLongo.toUtf8().constData(), true);
+        mostra();
+    }
+
+    // Opens the company list with the keyboard.
+    void abreLista()
+    {
+        console->setActiveControl(console->dblEmpresa);
+        QTest::keyClick(console->dblEmpresa, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(console->dblEmpresa->view()->isVisible());
+    }
+
+    void clicaEmpresa(const QString& razao)
+    {
+        abreLista();
+        QAbstractItemView* lista = console->dblEmpresa->view();
+        const int linha = console->dblEmpresa->findText(razao, Qt::MatchEndsWith);
+        ASSERT_GE(linha, 0) << razao.toStdString();
+        const QPoint ponto = lista->visualRect(lista->model()->index(linha, 0)).center();
+        QTest::mouseMove(lista->viewport(), ponto);
+        QTest::mousePress(lista->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseRelease(lista->viewport(), Qt::LeftButton, {}, ponto);
+        QApplication::processEvents();
+    }
+
+    // Moves through the open list with the arrows and picks with Enter.
+    void escolheComTeclado(int passos)
+    {
+        abreLista();
+        for (int i = 0; i < std::abs(passos); ++i)
+            QTest::keyClick(console->dblEmpresa->view(), passos > 0 ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(console->dblEmpresa->view(), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ConsoleTela, TheCompanyPickedGivesItsOwnIssuerByMouseAndByKeyboard)
+{
+    clicaEmpresa("EMPRESA DE NOME LONGO");
+    EXPECT_EQ(console->dblEmpresa->KeyValue().toInt(), 3);
+    EXPECT_EQ(console->edtEmitente->Value(), 1002);
+    EXPECT_EQ(console->lblEmitenteNome->Caption(), kNomeLongo);
+
+    clicaEmpresa(") TRANSPORTES DEMO");
+    EXPECT_EQ(console->edtEmitente->Value(), 910);
+    EXPECT_EQ(console->lblEmitenteNome->Caption(), "TRANSPORTES DEMO LTDA");
+
+    const int daDemo = console->dblEmpresa->currentIndex();
+    const int daLonga = console->dblEmpresa->findText("EMPRESA DE NOME LONGO", Qt::MatchEndsWith);
+    escolheComTeclado(daLonga - daDemo);
+    EXPECT_EQ(console->edtEmitente->Value(), 1002) << "the issuer of the company just chosen";
+    escolheComTeclado(daDemo - daLonga);
+    EXPECT_EQ(console->edtEmitente->Value(), 910);
+}
+
+TEST_F(ConsoleTela, ALongIssuerNameIsCutAndTheWindowKeepsItsWidth)
+{
+    const QImage antes = console->grab().toImage();
+    const int larguraCaixa = console->edtEmitente->width();
+    ASSERT_EQ(antes.width(), 1024);
+
+    clicaEmpresa("EMPRESA DE NOME LONGO");
+    ASSERT_EQ(console->lblEmitenteNome->Caption(), kNomeLongo);
+    QApplication::processEvents();
+    const QImage depois = console->grab().toImage();
+    depois.save(QDir::temp().filePath("zorva_console_nome_longo.png"));
+
+    EXPECT_EQ(depois.width(), 1024);
+    EXPECT_EQ(console->width(), 1024);
+    EXPECT_EQ(console->edtEmitente->width(), larguraCaixa) << "the box beside the label keeps its width";
+    const QFontMetrics medida(console->edtEmitente->font());
+    EXPECT_LE(medida.horizontalAdvance(console->edtEmitente->text()), console->edtEmitente->contentsRect().width())
+        << console->edtEmitente->text().toStdString() << " shows whole";
+    const QRect rotulo = console->lblEmitenteNome->geometry();
+    EXPECT_LE(console->lblEmitenteNome->mapTo(console.get(), QPoint(rotulo.width(), 0)).x(), 1024)
+        << "the name ends inside the window";
+}
+
+} // namespace
+} // namespace zorva::cte_test
