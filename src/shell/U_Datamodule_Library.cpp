@@ -132,7 +132,7 @@ void TDataModule_Library::adoptHostConnection(sqlite3* handle)
 
 std::unique_ptr<db::Connection> TDataModule_Library::AbreConexaoPropria(const QString& name)
 {
-    auto connection = db::Connection::open(Database1().path(), name);
+    auto connection = Database1().openSession(name);
     connection->setParams(Database1().params());
     Database1AfterConnect(*connection);
     return connection;

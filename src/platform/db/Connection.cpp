@@ -234,6 +234,13 @@ std::unique_ptr<Connection> Connection::openCopy(const Connection& source, const
     return c;
 }
 
+std::unique_ptr<Connection> Connection::openSession(const QString& name) const
+{
+    if (!isConnected() || d_->path == QLatin1String(":memory:"))
+        throw DbError(QStringLiteral("Connection %1 has no database another session can open").arg(d_->name));
+    return open(d_->path, name);
+}
+
 std::unique_ptr<Connection> Connection::adopt(sqlite3* handle, const QString& name)
 {
     if (!handle)

@@ -30,6 +30,10 @@ public:
     // The stand-ins of the stored routines come from RoutineRegistry::global(): register them
     // (dbside::registerRoutines) in the same library before adopting.
     static std::unique_ptr<Connection> adopt(sqlite3* handle, const QString& name = {});
+    // A second session on the same database, as another workstation would open it: its own
+    // transactions, session state and temporary tables, the same tables. Not for an in-memory
+    // database, which no second session can reach.
+    std::unique_ptr<Connection> openSession(const QString& name = {}) const;
     // A new in-memory database holding a copy of `source`'s (schema, sequences and rows): a
     // fresh database per test without loading the schema again each time.
     static std::unique_ptr<Connection> openCopy(const Connection& source, const QString& name = {});
