@@ -92,6 +92,17 @@ void loadViews(db::Connection& c, std::vector<SchemaFile> pending)
 
 } // namespace
 
+void registerSchemas()
+{
+    db::registerSchemas({
+        QStringLiteral("ZORVA"),     QStringLiteral("ZORVA_FIS"), QStringLiteral("ZORVA_FIN"),
+        QStringLiteral("ZORVA_VEN"), QStringLiteral("ZORVA_NFE"), QStringLiteral("ZORVA_MAT"),
+        QStringLiteral("ZORVA_RH"),  QStringLiteral("ZORVA_PCP"), QStringLiteral("ZORVA_PDV"),
+        QStringLiteral("ZORVA_GER"), QStringLiteral("ZORVA_FRO"), QStringLiteral("ZORVA_PEC"),
+        QStringLiteral("ZORVA_ACAD"),
+    });
+}
+
 QStringList schemaFiles()
 {
     QStringList files;
