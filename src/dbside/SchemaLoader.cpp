@@ -47,18 +47,7 @@ bool isView(const SchemaFile& f)
 
 bool exists(db::Connection& c, const SchemaFile& f)
 {
-    const QString table = db::isKnownSchema(f.schema) ? db::tableNameFor(f.schema, f.object) : f.object;
-    const QString found = db::Query::scalar(c,
-        QStringLiteral("SELECT MAX(name) FROM (SELECT name FROM sqlite_schema WHERE upper(name) = :t "
-                       "UNION ALL SELECT name FROM sqlite_temp_schema WHERE upper(name) = :t)"),
-        {{QStringLiteral("t"), table}}).toString();
-    if (!found.isEmpty())
-        return true;
-    const bool sequences = !db::Query::scalar(c,
-        QStringLiteral("SELECT name FROM sqlite_schema WHERE name = 'ZORVA_SEQUENCE'")).isNull();
-    return sequences
-        && !db::Query::scalar(c, QStringLiteral("SELECT NAME FROM ZORVA_SEQUENCE WHERE NAME = :n"),
-                              {{QStringLiteral("n"), f.schema + u'.' + f.object}}).isNull();
+    return c.hasObject(f.schema + u'.' + f.object);
 }
 
 void load(db::Connection& c, const SchemaFile& f)

@@ -117,7 +117,7 @@ int ParametroInteiro(const db::Connection& connection, const QString& name, int 
     return ok ? value : fallback;
 }
 
-void TDataModule_Library::adoptHostConnection(sqlite3* handle)
+void TDataModule_Library::adoptHostConnection(db::DatabaseHandle* handle)
 {
     if (database1_) {
         db::Dataset::CloseDatasetsOn(*database1_);
@@ -164,7 +164,7 @@ void LoadModule()
     text::processFormatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
-void DBSync(sqlite3* handle)
+void DBSync(db::DatabaseHandle* handle)
 {
     InstalaTratadorErros();
     DataModule_Library->adoptHostConnection(handle);

@@ -42,11 +42,11 @@ TEST(Module, HostHandsOverItsSessionShowsTheConsoleAndReleasesTheModule)
     host::SessionOptions session;
     session.language = 3;
     session.user = "DEMO";
-    host::writeSessionRows(connection->handle(), session);
+    host::writeSessionRows(connection->sessionHandle(), session);
 
     {
         host::ModuleLibrary module(ZORVA_MODULE_PATH);
-        module.DBSync(connection->handle());
+        module.DBSync(connection->sessionHandle());
         EXPECT_EQ(db::Query::scalar(*connection, "select count(*) from zorva.zorva_session").toInt(), 0)
             << "DBSync takes the session rows away";
 

@@ -241,6 +241,11 @@ std::unique_ptr<Connection> Connection::openSession(const QString& name) const
     return open(d_->path, name);
 }
 
+std::unique_ptr<Connection> Connection::adopt(DatabaseHandle* handle, const QString& name)
+{
+    return adopt(reinterpret_cast<sqlite3*>(handle), name);
+}
+
 std::unique_ptr<Connection> Connection::adopt(sqlite3* handle, const QString& name)
 {
     if (!handle)
@@ -275,6 +280,11 @@ void Connection::setName(const QString& name)
         list.push_back(this);
 }
 
+DatabaseHandle* Connection::sessionHandle() const
+{
+    return reinterpret_cast<DatabaseHandle*>(d_->handle);
+}
+
 sqlite3* Connection::handle() const
 {
     return d_->handle;
@@ -293,6 +303,11 @@ QString Connection::path() const
 void Connection::release()
 {
     d_->unbind();
+}
+
+void Connection::attachHandle(DatabaseHandle* handle)
+{
+    attachHandle(reinterpret_cast<sqlite3*>(handle));
 }
 
 void Connection::attachHandle(sqlite3* handle)
