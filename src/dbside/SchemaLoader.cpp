@@ -47,18 +47,7 @@ bool isView(const SchemaFile& f)
 
 bool exists(db::Connection& c, const SchemaFile& f)
 {
-    const QString table = db::isKnownSchema(f.schema) ? db::tableNameFor(f.schema, f.object) : f.object;
-    const QString found = db::Query::scalar(c,
-        QStringLiteral("SELECT MAX(name) FROM (SELECT name FROM sqlite_schema WHERE upper(name) = :t "
-                       "UNION ALL SELECT name FROM sqlite_temp_schema WHERE upper(name) = :t)"),
-        {{QStringLiteral("t"), table}}).toString();
-    if (!found.isEmpty())
-        return true;
-    const bool sequences = !db::Query::scalar(c,
-        QStringLiteral("SELECT name FROM sqlite_schema WHERE name = 'ZORVA_SEQUENCE'")).isNull();
-    return sequences
-        && !db::Query::scalar(c, QStringLiteral("SELECT NAME FROM ZORVA_SEQUENCE WHERE NAME = :n"),
-                              {{QStringLiteral("n"), f.schema + u'.' + f.object}}).isNull();
+    return c.hasObject(f.schema + u'.' + f.object);
 }
 
 void load(db::Connection& c, const SchemaFile& f)
@@ -91,6 +80,17 @@ void loadViews(db::Connection& c, std::vector<SchemaFile> pending)
 }
 
 } // namespace
+
+void registerSchemas()
+{
+    db::registerSchemas({
+        QStringLiteral("ZORVA"),     QStringLiteral("ZORVA_FIS"), QStringLiteral("ZORVA_FIN"),
+        QStringLiteral("ZORVA_VEN"), QStringLiteral("ZORVA_NFE"), QStringLiteral("ZORVA_MAT"),
+        QStringLiteral("ZORVA_RH"),  QStringLiteral("ZORVA_PCP"), QStringLiteral("ZORVA_PDV"),
+        QStringLiteral("ZORVA_GER"), QStringLiteral("ZORVA_FRO"), QStringLiteral("ZORVA_PEC"),
+        QStringLiteral("ZORVA_ACAD"),
+    });
+}
 
 QStringList schemaFiles()
 {

@@ -10,6 +10,10 @@ class Connection;
 
 namespace zorva::dbside {
 
+// Tells the database layer the ERP's schemas, whose objects it stores as SCHEMA__OBJECT tables.
+// registerRoutines() calls it.
+void registerSchemas();
+
 // Resource paths of every schema file, sorted.
 QStringList schemaFiles();
 

@@ -16,7 +16,7 @@ using LibExitFn = void (*)();
 
 } // namespace
 
-void writeSessionRows(sqlite3* db, const SessionOptions& options)
+void writeSessionRows(db::DatabaseHandle* db, const SessionOptions& options)
 {
     auto connection = db::Connection::adopt(db, "zorva-host session");
     const std::pair<QString, QString> rows[] = {
@@ -55,7 +55,7 @@ void* ModuleLibrary::symbol(const char* name)
     return fn;
 }
 
-void ModuleLibrary::DBSync(sqlite3* db)
+void ModuleLibrary::DBSync(db::DatabaseHandle* db)
 {
     reinterpret_cast<DBSyncFn>(symbol("DBSync"))(0, reinterpret_cast<std::uintptr_t>(db), 0);
 }

@@ -1,10 +1,10 @@
 #pragma once
 // What the host does around the module: the session rows it leaves for DBSync, and loading the
 // module library and calling its exports.
+#include "platform/db/Connection.h"
+
 #include <QString>
 #include <functional>
-
-struct sqlite3;
 
 namespace zorva::host {
 
@@ -17,7 +17,7 @@ struct SessionOptions {
 };
 
 // Writes the "*BDE*" rows that DBSync reads, in the order of their n_value.
-void writeSessionRows(sqlite3* db, const SessionOptions& options);
+void writeSessionRows(db::DatabaseHandle* db, const SessionOptions& options);
 
 // The module library, loaded with dlopen and unloaded on destruction.
 class ModuleLibrary {
@@ -27,7 +27,7 @@ public:
     ModuleLibrary(const ModuleLibrary&) = delete;
     ModuleLibrary& operator=(const ModuleLibrary&) = delete;
 
-    void DBSync(sqlite3* db);
+    void DBSync(db::DatabaseHandle* db);
     void Ex_F_Cte(bool modal);
     void LibExit();
 

@@ -68,11 +68,11 @@ int main(int argc, char** argv)
         connection->setSessionUser(session.user);
         zorva::db::Query::run(*connection, "BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;",
                               {{"empresa", qint64(session.company)}});
-        zorva::host::writeSessionRows(connection->handle(), session);
+        zorva::host::writeSessionRows(connection->sessionHandle(), session);
 
         const bool modal = !parser.isSet(nonModalOption);
         zorva::host::ModuleLibrary module(moduleLibraryPath());
-        module.DBSync(connection->handle());
+        module.DBSync(connection->sessionHandle());
         module.Ex_F_Cte(modal);
         int result = 0;
         if (!modal)

@@ -49,7 +49,7 @@ __attribute__((constructor)) void onLoad()
 
 ZORVA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t)
 {
-    runExport([handle] { zorva::DBSync(reinterpret_cast<sqlite3*>(handle)); });
+    runExport([handle] { zorva::DBSync(reinterpret_cast<zorva::db::DatabaseHandle*>(handle)); });
 }
 
 ZORVA_EXPORT void Ex_F_Cte(std::uintptr_t, std::uintptr_t modal)

@@ -129,7 +129,7 @@ int ParametroInteiro(const db::Connection& connection, const QString& name, int 
     return ok ? value : fallback;
 }
 
-void TDataModule_Library::adoptHostConnection(sqlite3* handle)
+void TDataModule_Library::adoptHostConnection(db::DatabaseHandle* handle)
 {
     if (database1_) {
         db::Dataset::CloseDatasetsOn(*database1_);
@@ -144,7 +144,7 @@ void TDataModule_Library::adoptHostConnection(sqlite3* handle)
 
 std::unique_ptr<db::Connection> TDataModule_Library::AbreConexaoPropria(const QString& name)
 {
-    auto connection = db::Connection::open(Database1().path(), name);
+    auto connection = Database1().openSession(name);
     connection->setParams(Database1().params());
     Database1AfterConnect(*connection);
     return connection;
@@ -176,7 +176,7 @@ void LoadModule()
     text::processFormatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
-void DBSync(sqlite3* handle)
+void DBSync(db::DatabaseHandle* handle)
 {
     InstalaTratadorErros();
     DataModule_Library->adoptHostConnection(handle);

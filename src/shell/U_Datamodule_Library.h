@@ -10,8 +10,6 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3;
-
 namespace zorva {
 
 namespace ui {
@@ -28,7 +26,7 @@ public:
     bool carriesConnection() const;
 
     // Adopts the host's handle, reads and deletes the session rows, loads them as parameters.
-    void adoptHostConnection(sqlite3* handle);
+    void adoptHostConnection(db::DatabaseHandle* handle);
 
     // A connection of the module's own on the same database, with the session's parameters;
     // runs Database1AfterConnect on it.
@@ -71,7 +69,7 @@ QStringList LeParametrosSessao(db::Connection& connection);
 int ParametroInteiro(const db::Connection& connection, const QString& name, int fallback);
 
 void LoadModule();
-void DBSync(sqlite3* handle);
+void DBSync(db::DatabaseHandle* handle);
 void Ex_F_Cte(bool modal);
 void LibExit();
 

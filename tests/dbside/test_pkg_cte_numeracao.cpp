@@ -1,6 +1,13 @@
 // CT-e numbering: distinct consecutive numbers per issuer, series and kind.
 #include "pkg_cte_fixture.h"
 
+#include "dbside/Database.h"
+#include "platform/db/DbError.h"
+
+#include <QTemporaryDir>
+#include <numeric>
+#include <thread>
+
 namespace zorva::dbside::pkg_cte_test {
 namespace {
 
@@ -100,6 +107,54 @@ TEST_F(Numeracao, TheStoredRowTakesTheKindOfItsNumber)
     cte(301, {{"SERIE", 5}, {"NUMERO_DOCUMENTO", 99}});
     call(QStringLiteral("ZORVA_FIS.PKG_CTE.ATUALIZAR_CTE"), 301);
     EXPECT_EQ(text(column(301, QStringLiteral("ESPECIE"))), "<null>") << "a number not handed out carries no kind";
+}
+
+} // namespace
+} // namespace zorva::dbside::pkg_cte_test
+
+namespace zorva::dbside::pkg_cte_test {
+namespace {
+
+// Two workstations on one database asking for numbers at the same moment (each reservation its
+// own unit of work, as the copy makes them): every number is handed out once, none is skipped,
+// and neither workstation sees an error.
+TEST(NumeracaoConcorrente, TwoSessionsAskingTogetherGetDistinctNumbers)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto primeira = createDatabase(pasta.filePath(QStringLiteral("zorva.db")));
+    const auto segunda = primeira->openSession();
+    const int pedidos = 40;
+    auto pede = [&](db::Connection& c, std::vector<qint64>& numeros, QString& erro) {
+        try {
+            for (int i = 0; i < pedidos; ++i) {
+                numeros.push_back(pkg_cte::reservarNumero(c, 10, 1, QStringLiteral("CTe"), 0));
+            }
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    };
+    std::vector<qint64> daPrimeira;
+    std::vector<qint64> daSegunda;
+    QString erroPrimeira;
+    QString erroSegunda;
+    std::thread outra([&] { pede(*segunda, daSegunda, erroSegunda); });
+    pede(*primeira, daPrimeira, erroPrimeira);
+    outra.join();
+    EXPECT_TRUE(erroPrimeira.isEmpty()) << erroPrimeira.toStdString();
+    EXPECT_TRUE(erroSegunda.isEmpty()) << erroSegunda.toStdString();
+    std::vector<qint64> todos = daPrimeira;
+    todos.insert(todos.end(), daSegunda.begin(), daSegunda.end());
+    std::sort(todos.begin(), todos.end());
+    std::vector<qint64> esperados(2 * pedidos);
+    std::iota(esperados.begin(), esperados.end(), 1);
+    EXPECT_EQ(todos, esperados);
+}
+
+TEST(NumeracaoConcorrente, ASecondSessionComesFromTheConnectionNotFromAMemoryDatabase)
+{
+    test::TestDatabase db;
+    EXPECT_THROW(db.connection().openSession(), db::DbError);
 }
 
 } // namespace

@@ -90,7 +90,7 @@ protected:
         host::SessionOptions session;
         session.language = 3;
         session.user = "DEMO";
-        host::writeSessionRows(connection->handle(), session);
+        host::writeSessionRows(connection->sessionHandle(), session);
     }
 
     QTemporaryDir dir;
@@ -116,7 +116,7 @@ TEST_F(Host, HandsOverItsSessionShowsTheConsoleAndReleasesTheModule)
 {
     {
         host::ModuleLibrary module(ZORVA_MODULE_PATH);
-        module.DBSync(connection->handle());
+        module.DBSync(connection->sessionHandle());
         EXPECT_EQ(db::Query::scalar(*connection, "select count(*) from zorva.zorva_session").toInt(), 0)
             << "DBSync takes the session rows away";
 
@@ -138,7 +138,7 @@ TEST_F(Host, LoadsAndReleasesTheModuleTwice)
         SCOPED_TRACE(cycle);
         {
             host::ModuleLibrary module(ZORVA_MODULE_PATH);
-            module.DBSync(connection->handle());
+            module.DBSync(connection->sessionHandle());
             module.Ex_F_Cte(false);
             QWidget* console = topLevel("F_Cte");
             ASSERT_NE(console, nullptr);
@@ -154,12 +154,12 @@ TEST_F(Host, LoadsAndReleasesTheModuleTwice)
 TEST_F(Host, ExportsAfterLibExitWithoutUnloadLoadTheModuleAgain)
 {
     host::ModuleLibrary module(ZORVA_MODULE_PATH);
-    module.DBSync(connection->handle());
+    module.DBSync(connection->sessionHandle());
     module.LibExit();
     module.LibExit(); // nothing left to release
 
     writeSession();
-    module.DBSync(connection->handle());
+    module.DBSync(connection->sessionHandle());
     EXPECT_EQ(db::Query::scalar(*connection, "select count(*) from zorva.zorva_session").toInt(), 0);
     module.Ex_F_Cte(false);
     ASSERT_NE(topLevel("F_Cte"), nullptr);
@@ -172,7 +172,7 @@ TEST_F(Host, LibExitFreesEveryWindowOfEveryConsole)
     const QWidgetList before = QApplication::topLevelWidgets();
     {
         host::ModuleLibrary module(ZORVA_MODULE_PATH);
-        module.DBSync(connection->handle());
+        module.DBSync(connection->sessionHandle());
         module.Ex_F_Cte(false);
         module.Ex_F_Cte(false);
         int consoles = 0;
@@ -206,7 +206,7 @@ TEST_F(Host, ErrorsInsideTheExportsAreShownAndNeverReachTheHost)
     // and the module still works once it gets its connection
     {
         host::ModuleLibrary module(ZORVA_MODULE_PATH);
-        module.DBSync(connection->handle());
+        module.DBSync(connection->sessionHandle());
         module.Ex_F_Cte(false);
         EXPECT_NE(topLevel("F_Cte"), nullptr);
         module.LibExit();
@@ -222,7 +222,7 @@ TEST_F(Host, DatabaseErrorWhileTheConsoleIsBuiltIsShown)
     DialogAnswerer dialogs;
     {
         host::ModuleLibrary module(ZORVA_MODULE_PATH);
-        module.DBSync(connection->handle());
+        module.DBSync(connection->sessionHandle());
         module.Ex_F_Cte(false);
         module.LibExit();
     }

@@ -52,7 +52,7 @@ TEST_F(DataModule, SessionRowsBecomeParameterLinesInTheirOrderAndAreDeleted)
     sessionRow("*BDE*SERVER*BDE*NAME", "ERP", 2);
     sessionRow("OTHER", "kept", 0);
 
-    DBSync(db.connection().handle());
+    DBSync(db.connection().sessionHandle());
 
     EXPECT_EQ(module.Database1().params(), (QStringList{"LANGUAGE=3", "SERVERNAME=ERP", "USER NAME=ANA"}));
     EXPECT_EQ(db.count("zorva.zorva_session", "name like '*BDE*%'"), 0);
@@ -74,7 +74,7 @@ TEST_F(DataModule, LanguageFollowsTheSessionParameter)
         ui::LanguageDispatcher::instance().setActiveLanguage(2);
         if (c.present)
             sessionRow("*BDE*LANGUAGE", c.value, 1);
-        DBSync(db.connection().handle());
+        DBSync(db.connection().sessionHandle());
         EXPECT_EQ(ui::ActiveLanguage(), c.language) << qPrintable(c.value);
     }
 }
@@ -82,15 +82,15 @@ TEST_F(DataModule, LanguageFollowsTheSessionParameter)
 TEST_F(DataModule, ASecondDBSyncWithoutRowsEmptiesTheParameters)
 {
     sessionRow("*BDE*LANGUAGE", "3", 1);
-    DBSync(db.connection().handle());
-    DBSync(db.connection().handle());
+    DBSync(db.connection().sessionHandle());
+    DBSync(db.connection().sessionHandle());
     EXPECT_TRUE(module.Database1().params().isEmpty());
     EXPECT_EQ(ui::ActiveLanguage(), 1);
 }
 
 TEST_F(DataModule, DBSyncClosesTheDatasetsOpenOnTheModulesConnection)
 {
-    DBSync(db.connection().handle());
+    DBSync(db.connection().sessionHandle());
     db::Dataset onModule;
     onModule.SetDatabaseName("DATA_BASE");
     onModule.SQL.SetText("select 1 X from dual");
@@ -101,7 +101,7 @@ TEST_F(DataModule, DBSyncClosesTheDatasetsOpenOnTheModulesConnection)
     elsewhere.SQL.SetText("select 1 X from dual");
     elsewhere.Open();
 
-    DBSync(db.connection().handle());
+    DBSync(db.connection().sessionHandle());
 
     EXPECT_FALSE(onModule.Active());
     EXPECT_TRUE(elsewhere.Active());
@@ -121,7 +121,7 @@ TEST_F(DataModule, OwnConnectionsEnableTheRoleAndTakeTheSessionCompany)
         qint64 company;
     } cases[] = {{{}, 1}, {"DEFAULT COMPANY=7", 7}, {"DEFAULT COMPANY=x", 1}};
     for (const auto& c : cases) {
-        module.adoptHostConnection(host->handle());
+        module.adoptHostConnection(host->sessionHandle());
         module.Database1().setParams(c.line.isEmpty() ? QStringList() : QStringList{c.line});
         auto own = module.AbreConexaoPropria();
         EXPECT_EQ(db::Query::scalar(*own, "select ZORVA.PKG_ZORVA.Get_Empresa from dual").toLongLong(), c.company)
@@ -176,7 +176,7 @@ TEST(ClockCheck, MoreThanThreeHoursEitherWayIsRefused)
 
 TEST_F(DataModule, ModalConsoleIsRefusedWhenTheServerClockIsFarAway)
 {
-    DBSync(db.connection().handle());
+    DBSync(db.connection().sessionHandle());
     ui.setNow(QDateTime::currentDateTime());
     db.connection().setClockOffset(3 * 3600 + 60);
     ui.acknowledge("Data/hora do servidor é muito diferente do computador local.");
@@ -189,7 +189,7 @@ TEST_F(DataModule, ModalConsoleIsRefusedWhenTheServerClockIsFarAway)
 
 TEST_F(DataModule, ModalConsoleShowsAndIsFreedWhenItCloses)
 {
-    DBSync(db.connection().handle());
+    DBSync(db.connection().sessionHandle());
     ui.setNow(QDateTime::currentDateTime());
     bool shown = false;
     ui.onModal("F_Cte", [&](test::FormDriver& form) {
@@ -205,7 +205,7 @@ TEST_F(DataModule, ModalConsoleShowsAndIsFreedWhenItCloses)
 
 TEST_F(DataModule, NonModalConsoleSkipsTheClockCheckAndStaysOpen)
 {
-    DBSync(db.connection().handle());
+    DBSync(db.connection().sessionHandle());
     db.connection().setClockOffset(10 * 3600);
 
     Ex_F_Cte(false);

@@ -367,6 +367,56 @@ TEST_F(DetailGrid5, ASaveFailingAtEachOfItsWritesLeavesNothingAndTheRetryStoresT
     }
 }
 
+// A delete that fails at any one of its writes (the row, then what the commit hook writes)
+// leaves the database as it was and the row still listed, and reports the failure; deleting
+// again then leaves exactly what an undisturbed delete leaves.
+TEST_F(DetailGrid5, ADeleteFailingAtEachOfItsWritesLeavesNothingAndTheRetryDeletesTheSame)
+{
+    editor.OnCommit = [&](int operacao) {
+        if (operacao == 1)
+            db.exec("UPDATE ZORVA.TESTE_ITEM SET NOME = NOME || '*' WHERE ID = 2");
+    };
+    const auto exclui = [&] {
+        query().Locate("ID", 1);
+        editor.ExcluiRegistro(query(), false, ui::mrYes);
+    };
+
+    const test::Snapshot inicial = test::snapshot(db);
+    int pontos = 0;
+    {
+        test::FaultInjector contagem(db);
+        exclui();
+        pontos = contagem.writes();
+    }
+    const test::Snapshot esperado = test::snapshot(db);
+    ASSERT_EQ(pontos, 2);
+    ASSERT_EQ(test::Coluna(query(), "NOME"), QStringList({"banana"}));
+
+    for (int ponto = 1; ponto <= pontos; ++ponto) {
+        SCOPED_TRACE(ponto);
+        recomeca();
+        ASSERT_EQ(test::diff(inicial, test::snapshot(db)), "");
+        test::FaultInjector falhas(db);
+        falhas.failAt(ponto);
+        try {
+            exclui();
+            ADD_FAILURE() << "the delete reported no failure";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(test::FaultInjector::message())) << e.what();
+        }
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(test::diff(inicial, test::snapshot(db)), "");
+        EXPECT_EQ(test::Coluna(query(), "NOME"), QStringList({"pera", "banana"}));
+        EXPECT_FALSE(query().UpdatesPending());
+        EXPECT_FALSE(db.connection().inTransaction());
+
+        falhas.clear();
+        exclui();
+        EXPECT_EQ(test::diff(esperado, test::snapshot(db)), "");
+        EXPECT_EQ(test::Coluna(query(), "NOME"), QStringList({"banana"}));
+    }
+}
+
 TEST_F(DetailGrid5, QuestionsFollowTheActiveLanguage)
 {
     test::Idioma ingles(ui::lgEnglish);

@@ -23,6 +23,9 @@ namespace {
 
 using db::Query;
 
+// Reservations tried before a clash with other workstations is reported.
+const int kReservationAttempts = 20;
+
 struct NumberKey {
     qint64 emitente;
     qint64 serie;
@@ -101,6 +104,19 @@ QVariant gerarNumeroCte(db::Connection& c, db::RoutineArgs& a)
     return pkg_cte::reservarNumero(c, key->emitente, key->serie, key->especie, 0);
 }
 
+// The next number after every one stored or kept for the key.
+qint64 nextNumber(db::Connection& c, const NumberKey& key, qint64 idCte)
+{
+    return Query::scalar(c, QStringLiteral(
+        "SELECT NVL(MAX(NUMERO_DOCUMENTO), 0) + 1 FROM ("
+        " SELECT NUMERO_DOCUMENTO FROM ZORVA_FIS.CTE "
+        "  WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie "
+        " UNION ALL "
+        " SELECT NUMERO_DOCUMENTO FROM ZORVA_FIS.CTE_NUMERO_RESERVADO "
+        "  WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie)"),
+        key.params(idCte)).toLongLong();
+}
+
 } // namespace
 
 qint64 pkg_cte::reservarNumero(db::Connection& c, qint64 emitente, qint64 serie, const QString& especie,
@@ -110,20 +126,22 @@ qint64 pkg_cte::reservarNumero(db::Connection& c, qint64 emitente, qint64 serie,
     if (idCte > 0)
         Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIS.CTE_NUMERO_RESERVADO WHERE ID_CTE = :id"),
                    {{QStringLiteral("id"), idCte}});
-    const qint64 numero = Query::scalar(c, QStringLiteral(
-        "SELECT NVL(MAX(NUMERO_DOCUMENTO), 0) + 1 FROM ("
-        " SELECT NUMERO_DOCUMENTO FROM ZORVA_FIS.CTE "
-        "  WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie "
-        " UNION ALL "
-        " SELECT NUMERO_DOCUMENTO FROM ZORVA_FIS.CTE_NUMERO_RESERVADO "
-        "  WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie)"),
-        key.params(idCte)).toLongLong();
-    Query::run(c, QStringLiteral(
-        "INSERT INTO ZORVA_FIS.CTE_NUMERO_RESERVADO "
-        " (EMITENTE_ID_ENTIDADE, SERIE, ESPECIE, NUMERO_DOCUMENTO, ID_CTE, DATA_RESERVA) "
-        "VALUES (:emitente, :serie, :especie, :numero, DECODE(:id, 0, NULL, :id), SYSDATE)"),
-        key.params(idCte, numero));
-    return numero;
+    // Another workstation may keep the same number between our reading and our writing: the
+    // reservation's key refuses the second one, which then reads again.
+    for (int attempt = 1;; ++attempt) {
+        const qint64 numero = nextNumber(c, key, idCte);
+        try {
+            Query::run(c, QStringLiteral(
+                "INSERT INTO ZORVA_FIS.CTE_NUMERO_RESERVADO "
+                " (EMITENTE_ID_ENTIDADE, SERIE, ESPECIE, NUMERO_DOCUMENTO, ID_CTE, DATA_RESERVA) "
+                "VALUES (:emitente, :serie, :especie, :numero, DECODE(:id, 0, NULL, :id), SYSDATE)"),
+                key.params(idCte, numero));
+            return numero;
+        } catch (const db::DbError& e) {
+            if (!e.uniqueViolation() || attempt == kReservationAttempts)
+                throw;
+        }
+    }
 }
 
 void pkg_cte::registerNumbering(db::RoutineRegistry& r)

@@ -2,11 +2,13 @@
 
 #include "Credentials.h"
 #include "PkgCte.h"
+#include "dbside/SchemaLoader.h"
 
 namespace zorva::dbside {
 
 void registerRoutines(db::RoutineRegistry& registry)
 {
+    registerSchemas();
     registerBaseSchemaRoutines(registry);
     registerPkgZorva(registry);
     registerPkgErro(registry);

@@ -273,6 +273,18 @@ std::unique_ptr<Connection> Connection::openCopy(const Connection& source, const
     return c;
 }
 
+std::unique_ptr<Connection> Connection::openSession(const QString& name) const
+{
+    if (!isConnected() || d_->path == QLatin1String(":memory:"))
+        throw DbError(QStringLiteral("Connection %1 has no database another session can open").arg(d_->name));
+    return open(d_->path, name);
+}
+
+std::unique_ptr<Connection> Connection::adopt(DatabaseHandle* handle, const QString& name)
+{
+    return adopt(reinterpret_cast<sqlite3*>(handle), name);
+}
+
 std::unique_ptr<Connection> Connection::adopt(sqlite3* handle, const QString& name)
 {
     if (!handle)
@@ -307,6 +319,11 @@ void Connection::setName(const QString& name)
         list.push_back(this);
 }
 
+DatabaseHandle* Connection::sessionHandle() const
+{
+    return reinterpret_cast<DatabaseHandle*>(d_->handle);
+}
+
 sqlite3* Connection::handle() const
 {
     return d_->handle;
@@ -325,6 +342,11 @@ QString Connection::path() const
 void Connection::release()
 {
     d_->unbind();
+}
+
+void Connection::attachHandle(DatabaseHandle* handle)
+{
+    attachHandle(reinterpret_cast<sqlite3*>(handle));
 }
 
 void Connection::attachHandle(sqlite3* handle)

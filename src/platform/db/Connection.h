@@ -13,6 +13,10 @@ struct sqlite3;
 
 namespace zorva::db {
 
+// A database session as it crosses the module's boundary (the host hands its own to DBSync):
+// opaque outside this layer, whichever database stands behind it. Never defined.
+struct DatabaseHandle;
+
 class RoutineRegistry;
 
 class Connection {
@@ -29,7 +33,12 @@ public:
     // removed when the last one goes, so nothing on the handle points into unloaded code.
     // The stand-ins of the stored routines come from RoutineRegistry::global(): register them
     // (dbside::registerRoutines) in the same library before adopting.
+    static std::unique_ptr<Connection> adopt(DatabaseHandle* handle, const QString& name = {});
     static std::unique_ptr<Connection> adopt(sqlite3* handle, const QString& name = {});
+    // A second session on the same database, as another workstation would open it: its own
+    // transactions, session state and temporary tables, the same tables. Not for an in-memory
+    // database, which no second session can reach.
+    std::unique_ptr<Connection> openSession(const QString& name = {}) const;
     // A new in-memory database holding a copy of `source`'s (schema, sequences and rows): a
     // fresh database per test without loading the schema again each time.
     static std::unique_ptr<Connection> openCopy(const Connection& source, const QString& name = {});
@@ -41,6 +50,9 @@ public:
     const QString& name() const;
     void setName(const QString& name);
 
+    // The session's handle to hand across the module's exports.
+    DatabaseHandle* sessionHandle() const;
+    // The SQLite handle itself: for this layer only.
     sqlite3* handle() const;
     bool ownsHandle() const;
     QString path() const;
@@ -48,6 +60,7 @@ public:
     // Detach from / re-attach to a handle (the session hand-over of the host connection).
     // Releasing a handle this connection opened closes it.
     void release();
+    void attachHandle(DatabaseHandle* handle);
     void attachHandle(sqlite3* handle);
     bool isConnected() const;
 
@@ -77,6 +90,11 @@ public:
     // Offset in seconds added to SYSDATE; lets tests move the database clock.
     void setClockOffset(double seconds);
     double clockOffset() const;
+
+    // Whether the database holds an object of this Oracle name ("ZORVA_FIS.CTE" as a table,
+    // view, index or trigger; "ZORVA_FIS.SQ_CTE" as a sequence), matched without regard to case.
+    // An object of a schema the database does not store apart ("SYS.X") is known by its name.
+    bool hasObject(const QString& oracleName) const;
 
     // Attaches another database file under a link name, for "table@LINK" references.
     void attachLink(const QString& linkName, const QString& path);

@@ -1,5 +1,7 @@
 #include "DbError.h"
 
+#include <sqlite3.h>
+
 namespace zorva::db {
 
 DbError::DbError(const QString& message, const QString& statement, int code)
@@ -8,6 +10,11 @@ DbError::DbError(const QString& message, const QString& statement, int code)
     , statement_(statement)
     , code_(code)
 {
+}
+
+bool DbError::uniqueViolation() const
+{
+    return code_ == SQLITE_CONSTRAINT_PRIMARYKEY || code_ == SQLITE_CONSTRAINT_UNIQUE;
 }
 
 } // namespace zorva::db

@@ -13,6 +13,9 @@ public:
     const QString& message() const { return message_; }
     const QString& statement() const { return statement_; }
     int code() const { return code_; }
+    // The write broke a primary or unique key (ORA-00001): another session may have taken the
+    // value first.
+    bool uniqueViolation() const;
 
 private:
     QString message_;

@@ -42,6 +42,28 @@ bool tableExists(sqlite3* db, const char* schema, const QString& name)
 
 } // namespace
 
+bool Connection::hasObject(const QString& oracleName) const
+{
+    HandleState& state = d_->ready();
+    const QStringList parts = oracleName.trimmed().toUpper().split(u'.');
+    // An object of a schema not stored apart (SYS) is known by its own name.
+    QString stored = parts.join(u'.');
+    if (parts.size() == 2)
+        stored = isKnownSchema(parts[0]) ? tableNameFor(parts[0], parts[1]) : parts[1];
+    for (const char* schema : {"main", "temp"}) {
+        SqliteStatement find(state.db, QStringLiteral("SELECT 1 FROM %1.sqlite_schema WHERE upper(name) = ?1")
+                                           .arg(QLatin1String(schema)));
+        find.bind(1, stored);
+        if (find.step())
+            return true;
+    }
+    if (!tableExists(state.db, "main", QString::fromLatin1(kSequenceTable)))
+        return false;
+    SqliteStatement sequence(state.db, QStringLiteral("SELECT 1 FROM %1 WHERE NAME = ?1").arg(QLatin1String(kSequenceTable)));
+    sequence.bind(1, parts.join(u'.'));
+    return sequence.step();
+}
+
 void installSessionObjects(HandleState& state)
 {
     sqlite3* db = state.db;

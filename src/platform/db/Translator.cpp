@@ -12,16 +12,27 @@ using sql::Token;
 using sql::TokenKind;
 using sql::Tokens;
 
+namespace {
+
+QStringList& schemaList()
+{
+    static QStringList schemas;
+    return schemas;
+}
+
+} // namespace
+
+void registerSchemas(const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (!schemaList().contains(name, Qt::CaseInsensitive))
+            schemaList() << name.trimmed().toUpper();
+    }
+}
+
 const QStringList& knownSchemas()
 {
-    static const QStringList schemas = {
-        QStringLiteral("ZORVA"),     QStringLiteral("ZORVA_FIS"), QStringLiteral("ZORVA_FIN"),
-        QStringLiteral("ZORVA_VEN"), QStringLiteral("ZORVA_NFE"), QStringLiteral("ZORVA_MAT"),
-        QStringLiteral("ZORVA_RH"),  QStringLiteral("ZORVA_PCP"), QStringLiteral("ZORVA_PDV"),
-        QStringLiteral("ZORVA_GER"), QStringLiteral("ZORVA_FRO"), QStringLiteral("ZORVA_PEC"),
-        QStringLiteral("ZORVA_ACAD"),
-    };
-    return schemas;
+    return schemaList();
 }
 
 bool isKnownSchema(const QString& name)

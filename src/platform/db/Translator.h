@@ -57,7 +57,10 @@ struct TranslationContext {
     std::function<QString(const QString& link)> link;
 };
 
-// The schemas whose objects live in this database as SCHEMA__OBJECT tables.
+// The schemas whose objects live in this database as SCHEMA__OBJECT tables. The layer knows
+// none of its own: whoever provides the database registers them once, before the first
+// statement (translations made before do not see them).
+void registerSchemas(const QStringList& names);
 const QStringList& knownSchemas();
 bool isKnownSchema(const QString& name);
 // "ZORVA_FIS", "CTE" -> "ZORVA_FIS__CTE"

@@ -1,4 +1,5 @@
 // The Oracle dialect rule by rule: the SQLite text each statement becomes.
+#include "dbside/SchemaLoader.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -10,6 +11,10 @@
 
 namespace zorva::db {
 namespace {
+
+// The layer knows no schema of its own: these tests use the ERP's, as the database side
+// registers them.
+const bool kSchemasRegistered = (dbside::registerSchemas(), true);
 
 struct Case {
     const char* rule;
