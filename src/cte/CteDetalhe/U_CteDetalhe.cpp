@@ -654,6 +654,7 @@ void TF_CteDetalhe::criaConsultas()
     for (const auto& [membro, nome] : locais)
         *membro = consulta(nome, kSqlLocalEntrega);
     Q_DadosViagem = consulta("Q_DadosViagem", kSqlDadosViagem);
+    criaConsultaChaveAcesso();
 
     const auto grupo = [this](db::Dataset* TF_CteDetalhe::*membro, db::DataSource* TF_CteDetalhe::*fonteMembro,
                               const char* nome, const char* fonteNome) {
@@ -1323,7 +1324,7 @@ void TF_CteDetalhe::criaGrupos()
 
 void TF_CteDetalhe::ligaEventos()
 {
-    OnShow = ui::handler(this, &TF_CteDetalhe::FormShow);
+    ligaGravacao();
     b_Fechar->OnClick = ui::handler(this, &TF_CteDetalhe::B_FecharClick);
     pcPrincipal->OnChange = ui::handler(this, &TF_CteDetalhe::pcPrincipalChange);
     pcDados->OnChange = ui::handler(this, &TF_CteDetalhe::pcDadosChange);
@@ -1372,6 +1373,7 @@ void TF_CteDetalhe::ligaEventos()
     btnRota->OnClick = ui::handler(this, &TF_CteDetalhe::btnRotaClick);
     btnNovaRota->OnClick = ui::handler(this, &TF_CteDetalhe::btnNovaRotaClick);
     dbeCIOT->OnExit = ui::handler(this, &TF_CteDetalhe::dbeCIOTExit);
+    ligaChavesAcesso();
     // Digits, backspace and the copy, paste and cut keys; nothing else reaches the CIOT fields.
     for (ui::TDBEdit* ciot : {dbeCIOT, edtResponsavelCIOT}) {
         ciot->OnKeyPress = [](QObject*, QChar& Key) {
@@ -1472,12 +1474,6 @@ void TF_CteDetalhe::ligaConsole(db::Dataset& MTable)
     criaDialogos();
 }
 
-void TF_CteDetalhe::NovoRegistro(db::Dataset& MTable)
-{
-    ligaConsole(MTable);
-    TF_DetailGrid5::NovoRegistro(MTable);
-}
-
 void TF_CteDetalhe::AlteraRegistro(db::Dataset& MTable)
 {
     ligaConsole(MTable);
@@ -1576,9 +1572,14 @@ void TF_CteDetalhe::FormResize(QObject*)
 
 void TF_CteDetalhe::confirmaObservacoes(int Operacao)
 {
+    if (Operacao != 0)
+        return;
+    // A save that failed after the post left the change pending: the retry writes it.
     db::Dataset& observacoes = *Console().Q_Observacoes;
-    if (Operacao == 0 && observacoes.State() == db::DatasetState::Edit)
+    if (observacoes.State() == db::DatasetState::Edit)
         observacoes.Post();
+    else if (observacoes.UpdatesPending())
+        observacoes.ApplyUpdates();
 }
 
 void TF_CteDetalhe::FormShow(QObject* Sender)
@@ -1606,7 +1607,7 @@ void TF_CteDetalhe::FormShow(QObject* Sender)
     tabSheetDocAnterior->setTabVisible(numeroOuZero(campo("TIPO_SERVICO")) != 0);
     reabreGrupos();
     reabreListas();
-    marcaSubstituicao();
+    marcaSubstituicao(Cte());
     configuraCabecalho();
     btnPesquisaCategoria->Tag = btnPesquisaCategoria->isEnabled() ? 0 : 1;
     btnPesquisaEntidade->Tag = btnPesquisaEntidade->isEnabled() ? 0 : 1;
@@ -1672,7 +1673,7 @@ void TF_CteDetalhe::reabreListas()
 }
 
 // The substitute payer's options as the CT-e's keys and flags have them.
-void TF_CteDetalhe::marcaSubstituicao()
+void TF_CteDetalhe::marcaSubstituicao(const db::Dataset& bandeiras)
 {
     if (tbsCteSubstituicao->TabVisible()) {
         if (!vazio(campo("CTESUB_CH_ACESSO_CTE")))
@@ -1695,7 +1696,7 @@ void TF_CteDetalhe::marcaSubstituicao()
         {rdbChaveAcessoNfeTomador, "CTESUB_CHV_NFE_EMITIDO_TOMADOR"},
         {rdbInfNfeCteTomador, "CTESUB_INF_NFE_CTE_TOMADOR"}};
     for (const auto& [opcao, coluna] : opcoes)
-        marcaOpcao(opcao, numeroOuZero(campo(coluna)) == 1);
+        marcaOpcao(opcao, numeroOuZero(bandeiras.FieldByName(QLatin1String(coluna))) == 1);
     rdbTomadorContribuinteClick(rdbTomadorContribuinte);
 }
 
@@ -2329,25 +2330,8 @@ void TF_CteDetalhe::gravaCteSeEditando()
 {
     if (!editando())
         return;
-    Grava();
+    gravaCte();
     Altera();
-}
-
-void TF_CteDetalhe::GeraTitulosReceber()
-{
-    const QString situacao = campo("SITUACAO").AsString();
-    if (situacao == QLatin1String("C") || situacao == QLatin1String("A")
-        || numeroOuZero(campo("VALOR_PRESTACAO_SERVICO_TOTAL")) <= 0)
-        return;
-    gravaCteSeEditando();
-    try {
-        db::Query::run(BaseDados(), QStringLiteral("begin\n  zorva_fis.pkg_cte.gerar_titulos(:p_id_cte);\nend;"),
-                       {{QStringLiteral("p_id_cte"), idCte()}});
-    } catch (const std::exception&) {
-        ui::MessageDlg(QStringLiteral("Erro ao gerar títulos a receber!"), ui::mtError, ui::mbOK);
-        throw;
-    }
-    Reabre(*Q_CteTituloReceber);
 }
 
 void TF_CteDetalhe::B_FecharClick(QObject*)
@@ -2469,7 +2453,7 @@ void TF_CteDetalhe::btinseredocClick(QObject*)
     if (!btinseredoc->isEnabled())
         return;
     if (editando())
-        Grava();
+        gravaCte();
     Altera();
     Q_documentoAnterior->Insert();
 }
@@ -2479,7 +2463,7 @@ void TF_CteDetalhe::btdeletedocClick(QObject*)
     if (!btdeletedoc->isEnabled())
         return;
     if (editando())
-        Grava();
+        gravaCte();
     Altera();
     if (Q_documentoAnterior->IsEmpty())
         return;
@@ -2540,14 +2524,11 @@ void TF_CteDetalhe::btnNovaRotaClick(QObject*)
     edtRotaExit(btnNovaRota);
 }
 
-// ---- Tax rules, and the sections of the editor still to come ----
+// ---- Tax rules ----
 //
-// The tax rules, the substitute payer's options and the sender check of carried documents live in
-// their own units. The load of an origin CT-e and the receivable titles are not part of this build
-// yet: the show calls the load here, where it does nothing, and the title commands say that their
-// screen is not available.
+// The tax rules live in their own unit; the origin CT-e (Origem.cpp) and the receivable titles
+// (Titulos.cpp) are sections of their own.
 
-void TF_CteDetalhe::dados_cte_origem(const QString&) {}
 void TF_CteDetalhe::SetPisCofins(bool)
 {
     AplicaPisCofins(Cte());
@@ -2566,24 +2547,6 @@ void TF_CteDetalhe::configuraCamposPisCofins()
 void TF_CteDetalhe::configuraCamposICMS()
 {
     AplicaEstadosCampos(this, ConfiguraCamposICMS(Cte(), campo("ICMS_CST").AsString()));
-}
-
-void TF_CteDetalhe::btInsereCobrancaClick(QObject*)
-{
-    if (btInsereCobranca->isEnabled())
-        TelaNaoDisponivel(QStringLiteral("Títulos a Receber"));
-}
-
-void TF_CteDetalhe::btAlteraCobrancaClick(QObject*)
-{
-    if (btAlteraCobranca->isEnabled())
-        TelaNaoDisponivel(QStringLiteral("Títulos a Receber"));
-}
-
-void TF_CteDetalhe::btExcluiCobrancaClick(QObject*)
-{
-    if (btExcluiCobranca->isEnabled())
-        TelaNaoDisponivel(QStringLiteral("Títulos a Receber"));
 }
 
 } // namespace zorva
