@@ -1,24 +1,18 @@
 // The editor's save failing at each of its writes: the database as before, the editor open with
 // what was typed, and saving again stores exactly what an undisturbed save stores (the delivery
 // place the failed save created is created again, the observations are written).
-#include "test_editor_fixture.h"
-
+#include "BaseRecriada.h"
 #include "SnapshotSemRelogio.h"
 
 namespace zorva::cte_test {
 namespace {
 
-class GravacaoComFalhas : public Editor {
+class GravacaoComFalhas : public BaseRecriada<Editor> {
 protected:
     // A fresh demo and console: the same ids and sequences for every run.
     void recomeca()
     {
-        console.reset();
-        ServicoTela<EditorCte>::Registra({});
-        LiberaPesquisasGlobais();
-        db.~TestDatabase();
-        new (&db) test::TestDatabase();
-        Editor::SetUp();
+        recriaBase();
         cte(9001);
         db.insert(QStringLiteral("ZORVA_VEN.RELACIONAMENTO_ENTIDADE"), {{"ID_ENTIDADE", 201}, {"ID_TIPO_ENTIDADE", 1}});
     }

@@ -1,8 +1,7 @@
 // The receivable titles of a CT-e on the page "Cobrança": added and changed through the
 // receivables list (a fake until the receivables screens exist), deleted with their link, and
 // the title generation that selecting the page runs, failing at each of its writes.
-#include "test_editor_fixture.h"
-
+#include "BaseRecriada.h"
 #include "FakeListaTitulos.h"
 #include "FakesTelasCte.h"
 #include "SnapshotSemRelogio.h"
@@ -113,19 +112,14 @@ TEST_F(Titulos, APayerWithoutAClientKeepsTheListsDefaults)
 
 // Selecting the page generates the CT-e's title. A failure at any write leaves the database as
 // before with one message; selecting the page again stores what an undisturbed generation does.
-class GeracaoTitulos : public Titulos {
+class GeracaoTitulos : public BaseRecriada<Titulos> {
 protected:
     // A fresh demo and console with CT-e 9001 worth 800: the same ids and sequences every run.
     // The CT-e is as its save leaves it, so that the save the page runs first stores nothing new
     // and the database before the generation is the one the test started with.
     void recomeca()
     {
-        console.reset();
-        ServicoTela<EditorCte>::Registra({});
-        LiberaPesquisasGlobais();
-        db.~TestDatabase();
-        new (&db) test::TestDatabase();
-        Titulos::SetUp();
+        recriaBase();
         cte(9001, {{"TIPO_AMBIENTE", 2}, {"DESATIVAR_VALIDACAO_CND_REMET", 0}, {"DESATIVAR_VALIDACAO_CND_DEST", 0},
                    {"CTESUB_TOMADOR_ICMS", 0}});
         componente(9001, 800);

@@ -255,13 +255,7 @@ void TF_CteDetalhe::dados_cte_origem(const QString& p_chave_acesso)
     copiaGruposOrigem();
     reabreListas();
     marcaSubstituicao(*Q_ChaveAcesso);
-    configuraAbasTipoCTe();
-    atualizaBotaoLiberar();
-    configuraCamposPisCofins();
-    configuraCamposICMS();
-    focaSePuder(edtCodigoCategoria);
-    emitentePadraoEmpresa();
-    leParametrosEmpresa();
+    configuraPelaFinalidade();
     if (numeroOuZero(campo("TIPO_CTE")) == 2)
         pcDados->setActivePage(tbsCteAnulacaoValores);
 }

@@ -1611,13 +1611,7 @@ void TF_CteDetalhe::FormShow(QObject* Sender)
     configuraCabecalho();
     btnPesquisaCategoria->Tag = btnPesquisaCategoria->isEnabled() ? 0 : 1;
     btnPesquisaEntidade->Tag = btnPesquisaEntidade->isEnabled() ? 0 : 1;
-    configuraAbasTipoCTe();
-    atualizaBotaoLiberar();
-    configuraCamposPisCofins();
-    configuraCamposICMS();
-    focaSePuder(edtCodigoCategoria);
-    emitentePadraoEmpresa();
-    leParametrosEmpresa();
+    configuraPelaFinalidade();
     configuraSubstituicao();
     configuraDifal();
     lembraCidades();
@@ -1628,6 +1622,18 @@ void TF_CteDetalhe::FormShow(QObject* Sender)
     Desabilita_Validacao_CND();
     exibeChaveReferenciada(numeroOuZero(campo("TIPO_CTE")) != 2);
     b_Fechar->setVisible(campo("ORIGEM").AsString() != QLatin1String("I"));
+}
+
+// Pages, release button, tax fields and issuer as the CT-e's purpose and data have them.
+void TF_CteDetalhe::configuraPelaFinalidade()
+{
+    configuraAbasTipoCTe();
+    atualizaBotaoLiberar();
+    configuraCamposPisCofins();
+    configuraCamposICMS();
+    focaSePuder(edtCodigoCategoria);
+    emitentePadraoEmpresa();
+    leParametrosEmpresa();
 }
 
 void TF_CteDetalhe::mostraPrimeirasPaginas()

@@ -762,6 +762,7 @@ private:
 
     // Show steps.
     void mostraPrimeirasPaginas();
+    void configuraPelaFinalidade();
     void reabreListas();
     // The substitute payer's options: the page's option from the CT-e's own keys, the five
     // option flags from `bandeiras` (the CT-e itself, or the origin CT-e of a load).
