@@ -142,4 +142,7 @@ void TF_CteDetalhe::validaRemetenteDocumento()
         recusa(QStringLiteral("NF informada difere do Remetente!\rFavor conferir o CNPJ e Incrição estadual"));
 }
 
+// The load of an origin CT-e is not part of this build yet: the show calls it, and it does nothing.
+void TF_CteDetalhe::dados_cte_origem(const QString&) {}
+
 } // namespace zorva
