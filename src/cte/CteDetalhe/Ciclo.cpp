@@ -214,6 +214,9 @@ void TF_CteDetalhe::FormShow(QObject* Sender)
     btnPesquisaEntidade->Tag = btnPesquisaEntidade->isEnabled() ? 0 : 1;
     configuraAbasTipoCTe();
     atualizaBotaoLiberar();
+    reducaoNaBase_.reset();
+    formataValores();
+    configuraValorPrestacao();
     configuraCamposPisCofins();
     configuraCamposICMS();
     focaSePuder(edtCodigoCategoria);
@@ -519,8 +522,10 @@ void TF_CteDetalhe::pcPrincipalChange(QObject*)
         pcRementente->setActivePage(tbsDadosRementente);
     else if (escolhida == tbsDestinatario)
         pcDestinatario->setActivePage(tbsDadosDestinatario);
-    else if (escolhida == tbsServicosImpostos)
+    else if (escolhida == tbsServicosImpostos) {
         pgcServicosImpostos->setActivePage(tbsPrestacaoServico);
+        configuraValorPrestacao();
+    }
     else if (escolhida == tbsTransporte)
         pcTransporte->setActivePage(tbsTransporteGeral);
     else if (escolhida == TabSheetCobranca)

@@ -8,6 +8,8 @@
 #include "cte/DialogosCte.h"
 #include "cte/U_CteApoio.h"
 
+#include <QVBoxLayout>
+
 #include <functional>
 
 namespace zorva {
@@ -20,6 +22,16 @@ struct GrupoFilhoCte {
     bool gravaAntes[3] = {};            // the CT-e is saved first on this operation
     std::function<void()> depois;       // after every operation
 };
+
+// A control bound to a column of the CT-e row; it joins the console's source once that is known.
+template <class Controle>
+Controle* TF_CteDetalhe::campoCte(QWidget* pai, const char* nome, const char* campo)
+{
+    auto* controle = new Controle(pai, QLatin1String(nome));
+    controle->setDataField(QLatin1String(campo));
+    camposCte_.push_back(controle);
+    return controle;
+}
 
 namespace cte_detalhe {
 
@@ -37,6 +49,13 @@ void aviso(const QString& texto);
 
 // Read-only fields look like that: the menu colour.
 void somenteLeitura(ui::TControl* controle);
+
+// A search button ("...") beside a code field.
+ui::TSpeedButton* botaoPesquisa(QWidget* pai, const char* nome);
+// The rows of a page or box, top to bottom.
+QVBoxLayout& linhas(QWidget* pai);
+// One row: a caption, then the controls side by side.
+void linha(QWidget* pai, const QString& rotulo, std::initializer_list<QWidget*> controles);
 
 // The CT-e read by the row rules: a column of the row being edited.
 CampoCte leitorCte(TF_CteDetalhe& editor);

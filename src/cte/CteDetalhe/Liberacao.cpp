@@ -56,6 +56,8 @@ void TF_CteDetalhe::AtualizaValoresCalculados()
             continue;
         Cte().FieldByName(valor.FieldName()).SetValue(valor.Value());
     }
+    // The ICMS base read back carries the reduction stored with it.
+    reducaoNaBase_.reset();
 }
 
 void TF_CteDetalhe::gravaCteSeEditando()

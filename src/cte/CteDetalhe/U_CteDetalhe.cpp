@@ -88,6 +88,33 @@ CampoCte leitorCte(TF_CteDetalhe& editor)
     return [&editor](const QString& coluna) { return editor.Console().MainTable->FieldByName(coluna).Value(); };
 }
 
+ui::TSpeedButton* botaoPesquisa(QWidget* pai, const char* nome)
+{
+    auto* botao = new ui::TSpeedButton(pai, QLatin1String(nome), QStringLiteral("..."));
+    botao->setToolTip(QStringLiteral("Pesquisa"));
+    return botao;
+}
+
+// The rows of a page or box, top to bottom.
+QVBoxLayout& linhas(QWidget* pai)
+{
+    if (auto* coluna = qobject_cast<QVBoxLayout*>(pai->layout()))
+        return *coluna;
+    return *new QVBoxLayout(pai);
+}
+
+// One row: a caption, then the controls side by side.
+void linha(QWidget* pai, const QString& rotulo, std::initializer_list<QWidget*> controles)
+{
+    auto* fila = new QHBoxLayout;
+    if (!rotulo.isEmpty())
+        fila->addWidget(new ui::TLabel(pai, {}, rotulo));
+    for (QWidget* controle : controles)
+        fila->addWidget(controle);
+    fila->addStretch();
+    linhas(pai).addLayout(fila);
+}
+
 } // namespace cte_detalhe
 
 using namespace cte_detalhe;
@@ -361,13 +388,6 @@ const std::vector<GrupoDaTela>& gruposDaTela()
 
 // ---- Building the form ----
 
-ui::TSpeedButton* botaoPesquisa(QWidget* pai, const char* nome)
-{
-    auto* botao = new ui::TSpeedButton(pai, QLatin1String(nome), QStringLiteral("..."));
-    botao->setToolTip(QStringLiteral("Pesquisa"));
-    return botao;
-}
-
 ui::TSpeedButton* botaoGrupo(QWidget* pai, const char* nome, const QString& texto, const char* dica)
 {
     auto* botao = new ui::TSpeedButton(pai, QLatin1String(nome), texto);
@@ -389,26 +409,6 @@ ui::TPageControl* paginas(QWidget* pai, const char* nome)
         coluna = new QVBoxLayout(pai);
     coluna->addWidget(controle, 1);
     return controle;
-}
-
-// The rows of a page or box, top to bottom.
-QVBoxLayout& linhas(QWidget* pai)
-{
-    if (auto* coluna = qobject_cast<QVBoxLayout*>(pai->layout()))
-        return *coluna;
-    return *new QVBoxLayout(pai);
-}
-
-// One row: a caption, then the controls side by side.
-void linha(QWidget* pai, const QString& rotulo, std::initializer_list<QWidget*> controles)
-{
-    auto* fila = new QHBoxLayout;
-    if (!rotulo.isEmpty())
-        fila->addWidget(new ui::TLabel(pai, {}, rotulo));
-    for (QWidget* controle : controles)
-        fila->addWidget(controle);
-    fila->addStretch();
-    linhas(pai).addLayout(fila);
 }
 
 } // namespace
@@ -448,15 +448,6 @@ TF_CteDetalhe::TF_CteDetalhe(QWidget* owner) : TF_DetailGrid5(owner, QStringLite
 TF_CteDetalhe::~TF_CteDetalhe()
 {
     FormDestroy(this);
-}
-
-template <class Controle>
-Controle* TF_CteDetalhe::campoCte(QWidget* pai, const char* nome, const char* campo)
-{
-    auto* controle = new Controle(pai, QLatin1String(nome));
-    controle->setDataField(QLatin1String(campo));
-    camposCte_.push_back(controle);
-    return controle;
 }
 
 ui::TDBLookupComboBox* TF_CteDetalhe::listaCte(QWidget* pai, const char* nome, const char* campo, db::Dataset* lista)
@@ -998,44 +989,6 @@ void TF_CteDetalhe::criaRetirada()
     linhas(p).addStretch();
 }
 
-void TF_CteDetalhe::criaServicosImpostos()
-{
-    QWidget* p = tbsPrestacaoServico;
-    edtValorPrestacaoServico
-        = campoCte<ui::TcxDBCalcEdit>(p, "edtValorPrestacaoServico", "VALOR_PRESTACAO_SERVICO_TOTAL");
-    somenteLeitura(edtValorPrestacaoServico);
-    dbeValorServicoReceber = campoCte<ui::TcxDBCalcEdit>(p, "dbeValorServicoReceber", "VALOR_PRESTACAO_SERV_RECEBER");
-    edtDataPrestacao = campoCte<ui::TcxDBDateEdit>(p, "edtDataPrestacao", "DATA_PRESTACAO_SERVICO");
-    linha(p, QStringLiteral("Valor Total Prestação Serviço"),
-          {edtValorPrestacaoServico, new ui::TLabel(p, {}, QStringLiteral("Valor Receber")), dbeValorServicoReceber,
-           new ui::TLabel(p, {}, QStringLiteral("Prestação Serviço")), edtDataPrestacao});
-
-    QWidget* d = tbDifal;
-    const auto difal = [&](const char* nome, const char* campo, const char* titulo, bool leitura) {
-        auto* edit = campoCte<ui::TcxDBCalcEdit>(d, nome, campo);
-        if (leitura)
-            somenteLeitura(edit);
-        linha(d, QString::fromUtf8(titulo), {edit});
-        return edit;
-    };
-    edtDifaBaseCalcUFTermino
-        = difal("edtDifaBaseCalcUFTermino", "DIFA_BASE_CALC_UF_DESTINO", "Base Calc. UF Término", true);
-    edtDifaAliquotaUFDestino
-        = difal("edtDifaAliquotaUFDestino", "DIFA_ALIQUOTA_UF_DESTINO", "Alíquota UF Término", false);
-    edtDifaPercentualPartilha
-        = difal("edtDifaPercentualPartilha", "DIFA_PERCENTUAL_PARTILHA", "Percentual Partilha", true);
-    edtDifaValorICMSInicio = difal("edtDifaValorICMSInicio", "DIFA_VALOR_ICMS_UF_INICIO", "Valor ICMS Início", true);
-    edtDifaValorICMSDestino
-        = difal("edtDifaValorICMSDestino", "DIFA_VALOR_ICMS_UF_DESTINO", "Valor ICMS Término", true);
-    edtDifaPercentualPobreza = difal("edtDifaPercentualPobreza", "DIFA_PERCENTUAL_COMBATE_POBRE",
-                                     "Percentual Combate Pobreza", false);
-    edtDifaValorCombatePobreza = difal("edtDifaValorCombatePobreza", "DIFA_VALOR_COMBATE_POBREZA",
-                                       "Valor Combate Pobreza", true);
-    edtAliquotaReducaoUfDest = difal("edtAliquotaReducaoUfDest", "DIFA_ALIQUOTA_REDUCAO_UF_DEST",
-                                     "Alíquota Redução UF Término", false);
-    linhas(d).addStretch();
-}
-
 void TF_CteDetalhe::criaTransporte()
 {
     QWidget* p = tbsTransporteGeral;
@@ -1230,6 +1183,7 @@ void TF_CteDetalhe::ligaEventos()
 
     ligaPartes();
     ligaSubstituicao();
+    ligaImpostos();
 
     btnAutorizarSeguro->OnClick = ui::handler(this, &TF_CteDetalhe::btnAutorizarSeguroClick);
     db::Dataset::Chain(Q_CteSeguro->AfterScroll, [this](db::Dataset& ds) { Q_CteSeguroAfterScroll(ds); });
