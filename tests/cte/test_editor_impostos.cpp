@@ -4,8 +4,10 @@
 #include "test_editor_fixture.h"
 
 #include "cte/U_CteApoio.h"
+#include "cte/U_CteDetalheDocumentoNFe.h"
 
 #include <QApplication>
+#include <QRadioButton>
 
 namespace zorva::cte_test {
 namespace {
@@ -296,6 +298,55 @@ TEST_F(ImpostosEditor, TheServiceTotalIsTypedInAnOpenComplement)
             }
         });
     }
+}
+
+// The amounts of the services grid and of the tax fields show with their display formats.
+TEST_F(ImpostosEditor, AmountsShowWithTheirFormats)
+{
+    cte(9001, {{"CFOP", 6353}});
+    componente(9001, 800);
+    componente(9001, 45.9);
+    componente(9001, 1234.5);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = 9001"));
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        escolhe(e.pcPrincipal, e.tbsServicosImpostos);
+        QAbstractItemModel* linhas = e.grdServicos->model();
+        const int coluna = 2;
+        ASSERT_EQ(linhas->headerData(coluna, Qt::Horizontal).toString(), QStringLiteral("Valor"));
+        QStringList valores;
+        for (int i = 0; i < 3; ++i)
+            valores << linhas->data(linhas->index(i, coluna)).toString();
+        EXPECT_EQ(valores, (QStringList{QStringLiteral("800,00"), QStringLiteral("45,90"), QStringLiteral("1.234,50")}));
+        EXPECT_EQ(e.edtValorPrestacaoServico->text(), QStringLiteral("2.080,40"));
+        abreImpostos(e, e.tbsICMS);
+        EXPECT_EQ(e.edtImpBaseCalculo->text(), QStringLiteral("2.080,40"));
+        EXPECT_EQ(e.edtImpAliquota->text(), QStringLiteral("12,00"));
+        EXPECT_EQ(e.edtImpValorImposto->text(), QStringLiteral("249,65"));
+        f.click(QStringLiteral("B_Sair"));
+    });
+}
+
+// The payer's five roles stand in one row; the NF-e key, in its dialog and in the grid, shows
+// all of its 44 digits.
+TEST_F(ImpostosEditor, TakerRolesInOneRowAndTheWholeNfeKeyShown)
+{
+    cte(9001);
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        escolhe(e.pcPrincipal, e.tbsTomador);
+        ASSERT_EQ(e.rdgPapelTomador->Items().size(), 5);
+        for (int i = 1; i < 5; ++i) {
+            const QRadioButton* anterior = e.rdgPapelTomador->Buttons(i - 1);
+            const QRadioButton* papel = e.rdgPapelTomador->Buttons(i);
+            EXPECT_EQ(papel->geometry().top(), anterior->geometry().top()) << papel->text().toStdString();
+            EXPECT_GT(papel->geometry().left(), anterior->geometry().right()) << papel->text().toStdString();
+        }
+        const QString chave(44, u'8');
+        EXPECT_GE(e.grdDocumentosNFe->columnWidth(0), e.grdDocumentosNFe->fontMetrics().horizontalAdvance(chave));
+        ASSERT_NE(F_CteDetalheDocumentoNFe, nullptr);
+        const QWidget& campo = *F_CteDetalheDocumentoNFe->DBEChaveAcesso;
+        EXPECT_GE(campo.minimumWidth(), campo.fontMetrics().horizontalAdvance(chave));
+        f.click(QStringLiteral("B_Sair"));
+    });
 }
 
 } // namespace

@@ -57,6 +57,9 @@ QVBoxLayout& linhas(QWidget* pai);
 // One row: a caption, then the controls side by side.
 void linha(QWidget* pai, const QString& rotulo, std::initializer_list<QWidget*> controles);
 
+// The items of a radio group side by side, in one row.
+void emUmaLinha(ui::TRadioGroup* grupo);
+
 // The CT-e read by the row rules: a column of the row being edited.
 CampoCte leitorCte(TF_CteDetalhe& editor);
 

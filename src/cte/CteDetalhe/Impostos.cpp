@@ -176,6 +176,7 @@ void TF_CteDetalhe::criaDifal()
     grpFormaDifalConsumidor->setTitle(QStringLiteral("Forma Cálculo Difal"));
     grpFormaDifalConsumidor->setItems({QStringLiteral("Base Única (Por Fora)"), QStringLiteral("Base Dupla (Por Dentro)")});
     grpFormaDifalConsumidor->setValues({QStringLiteral("U"), QStringLiteral("D")});
+    emUmaLinha(grpFormaDifalConsumidor);
     linha(d, {}, {grpFormaDifalConsumidor});
     linhas(d).addStretch();
 }

@@ -115,6 +115,15 @@ void linha(QWidget* pai, const QString& rotulo, std::initializer_list<QWidget*> 
     linhas(pai).addLayout(fila);
 }
 
+void emUmaLinha(ui::TRadioGroup* grupo)
+{
+    delete grupo->layout();
+    auto* fila = new QHBoxLayout(grupo);
+    for (int i = 0; i < grupo->Items().size(); ++i)
+        fila->addWidget(grupo->Buttons(i));
+    fila->addStretch();
+}
+
 } // namespace cte_detalhe
 
 using namespace cte_detalhe;
@@ -190,7 +199,20 @@ struct ColunaGrade {
     const char* campo;
     const char* titulo;
     int largura;
+    // The display format of an amount; its field takes it each time the list opens.
+    const char* formato = nullptr;
 };
+
+// The amounts of a grid show with their formats.
+void formataColunas(db::Dataset& consulta, const std::vector<ColunaGrade>& colunas)
+{
+    db::Dataset::Chain(consulta.AfterOpen, [colunas](db::Dataset& ds) {
+        for (const ColunaGrade& coluna : colunas) {
+            if (coluna.formato)
+                ds.FieldByName(QLatin1String(coluna.campo)).SetDisplayFormat(QLatin1String(coluna.formato));
+        }
+    });
+}
 
 // A child query whose statements and row rules come with the row dialog of its group.
 struct ConsultaDoDialogo {
@@ -308,7 +330,7 @@ const std::vector<GrupoDaTela>& gruposDaTela()
             "ppCarga", {true, true, true}, &T::tbsCarga},
         {&T::Q_CteServicoComponente, &T::DS_CteServicoComponente,
             []() -> TF_DetailGrid5* { return F_CteDetalheServico; }, &T::grdServicos, "grdServicos",
-            {{"CODIGO_MATERIAL", "Serviço", 80}, {"DESCRICAO_TIPO_DESPESA", "Descrição", 250}, {"VALOR", "Valor", 100}},
+            {{"CODIGO_MATERIAL", "Serviço", 80}, {"DESCRICAO_TIPO_DESPESA", "Descrição", 250}, {"VALOR", "Valor", 100, "#,0.00"}},
             {&T::btnInserirServicos, &T::btnAlterarServicos, &T::btnExcluirServicos},
             {"btnInserirServicos", "btnAlterarServicos", "btnExcluirServicos"},
             {"Inclui Componente Serviços", "Altera Serviços", "Exclui Serviços"}, &T::ppComponentesPrestacao,
@@ -317,8 +339,8 @@ const std::vector<GrupoDaTela>& gruposDaTela()
             []() -> TF_DetailGrid5* { return F_CteDetalheDocumento; }, &T::grdDocumentosNotaFiscal,
             "grdDocumentosNotaFiscal",
             {{"SERIE", "Série", 50}, {"NUMERO", "Número", 90}, {"DATA_EMISSAO", "Data Emissão", 100},
-                {"VALOR_ICMS", "Valor ICMS", 100}, {"VALOR_ICMS_ST", "Valor ICMS ST", 100},
-                {"VALOR_TOTAL", "Valor Nota", 100}},
+                {"VALOR_ICMS", "Valor ICMS", 100, ",0.00"}, {"VALOR_ICMS_ST", "Valor ICMS ST", 100, ",0.00"},
+                {"VALOR_TOTAL", "Valor Nota", 100, ",0.00"}},
             {&T::btnInserirNotaFiscal, &T::btnAlterarNotaFiscal, &T::btnExcluirNotaFiscal},
             {"btnInserirNotaFiscal", "btnAlterarNotaFiscal", "btnExcluirNotaFiscal"},
             {"Inclui Nota Fiscal", "Altera Nota Fiscal", "Exclui Nota Fiscal"}, &T::ppDocumentosNotaFiscal,
@@ -327,7 +349,7 @@ const std::vector<GrupoDaTela>& gruposDaTela()
             []() -> TF_DetailGrid5* { return F_CteDetalheDocumentoOutros; }, &T::grdDocumentosOutros,
             "grdDocumentosOutros",
             {{"NUMERO", "Número", 90}, {"DATA_EMISSAO", "Data Emissão", 100},
-                {"DATA_PREVISAO_ENTREGA", "Previsão de Entrega", 120}, {"VALOR_TOTAL", "Valor Total", 100}},
+                {"DATA_PREVISAO_ENTREGA", "Previsão de Entrega", 120}, {"VALOR_TOTAL", "Valor Total", 100, ",0.00"}},
             {&T::btnInserirOutros, &T::btnEditarOutros, &T::btnExcluirOutros},
             {"btnInserirOutros", "btnEditarOutros", "btnExcluirOutros"},
             {"Inclui Declaração, Dutoviário ou Outros", "Altera Nota Fiscal", "Exclui Nota Fiscal"},
@@ -336,7 +358,7 @@ const std::vector<GrupoDaTela>& gruposDaTela()
             &T::grdValePedagio, "grdValePedagio",
             {{"CNPJ_FORNECEDOR", "CNPJ Fornecedor", 140}, {"NUMERO_COMPROVANTE", "Número Comprovante", 140},
                 {"CNPJ_PAGAMENTO", "CNPJ Responsável pelo Pagamento", 200},
-                {"VALOR_VALE_PEDAGIO", "Valor Vale Pedágio", 120}},
+                {"VALOR_VALE_PEDAGIO", "Valor Vale Pedágio", 120, "#,0.00"}},
             {&T::btnInserirValePedagio, &T::btnAlterarValePedagio, &T::btnExcluirValePedagio},
             {"btnInserirValePedagio", "btnAlterarValePedagio", "btnExcluirValePedagio"},
             {"Inclui Vale Pedagio", "Altera o Vale Pedagio", "Exclui o Vale Pedagio"}, &T::ppValePedagio,
@@ -345,7 +367,7 @@ const std::vector<GrupoDaTela>& gruposDaTela()
             "grdSeguro",
             {{"DESCRICAO_RESPONSAVEL", "Responsavel", 130}, {"NOME_SEGURADORA", "Seguradora", 200},
                 {"NUMERO_APOLICE", "Número da Apólice", 120}, {"NUMERO_AVERBACAO", "Número da Averbação", 140},
-                {"VALOR_CARGA", "Vlr. Mercadoria Averbação", 140}, {"DESC_ORIGEM_AVERBACAO", "Averbação", 90},
+                {"VALOR_CARGA", "Vlr. Mercadoria Averbação", 140, ",0.00"}, {"DESC_ORIGEM_AVERBACAO", "Averbação", 90},
                 {"AUTORIZADO", "Autorizado", 70}, {"DATA_AUTORIZACAO", "Data Autorização", 110},
                 {"USUARIO_AUTORIZACAO", "Usuário Autorização", 120}},
             {&T::btnInserirSeguro, &T::btnAlterarSeguro, &T::btnExcluirSeguro},
@@ -354,7 +376,7 @@ const std::vector<GrupoDaTela>& gruposDaTela()
             &T::tbsSeguro},
         {&T::Q_CteDocumentosNFe, &T::DS_CteDocumentosNFe, []() -> TF_DetailGrid5* { return F_CteDetalheDocumentoNFe; },
             &T::grdDocumentosNFe, "grdDocumentosNFe",
-            {{"NFE_CHAVE_ACESSO", "Chave de Acesso", 320}, {"NUMERO_NOTA_NFE", "Número NF", 90}, {"NFE_PIN", "PIN", 80},
+            {{"NFE_CHAVE_ACESSO", "Chave de Acesso", 380}, {"NUMERO_NOTA_NFE", "Número NF", 90}, {"NFE_PIN", "PIN", 80},
                 {"INSCRICAO_ESTADUAL", "Inscrição Estadual", 120}},
             {&T::btnInserirNfe, &T::btnAlterarNfe, &T::btnExcluirNfe},
             {"btnInserirNfe", "btnAlterarNfe", "btnExcluirNfe"}, {"Inclui NF-e", "Altera NF-e", "Exclui NF-e"},
@@ -362,7 +384,7 @@ const std::vector<GrupoDaTela>& gruposDaTela()
         {&T::Q_SubContratacao, &T::DS_SubContratacao, []() -> TF_DetailGrid5* { return F_CteDetalheSubContratacao; },
             &T::grdSubContratacao, "grdSubContratacao",
             {{"CODIGO_ENTIDADE", "Código", 70}, {"NOME_ENTIDADE", "Sub-Contratado", 250},
-                {"DESC_TIPO_DESPESA", "Tipo Despesa", 160}, {"VALOR", "Valor", 100}},
+                {"DESC_TIPO_DESPESA", "Tipo Despesa", 160}, {"VALOR", "Valor", 100, ",0.00"}},
             {&T::btnInserirSubContratacao, &T::btnAlterarSubContratacao, &T::btnExcluirSubContratacao},
             {"btnInserirSubContratacao", "btnAlterarSubContratacao", "btnExcluirSubContratacao"},
             {"Inserir SubContratacao", "Alterar SubContratacao", "Excluir SubContratacao"}, &T::ppSubContratacao,
@@ -939,6 +961,7 @@ void TF_CteDetalhe::criaParticipantes()
     rdgPapelTomador = gruposCte(tbsTomador, "rdgPapelTomador", "TOMADOR_PAPEL",
                                 {QStringLiteral("Remetente"), QStringLiteral("Expedidor"), QStringLiteral("Recebedor"),
                                  QStringLiteral("Destinatário"), QStringLiteral("Outros")});
+    emUmaLinha(rdgPapelTomador);
     linhas(tbsTomador).addWidget(rdgPapelTomador);
     pnlDadosTomador = new ui::TPanel(tbsTomador, QStringLiteral("pnlDadosTomador"));
     linhas(tbsTomador).addWidget(pnlDadosTomador);
@@ -1069,6 +1092,7 @@ void TF_CteDetalhe::criaGrupos()
         grade->setReadOnly(true);
         for (const ColunaGrade& coluna : d.colunasGrade)
             grade->AddColumn(QLatin1String(coluna.campo), QString::fromUtf8(coluna.titulo), coluna.largura);
+        formataColunas(*grupo->consulta, d.colunasGrade);
         this->*d.grade = grade;
         this->*d.menu = menuGrade(this, d.menuNome, grade, grupo->botoes);
         botoesEGrade(p, {grupo->botoes[0], grupo->botoes[1], grupo->botoes[2]}, grade);
@@ -1100,9 +1124,10 @@ void TF_CteDetalhe::criaGrupos()
     grdCobrancaDBTV->setReadOnly(true);
     const ColunaGrade cobranca[] = {{"CODIGO_ESPECIE", "Esp.", 50}, {"SEQUENCIAL_TITULO_RECEBER", "Chave", 80},
         {"NUMERO_TITULO", "Número Título", 110}, {"DATA_EMISSAO", "Emissão", 90}, {"DATA_VENCIMENTO", "Vencimento", 90},
-        {"DATA_VENCIMENTO_ORIGINAL", "Venc. Original", 100}, {"VALOR", "Valor", 100}};
+        {"DATA_VENCIMENTO_ORIGINAL", "Venc. Original", 100}, {"VALOR", "Valor", 100, "#,0.00"}};
     for (const ColunaGrade& coluna : cobranca)
         grdCobrancaDBTV->AddColumn(QLatin1String(coluna.campo), QString::fromUtf8(coluna.titulo), coluna.largura);
+    formataColunas(*Q_CteTituloReceber, {std::begin(cobranca), std::end(cobranca)});
     grdCobrancaDBTV->ColumnByField(QStringLiteral("VALOR"))->setFooter(ui::fkSum, QStringLiteral("#,0.00"));
     ui::TSpeedButton* botoesCobranca[3] = {btInsereCobranca, btAlteraCobranca, btExcluiCobranca};
     ppCobranca = menuGrade(this, "ppCobranca", grdCobrancaDBTV, botoesCobranca);
