@@ -457,8 +457,9 @@ void TF_Cte::validarCFOP(const QString& cfop)
         erro = QStringLiteral("Não pode utilizar esta CFOP, pois não é Fora do Estado!");
     if (erro.isEmpty())
         return;
+    // The list is not reloaded: that would move the editor to another row and lose what was typed.
+    // The save stops and the editor keeps the same CT-e, every typed value with it.
     ui::MessageDlg(erro, ui::mtWarning, ui::mbOK);
-    reabreLista();
     throw ui::Abort();
 }
 

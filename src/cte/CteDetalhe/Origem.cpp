@@ -1,12 +1,9 @@
 // The origin CT-e of a complement, substitute or annulment CT-e: the four access-key fields and
 // the load of the authorised CT-e of a key into the CT-e being edited (header, parties, places,
 // taxes and child rows).
-#include "U_CteDetalhe.h"
+#include "Comum.h"
 
-#include "cte/CamposCte.h"
-#include "cte/DialogosCte.h"
 #include "cte/U_Cte.h"
-#include "cte/U_CteApoio.h"
 
 #include "shell/U_FuncoesBD.h"
 #include "platform/db/Query.h"
@@ -317,10 +314,16 @@ void TF_CteDetalhe::copiaCabecalhoOrigem()
         .SetValue(GeraNumeroCte(campo("EMITENTE_ID_ENTIDADE").Value(), campo("SERIE").Value(),
                                 campo("ESPECIE").Value(), campo("ID_CTE").Value()));
 
-    copia({"CFOP", "NOME_CFOP", "ICMS_SIMPLES_NACIONAL", "ICMS_CST", "DESCRICAO_SITUACAO_TRIBUTARIA",
-           "ICMS_BASE_CALCULO", "ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR",
-           "SITUACAO_TRIBUTARIA_PIS_COFINS", "DESCSITUACAOPISCOFINS", "BASE_CALCULO_PIS", "ALIQUOTA_PIS", "VALOR_PIS",
-           "ALIQUOTA_COFINS", "VALOR_COFINS"});
+    copia({"CFOP"});
+    edtImpCfopExit(edtImpCfop);
+    copia({"ICMS_SIMPLES_NACIONAL"});
+    rdbImpostosSimplesNacionalClick(rdbImpostosSimplesNacional);
+    copia({"ICMS_CST"});
+    edtImpSituacaoTributariaExit(edtImpSituacaoTributaria);
+    copia({"ICMS_BASE_CALCULO", "ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR"});
+    copia({"SITUACAO_TRIBUTARIA_PIS_COFINS"});
+    edtCodigoSituacaoPisCofinsExit(edtCodigoSituacaoPisCofins);
+    copia({"BASE_CALCULO_PIS", "ALIQUOTA_PIS", "VALOR_PIS", "ALIQUOTA_COFINS", "VALOR_COFINS"});
     // A complement CT-e keeps its own values and service components.
     if (!complemento())
         copia({"VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_PRESTACAO_SERV_RECEBER"});

@@ -1,12 +1,9 @@
 // The receivable titles of the CT-e (page "Cobrança"): their generation, and a title added or
 // changed through the receivables list, which the editor drives without showing it, or deleted
 // with its link.
-#include "U_CteDetalhe.h"
+#include "Comum.h"
 
-#include "cte/CamposCte.h"
-#include "cte/DialogosCte.h"
 #include "cte/ServicosTitulosReceber.h"
-#include "cte/U_CteApoio.h"
 
 #include "shell/U_FuncoesBD.h"
 #include "platform/db/Query.h"

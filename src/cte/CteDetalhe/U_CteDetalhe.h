@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zorva {
@@ -361,6 +362,31 @@ public:
     ui::TcxDBCalcEdit* edtDifaPercentualPobreza;
     ui::TcxDBCalcEdit* edtDifaValorCombatePobreza;
     ui::TcxDBCalcEdit* edtAliquotaReducaoUfDest;
+    // Copied from the ICMS rate; kept hidden.
+    ui::TcxDBCalcEdit* edtDifaAliquotaInterEstadual;
+    ui::TDBRadioGroup* grpFormaDifalConsumidor;
+
+    // The CFOP above the tax pages, the ICMS and the PIS/COFINS blocks.
+    ui::TDBEdit* edtImpCfop;
+    ui::TSpeedButton* btnPesquisaCfop;
+    ui::TDBText* txtImpNomeCfop;
+    ui::TDBEdit* edtImpSituacaoTributaria;
+    ui::TSpeedButton* btnPesquisaSituacaoTributaria;
+    ui::TDBText* txtImpSituacaoTributaria;
+    ui::TcxDBCalcEdit* edtImpBaseCalculo;
+    ui::TcxDBCalcEdit* edtImpAliquota;
+    ui::TcxDBCalcEdit* edtImpAliquotaReducao;
+    ui::TcxDBCalcEdit* edtImpValorImposto;
+    ui::TDBCheckBox* rdbImpostosSimplesNacional;
+    ui::TDBCheckBox* ckbICMS_BASE_ZERO;
+    ui::TDBEdit* edtCodigoSituacaoPisCofins;
+    ui::TSpeedButton* btnPesquisaSituacaoPisCofins;
+    ui::TDBText* txtDescSituacaoPisCofins;
+    ui::TcxDBCalcEdit* edtBasePisCofins;
+    ui::TcxDBCalcEdit* edtAliquotaPis;
+    ui::TcxDBCalcEdit* edtAliquotaCofins;
+    ui::TcxDBCalcEdit* edtValorPis;
+    ui::TcxDBCalcEdit* edtValorCofins;
 
     ui::TDBEdit* dbeCIOT;
     ui::TDBEdit* edtResponsavelCIOT;
@@ -618,6 +644,39 @@ public:
     void SetICMS(bool AtualizacaoForcada);
     void configuraCamposPisCofins();
     void configuraCamposICMS();
+    // Takes the reduction rate off the ICMS base once: off the base before any reduction, so
+    // that leaving the rate or the reduction again does not reduce it again.
+    void atualizaICMSReducao();
+
+    // ---- Services and taxes: the handlers of their pages ----
+
+    void pgcServicosImpostosChange(QObject* Sender);
+    void edtValorPrestacaoServicoExit(QObject* Sender);
+    void dbeValorServicoReceberExit(QObject* Sender);
+    void btnPesquisaCfopClick(QObject* Sender);
+    void edtImpCfopExit(QObject* Sender);
+    void edtImpCfopKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void btnPesquisaSituacaoTributariaClick(QObject* Sender);
+    void edtImpSituacaoTributariaExit(QObject* Sender);
+    void edtImpSituacaoTributariaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtImpBaseCalculoExit(QObject* Sender);
+    void edtImpAliquotaExit(QObject* Sender);
+    void edtImpAliquotaReducaoExit(QObject* Sender);
+    void rdbImpostosSimplesNacionalClick(QObject* Sender);
+    void ckbICMS_BASE_ZEROClick(QObject* Sender);
+    void btnPesquisaSituacaoPisCofinsClick(QObject* Sender);
+    void edtCodigoSituacaoPisCofinsExit(QObject* Sender);
+    void edtCodigoSituacaoPisCofinsKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtAliquotaPisExit(QObject* Sender);
+    void edtAliquotaCofinsExit(QObject* Sender);
+    void edtDifaAliquotaUFDestinoExit(QObject* Sender);
+    void edtAliquotaReducaoUfDestExit(QObject* Sender);
+    void grpFormaDifalConsumidorClick(QObject* Sender);
+    // The service total is typed only in an open complement CT-e.
+    void configuraValorPrestacao();
+    // Amounts shown with the display formats of their columns.
+    void formataValores();
+
     // Receivable titles: added and changed through the receivables list (which the editor drives
     // without showing it), deleted here with their link.
     void insereTituloReceber();
@@ -729,6 +788,13 @@ private:
     void preencheRetirada(bool comCep);
     void recusaCepRetirada(int resultado);
     void criaServicosImpostos();
+    void criaCfop();
+    void criaICMS();
+    void criaPisCofins();
+    void criaDifal();
+    void ligaImpostos();
+    // Save and refresh: the CT-e saved, back in edit, and the values the database computes read.
+    void gravaEAtualiza();
     void criaTransporte();
     void criaObservacoes();
     void criaConsultas();
@@ -819,6 +885,8 @@ private:
     std::vector<std::unique_ptr<GrupoFilhoCte>> grupos_;
     std::vector<ParteCte> partes_;
     bool emExibicao_ = false;
+    // The reduction the ICMS base on screen already carries; unset, the one last read or saved.
+    std::optional<double> reducaoNaBase_;
     // Frees a dialog the editor made and clears its global, last made first.
     std::vector<std::function<void()>> liberaDialogos_;
 };
