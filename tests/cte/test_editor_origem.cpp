@@ -156,6 +156,23 @@ TEST_F(Origem, AChangedKeyAsksFirstAndTheSameKeyDoesNothing)
     });
 }
 
+// The referenced key on the page "Geral" loads only for a complement or a substitute.
+TEST_F(Origem, TheReferencedKeyOfANormalCteLoadsNothing)
+{
+    origemAutorizada();
+    cte(9001);
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        escolhe(e.pcPrincipal, e.tbsDados);
+        escolhe(e.pcDados, e.tbsGeral);
+        f.type(QStringLiteral("dbeChaveAcessoReferenciada"), kChaveOrigem);
+        f.pressKey(Qt::Key_Tab);
+        EXPECT_TRUE(valor("TOMADOR_ID_ENTIDADE").isNull());
+        EXPECT_EQ(e.grdCarga->RowCount(), 0);
+        descarta(f);
+    });
+    EXPECT_EQ(linhas("ZORVA_FIS.CTE_CARGA", 9001), 0);
+}
+
 TEST_F(Origem, ASubstituteOpenedForItsOriginalLoadsItOnShow)
 {
     origemAutorizada();
