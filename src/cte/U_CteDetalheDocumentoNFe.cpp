@@ -128,6 +128,9 @@ TF_CteDetalheDocumentoNFe::TF_CteDetalheDocumentoNFe(db::Dataset& Q_CteDocumento
     DBEChaveAcesso = CampoDados(painel, QStringLiteral("DBEChaveAcesso"), DS_CteDocumentosNFe,
                                 QStringLiteral("NFE_CHAVE_ACESSO"));
     DBEChaveAcesso->setMaxLength(kTamanhoChave);
+    // Wide enough to show every digit of the key, with room for the frame.
+    DBEChaveAcesso->setMinimumWidth(
+        DBEChaveAcesso->fontMetrics().horizontalAdvance(QString(kTamanhoChave + 2, u'0')) + 16);
     DBEPin = CampoDados(painel, QStringLiteral("DBEPin"), DS_CteDocumentosNFe, QStringLiteral("NFE_PIN"));
     DBEPin->OnKeyPress = [this](QObject* sender, QChar& key) { DBEPinKeyPress(sender, key); };
     DBEInscricaoEstadual = CampoDados(painel, QStringLiteral("DBEInscricaoEstadual"), DS_CteDocumentosNFe,

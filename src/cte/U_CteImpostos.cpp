@@ -9,6 +9,7 @@
 
 #include <QWidget>
 #include <cmath>
+#include <stdexcept>
 
 namespace zorva {
 
@@ -284,7 +285,7 @@ void AplicaEstadosCampos(QObject* tela, const EstadosCampos& estados)
         auto* widget = qobject_cast<QWidget*>(ui::FindComponent(tela, estado.Controle));
         ui::TControl* controle = widget ? ui::controlOf(widget) : nullptr;
         if (!controle)
-            continue;
+            throw std::logic_error("the form has no tax control " + estado.Controle.toStdString());
         if (estado.PorHabilitacao) {
             widget->setEnabled(estado.Editavel);
             continue;
@@ -299,11 +300,27 @@ double RedondaValores(double Vr, quint8 Casas)
     return ArredondaCasas(Casas, Vr);
 }
 
-void AtualizaICMSReducao(db::Dataset& cte)
+double BaseSemReducao(double base, double reducao)
+{
+    if (reducao <= 0 || reducao >= 100)
+        return base;
+    // The reduction's cents were rounded: of the amounts around the quotient, the one that
+    // reduces to the base.
+    const double estimada = RedondaValores(base / (1 - reducao / 100), 2);
+    for (const double candidata : {estimada, estimada - 0.01, estimada + 0.01}) {
+        const double reduzida = candidata - RedondaValores(candidata * reducao / 100, 2);
+        if (std::fabs(reduzida - base) < 0.005)
+            return RedondaValores(candidata, 2);
+    }
+    return estimada;
+}
+
+void AtualizaICMSReducao(db::Dataset& cte, double reducaoNaBase)
 {
     db::Field& base = campo(cte, "ICMS_BASE_CALCULO");
-    const double reducao = RedondaValores(base.AsFloat() * campo(cte, "ICMS_ALIQUOTA_REDUCAO").AsFloat() / 100, 2);
-    base.SetAsFloat(base.AsFloat() - reducao);
+    const double integral = BaseSemReducao(base.AsFloat(), reducaoNaBase);
+    const double reducao = RedondaValores(integral * campo(cte, "ICMS_ALIQUOTA_REDUCAO").AsFloat() / 100, 2);
+    defineValor(base, RedondaValores(integral - reducao, 2));
 }
 
 double ValorImposto(double base, double aliquota)

@@ -87,14 +87,22 @@ EstadosCampos ConfiguraCamposPisCofins(db::Dataset& cte, const QString& situacao
 // is marked, and the ICMS rule is applied again over the current situation.
 EstadosCampos SimplesNacionalAlterado(db::Dataset& cte);
 
-// Sets each control found under the form by name; controls the form lacks are skipped.
+// Sets each control of the form by name. A control the form lacks is a fault of the form:
+// std::logic_error naming it.
 void AplicaEstadosCampos(QObject* tela, const EstadosCampos& estados);
 
 // Rounds to two decimals, halves to the even neighbour: 0.125 gives 0.12, 0.375 gives 0.38.
 double RedondaValores(double Vr, quint8 Casas);
 
-// Takes the reduction off the base as it stands: each call reduces the current base once more.
-void AtualizaICMSReducao(db::Dataset& cte);
+// The base before a reduction of `reducao` percent took its cents off `base` (as
+// AtualizaICMSReducao takes them): the amount that, reduced, gives `base`. Without a reduction,
+// or with one of 100% or more that left nothing to recover, `base` itself.
+double BaseSemReducao(double base, double reducao);
+
+// Takes ICMS_ALIQUOTA_REDUCAO off the unreduced base once: the base held carries the reduction
+// `reducaoNaBase` already, which is first given back. Leaving the rate or the reduction again
+// therefore does not reduce the base again.
+void AtualizaICMSReducao(db::Dataset& cte, double reducaoNaBase);
 
 // base x rate / 100 rounded to cents; empty values count as 0.
 double ValorImposto(double base, double aliquota);

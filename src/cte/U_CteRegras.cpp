@@ -98,10 +98,17 @@ const QString kInsereLocalEntrega = QStringLiteral(
     "VALUES (:SEQUENCIAL, :SEQUENCIAL, :CEP, :ENDERECO, :NUMERO, :BAIRRO, :CIDADE, :UF, :CODIGO_CLIENTE,\n"
     "        :CODIGO_CIDADE)");
 
+// Another CT-e has the number: stored with it, or holding its reservation (a number handed out
+// before its CT-e exists, as the copy does, is reserved without a CT-e).
 const QString kNumeroRepetido = QStringLiteral(
-    "SELECT COUNT(*) FROM ZORVA_FIS.CTE\n"
-    " WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie\n"
-    "   AND NUMERO_DOCUMENTO = :numero AND ID_CTE <> :id_cte");
+    "SELECT COUNT(*) FROM (\n"
+    " SELECT 1 FROM ZORVA_FIS.CTE\n"
+    "  WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie\n"
+    "    AND NUMERO_DOCUMENTO = :numero AND ID_CTE <> :id_cte\n"
+    " UNION ALL\n"
+    " SELECT 1 FROM ZORVA_FIS.CTE_NUMERO_RESERVADO\n"
+    "  WHERE EMITENTE_ID_ENTIDADE = :emitente AND SERIE = :serie AND ESPECIE = :especie\n"
+    "    AND NUMERO_DOCUMENTO = :numero AND NVL(ID_CTE, -1) <> :id_cte)");
 
 // Every row that belongs to one CT-e, grandchildren before their parents; the title links only
 // (a receivable title is the receivables' own and is deleted there).
@@ -450,8 +457,9 @@ void TF_Cte::validarCFOP(const QString& cfop)
         erro = QStringLiteral("Não pode utilizar esta CFOP, pois não é Fora do Estado!");
     if (erro.isEmpty())
         return;
+    // The list is not reloaded: that would move the editor to another row and lose what was typed.
+    // The save stops and the editor keeps the same CT-e, every typed value with it.
     ui::MessageDlg(erro, ui::mtWarning, ui::mbOK);
-    reabreLista();
     throw ui::Abort();
 }
 

@@ -122,6 +122,8 @@ TEST_F(Editor, AddingACargoRowSavesTheNewCteFirst)
         f.click(QStringLiteral("btnInserirCarga"));
         EXPECT_EQ(console->MainTable->State(), db::DatasetState::Edit);
         EXPECT_EQ(e.grdCarga->RowCount(), 1);
+        // The CT-e that the row stored is the user's only once he says so.
+        script.answer(ui::mrYes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         f.click(QStringLiteral("B_Sair"));
     });
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CARGA"), QStringLiteral("ID_CTE = :id AND TIPO_MEDIDA = 'KG'"),

@@ -161,13 +161,22 @@ TEST(EstadosCampos, AppliedToTheFormsControlsByName)
 
     AplicaEstadosCampos(&tela, {{QStringLiteral("edtImpSituacaoTributaria"), false, clInactiveBorder},
                                 {QStringLiteral("edtImpAliquota"), true, clWindow},
-                                {QStringLiteral("ckbICMS_BASE_ZERO"), false, clWindow, true},
-                                {QStringLiteral("edtSemControle"), false, clMenu}});
+                                {QStringLiteral("ckbICMS_BASE_ZERO"), false, clWindow, true}});
     EXPECT_TRUE(situacao->ReadOnly());
     EXPECT_EQ(situacao->Color(), clInactiveBorder);
     EXPECT_FALSE(aliquota->ReadOnly());
     EXPECT_EQ(aliquota->Color(), clWindow);
     EXPECT_FALSE(baseZero->isEnabled());
+}
+
+// A rule naming a control the form lacks is a fault of the form, never skipped.
+TEST(EstadosCampos, AMissingControlIsAnError)
+{
+    QWidget tela;
+    new ui::TDBEdit(&tela, QStringLiteral("edtImpAliquota"));
+    EXPECT_THROW(AplicaEstadosCampos(&tela, {{QStringLiteral("edtImpAliquota"), true, clWindow},
+                                             {QStringLiteral("edtSemControle"), false, clMenu}}),
+                 std::logic_error);
 }
 
 } // namespace

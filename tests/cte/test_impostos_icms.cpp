@@ -3,6 +3,7 @@
 
 #include "cte/U_CteImpostos.h"
 #include "main/CaseName.h"
+#include "shell/U_Rotinas.h"
 
 namespace zorva::cte_test {
 namespace {
@@ -135,20 +136,55 @@ TEST_F(ImpostosCte, SimplesBoxReappliesTheRuleAndLocksTheFields)
     }
 }
 
-TEST(RedondaValores, RoundsHalvesToTheEvenCent)
+TEST(RedondaValores, RoundsHalvesToTheEvenNeighbourAtTheDecimalsAsked)
 {
-    EXPECT_DOUBLE_EQ(RedondaValores(0.125, 2), 0.12);
-    EXPECT_DOUBLE_EQ(RedondaValores(0.375, 2), 0.38);
-    EXPECT_DOUBLE_EQ(RedondaValores(12.344, 2), 12.34);
+    struct Caso {
+        double valor;
+        quint8 casas;
+        double esperado;
+    } casos[] = {
+        {0.125, 2, 0.12}, {0.375, 2, 0.38}, {12.344, 2, 12.34},
+        // A division by 100 instead of ten to the decimals would give 0.02 and 0.000625 here.
+        {2.5, 0, 2}, {3.5, 0, 4}, {1234.4, 0, 1234},
+        {0.0625, 3, 0.062}, {0.1875, 3, 0.188}, {12.3456, 3, 12.346},
+    };
+    for (const Caso& c : casos)
+        EXPECT_DOUBLE_EQ(RedondaValores(c.valor, c.casas), c.esperado) << c.valor << " with " << int(c.casas);
 }
 
-TEST_F(ImpostosCte, EachReductionTakesItsShareOfTheCurrentBase)
+// Several bases may reduce to the same cents: the one given back reduces to the very same base
+// (so that reducing it again changes nothing) and lies within the cents the reduction hides.
+TEST(BaseSemReducao, GivesBackABaseThatReducesToTheSameCents)
+{
+    const auto reduz = [](double base, double reducao) {
+        return ArredondaCasas(2, base - RedondaValores(base * reducao / 100, 2));
+    };
+    for (const double base : {1000.0, 999.99, 0.07, 123456.78, 10.01})
+        for (const double reducao : {0.0, 10.0, 33.33, 41.67, 99.5}) {
+            const double reduzida = reduz(base, reducao);
+            const double devolvida = BaseSemReducao(reduzida, reducao);
+            EXPECT_DOUBLE_EQ(reduz(devolvida, reducao), reduzida) << base << " less " << reducao << "%";
+            EXPECT_NEAR(devolvida, base, 0.005 + 0.01 / (1 - reducao / 100)) << base << " less " << reducao << "%";
+        }
+    EXPECT_DOUBLE_EQ(BaseSemReducao(900, 10), 1000);
+    EXPECT_DOUBLE_EQ(BaseSemReducao(0, 100), 0);
+}
+
+TEST_F(ImpostosCte, TheReductionIsTakenOnceFromTheWholeBase)
 {
     abreCte({{"ICMS_BASE_CALCULO", 1000}, {"ICMS_ALIQUOTA_REDUCAO", 10}});
-    AtualizaICMSReducao(cte);
+    AtualizaICMSReducao(cte, 0);
     EXPECT_DOUBLE_EQ(campo("ICMS_BASE_CALCULO").AsFloat(), 900.0);
-    AtualizaICMSReducao(cte);
-    EXPECT_DOUBLE_EQ(campo("ICMS_BASE_CALCULO").AsFloat(), 810.0);
+    // Applied again over the base that already carries it: no second reduction.
+    AtualizaICMSReducao(cte, 10);
+    EXPECT_DOUBLE_EQ(campo("ICMS_BASE_CALCULO").AsFloat(), 900.0);
+    // Another rate takes its share of the whole base, not of the reduced one.
+    campo("ICMS_ALIQUOTA_REDUCAO").SetAsFloat(20);
+    AtualizaICMSReducao(cte, 10);
+    EXPECT_DOUBLE_EQ(campo("ICMS_BASE_CALCULO").AsFloat(), 800.0);
+    campo("ICMS_ALIQUOTA_REDUCAO").SetAsFloat(0);
+    AtualizaICMSReducao(cte, 20);
+    EXPECT_DOUBLE_EQ(campo("ICMS_BASE_CALCULO").AsFloat(), 1000.0);
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 // The numbering of CT-es around a number handed out before its CT-e exists (the copy asks for
 // the number first and creates the CT-e with it): no two CT-es may end up with one number.
-#include "database/TestDatabase.h"
-#include "dbside/demo/DemoCte.h"
-#include "dbside/routines/PkgCte.h"
+#include "test_editor_fixture.h"
 
-#include <gtest/gtest.h>
+#include "platform/ui/Abort.h"
 
 namespace zorva::cte_test {
 namespace {
@@ -84,6 +82,32 @@ TEST_F(NumeracaoReserva, TwoCtesNumberedOneAfterTheOtherNeverShareANumber)
     EXPECT_NE(terceiro, daCopia);
     guarda(9003, terceiro);
     EXPECT_EQ(repetidos(), 0);
+}
+
+// The save of a CT-e typed with a number that was handed out for a CT-e still to come (a copy
+// under way) gives the CT-e a number of its own.
+TEST_F(Editor, ASaveWithANumberReservedForAnotherCteTakesANumberOfItsOwn)
+{
+    cte(9001);
+    const qint64 reservado = db.scalar(QStringLiteral("SELECT ZORVA_FIS.GERAR_NUMERO_CTE(100, 1, 'CTe') FROM DUAL"))
+                                 .toLongLong();
+    console->B_Localiza->Click();
+    db::Dataset& lista = *console->MainTable;
+    ASSERT_TRUE(lista.Locate(QStringLiteral("ID_CTE"), 9001));
+    lista.Edit();
+    define("NUMERO_DOCUMENTO", reservado);
+    lista.Post();
+    EXPECT_NE(valor("NUMERO_DOCUMENTO").toLongLong(), reservado);
+    lista.ApplyUpdates();
+    lista.CommitUpdates();
+    // The CT-e the number was handed out for.
+    cte(9002, {{"NUMERO_DOCUMENTO", reservado}});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT NUMERO_DOCUMENTO FROM ZORVA_FIS.CTE"
+                                       " WHERE EMITENTE_ID_ENTIDADE = 100 AND SERIE = 1 AND ESPECIE = 'CTe'"
+                                       " GROUP BY NUMERO_DOCUMENTO HAVING COUNT(*) > 1)"))
+                  .toLongLong(),
+              0)
+        << "two CT-es carry one number";
 }
 
 } // namespace

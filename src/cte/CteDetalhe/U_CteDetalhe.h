@@ -27,11 +27,18 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zorva {
 
 class TF_Cte;
+class ListaTitulosReceber;
+
+// The key an access-key field of the editor held when the user entered it ("0" when empty), and
+// the one it holds when he leaves it; shared by the four key fields.
+extern QString chaveAcessoOld;
+extern QString chaveAcessoNew;
 
 // Makes the console's editor seam create this editor.
 void registraCteDetalhe();
@@ -80,6 +87,10 @@ public:
     void AlteraRegistro(db::Dataset& MTable) override;
     void ExcluiRegistro(db::Dataset& MTable, bool Pergunta, int Retorno) override;
     void ConsultaRegistro(db::Dataset& MTable);
+    void B_GravaClick(QObject* Sender);
+    void B_NovoClick(QObject* Sender);
+    // Leaving a new CT-e that a row group stored asks first (No removes it).
+    void FormClose(QObject* Sender, ui::TCloseAction& Action);
 
     // The console whose list the editor works on; throws while there is none.
     TF_Cte& Console() const;
@@ -351,6 +362,31 @@ public:
     ui::TcxDBCalcEdit* edtDifaPercentualPobreza;
     ui::TcxDBCalcEdit* edtDifaValorCombatePobreza;
     ui::TcxDBCalcEdit* edtAliquotaReducaoUfDest;
+    // Copied from the ICMS rate; kept hidden.
+    ui::TcxDBCalcEdit* edtDifaAliquotaInterEstadual;
+    ui::TDBRadioGroup* grpFormaDifalConsumidor;
+
+    // The CFOP above the tax pages, the ICMS and the PIS/COFINS blocks.
+    ui::TDBEdit* edtImpCfop;
+    ui::TSpeedButton* btnPesquisaCfop;
+    ui::TDBText* txtImpNomeCfop;
+    ui::TDBEdit* edtImpSituacaoTributaria;
+    ui::TSpeedButton* btnPesquisaSituacaoTributaria;
+    ui::TDBText* txtImpSituacaoTributaria;
+    ui::TcxDBCalcEdit* edtImpBaseCalculo;
+    ui::TcxDBCalcEdit* edtImpAliquota;
+    ui::TcxDBCalcEdit* edtImpAliquotaReducao;
+    ui::TcxDBCalcEdit* edtImpValorImposto;
+    ui::TDBCheckBox* rdbImpostosSimplesNacional;
+    ui::TDBCheckBox* ckbICMS_BASE_ZERO;
+    ui::TDBEdit* edtCodigoSituacaoPisCofins;
+    ui::TSpeedButton* btnPesquisaSituacaoPisCofins;
+    ui::TDBText* txtDescSituacaoPisCofins;
+    ui::TcxDBCalcEdit* edtBasePisCofins;
+    ui::TcxDBCalcEdit* edtAliquotaPis;
+    ui::TcxDBCalcEdit* edtAliquotaCofins;
+    ui::TcxDBCalcEdit* edtValorPis;
+    ui::TcxDBCalcEdit* edtValorCofins;
 
     ui::TDBEdit* dbeCIOT;
     ui::TDBEdit* edtResponsavelCIOT;
@@ -375,6 +411,8 @@ public:
     db::Dataset* Q_LocalEntregaREC;
     db::Dataset* Q_LocalEntregaEXP;
     db::Dataset* Q_DadosViagem;
+    // The authorised CT-e of an access key (:CHAVE_ACESSO), of any company.
+    db::Dataset* Q_ChaveAcesso;
 
     // ---- Child groups ----
 
@@ -591,11 +629,61 @@ public:
     bool validaCnpjCpfChaveAcesso(const QString& cnpjCpf, const QString& serie);
     // Positions 21-22 of the key as typed; empty for a blank key.
     QString modeloDocumentoChaveAcesso(const QString& chaveAcesso) const;
+    // Loads the authorised CT-e of the key into the CT-e being edited; a key without one is
+    // refused with a warning and changes nothing.
     void dados_cte_origem(const QString& p_chave_acesso);
+    void dbeChaveAcessoReferenciadaEnter(QObject* Sender);
+    void DBEdit100Enter(QObject* Sender);
+    void dbeChaveAcessoSubstituidoEnter(QObject* Sender);
+    void dbeChaveAcessoAnuladoEnter(QObject* Sender);
+    void dbeChaveAcessoReferenciadaExit(QObject* Sender);
+    void DBEdit100Exit(QObject* Sender);
+    void dbeChaveAcessoSubstituidoExit(QObject* Sender);
+    void dbeChaveAcessoAnuladoExit(QObject* Sender);
     void SetPisCofins(bool AtualizacaoForcada);
     void SetICMS(bool AtualizacaoForcada);
     void configuraCamposPisCofins();
     void configuraCamposICMS();
+    // Takes the reduction rate off the ICMS base once: off the base before any reduction, so
+    // that leaving the rate or the reduction again does not reduce it again.
+    void atualizaICMSReducao();
+
+    // ---- Services and taxes: the handlers of their pages ----
+
+    void pgcServicosImpostosChange(QObject* Sender);
+    void edtValorPrestacaoServicoExit(QObject* Sender);
+    void dbeValorServicoReceberExit(QObject* Sender);
+    void btnPesquisaCfopClick(QObject* Sender);
+    void edtImpCfopExit(QObject* Sender);
+    void edtImpCfopKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void btnPesquisaSituacaoTributariaClick(QObject* Sender);
+    void edtImpSituacaoTributariaExit(QObject* Sender);
+    void edtImpSituacaoTributariaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtImpBaseCalculoExit(QObject* Sender);
+    void edtImpAliquotaExit(QObject* Sender);
+    void edtImpAliquotaReducaoExit(QObject* Sender);
+    void rdbImpostosSimplesNacionalClick(QObject* Sender);
+    void ckbICMS_BASE_ZEROClick(QObject* Sender);
+    void btnPesquisaSituacaoPisCofinsClick(QObject* Sender);
+    void edtCodigoSituacaoPisCofinsExit(QObject* Sender);
+    void edtCodigoSituacaoPisCofinsKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtAliquotaPisExit(QObject* Sender);
+    void edtAliquotaCofinsExit(QObject* Sender);
+    void edtDifaAliquotaUFDestinoExit(QObject* Sender);
+    void edtAliquotaReducaoUfDestExit(QObject* Sender);
+    void grpFormaDifalConsumidorClick(QObject* Sender);
+    // The service total is typed only in an open complement CT-e.
+    void configuraValorPrestacao();
+    // Amounts shown with the display formats of their columns.
+    void formataValores();
+
+    // Receivable titles: added and changed through the receivables list (which the editor drives
+    // without showing it), deleted here with their link.
+    void insereTituloReceber();
+    // The new-row routine of the receivables list while the editor drives it: a title of this
+    // CT-e, for its payer's client, numbered after the CT-e.
+    void novoTituloReceberCTe(ListaTitulosReceber& lista, db::Dataset& DataSet);
+    void excluiTituloReceber(const QVariant& chave);
     void btInsereCobrancaClick(QObject* Sender);
     void btAlteraCobrancaClick(QObject* Sender);
     void btExcluiCobrancaClick(QObject* Sender);
@@ -700,6 +788,13 @@ private:
     void preencheRetirada(bool comCep);
     void recusaCepRetirada(int resultado);
     void criaServicosImpostos();
+    void criaCfop();
+    void criaICMS();
+    void criaPisCofins();
+    void criaDifal();
+    void ligaImpostos();
+    // Save and refresh: the CT-e saved, back in edit, and the values the database computes read.
+    void gravaEAtualiza();
     void criaTransporte();
     void criaObservacoes();
     void criaConsultas();
@@ -720,13 +815,34 @@ private:
     // The child-group protocol.
     void executaGrupo(GrupoFilhoCte& grupo, int operacao);
     void reabreGrupos();
+    // Saves the CT-e with its observations.
+    void gravaCte();
+    // The save, new and close commands of the record editor, aware of a new CT-e that a row
+    // group stored before the user saved it.
+    void ligaGravacao();
+    void descartaCteNovo();
+    // True from the save-first of a new CT-e until the user saves or leaves it.
+    bool novoGravadoAntes_ = false;
     // Saves the CT-e and puts it back into edit when it is being edited.
     void gravaCteSeEditando();
 
     // Show steps.
     void mostraPrimeirasPaginas();
+    void configuraPelaFinalidade();
     void reabreListas();
-    void marcaSubstituicao();
+    // The substitute payer's options: the page's option from the CT-e's own keys, the five
+    // option flags from `bandeiras` (the CT-e itself, or the origin CT-e of a load).
+    void marcaSubstituicao(const db::Dataset& bandeiras);
+    // The load of an origin CT-e, by section.
+    void criaConsultaChaveAcesso();
+    void ligaChavesAcesso();
+    void entraChaveAcesso(ui::TDBEdit* chave);
+    void saiChaveAcesso(ui::TDBEdit* chave, const char* gemea);
+    void copiaCabecalhoOrigem();
+    void copiaEnderecoOrigem(int indice);
+    void copiaGruposOrigem();
+    bool complemento() const;
+    std::unique_ptr<ListaTitulosReceber> listaTitulosReceber(const QVariant& chave, const QString& situacoes);
     void configuraCabecalho();
     void leParametrosEmpresa();
     void configuraSubstituicao();
@@ -769,6 +885,8 @@ private:
     std::vector<std::unique_ptr<GrupoFilhoCte>> grupos_;
     std::vector<ParteCte> partes_;
     bool emExibicao_ = false;
+    // The reduction the ICMS base on screen already carries; unset, the one last read or saved.
+    std::optional<double> reducaoNaBase_;
     // Frees a dialog the editor made and clears its global, last made first.
     std::vector<std::function<void()>> liberaDialogos_;
 };

@@ -1,0 +1,93 @@
+// Saving and leaving a new CT-e. A row group saves a new CT-e before its first child row (the
+// child needs the stored CT-e), so a new CT-e can be in the database before the user saved it.
+// Leaving such a CT-e asks the closing question even without pending changes: Yes saves and
+// keeps it, No removes it with every row the editor stored for it, Cancel keeps the editor open.
+#include "U_CteDetalhe.h"
+
+#include "cte/U_Cte.h"
+
+#include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
+
+
+namespace zorva {
+
+void TF_CteDetalhe::ligaGravacao()
+{
+    TRecordEditor::ligaEventos(this);
+    OnShow = ui::handler(this, &TF_CteDetalhe::FormShow);
+}
+
+void TF_CteDetalhe::NovoRegistro(db::Dataset& MTable)
+{
+    ligaConsole(MTable);
+    novoGravadoAntes_ = false;
+    TF_DetailGrid5::NovoRegistro(MTable);
+}
+
+void TF_CteDetalhe::gravaCte()
+{
+    const bool novo = Cte().State() == db::DatasetState::Insert;
+    Grava();
+    // Written and committed with the CT-e: no longer pending for the next save.
+    Console().Q_Observacoes->CommitUpdates();
+    if (novo)
+        novoGravadoAntes_ = true;
+}
+
+// The user's own save: the CT-e is his from now on, whatever stored it first.
+void TF_CteDetalhe::B_GravaClick(QObject* Sender)
+{
+    TF_DetailGrid5::B_GravaClick(Sender);
+    novoGravadoAntes_ = false;
+}
+
+void TF_CteDetalhe::B_NovoClick(QObject*)
+{
+    ExecutaOnExit();
+    gravaCte();
+    novoGravadoAntes_ = false;
+    Novo();
+    ui::notify(OnShow, B_Novo);
+}
+
+void TF_CteDetalhe::FormClose(QObject* Sender, ui::TCloseAction& Action)
+{
+    if (!novoGravadoAntes_ || NO_Update) {
+        TF_DetailGrid5::FormClose(Sender, Action);
+        return;
+    }
+    // The modal loop that asked the form to close cannot take an error: a failure keeps the
+    // editor open and goes to the error handler.
+    try {
+        if (db::IsEditState(Cte().State()))
+            ExecutaOnExit();
+        switch (ui::MessageDlg(siLang->GetText(QStringLiteral("IDS_1")), ui::mtConfirmation, ui::mbYesNoCancel)) {
+        case ui::mrYes:
+            gravaCte();
+            break;
+        case ui::mrNo:
+            Cancela();
+            descartaCteNovo();
+            break;
+        default:
+            Action = ui::caNone;
+            return;
+        }
+        novoGravadoAntes_ = false;
+    } catch (...) {
+        Action = ui::caNone;
+        ui::handleException(std::current_exception());
+    }
+}
+
+// The console's delete rule removes the CT-e's rows with it, in the delete's transaction.
+void TF_CteDetalhe::descartaCteNovo()
+{
+    db::Dataset& cte = Cte();
+    if (db::IsEditState(cte.State()))
+        cte.Cancel();
+    excluiNaTransacao(cte);
+}
+
+} // namespace zorva
