@@ -254,8 +254,14 @@ TEST_F(ImpostosEditor, DifalRateTakesTheShareOfTheYearSavesAndWarnsOfNegativeVal
                 script.acknowledge(QStringLiteral("Não estão parametrizadas as alíquotas transitórias"));
             if (c.negativo)
                 script.acknowledge(QStringLiteral("não podem ser negativos"));
+            const size_t antes = script.prompts().size();
             digita(f, "edtDifaAliquotaUFDestino", QLatin1String(c.aliquota));
             sai(f, "edtDifaPercentualPobreza");
+            for (size_t i = antes; i < script.prompts().size(); ++i) {
+                EXPECT_EQ(script.prompts()[i].title, e.Caption());
+                EXPECT_EQ(script.prompts()[i].type, ui::mtError);
+            }
+            EXPECT_EQ(script.prompts().size() - antes, size_t(c.semPartilha) + size_t(c.negativo));
             EXPECT_DOUBLE_EQ(numero("DIFA_PERCENTUAL_PARTILHA"), c.partilha);
             EXPECT_DOUBLE_EQ(numero("DIFA_VALOR_ICMS_UF_DESTINO"), c.destino);
             const ui::TColor cor = c.negativo ? ui::clRed : ui::clBlack;
