@@ -11,6 +11,9 @@
 
 #include <map>
 
+#include <QAbstractSpinBox>
+#include <QLineEdit>
+
 namespace zorva {
 
 const QString kSqlEmpresas = QStringLiteral(
@@ -100,17 +103,31 @@ ui::TColor CorPorNome(const QString& nome)
     return ui::TColor(valor);
 }
 
+namespace {
+
+// The role a control paints its text with: an edit box its Text, labels and buttons their
+// WindowText.
+QPalette::ColorRole papelDoTexto(const QWidget* controle)
+{
+    return qobject_cast<const QLineEdit*>(controle) || qobject_cast<const QAbstractSpinBox*>(controle)
+               ? QPalette::Text
+               : QPalette::WindowText;
+}
+
+} // namespace
+
 void DefineCorFonte(QWidget* controle, ui::TColor cor)
 {
     QPalette paleta = controle->palette();
     paleta.setColor(QPalette::WindowText, ui::toQColor(cor));
     paleta.setColor(QPalette::ButtonText, ui::toQColor(cor));
+    paleta.setColor(QPalette::Text, ui::toQColor(cor));
     controle->setPalette(paleta);
 }
 
 ui::TColor CorFonte(const QWidget* controle)
 {
-    return ui::fromQColor(controle->palette().color(QPalette::WindowText));
+    return ui::fromQColor(controle->palette().color(papelDoTexto(controle)));
 }
 
 void FocaControle(ui::TForm& form, QWidget* controle)

@@ -98,6 +98,52 @@ TEST_F(ImpostosEditor, RateAndReductionTypedTwiceReduceTheBaseOnce)
     EXPECT_DOUBLE_EQ(gravado(9001, "ICMS_VALOR").toDouble(), 72);
 }
 
+// A complement's base is typed and kept by the database: the reduction is taken off the base typed,
+// once, however often the rate or the reduction is left again.
+TEST_F(ImpostosEditor, AComplementsTypedBaseIsReducedOnce)
+{
+    cte(9001, {{"TIPO_CTE", 1}, {"ICMS_CST", "020"}, {"CFOP", 6353}});
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        abreImpostos(e, e.tbsICMS);
+        ASSERT_FALSE(e.edtImpBaseCalculo->ReadOnly());
+        digita(f, "edtImpAliquotaReducao", QStringLiteral("10"));
+        sai(f, "edtImpBaseCalculo");
+        digita(f, "edtImpBaseCalculo", QStringLiteral("1000"));
+        sai(f, "edtImpAliquota");
+        EXPECT_DOUBLE_EQ(numero("ICMS_BASE_CALCULO"), 900);
+        for (const char* aliquota : {"7", "9"}) {
+            digita(f, "edtImpAliquota", QLatin1String(aliquota));
+            sai(f, "edtImpAliquotaReducao");
+            EXPECT_DOUBLE_EQ(numero("ICMS_BASE_CALCULO"), 900) << "rate " << aliquota;
+        }
+        digita(f, "edtImpAliquotaReducao", QStringLiteral("20"));
+        sai(f, "edtImpAliquota");
+        EXPECT_DOUBLE_EQ(numero("ICMS_BASE_CALCULO"), 800);
+        EXPECT_DOUBLE_EQ(gravado(9001, "ICMS_BASE_CALCULO").toDouble(), 800) << "the reduction saves";
+        digita(f, "edtImpAliquota", QStringLiteral("12"));
+        sai(f, "edtImpAliquotaReducao");
+        EXPECT_DOUBLE_EQ(numero("ICMS_BASE_CALCULO"), 800) << "the base read back carries its reduction";
+        f.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_DOUBLE_EQ(gravado(9001, "ICMS_BASE_CALCULO").toDouble(), 800);
+    EXPECT_DOUBLE_EQ(gravado(9001, "ICMS_VALOR").toDouble(), 96);
+}
+
+TEST_F(ImpostosEditor, BaseZeroClickedSavesTheCte)
+{
+    cte(9001, {{"ICMS_CST", "040"}, {"CFOP", 6353}});
+    componente(9001, 1000);
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        abreImpostos(e, e.tbsICMS);
+        ASSERT_TRUE(e.ckbICMS_BASE_ZERO->isEnabled()) << "an exempt situation may have a zero base";
+        EXPECT_TRUE(e.edtImpAliquota->ReadOnly());
+        f.click(QStringLiteral("ckbICMS_BASE_ZERO"));
+        EXPECT_EQ(gravado(9001, "ICMS_BASE_ZERO").toInt(), 1);
+        f.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(gravado(9001, "ICMS_BASE_ZERO").toInt(), 1);
+}
+
 TEST_F(ImpostosEditor, SimplesNacionalTakesSituation090AndLocksTheIcmsFields)
 {
     cte(9001, {{"CFOP", 6353}});
@@ -208,8 +254,14 @@ TEST_F(ImpostosEditor, DifalRateTakesTheShareOfTheYearSavesAndWarnsOfNegativeVal
                 script.acknowledge(QStringLiteral("Não estão parametrizadas as alíquotas transitórias"));
             if (c.negativo)
                 script.acknowledge(QStringLiteral("não podem ser negativos"));
+            const size_t antes = script.prompts().size();
             digita(f, "edtDifaAliquotaUFDestino", QLatin1String(c.aliquota));
             sai(f, "edtDifaPercentualPobreza");
+            for (size_t i = antes; i < script.prompts().size(); ++i) {
+                EXPECT_EQ(script.prompts()[i].title, e.Caption());
+                EXPECT_EQ(script.prompts()[i].type, ui::mtError);
+            }
+            EXPECT_EQ(script.prompts().size() - antes, size_t(c.semPartilha) + size_t(c.negativo));
             EXPECT_DOUBLE_EQ(numero("DIFA_PERCENTUAL_PARTILHA"), c.partilha);
             EXPECT_DOUBLE_EQ(numero("DIFA_VALOR_ICMS_UF_DESTINO"), c.destino);
             const ui::TColor cor = c.negativo ? ui::clRed : ui::clBlack;

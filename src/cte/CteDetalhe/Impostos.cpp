@@ -20,8 +20,6 @@ using campos::vazio;
 
 namespace {
 
-const QString kCaptionEditor = QStringLiteral("Detalhe Conhecimento de Transporte Eletronico - CTe");
-
 const QString kPesquisaSituacaoICMS = QStringLiteral(
     "SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\"\n"
     "  FROM ZORVA_FIS.SITUACAO_TRIBUTARIA\n"
@@ -42,11 +40,6 @@ const QString kDifalNegativo = QStringLiteral(
 bool cfopDeSaida(const db::Dataset& cte)
 {
     return numeroOuZero(cte.FieldByName(QStringLiteral("TIPO_CTE"))) != 2;
-}
-
-void erroEditor(const QString& texto)
-{
-    ui::MessageBox(texto, kCaptionEditor, ui::mbOK, ui::mtError);
 }
 
 ui::TDBCheckBox* caixaUmZero(ui::TDBCheckBox* caixa)
@@ -428,15 +421,17 @@ void TF_CteDetalhe::edtDifaAliquotaUFDestinoExit(QObject*)
 {
     if (!editando() || campo("ORIGEM").AsString() != QLatin1String("M"))
         return;
+    // Both messages are error boxes titled with the editor's caption.
+    const auto erro = [this](const QString& texto) { ui::MessageBox(texto, Caption(), ui::mbOK, ui::mtError); };
     if (!AtualizaPartilhaDifal(Cte()))
-        erroEditor(kSemPartilha);
+        erro(kSemPartilha);
     edtAliquotaReducaoUfDestExit(edtDifaAliquotaUFDestino);
     const bool negativo = numeroOuZero(campo("DIFA_VALOR_ICMS_UF_INICIO")) < 0
                           || numeroOuZero(campo("DIFA_VALOR_ICMS_UF_DESTINO")) < 0;
     for (QWidget* valor : {edtDifaValorICMSDestino, edtDifaValorICMSInicio})
         DefineCorFonte(valor, negativo ? ui::clRed : ui::clBlack);
     if (negativo)
-        erroEditor(kDifalNegativo);
+        erro(kDifalNegativo);
 }
 
 void TF_CteDetalhe::edtAliquotaReducaoUfDestExit(QObject* Sender)
