@@ -206,6 +206,12 @@ TEST_F(UserInputTest, TypingOverADateAfterHomeReplacesIt)
     QTest::keyClicks(plainDate, "01032026");
     form->setActiveControl(name);
     EXPECT_EQ(plainDate->Date(), QDate(2026, 3, 1));
+
+    plainDate->setDate(QDate());
+    form->setActiveControl(plainDate);
+    QTest::keyClicks(plainDate, "05032026");
+    form->setActiveControl(name);
+    EXPECT_EQ(plainDate->Date(), QDate(2026, 3, 5)) << "an empty box fills from its start";
 }
 
 // Whether a control can be changed is seen on it; a screen's own colour stays.
