@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -51,8 +52,11 @@ void TControl::showReadOnly(bool on)
     if (on && plainBase)
         base = toQColor(clBtnFace);
     palette.setColor(QPalette::Base, base);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, on ? toQColor(clGrayText) : standard.color(role));
+    // Boxes whose face is not their background (drop-down lists, check boxes, radio groups)
+    // show it in their text; edits and memos keep theirs readable.
+    if (colorRole() != QPalette::Base || qobject_cast<QComboBox*>(w))
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, on ? toQColor(clGrayText) : standard.color(role));
     w->setPalette(palette);
 }
 

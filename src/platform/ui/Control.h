@@ -73,8 +73,9 @@ public:
 
 protected:
     explicit TControl(TColor initial = clDefault) : color_(initial) {}
-    // Kinds with a read-only state call it when the state changes: a read-only control shows
-    // greyed text on the face colour, unless the screen painted it a colour of its own.
+    // Kinds with a read-only state call it when the state changes: a read-only control is
+    // painted in the face colour (unless the screen gave it a colour of its own), and lists and
+    // check boxes grey their text.
     void showReadOnly(bool on);
     // The palette role the background colour paints.
     virtual QPalette::ColorRole colorRole() const { return QPalette::Window; }

@@ -437,14 +437,15 @@ void TcxDateEdit::keyPressEvent(QKeyEvent* event)
     }
     QLineEdit* edit = lineEdit();
     const QString typed = event->text();
-    if (!isReadOnly() && typed.size() == 1 && typed[0].isDigit() && !edit->hasSelectedText()) {
-        // Digits overwrite, as in a masked edit: the one under the cursor (past a separator).
+    if (!isReadOnly() && typed.size() == 1 && typed[0].isDigit()) {
+        // Digits overwrite, as in a masked edit: the one under the cursor (past a separator),
+        // or the first one selected.
+        int at = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         if (Date().isNull()) {
             setDate(QDate::currentDate());
-            edit->setCursorPosition(0);
+            at = 0;
         }
         QString shown = edit->text();
-        int at = edit->cursorPosition();
         while (at < shown.size() && !shown[at].isDigit())
             ++at;
         if (at < shown.size()) {

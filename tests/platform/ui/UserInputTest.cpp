@@ -206,6 +206,12 @@ TEST_F(UserInputTest, TypingOverADateAfterHomeReplacesIt)
     QTest::keyClicks(plainDate, "01032026");
     form->setActiveControl(name);
     EXPECT_EQ(plainDate->Date(), QDate(2026, 3, 1));
+
+    plainDate->setDate(QDate());
+    form->setActiveControl(plainDate);
+    QTest::keyClicks(plainDate, "05032026");
+    form->setActiveControl(name);
+    EXPECT_EQ(plainDate->Date(), QDate(2026, 3, 5)) << "an empty box fills from its start";
 }
 
 // Whether a control can be changed is seen on it; a screen's own colour stays.
@@ -219,13 +225,15 @@ TEST_F(UserInputTest, ReadOnlyControlsLookReadOnly)
         const QColor editable = w->palette().color(QPalette::Base);
         control->setReadOnly(true);
         EXPECT_NE(w->palette().color(QPalette::Base), editable) << w->objectName().toStdString();
-        EXPECT_EQ(w->palette().color(QPalette::Text), toQColor(clGrayText)) << w->objectName().toStdString();
         control->setReadOnly(false);
         EXPECT_EQ(w->palette().color(QPalette::Base), editable) << w->objectName().toStdString();
     }
-    edit->setColor(clYellow);
+    combo->setReadOnly(true);
+    EXPECT_EQ(combo->palette().color(QPalette::ButtonText), toQColor(clGrayText)) << "a list greys its text";
     edit->setReadOnly(true);
-    EXPECT_EQ(edit->palette().color(QPalette::Base), toQColor(clYellow));
+    EXPECT_NE(edit->palette().color(QPalette::Text), toQColor(clGrayText)) << "an edit stays readable";
+    edit->setColor(clYellow);
+    EXPECT_EQ(edit->palette().color(QPalette::Base), toQColor(clYellow)) << "the screen's own colour";
 }
 
 TEST_F(UserInputTest, AFocusedDropDownShowsItsFocus)
