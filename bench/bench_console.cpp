@@ -204,7 +204,7 @@ void planOfTodaysList(db::Connection& c)
 void consoleToTodaysList(db::Connection& c)
 {
     LoadModule();
-    DBSync(c.handle());
+    DBSync(c.sessionHandle());
     int rows = 0;
     const double seconds = medianSeconds([&] {
         Ex_F_Cte(false);

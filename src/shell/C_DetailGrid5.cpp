@@ -263,7 +263,9 @@ void TRecordEditor::perguntaAoFechar(ui::TCloseAction& Action, bool saiDoCampo, 
     // The modal loop that asked the form to close cannot take an error: like it, a failure here
     // keeps the editor open and goes to the error handler.
     try {
-        if (saiDoCampo && db::IsEditState(MainTable->State()))
+        // Esc leaves without the focused field's exit check: a refused code must not keep the
+        // user in the editor.
+        if (saiDoCampo && db::IsEditState(MainTable->State()) && !Cancelling())
             ExecutaOnExit();
         if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || registroAlterado()))
             return;

@@ -281,12 +281,18 @@ void PackedRow::Builder::setAscii(std::size_t i, const char* text, std::size_t s
     entries_.at(i) = Entry{QVariant(), text, size};
 }
 
+struct PackedRow::Builder::Scratch {
+    std::vector<Plan> plans;
+    std::vector<QByteArray> streamed;
+};
+
 PackedRow PackedRow::Builder::build() const
 {
     const std::size_t count = entries_.size();
-    // Reused from row to row: a dataset packs its rows one after another.
-    thread_local std::vector<Plan> plans;
-    thread_local std::vector<QByteArray> streamed;
+    if (!scratch_)
+        scratch_ = std::make_shared<Scratch>();
+    std::vector<Plan>& plans = scratch_->plans;
+    std::vector<QByteArray>& streamed = scratch_->streamed;
     plans.assign(count, Plan());
     streamed.resize(count);
     std::size_t data = 0;

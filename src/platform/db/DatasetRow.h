@@ -53,6 +53,10 @@ public:
             std::size_t size = 0;
         };
         std::vector<Entry> entries_;
+        // Reused from row to row: a dataset packs its rows one after another. A member, not a
+        // thread-local, which would keep the module loaded for as long as its thread lives.
+        struct Scratch;
+        mutable std::shared_ptr<Scratch> scratch_;
     };
 
 private:

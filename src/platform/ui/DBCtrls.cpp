@@ -211,7 +211,7 @@ void TDBEdit::showField()
     if (mask.isEmpty())
         setMaxLength(field->DataType() == db::FieldType::String && field->Size() > 0 ? field->Size() : 32767);
     // The edit works on the plain text; elsewhere the field shows formatted.
-    TMaskEdit::setText(hasFocus() && link_.CanModify() ? field->Text() : field->DisplayText());
+    TMaskEdit::setText(hasFocus() && link_.CanModify() && !ReadOnly() ? field->Text() : field->DisplayText());
 }
 
 void TDBEdit::focusInEvent(QFocusEvent* event)
@@ -481,7 +481,7 @@ void TcxDBCalcEdit::showField()
     db::Field* field = Field();
     if (!field || field->IsNull())
         setText({});
-    else if (hasFocus() && link_.CanModify())
+    else if (hasFocus() && link_.CanModify() && !ReadOnly())
         setText(field->Text());
     else if (DisplayFormat().isEmpty() && !field->DisplayFormat().isEmpty())
         setText(field->DisplayText());

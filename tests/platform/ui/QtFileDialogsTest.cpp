@@ -80,8 +80,8 @@ TEST_P(QtFileDialogs, LeaveTheDatabaseLockHeld)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("demo.db"));
     auto connection = db::Connection::open(path);
-    connection->execute(QStringLiteral("CREATE TABLE ZORVA.T (A NUMBER)"));
-    db::Query::run(*connection, QStringLiteral("INSERT INTO ZORVA.T VALUES (1)"));
+    connection->execute(QStringLiteral("CREATE TABLE T (A NUMBER)"));
+    db::Query::run(*connection, QStringLiteral("INSERT INTO T VALUES (1)"));
     const QString files[] = {path, path + QStringLiteral("-shm")};
     for (const QString& file : files)
         ASSERT_TRUE(processLocks(file)) << "SQLite holds its locks in WAL mode: " << file.toStdString();
