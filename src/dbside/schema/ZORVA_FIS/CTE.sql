@@ -255,6 +255,7 @@ CREATE TABLE ZORVA_FIS.CTE (
     MRODO_MOTORISTA_NOME            VARCHAR2(100),
     MRODO_CPF                       VARCHAR2(14),
     REGISTRO_CIOT                   VARCHAR2(12),
+    ARQUIVO_TX2                    CLOB,
     CNPJ_RESPONSAVEL_CIOT           VARCHAR2(14)
 );
 -- The console lists by company and emission date; numbering looks numbers up per issuer,
