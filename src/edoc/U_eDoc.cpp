@@ -45,6 +45,8 @@ const char* const kSqlParametros =
 
 } // namespace
 
+TF_eDoc* F_eDoc = nullptr;
+
 TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc"))
 {
     setCaption(QStringLiteral("Gerenciador e-Doc"));

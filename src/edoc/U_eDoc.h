@@ -136,6 +136,9 @@ private:
     void CriaConsultasCTe();
 };
 
+// The one manager screen, while it exists (the dialogs of the manager read it).
+extern TF_eDoc* F_eDoc;
+
 // The CSRT code of the technical responsible, read from ZORVA_CSRT_CODIGO; empty when unset.
 QString codigoCSRT();
 
