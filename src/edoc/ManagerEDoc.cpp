@@ -139,6 +139,72 @@ RequisicaoManager consultaMDFePorChave(const QString& chave)
                      + codificaValor(chave));
 }
 
+RequisicaoManager consultaNFeXmlPorChave(TipoDocumentoManager tipo, const QString& chave, bool ordenado)
+{
+    const QString campos = QStringLiteral("Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,dtCancelamento,"
+                                          "dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=")
+                           + visao(tipo) + QStringLiteral("&Filtro=chave=") + codificaValor(chave);
+    return obter(tipo, QStringLiteral("consulta"),
+                 ordenado ? QLatin1Char('&') + campos + QStringLiteral("&Ordem=handle%20desc")
+                          : QStringLiteral("limite=1&") + campos);
+}
+
+RequisicaoManager consultaXmlAutorizado(TipoDocumentoManager tipo, const QString& chave)
+{
+    return obter(tipo, QStringLiteral("consulta"),
+                 QStringLiteral("&Campos=xmldestinatario&Visao=") + visao(tipo) + QStringLiteral("&Filtro=chave=")
+                     + codificaValor(chave)
+                     + QStringLiteral("+and+situacao=AUTORIZADA&Limite=100&Inicio=0&Ordem=handle%20desc"));
+}
+
+RequisicaoManager consultaXmlMDFe(const QString& chave)
+{
+    return obter(TipoDocumentoManager::MDFe, QStringLiteral("consulta"),
+                 QStringLiteral("limite=1&Campos=xml&Visao=TspdMDFe&Filtro=chave=") + codificaValor(chave));
+}
+
+RequisicaoManager consultaMDFe(const QString& chave)
+{
+    return obter(TipoDocumentoManager::MDFe, QStringLiteral("consulta"),
+                 QStringLiteral("Campos=nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
+                                "nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote&Filtro=chave=")
+                     + codificaValor(chave));
+}
+
+namespace {
+
+const QString kCamposNFSe = QStringLiteral(
+    "Campos=nprotocolo,idintegracao,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,nrps,serie,nprotcanc");
+
+} // namespace
+
+RequisicaoManager consultaNFSePorHandle(const QString& handle)
+{
+    return obter(TipoDocumentoManager::NFSe, QStringLiteral("consulta"),
+                 kCamposNFSe + QStringLiteral("&visao=TspdNFSe&Filtro=handle=") + codificaValor(handle));
+}
+
+RequisicaoManager consultaNFSePorIdIntegracao(const QString& id)
+{
+    return obter(TipoDocumentoManager::NFSe, QStringLiteral("consulta"),
+                 kCamposNFSe + QStringLiteral("&visao=TspdNFSe&Filtro=idintegracao=") + codificaValor(id));
+}
+
+RequisicaoManager consultaNFSePorRps(const QString& cnpj, const QString& numero, const QString& serie)
+{
+    return obter(TipoDocumentoManager::NFSe, QStringLiteral("consulta"),
+                 kCamposNFSe + QStringLiteral("&Visao=TspdNFSe&Filtro=cnpj=") + codificaValor(cnpj)
+                     + QStringLiteral("+and+nrps=") + codificaValor(numero) + QStringLiteral("+and+serie=")
+                     + codificaValor(serie));
+}
+
+RequisicaoManager consultaHandleNFSe(const QString& cnpj, const QString& id)
+{
+    return obter(TipoDocumentoManager::NFSe, QStringLiteral("consulta"),
+                 QStringLiteral("limite=1&Campos=handle&Visao=TspdNFSe&Filtro=cnpj=") + codificaValor(cnpj)
+                     + QStringLiteral("+and+idintegracao=") + codificaValor(id));
+}
+
 RequisicaoManager status(TipoDocumentoManager tipo)
 {
     return obter(tipo, QStringLiteral("status"));
@@ -210,6 +276,40 @@ RequisicaoManager cancelaMDFe(const QString& chave, const QString& justificativa
                    campo(QStringLiteral("DHEvento"), dhEvento)});
 }
 
+RequisicaoManager cancelaNFSe(const CancelamentoNFSe& c)
+{
+    return enviar(TipoDocumentoManager::NFSe, QStringLiteral("cancela"),
+                  {campo(QStringLiteral("NomeCidade"), c.cidade), campo(QStringLiteral("SerieRPS"), c.serieRps),
+                   campo(QStringLiteral("NumRPS"), c.numeroRps), campo(QStringLiteral("IDIntegracao"), c.idIntegracao),
+                   campo(QStringLiteral("CNPJ"), c.cnpj), campo(QStringLiteral("Grupo"), c.grupo)});
+}
+
+RequisicaoManager resolveNFSe(const QString& cidade, const QString& handle)
+{
+    return enviar(TipoDocumentoManager::NFSe, QStringLiteral("resolve"),
+                  {campo(QStringLiteral("NomeCidade"), cidade), campo(QStringLiteral("Handle"), handle)});
+}
+
+RequisicaoManager descartaNFSe(const QString& cidade, const QString& handle)
+{
+    return enviar(TipoDocumentoManager::NFSe, QStringLiteral("descarta"),
+                  {campo(QStringLiteral("NomeCidade"), cidade), campo(QStringLiteral("handle"), handle)});
+}
+
+RequisicaoManager imprimeUnidadeTributada(const QString& valor)
+{
+    return obter(TipoDocumentoManager::NFe, QStringLiteral("modo"), campo(QStringLiteral("ImprimirUnidadeTributada"), valor));
+}
+
+RequisicaoManager emailNFSe(const EmailNFSe& e)
+{
+    return enviar(TipoDocumentoManager::NFSe, QStringLiteral("email"),
+                  {campo(QStringLiteral("EmailTomador"), e.tomador), campo(QStringLiteral("Handle"), e.handle),
+                   campo(QStringLiteral("CNPJ"), e.cnpj), campo(QStringLiteral("NomeCidade"), e.cidade),
+                   campo(QStringLiteral("EmailCCo"), e.cco), campo(QStringLiteral("EmailCC"), e.cc),
+                   campo(QStringLiteral("Assunto"), e.assunto), campo(QStringLiteral("Texto"), e.texto)});
+}
+
 RequisicaoManager email(TipoDocumentoManager tipo, const EmailDocumento& e)
 {
     QStringList linhas{campo(QStringLiteral("EmailDestinatario"), e.destinatario),
@@ -242,6 +342,38 @@ RequisicaoManager imprimeCTe(const QString& chave)
                      + QStringLiteral("&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1"));
 }
 
+RequisicaoManager imprimeSegundaViaNFCe(const QString& chave, const QString& impressora)
+{
+    RequisicaoManager r = imprimeImpressora(TipoDocumentoManager::NFCe, chave, impressora);
+    r.caminho += QStringLiteral("&TextoLivre=SEGUNDA%20VIA");
+    return r;
+}
+
+RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, const QString& serieRps,
+                              const QString& chave, const QString& impressora)
+{
+    QString consulta = campo(QStringLiteral("NomeCidade"), cidade) + QLatin1Char('&') + campo(QStringLiteral("NumRPS"), numeroRps)
+                       + QLatin1Char('&') + campo(QStringLiteral("SerieRPS"), serieRps) + QLatin1Char('&')
+                       + campo(QStringLiteral("ChaveNota"), chave);
+    consulta += impressora.isEmpty() ? QStringLiteral("&url=1")
+                                     : QLatin1Char('&') + campo(QStringLiteral("Impressora"), impressora)
+                                           + QStringLiteral("&ModoImpressao=Impressora&quantidade=1&Url=0");
+    return obter(TipoDocumentoManager::NFSe, QStringLiteral("imprime"), consulta);
+}
+
+RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo)
+{
+    RequisicaoManager r;
+    r.post = true;
+    r.caminho = kRaiz + QStringLiteral("printmanager");
+    r.corpo = QStringList{campo(QStringLiteral("chave"), chave), QStringLiteral("Visao=") + visao(tipo),
+                          QStringLiteral("sincronizadopm=0"), campo(QStringLiteral("cnpj"), cnpj),
+                          campo(QStringLiteral("grupo"), grupo)}
+                  .join(QLatin1Char('&'))
+                  .toUtf8();
+    return r;
+}
+
 RequisicaoManager xml(TipoDocumentoManager tipo, const QString& chave)
 {
     return obter(tipo, QStringLiteral("xml"), campo(QStringLiteral("ChaveNota"), chave));
@@ -259,6 +391,52 @@ RequisicaoManager inutilizaCTe(const QByteArray& arquivoCodificado)
     RequisicaoManager r = envia(TipoDocumentoManager::CTe, arquivoCodificado);
     r.caminho = caminho(TipoDocumentoManager::CTe, QStringLiteral("inutiliza"));
     return r;
+}
+
+RequisicaoManager inutiliza(TipoDocumentoManager tipo, const Inutilizacao& i)
+{
+    QStringList linhas;
+    if (tipo != TipoDocumentoManager::NFCe)
+        linhas << campo(QStringLiteral("Grupo"), i.grupo);
+    linhas << campo(QStringLiteral("CNPJ"), i.cnpj) << campo(QStringLiteral("Ano"), i.ano)
+           << campo(QStringLiteral("Serie"), i.serie) << campo(QStringLiteral("NFIni"), i.inicial)
+           << campo(QStringLiteral("NFFin"), i.final_) << campo(QStringLiteral("Justificativa"), i.justificativa);
+    return enviar(tipo, QStringLiteral("inutiliza"), linhas);
+}
+
+RequisicaoManager exportaXmlNFSe(const ExportacaoNFSe& e)
+{
+    return enviar(TipoDocumentoManager::NFSe, QStringLiteral("exportaxml"),
+                  {campo(QStringLiteral("DtInicial"), e.dataInicial), campo(QStringLiteral("DtFinal"), e.dataFinal),
+                   campo(QStringLiteral("NInicial"), e.numeroInicial), campo(QStringLiteral("NFinal"), e.numeroFinal),
+                   campo(QStringLiteral("Tipo"), e.tipo), campo(QStringLiteral("NomeCidade"), e.cidade),
+                   campo(QStringLiteral("URL"), e.url), campo(QStringLiteral("CNPJ"), e.cnpj)});
+}
+
+namespace {
+
+QStringList camposEvento(const EventoMDFe& e)
+{
+    return {campo(QStringLiteral("ChaveNota"), e.chave), campo(QStringLiteral("DHEvento"), e.dhEvento),
+            campo(QStringLiteral("NumProtocolo"), e.protocolo), QStringLiteral("SequenciaEvento=1")};
+}
+
+} // namespace
+
+RequisicaoManager encerraMDFe(const EventoMDFe& e, const QString& dataEncerramento, const QString& codigoUf,
+                              const QString& codigoMunicipio)
+{
+    return enviar(TipoDocumentoManager::MDFe, QStringLiteral("encerra"),
+                  camposEvento(e) << campo(QStringLiteral("DataEncerramento"), dataEncerramento)
+                                  << campo(QStringLiteral("CodUfEncerramento"), codigoUf)
+                                  << campo(QStringLiteral("CodMunicipioEncerramento"), codigoMunicipio));
+}
+
+RequisicaoManager incluiCondutorMDFe(const EventoMDFe& e, const QString& nome, const QString& cpf)
+{
+    return enviar(TipoDocumentoManager::MDFe, QStringLiteral("inccond"),
+                  camposEvento(e) << QStringLiteral("Documento=ICO") << campo(QStringLiteral("NomeCondutor"), nome)
+                                  << campo(QStringLiteral("CPFCondutor"), cpf));
 }
 
 } // namespace CatalogoManager

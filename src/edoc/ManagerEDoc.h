@@ -70,6 +70,17 @@ RequisicaoManager consultaLoteNFe(const QString& lote);
 RequisicaoManager consultaNFePorChave(const QString& chave);
 RequisicaoManager consultaXmlCancelamento(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager consultaMDFePorChave(const QString& chave);
+// NF-e or NFC-e by key with the recipient's XML (the coupon send's own shape: ordenado true).
+RequisicaoManager consultaNFeXmlPorChave(TipoDocumentoManager tipo, const QString& chave, bool ordenado = false);
+// The authorised XML of an NF-e or NFC-e.
+RequisicaoManager consultaXmlAutorizado(TipoDocumentoManager tipo, const QString& chave);
+RequisicaoManager consultaXmlMDFe(const QString& chave);
+RequisicaoManager consultaMDFe(const QString& chave);
+// NFS-e consults: by handle, by integration id, by CNPJ and RPS, and the handle of an integration id.
+RequisicaoManager consultaNFSePorHandle(const QString& handle);
+RequisicaoManager consultaNFSePorIdIntegracao(const QString& id);
+RequisicaoManager consultaNFSePorRps(const QString& cnpj, const QString& numero, const QString& serie);
+RequisicaoManager consultaHandleNFSe(const QString& cnpj, const QString& id);
 
 RequisicaoManager status(TipoDocumentoManager tipo);
 // "Modo=" + mode name (nfce: "modo=" + code).
@@ -88,6 +99,18 @@ RequisicaoManager cancelaCTe(const QString& chave, const QString& justificativa,
 RequisicaoManager cancelaNFe(TipoDocumentoManager tipo, const QString& chave,
                              const QString& justificativa, const QString& cnpj, const QString& grupo);
 RequisicaoManager cancelaMDFe(const QString& chave, const QString& justificativa, const QString& dhEvento);
+struct CancelamentoNFSe {
+    QString cidade;
+    QString serieRps;
+    QString numeroRps;
+    QString idIntegracao;
+    QString cnpj;
+    QString grupo;
+};
+RequisicaoManager cancelaNFSe(const CancelamentoNFSe& c);
+RequisicaoManager resolveNFSe(const QString& cidade, const QString& handle);
+RequisicaoManager descartaNFSe(const QString& cidade, const QString& handle);
+RequisicaoManager imprimeUnidadeTributada(const QString& valor);
 
 struct EmailDocumento {
     QString destinatario;
@@ -99,17 +122,58 @@ struct EmailDocumento {
     QString anexaPDF;
 };
 RequisicaoManager email(TipoDocumentoManager tipo, const EmailDocumento& email);
+struct EmailNFSe {
+    QString tomador;
+    QString handle;
+    QString cnpj;
+    QString cidade;
+    QString cco;
+    QString cc;
+    QString assunto;
+    QString texto;
+};
+RequisicaoManager emailNFSe(const EmailNFSe& email);
 
 // Printing: on a printer of the server's machine, as a PDF address, or the CT-e's own form.
 RequisicaoManager imprimeImpressora(TipoDocumentoManager tipo, const QString& chave, const QString& impressora);
 RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager imprimeCTe(const QString& chave);
+// A second copy of a coupon on the server's printer.
+RequisicaoManager imprimeSegundaViaNFCe(const QString& chave, const QString& impressora);
+// NFS-e: on a printer, or (impressora empty) as a PDF address.
+RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, const QString& serieRps,
+                              const QString& chave, const QString& impressora);
+RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo);
 
 RequisicaoManager xml(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager xmlCTe(const QString& grupo, const QString& cnpj, const QString& chave);
 
 // CT-e number voiding: the field arquivo holds the URL-encoded name=value lines.
 RequisicaoManager inutilizaCTe(const QByteArray& arquivoCodificado);
+struct Inutilizacao {
+    QString grupo; // not sent for nfce
+    QString cnpj;
+    QString ano;
+    QString serie;
+    QString inicial;
+    QString final_;
+    QString justificativa;
+};
+RequisicaoManager inutiliza(TipoDocumentoManager tipo, const Inutilizacao& i);
+struct ExportacaoNFSe {
+    QString dataInicial, dataFinal, numeroInicial, numeroFinal, tipo, cidade, url, cnpj;
+};
+RequisicaoManager exportaXmlNFSe(const ExportacaoNFSe& e);
+
+// MDF-e events.
+struct EventoMDFe {
+    QString chave;
+    QString dhEvento;
+    QString protocolo;
+};
+RequisicaoManager encerraMDFe(const EventoMDFe& e, const QString& dataEncerramento, const QString& codigoUf,
+                              const QString& codigoMunicipio);
+RequisicaoManager incluiCondutorMDFe(const EventoMDFe& e, const QString& nome, const QString& cpf);
 
 } // namespace CatalogoManager
 

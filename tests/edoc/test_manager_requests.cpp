@@ -119,6 +119,43 @@ INSTANTIATE_TEST_SUITE_P(
                            + "&EmailCCo=&EmailCC=&Assunto=CT-e+123&Texto=Segue+o+CT-e+%26+o+XML&AnexaPDF=1"}),
     [](const testing::TestParamInfo<CasoRequisicao>& info) { return std::string(info.param.nome); });
 
+INSTANTIATE_TEST_SUITE_P(
+    OutrosDocumentos, RequisicaoDoCatalogo,
+    testing::Values(
+        CasoRequisicao{"nfceOrdenada", [] { return CatalogoManager::consultaNFeXmlPorChave(TipoDocumentoManager::NFCe, kChave, true); },
+                       "GET",
+                       "/ManagerAPIWeb/nfce/consulta?&Campos=nprotenvio,chave,cstat,xmotivo,situacao,envemail,email,"
+                       "dtCancelamento,dtAutorizacao,nnf,serie,nprotcanc,xmldestinatario&Visao=TspdNFCe&Filtro=chave="
+                           + kChave.toLatin1() + "&Ordem=handle%20desc",
+                       ""},
+        CasoRequisicao{"nfseRps", [] { return CatalogoManager::consultaNFSePorRps(QStringLiteral("11222333000181"), QStringLiteral("15"), QStringLiteral("A1")); },
+                       "GET",
+                       "/ManagerAPIWeb/nfse/consulta?Campos=nprotocolo,idintegracao,motivo,situacao,envemail,email,"
+                       "dtCancelamento,dtAutorizacao,nrps,serie,nprotcanc&Visao=TspdNFSe&Filtro=cnpj=11222333000181+and+nrps=15+and+serie=A1",
+                       ""},
+        CasoRequisicao{"inutilizaNFe", [] {
+                           CatalogoManager::Inutilizacao i{QStringLiteral("G"), QStringLiteral("11222333000181"), QStringLiteral("25"),
+                                                           QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("12"),
+                                                           QStringLiteral("Falha & salto")};
+                           return CatalogoManager::inutiliza(TipoDocumentoManager::NFe, i);
+                       },
+                       "POST", "/ManagerAPIWeb/nfe/inutiliza",
+                       "Grupo=G&CNPJ=11222333000181&Ano=25&Serie=1&NFIni=10&NFFin=12&Justificativa=Falha+%26+salto"},
+        CasoRequisicao{"encerraMDFe", [] {
+                           return CatalogoManager::encerraMDFe({kChave, QStringLiteral("2025-01-31T10:00:00-03:00"), QStringLiteral("9")},
+                                                               QStringLiteral("2025-01-31"), QStringLiteral("42"), QStringLiteral("4202404"));
+                       },
+                       "POST", "/ManagerAPIWeb/mdfe/encerra",
+                       "ChaveNota=" + kChave.toLatin1()
+                           + "&DHEvento=2025-01-31T10%3A00%3A00-03%3A00&NumProtocolo=9&SequenciaEvento=1"
+                             "&DataEncerramento=2025-01-31&CodUfEncerramento=42&CodMunicipioEncerramento=4202404"},
+        CasoRequisicao{"printmanager", [] {
+                           return CatalogoManager::printmanager(TipoDocumentoManager::NFCe, kChave, QStringLiteral("11222333000181"), QStringLiteral("G"));
+                       },
+                       "POST", "/ManagerAPIWeb/printmanager",
+                       "chave=" + kChave.toLatin1() + "&Visao=TspdNFCe&sincronizadopm=0&cnpj=11222333000181&grupo=G"}),
+    [](const testing::TestParamInfo<CasoRequisicao>& info) { return std::string(info.param.nome); });
+
 // Text typed by a user or stored in a setting can no longer add or corrupt fields.
 TEST(ValoresCodificados, CaracteresReservadosNaoCriamCampos)
 {
