@@ -474,7 +474,8 @@ QString sqlDocAnteriorEmissor()
                             "  FROM ZORVA_FIS.CTE c\n"
                             "  JOIN ZORVA_FIS.CTE_DOCANTERIOR da ON da.id_cte = c.id_cte AND da.chave_acesso IS NOT NULL\n"
                             "  LEFT JOIN ZORVA_VEN.ENTIDADE en ON ZORVA.SO_NUMERO(en.cpf_cnpj) = SUBSTR(da.chave_acesso, 7, 14)\n"
-                            " WHERE c.id_cte = :id_cte AND NVL(c.tipo_servico, 0) NOT IN (3,4)");
+                            " WHERE c.id_cte = :id_cte AND NVL(c.tipo_servico, 0) NOT IN (3,4)\n"
+                            " ORDER BY 1");
 }
 
 } // namespace

@@ -245,6 +245,40 @@ TEST_F(LayoutCTe, ComplementoSemCargaNemComponentes)
         EXPECT_FALSE(texto.contains(QLatin1String(ausente))) << ausente;
 }
 
+TEST_F(LayoutCTe, DocumentosAnterioresPeloPapelDoEmissorOuPelaChave)
+{
+    const QString anterior1 = QStringLiteral("41250177888999000100570010000000011000000010");
+    const QString anterior2 = QStringLiteral("41250177888999000100570010000000021000000026");
+    db.insert(QStringLiteral("ZORVA_FIS.CTE"), cte(10, "4.00", {{"EMISSOR_DOC_ANTERIOR_PAPEL", 0}}));
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_DOCANTERIOR"), {{"ID_CTE_DOCANTERIOR", 1}, {"ID_CTE", 10}, {"CHAVE_ACESSO", anterior2}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_DOCANTERIOR"), {{"ID_CTE_DOCANTERIOR", 2}, {"ID_CTE", 10}, {"CHAVE_ACESSO", anterior1}});
+
+    QString texto = gerar(10);
+    const QString esperado = QStringLiteral(
+        "salvarCTe\r\nincluiremiDocAnt\r\nCNPJ_284=44555666000177\r\nIE_286=255.000.111\r\nUF_287=SC\r\n"
+        "xNome_288=REMETENTE LTDA\r\nincluiridDocAntEle\r\nchCTe_1410=%1\r\nsalvaridDocAntEle\r\n"
+        "incluiridDocAntEle\r\nchCTe_1410=%2\r\nsalvaridDocAntEle\r\nsalvaremiDocAnt\r\n")
+                                 .arg(anterior1, anterior2);
+    EXPECT_TRUE(texto.contains(esperado)) << texto.toStdString();
+
+    // Without a role the issuer is the entity whose CNPJ the key carries.
+    db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"), {{"ID_ENTIDADE", 60}, {"NOME", "TRANSPORTADORA ANTERIOR"},
+                                                     {"CPF_CNPJ", "77.888.999/0001-00"}, {"RG_INSCRICAO", "9012"}, {"UF", "PR"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET EMISSOR_DOC_ANTERIOR_PAPEL = NULL WHERE ID_CTE = 10"));
+    texto = gerar(10);
+    EXPECT_TRUE(texto.contains(QStringLiteral("incluiremiDocAnt\r\nCNPJ_284=77888999000100\r\nIE_286=9012\r\nUF_287=PR\r\n"
+                                              "xNome_288=TRANSPORTADORA ANTERIOR\r\nincluiridDocAntEle\r\n")))
+        << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("CNPJ_284=")), 1) << "identical issuer rows are merged";
+
+    // A multimodal service lists the keys in its own group and has no previous-document issuer.
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TIPO_SERVICO = 4 WHERE ID_CTE = 10"));
+    texto = gerar(10);
+    EXPECT_FALSE(texto.contains(QStringLiteral("incluiremiDocAnt")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("incluirinfCTeMultimodal\r\nChCTeMultimodal_1415=%1\r\nsalvarinfCTeMultimodal\r\n"
+                                              "incluirinfCTeMultimodal\r\nChCTeMultimodal_1415=%2\r\n").arg(anterior1, anterior2)));
+}
+
 // Every tag line of the golden files carries the item number of its tag in the CT-e taxpayer
 // manual's layout (the number after the last "_"), and names the tag the manual gives that item.
 TEST(GoldenTX2, SufixosSaoOsNumerosDeItemDoLeiaute)
