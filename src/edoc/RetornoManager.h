@@ -65,6 +65,8 @@ RespostaConsulta checarRespostaConsulta(const QByteArray& resposta, const QStrin
 // Fields asked by the CT-e consults: by lot (with the XML) and by key.
 inline constexpr int kCamposConsultaLoteCTe = 13;
 inline constexpr int kCamposConsultaChaveCTe = 11;
+inline constexpr int kCamposConsultaChaveNFe = 12;
+inline constexpr int kCamposConsultaChaveMDFe = 14;
 
 class LeitorRetornoManager {
 public:

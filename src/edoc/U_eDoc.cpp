@@ -292,13 +292,39 @@ LeitorRetornoManager TF_eDoc::leitorRetorno() const
                                 [this](const QString& situacao) { return buscarDescricaoSituacao(situacao); });
 }
 
-TRetornoManager TF_eDoc::consultarCTePorChave(const QString& chave, double id)
+TRetornoManager TF_eDoc::consultarPorChave(const RequisicaoManager& requisicao, int campos, double id)
 {
-    const QByteArray resposta = IdHTTP1.executarBytes(CatalogoManager::consultaCTePorChave(chave));
-    const RespostaConsulta lida = checarRespostaConsulta(resposta, delimitador, kCamposConsultaChaveCTe);
+    const RespostaConsulta lida = checarRespostaConsulta(IdHTTP1.executarBytes(requisicao), delimitador, campos);
     if (!lida.valida())
         throw ErroManager(lida.erro);
-    return leitorRetorno().interpretarRetornoManager(lida.linhas.first(), id);
+    return interpretarRetornoManager(lida.linhas.first(), id);
+}
+
+TRetornoManager TF_eDoc::consultarCTePorChave(const QString& chave, double id)
+{
+    return consultarPorChave(CatalogoManager::consultaCTePorChave(chave), kCamposConsultaChaveCTe, id);
+}
+
+TRetornoManager TF_eDoc::consultarDocumentoPorChave(const QString& chave, double id)
+{
+    if (verificaPaginaMDFe())
+        return consultarPorChave(CatalogoManager::consultaMDFePorChave(chave), kCamposConsultaChaveMDFe, id);
+    if (verificaPaginaCTe())
+        return consultarCTePorChave(chave, id);
+    return consultarPorChave(CatalogoManager::consultaNFePorChave(chave), kCamposConsultaChaveNFe, id);
+}
+
+TRetornoManager TF_eDoc::interpretarRetornoManager(const QString& linha, double id) const
+{
+    return leitorRetorno().interpretarRetornoManager(linha, id);
+}
+
+TRetornoManager TF_eDoc::processarRetornoManager(double id, const QString& chave, bool consultarNovamente,
+                                                 const QString& descricaoFormaEmissao, const QString& linha)
+{
+    return leitorRetorno().processarRetornoManager(
+        id, chave, consultarNovamente, descricaoFormaEmissao, linha,
+        [this](const QString& c, double i) { return consultarDocumentoPorChave(c, i); });
 }
 
 QString TF_eDoc::calcularHashCSRT(const QString& codigo, const QString& chave)

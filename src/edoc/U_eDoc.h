@@ -123,6 +123,12 @@ public:
     LeitorRetornoManager leitorRetorno() const;
     // Consult of one CT-e by key; the answer is checked whole before it is split.
     TRetornoManager consultarCTePorChave(const QString& chave, double id);
+    // The consult by key of the page in view: MDF-e, CT-e, else NF-e.
+    TRetornoManager consultarDocumentoPorChave(const QString& chave, double id);
+    // The answer routines of the page in view (RetornoManager.h).
+    TRetornoManager interpretarRetornoManager(const QString& linha, double id) const;
+    TRetornoManager processarRetornoManager(double id, const QString& chave, bool consultarNovamente,
+                                            const QString& descricaoFormaEmissao, const QString& linha);
 
     // CT-e TX2 layout (U_eDocCTeTX2.cpp).
     void gerarTX2CTe(TCTe& cte);
@@ -132,6 +138,7 @@ public:
     static QString calcularHashCSRT(const QString& codigoCSRT, const QString& chave);
 
 private:
+    TRetornoManager consultarPorChave(const RequisicaoManager& requisicao, int campos, double id);
     void CriaControles();
     void CriaConsultasCTe();
 };

@@ -209,6 +209,28 @@ TEST_F(TelaEDoc, ConsultaPorChaveLeODocumentoDoServidor)
     EXPECT_EQ(r.numero_documento, QStringLiteral("123"));
 }
 
+TEST_F(TelaEDoc, ReconsultaPelaPaginaEmVista)
+{
+    tela.configurarParametrosEDoc();
+    fakes::FakeManagerDocument d;
+    d.kind = QStringLiteral("cte");
+    d.chave = kChave;
+    d.situacao = QStringLiteral("REGISTRADA");
+    manager.put(d);
+
+    const TRetornoManager r = tela.processarRetornoManager(10, kChave, true, QStringLiteral("FS-DA"), QStringLiteral("REGISTRADA 999"));
+
+    EXPECT_EQ(manager.lastRequest().path, "/ManagerAPIWeb/cte/consulta");
+    EXPECT_EQ(r.situacao, QStringLiteral("P"));
+    EXPECT_EQ(r.codigoRetorno, QStringLiteral("999"));
+    EXPECT_EQ(r.descricaoFormaEmissao, QStringLiteral("FS-DA"));
+
+    tela.TabSheetCTe->setTabVisible(false);
+    tela.PageControl1->setActivePage(tela.TabSheetNFe);
+    EXPECT_THROW(tela.consultarDocumentoPorChave(kChave, 10), ErroManager) << "the fake holds no NF-e: an empty answer";
+    EXPECT_EQ(manager.lastRequest().path, "/ManagerAPIWeb/nfe/consulta");
+}
+
 // Bad answers to a consult: a clear message, nothing half read.
 class RespostaRuim : public TelaEDoc, public testing::WithParamInterface<std::pair<const char*, QByteArray>> {};
 
