@@ -1,5 +1,7 @@
 #include "RetornoManager.h"
 
+#include "ManagerEDoc.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <stdexcept>
@@ -84,6 +86,12 @@ RespostaConsulta checarRespostaConsulta(const QByteArray& resposta, const QStrin
     }
     if (texto.trimmed().isEmpty()) {
         r.erro = QStringLiteral("O Manager eDoc devolveu uma resposta vazia.") + sufixo;
+        return r;
+    }
+    if (contemExcecao(texto)) {
+        r.erro = QStringLiteral("O Manager eDoc respondeu com erro: ")
+                 + textoExcecao(texto.left(2000).trimmed(), delimitador).trimmed()
+                 + QLatin1Char('.') + sufixo;
         return r;
     }
     if (delimitador.isEmpty() || !texto.contains(delimitador)) {

@@ -301,6 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CasoResposta{"valida", "1|" + kChaveCTe.toLatin1() + "|100|ok|AUTORIZADA|S||||123|1\r\n", ""},
         CasoResposta{"vazia", "", "resposta vazia"},
+        CasoResposta{"excecao", "EXCEPTION|EspdManCTeHandleNotFoundException|Handle inexistente",
+                     "respondeu com erro: EspdManCTeHandleNotFoundException Handle inexistente."},
         CasoResposta{"soBrancos", " \r\n ", "resposta vazia"},
         CasoResposta{"semDelimitador", "Servico indisponivel", "não contém o delimitador"},
         CasoResposta{"cortadaNoMeio", "1|" + kChaveCTe.toLatin1() + "|100|Autoriz", "tem 4 campos; eram esperados 11"},
