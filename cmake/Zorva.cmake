@@ -14,6 +14,7 @@ function(zorva_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
   target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS})
+  set_property(GLOBAL APPEND PROPERTY ZORVA_LIBRARIES ${target})
 endfunction()
 
 # zorva_test(<target> [DEPS <targets...>])

@@ -3,6 +3,7 @@
 #include "dbside/SchemaLoader.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
+#include "dbside/demo/DemoEDoc.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -22,6 +23,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadSchema(*c);
     loadDemoData(*c);
     loadCteDemoData(*c);
+    loadEDocDemoData(*c);
     guard.commit();
     return c;
 }

@@ -179,7 +179,8 @@ Overrides rowOverrides(const db::RoutineArgs& a)
     for (const char* cleared : {"ID_CTE_VIAGEM", "SEQUENCIAL_NOTA_SAIDA", "SEQUENCIAL_NOTA_ENTRADA", "CHAVE_ACESSO",
                                 "CHAVE_ACESSO_DV", "NUMERO_PROTOCOLO", "DATA_AUTORIZACAO", "USUARIO_TRANSMISSAO",
                                 "NUMERO_PROTOCOLO_CANCELAMENTO", "DATA_CANCELAMENTO", "USUARIO_CANCELAMENTO",
-                                "JUSTIFICATIVA_CANCELAMENTO", "CONTINGENCIA_DATA", "CONTINGENCIA_JUSTIFICATIVA"}) {
+                                "JUSTIFICATIVA_CANCELAMENTO", "CONTINGENCIA_DATA", "CONTINGENCIA_JUSTIFICATIVA",
+                                "ARQUIVO_TX2"}) {
         o[QLatin1String(cleared)] = QStringLiteral("NULL");
     }
     if (ticked(a, PCategoria))

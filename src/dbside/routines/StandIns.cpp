@@ -13,6 +13,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgZorva(registry);
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
+    registerFuncoesNfe(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
 }

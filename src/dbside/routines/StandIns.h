@@ -18,6 +18,7 @@ void registerBaseSchemaRoutines(db::RoutineRegistry& registry); // ZORVA, ZORVA_
 void registerPkgZorva(db::RoutineRegistry& registry);            // ZORVA.PKG_ZORVA
 void registerPkgErro(db::RoutineRegistry& registry);             // ZORVA.PKG_ERRO
 void registerPkgInconsistenciaContabil(db::RoutineRegistry& registry); // ZORVA_FIS
+void registerFuncoesNfe(db::RoutineRegistry& registry);          // ZORVA_NFE functions
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";

@@ -139,7 +139,10 @@ struct FakeServer::Private {
         server->Get(".*", handler).Post(".*", handler).Put(".*", handler);
         server->Patch(".*", handler).Delete(".*", handler).Options(".*", handler);
         server->set_keep_alive_timeout(1);
-        port = server->bind_to_any_port("127.0.0.1");
+        if (port > 0)
+            port = server->bind_to_port("127.0.0.1", port) ? port : -1;
+        else
+            port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0)
             throw std::runtime_error("fake server: cannot listen on 127.0.0.1");
         thread = std::thread([this] { server->listen_after_bind(); });
@@ -163,6 +166,13 @@ struct FakeServer::Private {
 FakeServer::FakeServer(Protocol protocol) : d_(std::make_unique<Private>())
 {
     d_->protocol = protocol;
+    d_->start();
+}
+
+FakeServer::FakeServer(Protocol protocol, int port) : d_(std::make_unique<Private>())
+{
+    d_->protocol = protocol;
+    d_->port = port;
     d_->start();
 }
 

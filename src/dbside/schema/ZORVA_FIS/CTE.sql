@@ -255,7 +255,9 @@ CREATE TABLE ZORVA_FIS.CTE (
     MRODO_MOTORISTA_NOME            VARCHAR2(100),
     MRODO_CPF                       VARCHAR2(14),
     REGISTRO_CIOT                   VARCHAR2(12),
-    CNPJ_RESPONSAVEL_CIOT           VARCHAR2(14)
+    CNPJ_RESPONSAVEL_CIOT           VARCHAR2(14),
+    -- The TX2 text of the last send to the electronic-document manager, as the support sees it.
+    ARQUIVO_TX2                     CLOB
 );
 -- The console lists by company and emission date; numbering looks numbers up per issuer,
 -- series and kind.

@@ -1,0 +1,449 @@
+#include "FakeManager.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace zorva::fakes {
+
+namespace {
+
+const QStringList kKinds{QStringLiteral("nfe"), QStringLiteral("nfce"), QStringLiteral("cte"), QStringLiteral("mdfe"),
+                         QStringLiteral("nfse")};
+
+using Params = QList<QPair<QString, QString>>;
+
+// name=value pairs of a query or form, each value decoded; a name without "=" has an empty value.
+Params parsePairs(const QByteArray& text)
+{
+    Params pairs;
+    for (const QByteArray& part : text.split('&')) {
+        if (part.isEmpty())
+            continue;
+        const qsizetype eq = part.indexOf('=');
+        if (eq < 0)
+            pairs.append({decodeFormValue(part), QString()});
+        else
+            pairs.append({decodeFormValue(part.left(eq)), decodeFormValue(part.mid(eq + 1))});
+    }
+    return pairs;
+}
+
+QString value(const Params& params, const QString& name)
+{
+    for (const auto& [n, v] : params)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return v;
+    return {};
+}
+
+bool has(const Params& params, const QString& name)
+{
+    for (const auto& pair : params)
+        if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+Params requestParams(const FakeRequest& request)
+{
+    const qsizetype q = request.target.indexOf('?');
+    Params params = q < 0 ? Params{} : parsePairs(request.target.mid(q + 1));
+    if (request.method == "POST")
+        params += parsePairs(request.body);
+    return params;
+}
+
+QString now()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString wrap(const QString& xml)
+{
+    return xml.isEmpty() ? QString() : QStringLiteral("<![CDATA[") + xml + QStringLiteral("]]>");
+}
+
+QString tag(const QStringList& lines, const QString& name)
+{
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return {};
+}
+
+} // namespace
+
+QString decodeFormValue(const QByteArray& value)
+{
+    QByteArray plain = value;
+    plain.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(plain));
+}
+
+const QStringList& FakeManager::operations()
+{
+    static const QStringList ops{
+        QStringLiteral("envia"), QStringLiteral("consulta"), QStringLiteral("status"), QStringLiteral("modo"),
+        QStringLiteral("resolve"), QStringLiteral("descarta"), QStringLiteral("cancela"), QStringLiteral("email"),
+        QStringLiteral("imprime"), QStringLiteral("xml"), QStringLiteral("exportaxml"), QStringLiteral("inutiliza"),
+        QStringLiteral("encerra"), QStringLiteral("inccond")};
+    return ops;
+}
+
+FakeManager::FakeManager(Protocol protocol) : FakeServer(protocol)
+{
+    setUp();
+}
+
+FakeManager::FakeManager(Protocol protocol, int port) : FakeServer(protocol, port)
+{
+    setUp();
+}
+
+void FakeManager::setUp()
+{
+    for (const QString& kind : kKinds)
+        for (const QString& op : operations())
+            handle(("/ManagerAPIWeb/" + kind + "/" + op).toUtf8(),
+                   [this, kind, op](const FakeRequest& request) { return answer(kind, op, request); });
+    handle("/ManagerAPIWeb/printmanager",
+           [this](const FakeRequest& request) { return answer(QStringLiteral("*"), QStringLiteral("printmanager"), request); });
+}
+
+void FakeManager::setDelimiter(const QString& delimiter)
+{
+    std::lock_guard lock(mutex_);
+    delimiter_ = delimiter;
+}
+
+QString FakeManager::delimiter() const
+{
+    std::lock_guard lock(mutex_);
+    return delimiter_;
+}
+
+void FakeManager::requireCookie(const QString& cnpj, const QString& grupo, const QString& usuario, const QString& senha)
+{
+    std::lock_guard lock(mutex_);
+    cookie_ = QStringList{cnpj, grupo, usuario, senha};
+}
+
+void FakeManager::setOutcome(const QString& chave, const FakeManagerDocument& outcome)
+{
+    std::lock_guard lock(mutex_);
+    outcomes_.insert(chave, outcome);
+}
+
+void FakeManager::put(const FakeManagerDocument& document)
+{
+    std::lock_guard lock(mutex_);
+    if (!store_.contains(document.chave))
+        order_ << document.chave;
+    store_.insert(document.chave, document);
+}
+
+std::optional<FakeManagerDocument> FakeManager::document(const QString& chave) const
+{
+    std::lock_guard lock(mutex_);
+    if (!store_.contains(chave))
+        return std::nullopt;
+    return store_.value(chave);
+}
+
+QList<FakeManagerDocument> FakeManager::documents() const
+{
+    std::lock_guard lock(mutex_);
+    QList<FakeManagerDocument> all;
+    for (const QString& chave : order_)
+        all << store_.value(chave);
+    return all;
+}
+
+void FakeManager::inject(const QString& kind, const QString& op, const FakeAnswer& answer)
+{
+    std::lock_guard lock(mutex_);
+    injected_[kind + QLatin1Char('/') + op].append(answer);
+}
+
+void FakeManager::injectException(const QString& kind, const QString& op, const QString& className,
+                                  const QString& message)
+{
+    inject(kind, op, exception(className, message));
+}
+
+void FakeManager::setNumeroAutomatico(bool on)
+{
+    std::lock_guard lock(mutex_);
+    numeroAutomatico_ = on;
+}
+
+void FakeManager::setMode(const QString& mode)
+{
+    std::lock_guard lock(mutex_);
+    mode_ = mode;
+}
+
+QStringList FakeManager::lots() const
+{
+    std::lock_guard lock(mutex_);
+    return lots_;
+}
+
+FakeAnswer FakeManager::text(const QString& body) const
+{
+    FakeAnswer a;
+    a.body = body.toUtf8();
+    a.contentType = "text/html; charset=utf-8";
+    return a;
+}
+
+FakeAnswer FakeManager::exception(const QString& className, const QString& message) const
+{
+    const QString d = delimiter();
+    return text(QStringLiteral("EXCEPTION") + d + className + d + message);
+}
+
+FakeAnswer FakeManager::answer(const QString& kind, const QString& op, const FakeRequest& request)
+{
+    {
+        std::lock_guard lock(mutex_);
+        for (const QString& key : {kind + QLatin1Char('/') + op, QStringLiteral("*/") + op}) {
+            auto queued = injected_.find(key);
+            if (queued != injected_.end() && !queued->isEmpty())
+                return queued->takeFirst();
+        }
+    }
+    if (std::optional<QStringList> expected = [this] {
+            std::lock_guard lock(mutex_);
+            return cookie_;
+        }()) {
+        const QByteArray cookie = request.header("Cookie");
+        const QString prefix = QStringLiteral("ManagerAPIWeb=");
+        const QString raw = QString::fromLatin1(cookie);
+        const Params got = parsePairs(raw.mid(prefix.size()).chopped(raw.endsWith(QLatin1Char(';')) ? 1 : 0).toLatin1());
+        if (!raw.startsWith(prefix) || value(got, QStringLiteral("cnpj")) != expected->at(0)
+            || value(got, QStringLiteral("grupo")) != expected->at(1)
+            || value(got, QStringLiteral("usuario")) != expected->at(2)
+            || value(got, QStringLiteral("senha")) != expected->at(3))
+            return exception(QStringLiteral("EspdManAutenticacaoException"), QStringLiteral("Usuário ou senha inválidos"));
+    }
+    return dispatch(kind, op, request);
+}
+
+FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const FakeRequest& request)
+{
+    const Params params = requestParams(request);
+    const QString chave = value(params, QStringLiteral("ChaveNota"));
+    if (op == QLatin1String("envia") || (op == QLatin1String("inutiliza") && kind == QLatin1String("cte"))) {
+        const QString arquivo = value(params, QStringLiteral("arquivo"));
+        if (op == QLatin1String("inutiliza"))
+            return text(QStringLiteral("Inutilização de número homologado|102|Inutilizacao de numero homologado"));
+        return send(kind, arquivo);
+    }
+    if (op == QLatin1String("consulta"))
+        return consult(kind, request);
+    if (op == QLatin1String("status")) {
+        std::lock_guard lock(mutex_);
+        // The state words follow the three-digit status code and its separator; the blanks after
+        // them let a reader that skips four characters and one that skips thirteen read the same.
+        return text(QStringLiteral("AMBIENTE=2|MODOATUAL=") + mode_
+                    + QStringLiteral("|SCAN=107|         Servico em Operacao|NORMAL=107|         Servico em Operacao|"
+                                     "[Estatística]|Enviados=") + QString::number(store_.size()));
+    }
+    if (op == QLatin1String("modo")) {
+        std::lock_guard lock(mutex_);
+        if (has(params, QStringLiteral("GetConfig")))
+            return text(QStringLiteral("NumeroAutomatico=") + (numeroAutomatico_ ? QStringLiteral("1") : QStringLiteral("0"))
+                        + QStringLiteral("\r\nMODOOPERACAO=") + mode_ + QStringLiteral("\r\nAMBIENTE=2\r\n"));
+        if (has(params, QStringLiteral("GETVENCIMENTOCERTIFICADO")))
+            return text(QStringLiteral("31/12/2099"));
+        if (has(params, QStringLiteral("Modo"))) {
+            mode_ = value(params, QStringLiteral("Modo"));
+            return text(QStringLiteral("Modo alterado para ") + mode_);
+        }
+        return text(mode_);
+    }
+    if (op == QLatin1String("resolve")) {
+        const auto d = document(chave);
+        if (!d)
+            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
+        return text(QStringLiteral("Documento resolvido: ") + d->situacao);
+    }
+    if (op == QLatin1String("descarta")) {
+        std::lock_guard lock(mutex_);
+        if (!store_.remove(chave))
+            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"),
+                             QStringLiteral("Documento não foi encontrado no Manager"));
+        order_.removeAll(chave);
+        return text(QStringLiteral("Documento descartado"));
+    }
+    if (op == QLatin1String("cancela")) {
+        std::lock_guard lock(mutex_);
+        auto d = store_.find(chave);
+        if (d == store_.end())
+            return text(QStringLiteral("EXCEPTION") + delimiter_ + QStringLiteral("EspdManCTeHandleNotFoundException")
+                        + delimiter_ + QStringLiteral("Documento não foi encontrado"));
+        d->situacao = QStringLiteral("CANCELADA");
+        d->cstat = QStringLiteral("135");
+        d->motivo = QStringLiteral("Evento registrado e vinculado a CT-e");
+        d->dtCancelamento = now();
+        d->protocoloCancelamento = QStringLiteral("9%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
+        d->xmlCancelamento = QStringLiteral("<procEventoCTe versao=\"4.00\"><eventoCTe><chCTe>") + chave
+                             + QStringLiteral("</chCTe></eventoCTe></procEventoCTe>");
+        return text(QStringLiteral("135") + delimiter_ + d->motivo);
+    }
+    if (op == QLatin1String("email"))
+        return text(QStringLiteral("OK,E-mail enviado"));
+    if (op == QLatin1String("imprime")) {
+        if (value(params, QStringLiteral("url")) == QLatin1String("1"))
+            return text(baseUrl() + QStringLiteral("/pdf/") + chave + QStringLiteral(".pdf"));
+        return text(QStringLiteral("OK"));
+    }
+    if (op == QLatin1String("xml")) {
+        const auto d = document(chave);
+        if (!d)
+            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
+        return text(d->xml);
+    }
+    return text(QStringLiteral("OK"));
+}
+
+FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = arquivo.split(breaks, Qt::SkipEmptyParts);
+    std::lock_guard lock(mutex_);
+    lots_ << arquivo;
+    QString lote = tag(lines, QStringLiteral("idLote"));
+    if (lote.isEmpty())
+        lote = tag(lines, QStringLiteral("NumLote"));
+    if (lote.isEmpty())
+        lote = QString::number(nextLot_++);
+
+    // Each document runs from its opening word ("incluirCTe", "INCLUIR", ...) to its closing one.
+    const QString opening = QStringLiteral("incluir") + kind;
+    QList<QStringList> docs;
+    for (const QString& line : lines) {
+        if (line.compare(opening, Qt::CaseInsensitive) == 0 || line.compare(QLatin1String("INCLUIR")) == 0)
+            docs.append(QStringList());
+        if (!docs.isEmpty())
+            docs.last() << line;
+    }
+    int sent = 0;
+    for (const QStringList& doc : docs) {
+        QString chave;
+        for (const QString& line : doc) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            if (eq > 0 && line.left(eq).startsWith(QLatin1String("id_"), Qt::CaseInsensitive)) {
+                chave = line.mid(eq + 1).remove(QRegularExpression(QStringLiteral("^[A-Za-z]+")));
+                break;
+            }
+        }
+        if (chave.isEmpty())
+            continue;
+        FakeManagerDocument d = outcomes_.value(chave, FakeManagerDocument());
+        d.kind = kind;
+        d.chave = chave;
+        d.lote = lote;
+        d.handle = QString::number(order_.size() + 1);
+        d.numero = tag(doc, QStringLiteral("nCT_12"));
+        d.serie = tag(doc, QStringLiteral("serie_11"));
+        d.email = tag(lines, QStringLiteral("emaildestinatario"));
+        d.tx2 = doc.join(QStringLiteral("\r\n"));
+        if (d.protocolo.isEmpty() && d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0)
+            d.protocolo = QStringLiteral("1%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
+        if (d.dtAutorizacao.isEmpty() && !d.protocolo.isEmpty())
+            d.dtAutorizacao = now();
+        if (d.xml.isEmpty() && !d.protocolo.isEmpty())
+            d.xml = QStringLiteral("<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe") + chave
+                    + QStringLiteral("\"/></CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
+                    + d.protocolo + QStringLiteral("</nProt><cStat>") + d.cstat
+                    + QStringLiteral("</cStat></infProt></protCTe></cteProc>");
+        if (!store_.contains(chave))
+            order_ << chave;
+        store_.insert(chave, d);
+        ++sent;
+    }
+    return text(QStringLiteral("Lote ") + lote + QStringLiteral(" recebido: ") + QString::number(sent)
+                + QStringLiteral(" documento(s)"));
+}
+
+QString FakeManager::field(const FakeManagerDocument& d, const QString& name) const
+{
+    const QString n = name.trimmed().toLower();
+    if (n == QLatin1String("nprotenvio") || n == QLatin1String("nprotocolo"))
+        return d.protocolo;
+    if (n == QLatin1String("chave"))
+        return d.chave;
+    if (n == QLatin1String("cstat"))
+        return d.cstat;
+    if (n == QLatin1String("xmotivo") || n == QLatin1String("motivo"))
+        return d.motivo;
+    if (n == QLatin1String("situacao"))
+        return d.situacao;
+    if (n == QLatin1String("envemail"))
+        return d.envEmail;
+    if (n == QLatin1String("emailtomador") || n == QLatin1String("email"))
+        return d.email;
+    if (n == QLatin1String("dtcancelamento"))
+        return d.dtCancelamento;
+    if (n == QLatin1String("dtautorizacao"))
+        return d.dtAutorizacao;
+    if (n == QLatin1String("nct") || n == QLatin1String("nnf") || n == QLatin1String("numero")
+        || n == QLatin1String("nmdf") || n == QLatin1String("nrps"))
+        return d.numero;
+    if (n == QLatin1String("serie"))
+        return d.serie;
+    if (n == QLatin1String("nprotcanc"))
+        return d.protocoloCancelamento;
+    if (n == QLatin1String("nlote"))
+        return d.lote;
+    if (n == QLatin1String("handle"))
+        return d.handle;
+    if (n == QLatin1String("xmlcteautorizado") || n == QLatin1String("xmldestinatario") || n == QLatin1String("xml"))
+        return wrap(d.xml);
+    if (n == QLatin1String("xmlctecancelamento") || n == QLatin1String("xmlcancdestinatario"))
+        return wrap(d.xmlCancelamento);
+    return {};
+}
+
+FakeAnswer FakeManager::consult(const QString& kind, const FakeRequest& request)
+{
+    const Params params = requestParams(request);
+    const QStringList campos = value(params, QStringLiteral("Campos")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // Filtro: conditions name=value joined by " and " ("+and+" before decoding).
+    QList<QPair<QString, QString>> conditions;
+    for (const QString& c : value(params, QStringLiteral("Filtro")).split(QRegularExpression(QStringLiteral("\\s+and\\s+"),
+                                                                                               QRegularExpression::CaseInsensitiveOption))) {
+        const qsizetype eq = c.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            conditions.append({c.left(eq).trimmed(), c.mid(eq + 1).trimmed()});
+    }
+    const int limit = value(params, QStringLiteral("limite")).toInt();
+    std::lock_guard lock(mutex_);
+    QStringList lines;
+    for (const QString& chave : order_) {
+        const FakeManagerDocument& d = store_[chave];
+        if (d.kind != kind)
+            continue;
+        bool match = true;
+        for (const auto& [name, wanted] : conditions)
+            if (field(d, name).compare(wanted, Qt::CaseInsensitive) != 0 && name.compare(QLatin1String("lote"), Qt::CaseInsensitive) != 0)
+                match = false;
+            else if (name.compare(QLatin1String("lote"), Qt::CaseInsensitive) == 0 && d.lote != wanted)
+                match = false;
+        if (!match)
+            continue;
+        QStringList values;
+        for (const QString& campo : campos)
+            values << field(d, campo);
+        lines << values.join(delimiter_);
+        if (limit > 0 && lines.size() >= limit)
+            break;
+    }
+    return text(lines.join(QStringLiteral("\r\n")));
+}
+
+} // namespace zorva::fakes

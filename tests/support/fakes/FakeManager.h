@@ -1,0 +1,109 @@
+#pragma once
+// The electronic-document manager server ("Manager eDoc"), as the module's client sees it: every
+// operation of the catalogue under /ManagerAPIWeb/<kind>/<op>, a store of documents by access key
+// filled by the TX2 sends, consults answered field by field in the order Campos asks, and the
+// state changes of resolve, descarta and cancela. A stand-in for tests and the demo, not the real
+// server.
+//
+// Tests script it per key (the outcome a sent document gets), per operation (an EXCEPTION
+// answer, an HTTP error, a delay, a cut connection, any raw answer) and read every request from
+// the log of the base class. Query keys are matched without regard to case (the module sends
+// both ChaveNota and chavenota), and so are TX2 tag names.
+//
+//     fakes::FakeManager manager;
+//     manager.setOutcome(chave, {.situacao = "REJEITADA", .cstat = "204", .motivo = "Duplicidade de CT-e"});
+#include "fakes/FakeServer.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+
+namespace zorva::fakes {
+
+struct FakeManagerDocument {
+    QString kind; // "cte", "nfe", "mdfe", ...
+    QString chave;
+    QString situacao = QStringLiteral("AUTORIZADA");
+    QString cstat = QStringLiteral("100");
+    QString motivo = QStringLiteral("Autorizado o uso do CT-e");
+    QString protocolo;
+    QString dtAutorizacao;
+    QString dtCancelamento;
+    QString protocoloCancelamento;
+    QString numero;
+    QString serie;
+    QString lote;
+    QString handle;
+    QString envEmail = QStringLiteral("N");
+    QString email;
+    QString xml;             // the processed document (cteProc ...); made up from the TX2 when empty
+    QString xmlCancelamento; // the cancellation event
+    QString tx2;             // the document's TX2 lines as received
+};
+
+class FakeManager : public FakeServer {
+public:
+    explicit FakeManager(Protocol protocol = Protocol::Http);
+    // On a fixed port (the demo program).
+    FakeManager(Protocol protocol, int port);
+
+    void setDelimiter(const QString& delimiter);
+    QString delimiter() const;
+
+    // The credentials the Cookie must carry; any request without them gets an EXCEPTION answer.
+    // Nothing is checked until this is called.
+    void requireCookie(const QString& cnpj, const QString& grupo, const QString& usuario, const QString& senha);
+
+    // The state a document sent under this key takes (its key, kind, number and lot come from the
+    // send).
+    void setOutcome(const QString& chave, const FakeManagerDocument& outcome);
+    // Puts a document in the store as if it had been sent.
+    void put(const FakeManagerDocument& document);
+    std::optional<FakeManagerDocument> document(const QString& chave) const;
+    QList<FakeManagerDocument> documents() const;
+
+    // The next request to kind/op gets this answer instead of the normal one (answers queue up;
+    // kind "*" matches every kind).
+    void inject(const QString& kind, const QString& op, const FakeAnswer& answer);
+    // The next request to kind/op answers "EXCEPTION" + class + message, separated by the delimiter.
+    void injectException(const QString& kind, const QString& op, const QString& className, const QString& message);
+
+    // Answers of "modo?GetConfig=1" and "status".
+    void setNumeroAutomatico(bool on);
+    void setMode(const QString& mode);
+
+    // Lots received (their TX2 text, decoded).
+    QStringList lots() const;
+
+    static const QStringList& operations();
+
+private:
+    FakeAnswer answer(const QString& kind, const QString& op, const FakeRequest& request);
+    FakeAnswer dispatch(const QString& kind, const QString& op, const FakeRequest& request);
+    FakeAnswer send(const QString& kind, const QString& text);
+    FakeAnswer consult(const QString& kind, const FakeRequest& request);
+    FakeAnswer text(const QString& body) const;
+    FakeAnswer exception(const QString& className, const QString& message) const;
+    QString field(const FakeManagerDocument& d, const QString& name) const;
+    void setUp();
+
+    mutable std::recursive_mutex mutex_;
+    QString delimiter_ = QStringLiteral("|");
+    std::optional<QStringList> cookie_;
+    QMap<QString, FakeManagerDocument> outcomes_;
+    QMap<QString, FakeManagerDocument> store_;
+    QStringList order_;
+    QMap<QString, QList<FakeAnswer>> injected_;
+    QStringList lots_;
+    bool numeroAutomatico_ = false;
+    QString mode_ = QStringLiteral("NORMAL");
+    int nextLot_ = 1;
+    int nextProtocol_ = 1;
+};
+
+// Percent-decoding of a form or query value ("+" is a blank).
+QString decodeFormValue(const QByteArray& value);
+
+} // namespace zorva::fakes
