@@ -5,13 +5,35 @@ set(ZORVA_PCH_HEADERS
   <algorithm> <functional> <map> <memory> <optional> <stdexcept> <string> <vector>
   <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>)
 
+include(${CMAKE_CURRENT_LIST_DIR}/ZorvaLayers.cmake)
+
+# The include root of a library: a folder of links to the folders of src/ it may include from
+# (zorva_allowed_folders), so that an include against the layers does not compile. Libraries
+# that link it see its root too: a subset of what they may see when the links follow the layers.
+function(zorva_include_root target)
+  file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  zorva_allowed_folders(${dir} "${ZORVA_SOURCE_DIRS}" allowed)
+  if(NOT allowed)
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    return()
+  endif()
+  set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(folder IN LISTS allowed)
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # zorva_library(<target> [DEPS <targets...>])
 function(zorva_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  zorva_include_root(${target})
   target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
   target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS})
   set_property(GLOBAL APPEND PROPERTY ZORVA_LIBRARIES ${target})
@@ -23,6 +45,7 @@ function(zorva_test target)
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS} <gtest/gtest.h>)
   gtest_discover_tests(${target}

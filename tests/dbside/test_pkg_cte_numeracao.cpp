@@ -61,12 +61,21 @@ TEST_F(Numeracao, FollowsTheNumbersAlreadyStored)
     EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 1).toLongLong(), 41) << "a stored CT-e keeps its own number";
 }
 
-TEST_F(Numeracao, ADuplicatedStoredNumberIsRenumbered)
+TEST_F(Numeracao, ANumberIsStoredOnceAndAReservationAnotherCteTookIsRenumbered)
 {
-    // Two CT-es saved with the same number (typed at the same time): the one asking again for
-    // its number gets a new one.
+    // The CT-e table's key refuses a second CT-e with the same issuer, series, kind and number,
+    // whichever workstation stores it.
     cte(1, {{"SERIE", 1}, {"ESPECIE", "CTe"}, {"NUMERO_DOCUMENTO", 7}});
-    cte(2, {{"SERIE", 1}, {"ESPECIE", "CTe"}, {"NUMERO_DOCUMENTO", 7}});
+    try {
+        cte(2, {{"SERIE", 1}, {"ESPECIE", "CTe"}, {"NUMERO_DOCUMENTO", 7}});
+        ADD_FAILURE() << "a second CT-e number 7 was stored";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.uniqueViolation()) << e.what();
+    }
+    // A CT-e whose reservation another CT-e took meanwhile asks again: it gets a new number.
+    cte(2, {{"SERIE", 1}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_NUMERO_RESERVADO"),
+              {{"EMITENTE_ID_ENTIDADE", kEmitente}, {"SERIE", 1}, {"ESPECIE", "CTe"}, {"NUMERO_DOCUMENTO", 7}, {"ID_CTE", 2}});
     EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 2).toLongLong(), 8);
     EXPECT_EQ(manual(kEmitente, 1, QStringLiteral("CTe"), 3).toLongLong(), 9) << "the new number stays reserved";
 }

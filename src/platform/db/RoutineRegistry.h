@@ -25,8 +25,9 @@ enum class RoutineAccess {
     Reads,      // reads rows and session state only: callable anywhere
     Writes,     // writes rows or session state: callable from PL/SQL blocks and from inside a
                 // statement that writes (DML, its triggers), refused in a query (ORA-14551)
-    Autonomous, // writes in a transaction of its own (PRAGMA AUTONOMOUS_TRANSACTION): callable
-                // from a query too, but never in the read-only mode
+    Autonomous, // writes, and is autonomous in Oracle (PRAGMA AUTONOMOUS_TRANSACTION): callable
+                // from a query too, but never in the read-only mode. Here it still writes in
+                // the caller's transaction.
 };
 
 using RoutineArgs = std::vector<QVariant>;

@@ -96,7 +96,8 @@ TEST_F(FileDatabase, SessionsOnOneFileShareCommitsButNotPrivateTables)
     a->execute(QStringLiteral(
         "CREATE TABLE ZORVA.T (A NUMBER);"
         "CREATE GLOBAL TEMPORARY TABLE ZORVA.CLAUSULA_IN (CHAVE NUMBER, NUMERO NUMBER, DATA DATE) ON COMMIT PRESERVE ROWS"));
-    auto b = Connection::open(file("erp.db"));
+    auto b = a->openSession();
+    EXPECT_EQ(b->path(), a->path());
     Query::run(*a, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (15, 1)"));
     Query::run(*b, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO, DATA) VALUES (15, 2, '01/02/2024')"));
     EXPECT_EQ(Query::scalar(*a, QStringLiteral("SELECT SUM(NUMERO) FROM ZORVA.CLAUSULA_IN")).toInt(), 1);
@@ -109,6 +110,24 @@ TEST_F(FileDatabase, SessionsOnOneFileShareCommitsButNotPrivateTables)
     EXPECT_EQ(Query::scalar(*b, QStringLiteral("SELECT COUNT(*) FROM ZORVA.T")).toInt(), 0) << "not yet committed";
     a->commit();
     EXPECT_EQ(Query::scalar(*b, QStringLiteral("SELECT COUNT(*) FROM ZORVA.T")).toInt(), 1);
+}
+
+TEST(Catalog, ObjectsAreFoundByTheirOracleNames)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral(
+        "CREATE TABLE ZORVA_FIS.NOTA (ID NUMBER);"
+        "CREATE INDEX ZORVA_FIS.IX_NOTA ON ZORVA_FIS.NOTA (ID);"
+        "CREATE OR REPLACE VIEW ZORVA_FIS.V_NOTA AS SELECT ID FROM ZORVA_FIS.NOTA;"
+        "CREATE SEQUENCE ZORVA_FIS.SQ_NOTA;"
+        "CREATE GLOBAL TEMPORARY TABLE ZORVA.CHAVES (CHAVE NUMBER) ON COMMIT PRESERVE ROWS;"
+        "CREATE TABLE AVULSA (ID NUMBER)"));
+    for (const char* name : {"ZORVA_FIS.NOTA", "zorva_fis.nota", "ZORVA_FIS.IX_NOTA", "ZORVA_FIS.V_NOTA",
+                             "ZORVA_FIS.SQ_NOTA", "ZORVA.CHAVES", "AVULSA", "SYS.AVULSA"})
+        EXPECT_TRUE(c->hasObject(QLatin1String(name))) << name;
+    for (const char* name : {"ZORVA_FIS.OUTRA", "ZORVA.NOTA", "ZORVA_FIS.SQ_OUTRA", "NOTA"})
+        EXPECT_FALSE(c->hasObject(QLatin1String(name))) << name;
+    EXPECT_THROW(c->openSession(), DbError) << "no other session reaches an in-memory database";
 }
 
 TEST_F(FileDatabase, LinkReadsAndWritesTheAttachedFile)

@@ -260,6 +260,6 @@ CREATE TABLE ZORVA_FIS.CTE (
     ARQUIVO_TX2                     CLOB
 );
 -- The console lists by company and emission date; numbering looks numbers up per issuer,
--- series and kind.
+-- series and kind, and no two CT-es carry the same number, whichever workstation stores them.
 CREATE INDEX ZORVA_FIS.IX_CTE_EMPRESA_EMISSAO ON ZORVA_FIS.CTE (CODIGO_EMPRESA, DATA_EMISSAO);
-CREATE INDEX ZORVA_FIS.IX_CTE_NUMERACAO ON ZORVA_FIS.CTE (EMITENTE_ID_ENTIDADE, SERIE, ESPECIE, NUMERO_DOCUMENTO);
+CREATE UNIQUE INDEX ZORVA_FIS.IX_CTE_NUMERACAO ON ZORVA_FIS.CTE (EMITENTE_ID_ENTIDADE, SERIE, ESPECIE, NUMERO_DOCUMENTO);
