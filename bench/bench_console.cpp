@@ -79,23 +79,6 @@ void companies(db::Connection& c)
     }
 }
 
-void build(const QString& path);
-
-void buildDatabase(const QString& path)
-{
-    std::fprintf(stderr, "building %s with %lld CT-es...\n", qPrintable(path), kCtes);
-    QElapsedTimer timer;
-    timer.start();
-    // Built aside and renamed when complete, so that an interrupted build is never reused.
-    const QString building = path + QStringLiteral(".building");
-    for (const QString& stale : {building, building + QStringLiteral("-wal"), building + QStringLiteral("-shm")})
-        QFile::remove(stale);
-    build(building);
-    if (!QFile::rename(building, path))
-        throw std::runtime_error("cannot rename the benchmark database");
-    std::fprintf(stderr, "built in %.0f s\n", timer.elapsed() / 1000.0);
-}
-
 void build(const QString& path)
 {
     auto c = dbside::createDatabase(path);
@@ -125,6 +108,21 @@ void build(const QString& path)
               {{"ID_CTE_MOTORISTA", QStringLiteral("(%1) * 10 + MOD(T.ID_CTE_MOTORISTA, 10)").arg(id)}, {"ID_CTE", id}});
     c->commit();
     c->execute(QStringLiteral("ANALYZE"));
+}
+
+void buildDatabase(const QString& path)
+{
+    std::fprintf(stderr, "building %s with %lld CT-es...\n", qPrintable(path), kCtes);
+    QElapsedTimer timer;
+    timer.start();
+    // Built aside and renamed when complete, so that an interrupted build is never reused.
+    const QString building = path + QStringLiteral(".building");
+    for (const QString& stale : {building, building + QStringLiteral("-wal"), building + QStringLiteral("-shm")})
+        QFile::remove(stale);
+    build(building);
+    if (!QFile::rename(building, path))
+        throw std::runtime_error("cannot rename the benchmark database");
+    std::fprintf(stderr, "built in %.0f s\n", timer.elapsed() / 1000.0);
 }
 
 std::unique_ptr<db::Connection> openDatabase()
@@ -236,6 +234,7 @@ void monthThroughTheDataset(db::Connection& c, double& listSeconds)
 {
     const CteListaFiltro f = monthOfCompany1();
     int rows = 0;
+    int fields = 0;
     std::size_t bytes = 0;
     listSeconds = medianSeconds([&] {
         db::Dataset list;
@@ -245,12 +244,12 @@ void monthThroughTheDataset(db::Connection& c, double& listSeconds)
         list.Open();
         list.Last();
         rows = list.RecordCount();
+        fields = list.FieldCount();
         bytes = heapInUse() - before;
     });
     report(QStringLiteral("All rows of one month of one company (%1 rows)").arg(rows),
            QStringLiteral("%1 s").arg(listSeconds, 0, 'f', 3));
-    report(QStringLiteral("Heap bytes per fetched row of the console's list (%1 fields)")
-               .arg(CteListQuery::SQL().size()),
+    report(QStringLiteral("Heap bytes per fetched row of the console's list (%1 fields)").arg(fields),
            QString::number(rows ? bytes / std::size_t(rows) : 0), QStringLiteral("< 3072"));
 }
 

@@ -228,8 +228,9 @@ TEST_P(CteListStatements, TheFilterStatementReturnsTheRowsAndValuesOfTheWholeSta
                                         << CteListQuery::SQL(filtro).join(u'\n').toStdString();
         comLinhas += esperado.size() > 1 ? 1 : 0;
     }
-    if (caixas != 0)
+    if (caixas != 0) {
         EXPECT_GT(comLinhas, 0) << "the fixture lists rows for some combinations";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(StateBoxes, CteListStatements, ::testing::Range(0, 16),

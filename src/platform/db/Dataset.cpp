@@ -279,18 +279,12 @@ void Dataset::Private::readRows(Query& query)
 {
     const int columns = query.columnCount();
     PackedRow::Builder builder;
-    const char* text = nullptr;
-    std::size_t size = 0;
     while (query.next()) {
         auto row = std::make_unique<Row>();
         row->id = nextRowId++;
         builder.start(fields.size());
-        for (int i = 0; i < columns; ++i) {
-            if (query.asciiText(i, text, size))
-                builder.setAscii(i, text, size);
-            else
-                builder.set(i, query.value(i));
-        }
+        for (int i = 0; i < columns; ++i)
+            query.packValue(i, builder, size_t(i));
         row->values = builder.build();
         rows.push_back(std::move(row));
     }

@@ -268,17 +268,41 @@ void PackedRow::pack(const std::vector<QVariant>& values)
 
 void PackedRow::Builder::start(std::size_t count)
 {
-    entries_.assign(count, Entry());
+    entries_.resize(count);
+    for (Entry& e : entries_) {
+        if (e.source == Source::Variant)
+            e.value = QVariant();
+        e.source = Source::Null;
+    }
 }
 
 void PackedRow::Builder::set(std::size_t i, const QVariant& value)
 {
-    entries_.at(i) = Entry{value, nullptr, 0};
+    Entry& e = entries_.at(i);
+    e.source = Source::Variant;
+    e.value = value;
+}
+
+void PackedRow::Builder::setInteger(std::size_t i, qint64 value)
+{
+    Entry& e = entries_.at(i);
+    e.source = Source::Integer;
+    e.integer = value;
+}
+
+void PackedRow::Builder::setDouble(std::size_t i, double value)
+{
+    Entry& e = entries_.at(i);
+    e.source = Source::Double;
+    e.real = value;
 }
 
 void PackedRow::Builder::setAscii(std::size_t i, const char* text, std::size_t size)
 {
-    entries_.at(i) = Entry{QVariant(), text, size};
+    Entry& e = entries_.at(i);
+    e.source = Source::Ascii;
+    e.ascii = text;
+    e.size = size;
 }
 
 struct PackedRow::Builder::Scratch {
@@ -298,8 +322,24 @@ PackedRow PackedRow::Builder::build() const
     std::size_t data = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& e = entries_[i];
-        streamed[i].clear();
-        plans[i] = e.ascii ? Plan{Latin1, e.size} : plan(e.value, streamed[i]);
+        switch (e.source) {
+        case Source::Null:
+            plans[i] = Plan{Null, 0};
+            break;
+        case Source::Ascii:
+            plans[i] = Plan{Latin1, e.size};
+            break;
+        case Source::Integer:
+            plans[i] = Plan{Int64, sizeof(qint64)};
+            break;
+        case Source::Double:
+            plans[i] = Plan{Double, sizeof(double)};
+            break;
+        case Source::Variant:
+            streamed[i].clear();
+            plans[i] = plan(e.value, streamed[i]);
+            break;
+        }
         data += plans[i].size;
     }
     const bool wide = data > 0xFFFF;
@@ -320,11 +360,22 @@ PackedRow PackedRow::Builder::build() const
         const Entry& e = entries_[i];
         kinds[i] = std::byte(plans[i].kind);
         putOffset(offsets, i, wide, std::size_t(out - start));
-        if (e.ascii) {
+        switch (e.source) {
+        case Source::Null:
+            break;
+        case Source::Ascii:
             std::memcpy(out, e.ascii, e.size);
             out += e.size;
-        } else {
+            break;
+        case Source::Integer:
+            put(out, e.integer);
+            break;
+        case Source::Double:
+            put(out, e.real);
+            break;
+        case Source::Variant:
             write(out, e.value, plans[i].kind, streamed[i]);
+            break;
         }
     }
     putOffset(offsets, count, wide, std::size_t(out - start));

@@ -41,16 +41,22 @@ public:
         // Starts a row of `count` values, every one null.
         void start(std::size_t count);
         void set(std::size_t i, const QVariant& value);
+        void setInteger(std::size_t i, qint64 value);
+        void setDouble(std::size_t i, double value);
         // A text of 7-bit characters, read where it lies when build() runs.
         void setAscii(std::size_t i, const char* text, std::size_t size);
         PackedRow build() const;
 
     private:
         friend class PackedRow;
+        enum class Source : unsigned char { Null, Variant, Ascii, Integer, Double };
         struct Entry {
+            Source source = Source::Null;
             QVariant value;
             const char* ascii = nullptr;
             std::size_t size = 0;
+            qint64 integer = 0;
+            double real = 0;
         };
         std::vector<Entry> entries_;
         // Reused from row to row: a dataset packs its rows one after another. A member, not a

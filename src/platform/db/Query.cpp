@@ -397,23 +397,45 @@ QVariant Query::value(int i) const
     }
 }
 
-bool Query::asciiText(int i, const char*& text, std::size_t& size) const
+void Query::packValue(int i, PackedRow::Builder& row, std::size_t slot) const
 {
     if (!d_->hasRow || size_t(i) >= d_->columns.size())
-        return false;
+        return;
     sqlite3_value* v = sqlite3_column_value(d_->stmt, i);
-    if (sqlite3_value_type(v) != SQLITE_TEXT)
-        return false;
-    const auto* bytes = sqlite3_value_text(v);
-    const int count = sqlite3_value_bytes(v);
-    if (count == 0)
-        return false;
-    for (int k = 0; k < count; ++k)
-        if (bytes[k] >= 0x80)
-            return false;
-    text = reinterpret_cast<const char*>(bytes);
-    size = std::size_t(count);
-    return true;
+    const ColumnType type = d_->columns[size_t(i)].type;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        if (type != ColumnType::Date) {
+            row.setInteger(slot, sqlite3_value_int64(v));
+            return;
+        }
+        break;
+    case SQLITE_FLOAT:
+        if (type != ColumnType::Date && (type != ColumnType::Unknown || sqlite3_value_subtype(v) != kDateSubtype)) {
+            row.setDouble(slot, sqlite3_value_double(v));
+            return;
+        }
+        break;
+    case SQLITE_TEXT: {
+        const auto* bytes = sqlite3_value_text(v);
+        const int count = sqlite3_value_bytes(v);
+        if (count == 0)
+            return;
+        int k = 0;
+        while (k < count && bytes[k] < 0x80)
+            ++k;
+        if (k == count) {
+            row.setAscii(slot, reinterpret_cast<const char*>(bytes), std::size_t(count));
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    row.set(slot, value(i));
 }
 
 QVariant Query::value(const QString& name) const

@@ -3,6 +3,7 @@
 // qint64, double, QString, QDateTime, QByteArray. An empty string bound is NULL, as on Oracle.
 // Result column names come back in upper case unless the SQL quoted them.
 #include "Connection.h"
+#include "DatasetRow.h"
 
 #include <QDateTime>
 #include <QString>
@@ -55,9 +56,9 @@ public:
     int columnIndex(const QString& name) const; // -1 when absent; ignores case
     QVariant value(int i) const;
     QVariant value(const QString& name) const; // throws DbError naming the field when absent
-    // When value i is a non-empty text of 7-bit characters: its bytes, valid until the next
-    // step (a reader that keeps rows copies them without making a QString first).
-    bool asciiText(int i, const char*& text, std::size_t& size) const;
+    // Value i into slot `slot` of a packed row being built: the same value value(i) gives,
+    // numbers and 7-bit texts without a QVariant or a QString on the way.
+    void packValue(int i, PackedRow::Builder& row, std::size_t slot) const;
 
     // The first column of the first row, or a null QVariant when there is no row.
     static QVariant scalar(Connection& c, const QString& sql,

@@ -1,7 +1,10 @@
 // Rows packed into one allocation give back exactly the values they were given: type, null-ness,
 // a text's emptiness, a date's time of day and zone, texts beyond Latin-1 and rows too large
 // for two-byte offsets.
+#include "platform/db/Connection.h"
+#include "platform/db/Dataset.h"
 #include "platform/db/DatasetRow.h"
+#include "platform/db/Query.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -82,6 +85,44 @@ TEST(PackedRow, AWideMostlyEmptyRowStaysSmall)
     const PackedRow row(values);
     EXPECT_LT(row.bytes(), values.size() * 4 + 60 * 10);
     EXPECT_EQ(row.unpack(), values);
+}
+
+// The dataset packs each value straight from the statement: what a field reads is exactly what
+// the query reads, for every kind of column and expression.
+TEST(PackedRow, ADatasetReadsWhatItsQueryReads)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE T (ID NUMBER(9), N NUMBER(15,2), R FLOAT, S VARCHAR2(40), D DATE, "
+                              "C CLOB, B BLOB)"));
+    const QDateTime noon(QDate(2026, 3, 10), QTime(12, 30, 15));
+    const std::vector<std::pair<QString, QVariant>> rows[] = {
+        {{"ID", 1}, {"N", 1234.5}, {"R", 0.1}, {"S", "ascii only"}, {"D", noon}, {"C", "memo"}, {"B", QByteArray("\x01\x02", 2)}},
+        {{"ID", 2}, {"N", 7}, {"R", -2.5}, {"S", "São José – €"}, {"D", QDate(2026, 1, 1).startOfDay()}, {"C", "ção"}, {"B", QVariant()}},
+        {{"ID", 3}, {"N", QVariant()}, {"R", QVariant()}, {"S", ""}, {"D", QVariant()}, {"C", QVariant()}, {"B", QVariant()}},
+    };
+    for (const auto& row : rows)
+        Query::run(*c, QStringLiteral("INSERT INTO T VALUES (:ID, :N, :R, :S, :D, :C, :B)"), row);
+    const QString sql = QStringLiteral(
+        "SELECT T.*, D + 1 AMANHA, N * 2 DOBRO, S || '!' GRITO, LENGTH(S) TAMANHO, TRUNC(D) DIA FROM T ORDER BY ID");
+    Query q(*c, sql);
+    q.exec();
+    Dataset ds;
+    ds.SetConnection(c.get());
+    ds.SQL.SetText(sql);
+    ds.Open();
+    int read = 0;
+    for (ds.First(); !ds.Eof(); ds.Next(), ++read) {
+        ASSERT_TRUE(q.next());
+        ASSERT_EQ(ds.FieldCount(), q.columnCount());
+        for (int i = 0; i < q.columnCount(); ++i) {
+            const QVariant expected = q.value(i);
+            const QVariant got = ds.Fields(i).Value();
+            EXPECT_EQ(got.typeId(), expected.typeId()) << q.columnName(i).toStdString() << " row " << read;
+            EXPECT_EQ(got, expected) << q.columnName(i).toStdString() << " row " << read << ": " << describe(got)
+                                     << " against " << describe(expected);
+        }
+    }
+    EXPECT_EQ(read, 3);
 }
 
 } // namespace
