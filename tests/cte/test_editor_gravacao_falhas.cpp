@@ -70,6 +70,9 @@ TEST_F(GravacaoComFalhas, AFailureAtEachWriteLeavesNothingAndTheRetryStoresTheUn
             EXPECT_EQ(test::diff(inicial, foto()), "");
             EXPECT_FALSE(db.connection().inTransaction());
             EXPECT_EQ(valor("DESTINATARIO_CEP").toString(), QStringLiteral("80010-000")) << "the edits are kept";
+            EXPECT_EQ(valor("DESTINATARIO_ID_LOCAL_ENTREGA").toLongLong(), 0)
+                << "the place the failed save registered went with it";
+            EXPECT_TRUE(valor("TIPO_AMBIENTE").isNull()) << "the save's completions went with it";
             falhas.clear();
         });
         EXPECT_EQ(test::diff(esperado, foto()), "");

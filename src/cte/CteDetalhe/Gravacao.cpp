@@ -25,10 +25,32 @@ void TF_CteDetalhe::NovoRegistro(db::Dataset& MTable)
     TF_DetailGrid5::NovoRegistro(MTable);
 }
 
+// The save rules complete the row (a delivery place registered, a number, the environment...);
+// a save that fails is undone in the database, and so are its completions in the row: the row
+// is back as the user left it, and the retry completes it again.
+void TF_CteDetalhe::gravaDesfazendoNaFalha(const std::function<void()>& grava)
+{
+    db::Dataset& cte = Cte();
+    QVariantList antes;
+    for (int i = 0; i < cte.FieldCount(); ++i)
+        antes << cte.Fields(i).Value();
+    try {
+        grava();
+    } catch (...) {
+        if (db::IsEditState(cte.State()))
+            for (int i = 0; i < cte.FieldCount(); ++i) {
+                db::Field& campo = cte.Fields(i);
+                if (campo.Kind() == db::FieldKind::Data && campo.Value() != antes.at(i))
+                    campo.SetValue(antes.at(i));
+            }
+        throw;
+    }
+}
+
 void TF_CteDetalhe::gravaCte()
 {
     const bool novo = Cte().State() == db::DatasetState::Insert;
-    Grava();
+    gravaDesfazendoNaFalha([this] { Grava(); });
     // Written and committed with the CT-e: no longer pending for the next save.
     Console().Q_Observacoes->CommitUpdates();
     if (novo)
@@ -38,7 +60,7 @@ void TF_CteDetalhe::gravaCte()
 // The user's own save: the CT-e is his from now on, whatever stored it first.
 void TF_CteDetalhe::B_GravaClick(QObject* Sender)
 {
-    TF_DetailGrid5::B_GravaClick(Sender);
+    gravaDesfazendoNaFalha([this, Sender] { TF_DetailGrid5::B_GravaClick(Sender); });
     novoGravadoAntes_ = false;
 }
 

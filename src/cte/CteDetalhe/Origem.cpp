@@ -107,8 +107,12 @@ void copiaGrupo(const GrupoOrigem& grupo, qint64 origem, qint64 destino)
     for (linhas->First(); !linhas->Eof(); linhas->Next()) {
         ParametrosConsulta valores{{QStringLiteral("chave"), ProximoValorSequencia(QLatin1String(grupo.sequencia))},
                                    {QStringLiteral("id_cte"), destino}};
-        for (const QString& coluna : colunas)
-            valores.emplace_back(coluna, linhas->FieldByName(coluna).Value());
+        for (const QString& coluna : colunas) {
+            const db::Field& valor = linhas->FieldByName(coluna);
+            // An insurer is a key: none rather than 0.
+            const bool semSeguradora = coluna == QLatin1String("ID_SEGURADORA") && numeroOuZero(valor) <= 0;
+            valores.emplace_back(coluna, semSeguradora ? QVariant() : valor.Value());
+        }
         db::Query::run(base, insere, valores);
     }
 }

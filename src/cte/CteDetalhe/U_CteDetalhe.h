@@ -820,6 +820,7 @@ private:
     // The save, new and close commands of the record editor, aware of a new CT-e that a row
     // group stored before the user saved it.
     void ligaGravacao();
+    void gravaDesfazendoNaFalha(const std::function<void()>& grava);
     void descartaCteNovo();
     // True from the save-first of a new CT-e until the user saves or leaves it.
     bool novoGravadoAntes_ = false;

@@ -158,8 +158,7 @@ private:
         if (intSeen_++ == 0)
             for (int p = int(intStr_.size()); p > place; --p)
                 integerDigit(p);
-        // A placeholder after the exponent was never counted: it has no digit to show.
-        if (place >= 1 && place <= intStr_.size())
+        if (place <= intStr_.size())
             integerDigit(place);
     }
 
