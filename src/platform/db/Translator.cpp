@@ -507,13 +507,16 @@ void createSequence(const Tokens& t, const QString& original, Translation& out)
 }
 
 // Drops "ON COMMIT PRESERVE|DELETE ROWS" and turns the head into a CREATE TEMP TABLE.
-Tokens temporaryTableTokens(const Tokens& t)
+Tokens temporaryTableTokens(const Tokens& t, const QString& original)
 {
     Tokens out;
     size_t i = sql::nextSignificant(t, 0);
-    // CREATE GLOBAL TEMPORARY TABLE
-    for (int k = 0; k < 4; ++k)
+    // CREATE GLOBAL TEMPORARY TABLE, nothing else between: the head is replaced whole.
+    for (const char* word : {"CREATE", "GLOBAL", "TEMPORARY", "TABLE"}) {
+        if (i >= t.size() || !t[i].isWord(word))
+            throw DbError(QStringLiteral("ORA-00901: invalid CREATE command"), original);
         i = sql::nextSignificant(t, i + 1);
+    }
     out.push_back({TokenKind::Word, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ")});
     for (; i < t.size(); ++i) {
         if (t[i].isWord("ON")) {
@@ -527,13 +530,16 @@ Tokens temporaryTableTokens(const Tokens& t)
 }
 
 // "CREATE OR REPLACE [FORCE] VIEW" and "CREATE [FORCE] VIEW" become "CREATE VIEW".
-Tokens viewTokens(const Tokens& t, bool& replace)
+Tokens viewTokens(const Tokens& t, bool& replace, const QString& original)
 {
     Tokens out{{TokenKind::Word, QStringLiteral("CREATE VIEW ")}};
     size_t i = sql::nextSignificant(t, 0);
+    // Only the words of the head may stand before VIEW: it is replaced whole.
     while (i < t.size() && !t[i].isWord("VIEW")) {
         if (t[i].isWord("REPLACE"))
             replace = true;
+        else if (!t[i].isWord("CREATE") && !t[i].isWord("OR") && !t[i].isWord("FORCE") && !t[i].isWord("NOFORCE"))
+            throw DbError(QStringLiteral("ORA-00901: invalid CREATE command"), original);
         i = sql::nextSignificant(t, i + 1);
     }
     for (i = sql::nextSignificant(t, i + 1); i < t.size(); ++i)
@@ -606,12 +612,12 @@ Translation translate(const Tokens& tokens, const QString& original, const Trans
         createSequence(tokens, original, out);
     } else if (first == QLatin1String("CREATE") && head.value(1) == QLatin1String("GLOBAL")
                && head.value(2) == QLatin1String("TEMPORARY")) {
-        const Tokens t = temporaryTableTokens(tokens);
+        const Tokens t = temporaryTableTokens(tokens, original);
         rewrite(t);
         out.kind = StatementKind::CreateTemporaryTable;
         out.objectName = createdObject(tokens);
     } else if (first == QLatin1String("CREATE") && head.mid(0, 5).contains(QLatin1String("VIEW"))) {
-        const Tokens t = viewTokens(tokens, out.replace);
+        const Tokens t = viewTokens(tokens, out.replace, original);
         rewrite(t);
         out.kind = StatementKind::CreateView;
         out.objectName = createdObject(tokens);

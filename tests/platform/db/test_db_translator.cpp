@@ -178,7 +178,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TranslatorRefuses, ::testing::Values(
     Refused{"SkipWithoutLocked", "SELECT 'a' FROM T FOR UPDATE SKIP 'b'"},
     Refused{"OfWithoutName", "SELECT 'a' FROM T FOR UPDATE OF 'b'"},
     Refused{"TextAfterForUpdate", "SELECT 'a' FROM T FOR UPDATE NOWAIT 'b'"},
-    Refused{"UnterminatedQQuote", "SELECT q'[abc]x' FROM DUAL"}),
+    Refused{"UnterminatedQQuote", "SELECT q'[abc]x' FROM DUAL"},
+    Refused{"TextBeforeView", "CREATE 'x' VIEW V AS SELECT 1 A FROM DUAL"},
+    Refused{"TextInsideTheTemporaryTableHead", "CREATE GLOBAL TEMPORARY 'x' TABLE T (A NUMBER)"}),
     zorva::test::CaseName());
 
 TEST(TranslatorErrors, ANulByteIsRefusedNotCut)
