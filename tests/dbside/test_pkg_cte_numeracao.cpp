@@ -124,20 +124,32 @@ TEST_F(Numeracao, TheStoredRowTakesTheKindOfItsNumber)
 namespace zorva::dbside::pkg_cte_test {
 namespace {
 
-// Two workstations on one database asking for numbers at the same moment (each reservation its
-// own unit of work, as the copy makes them): every number is handed out once, none is skipped,
-// and neither workstation sees an error.
-TEST(NumeracaoConcorrente, TwoSessionsAskingTogetherGetDistinctNumbers)
+// Two workstations on one database asking for numbers at the same moment: every number is
+// handed out once, none is skipped, and neither workstation sees an error. Asked as the copy
+// does (each reservation its own unit of work) and as the editor does (a block, which takes the
+// write lock first and waits for the other workstation's: a query calling the numbering would
+// fail at once on a busy database, since a read cannot wait to become a write).
+class NumeracaoConcorrente : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(NumeracaoConcorrente, TwoSessionsAskingTogetherGetDistinctNumbers)
 {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     const auto primeira = createDatabase(pasta.filePath(QStringLiteral("zorva.db")));
     const auto segunda = primeira->openSession();
     const int pedidos = 40;
+    const bool peloEditor = std::string(GetParam()) == "editor";
     auto pede = [&](db::Connection& c, std::vector<qint64>& numeros, QString& erro) {
         try {
             for (int i = 0; i < pedidos; ++i) {
-                numeros.push_back(pkg_cte::reservarNumero(c, 10, 1, QStringLiteral("CTe"), 0));
+                if (!peloEditor) {
+                    numeros.push_back(pkg_cte::reservarNumero(c, 10, 1, QStringLiteral("CTe"), 0));
+                    continue;
+                }
+                db::Query bloco(c, QStringLiteral(
+                    "BEGIN :numeracao := zorva_fis.gerar_numero_cte_manual(10, 1, 'CTe', 0); END;"));
+                bloco.exec();
+                numeros.push_back(bloco.boundValue(QStringLiteral("numeracao")).toLongLong());
             }
         } catch (const std::exception& e) {
             erro = QString::fromUtf8(e.what());
@@ -160,7 +172,10 @@ TEST(NumeracaoConcorrente, TwoSessionsAskingTogetherGetDistinctNumbers)
     EXPECT_EQ(todos, esperados);
 }
 
-TEST(NumeracaoConcorrente, ASecondSessionComesFromTheConnectionNotFromAMemoryDatabase)
+INSTANTIATE_TEST_SUITE_P(ComoPede, NumeracaoConcorrente, ::testing::Values("copia", "editor"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST(NumeracaoSessao, ASecondSessionComesFromTheConnectionNotFromAMemoryDatabase)
 {
     test::TestDatabase db;
     EXPECT_THROW(db.connection().openSession(), db::DbError);

@@ -158,12 +158,17 @@ void TF_CteDetalhe::OnExitEmitente(ui::TDBEdit* DBEditEmitente)
 double TF_CteDetalhe::GeraNumeroCte(const QVariant& vEntidade, const QVariant& vSerie, const QVariant& vEspecie,
                                    const QVariant& vIdCTe)
 {
-    return escalar(
-        QStringLiteral("select zorva_fis.gerar_numero_cte_manual(:p_entidade,:p_serie,:p_especie, :p_id_cte) "
-                       "numeracao from dual"),
-        {{QStringLiteral("p_entidade"), vEntidade}, {QStringLiteral("p_serie"), vSerie},
-            {QStringLiteral("p_especie"), vEspecie}, {QStringLiteral("p_id_cte"), vIdCTe}})
-        .toDouble();
+    // A block, not a query: the numbering writes its reservation, and a block takes the write
+    // lock before it starts, waiting for another workstation's, where a query would fail at once.
+    db::Query bloco(BaseDados(),
+                    QStringLiteral("BEGIN :numeracao := zorva_fis.gerar_numero_cte_manual(:p_entidade, :p_serie, "
+                                   ":p_especie, :p_id_cte); END;"));
+    bloco.bind(QStringLiteral("p_entidade"), vEntidade);
+    bloco.bind(QStringLiteral("p_serie"), vSerie);
+    bloco.bind(QStringLiteral("p_especie"), vEspecie);
+    bloco.bind(QStringLiteral("p_id_cte"), vIdCTe);
+    bloco.exec();
+    return bloco.boundValue(QStringLiteral("numeracao")).toDouble();
 }
 
 void TF_CteDetalhe::BuscaSerieEspecie(QVariant& vEspecie, QVariant& vSerie, QVariant& vNumero,
