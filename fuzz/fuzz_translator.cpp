@@ -46,13 +46,27 @@ bool runsAsText(db::StatementKind kind)
     }
 }
 
-// How many times each string literal occurs, '' left out.
+// The text a string literal stands for: a plain one without its quotes and with doubled quotes
+// made single, a q-quoted one (q'[...]', nq'!...!') its body as written.
+QString literalValue(const QString& token)
+{
+    if (token.startsWith(u'\''))
+        return token.mid(1, token.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+    const qsizetype quote = token.indexOf(u'\'');
+    return token.mid(quote + 2, token.size() - quote - 4);
+}
+
+// How many times each string literal's text occurs, empty texts (NULL) left out.
 QMap<QString, int> literals(const QString& sql)
 {
     QMap<QString, int> counts;
-    for (const db::sql::Token& t : db::sql::tokenize(sql))
-        if (t.kind == db::sql::TokenKind::String && t.text != QLatin1String("''"))
-            ++counts[t.text];
+    for (const db::sql::Token& t : db::sql::tokenize(sql)) {
+        if (t.kind != db::sql::TokenKind::String)
+            continue;
+        const QString value = literalValue(t.text);
+        if (!value.isEmpty())
+            ++counts[value];
+    }
     return counts;
 }
 
@@ -74,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QMap<QString, int> out = literals(translation.sql);
         for (auto it = written.begin(); it != written.end(); ++it)
             fuzz::check(out.value(it.key()) >= it.value(),
-                        "literal " + it.key().toStdString() + " changed in: " + translation.sql.toStdString());
+                        "literal '" + it.key().toStdString() + "' changed in: " + translation.sql.toStdString());
     }
 
     try {

@@ -197,7 +197,7 @@ void TF_CteDetalhe::ligaImpostos()
     // The boxes report every change of their column, a CT-e shown included: only clicks count.
     for (auto [caixa, acao] : {std::pair{rdbImpostosSimplesNacional, &T::rdbImpostosSimplesNacionalClick},
                                std::pair{ckbICMS_BASE_ZERO, &T::ckbICMS_BASE_ZEROClick}})
-        ui::connectGuarded(caixa, &QAbstractButton::clicked, this, [this, caixa, acao] { (this->*acao)(caixa); });
+        ui::connectGuarded(caixa, &QAbstractButton::clicked, this, [this, caixa = caixa, acao = acao] { (this->*acao)(caixa); });
 
     btnPesquisaSituacaoPisCofins->OnClick = ui::handler(this, &T::btnPesquisaSituacaoPisCofinsClick);
     edtCodigoSituacaoPisCofins->OnExit = ui::handler(this, &T::edtCodigoSituacaoPisCofinsExit);

@@ -400,8 +400,13 @@ private:
     {
         if (text == QLatin1String("''"))
             return QStringLiteral("NULL");
-        if (text.startsWith(u'\''))
+        if (text.startsWith(u'\'')) {
+            // A plain literal closes with a quote of its own: an odd count of quotes means the
+            // text ended inside it, and anything appended would land in the literal.
+            if (text.size() < 2 || text.count(u'\'') % 2 != 0)
+                fail(QStringLiteral("ORA-01756: quoted string not properly terminated"));
             return text;
+        }
         const qsizetype quote = text.indexOf(u'\''); // after q or nq
         const QChar open = text[quote + 1];
         const QChar close = open == u'[' ? u']' : open == u'(' ? u')' : open == u'{' ? u'}' : open == u'<' ? u'>' : open;

@@ -179,6 +179,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TranslatorRefuses, ::testing::Values(
     Refused{"OfWithoutName", "SELECT 'a' FROM T FOR UPDATE OF 'b'"},
     Refused{"TextAfterForUpdate", "SELECT 'a' FROM T FOR UPDATE NOWAIT 'b'"},
     Refused{"UnterminatedQQuote", "SELECT q'[abc]x' FROM DUAL"},
+    Refused{"UnterminatedLiteral", "SELECT A FROM T ORDER BY 'x"},
+    Refused{"UnterminatedLiteralEndingInAQuotePair", "SELECT 'it''"},
     Refused{"TextBeforeView", "CREATE 'x' VIEW V AS SELECT 1 A FROM DUAL"},
     Refused{"TextInsideTheTemporaryTableHead", "CREATE GLOBAL TEMPORARY 'x' TABLE T (A NUMBER)"}),
     zorva::test::CaseName());
