@@ -175,6 +175,7 @@ TF_CartaCorrecaoEletronicaCTe::TF_CartaCorrecaoEletronicaCTe(QWidget* owner)
     : TF_EntryGrid5(owner, QStringLiteral("F_CartaCorrecaoEletronicaCTe"))
 {
     setCaption(QStringLiteral("Carta de Correção Eletrônica CTe"));
+    IdHTTP1.cliente().setUserAgent("Mozilla/3.0 (compatible; Indy Library)");
     criaConsultas();
     criaTela();
     F_CartaCorrecaoEletronicaCTe = this;

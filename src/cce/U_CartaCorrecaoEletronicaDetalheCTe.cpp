@@ -271,7 +271,10 @@ void TF_CartaCorrecaoEletronicaDetalheCTe::B_SairClick(QObject*)
 void TF_CartaCorrecaoEletronicaDetalheCTe::B_NovoClick(QObject* Sender)
 {
     periodoAberto();
-    TF_DetailGrid5::B_NovoClick(Sender);
+    // The letter is no record of the base's protocol: without a caller's query there is nothing
+    // to insert.
+    if (MainTable)
+        TF_DetailGrid5::B_NovoClick(Sender);
 }
 
 } // namespace zorva

@@ -59,6 +59,8 @@ TEST_F(Processamento, AutorizadaGravaProtocoloEventoETX2EEnviaEmail)
     ASSERT_EQ(envios.size(), 1);
     EXPECT_EQ(envios[0].method, "POST");
     EXPECT_EQ(envios[0].header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(envios[0].header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
+    EXPECT_EQ(envios[0].header("Cookie"), "ManagerAPIWeb=cnpj=11222333000181&grupo=MATRIZ&usuario=transmissor&senha=s3nh@;");
     const QString tx2 = tx2Enviado();
     EXPECT_EQ(envios[0].body, "arquivo=" + urlEncodeTX2(tx2));
     EXPECT_TRUE(envios[0].body.contains("valorAlterado_5%3DObs+%26+nova++linha%0D%0A")) << envios[0].body.constData();
