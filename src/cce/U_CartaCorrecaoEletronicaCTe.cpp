@@ -214,6 +214,8 @@ void TF_CartaCorrecaoEletronicaCTe::criaTela()
         item->setVisible(false);
         item->setEnabled(false);
     }
+    resize(820, 600);
+    B_Pesquisa_Principal->show();
     B_Pesquisa_Principal->setCaption(QStringLiteral("&Imprime"));
     B_Pesquisa_Principal->setToolTip(QStringLiteral("Imprime Carta Correção"));
     B_Filtro->setCaption(QStringLiteral("Pre&view"));

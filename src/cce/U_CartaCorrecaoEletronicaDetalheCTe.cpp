@@ -54,6 +54,7 @@ TF_CartaCorrecaoEletronicaDetalheCTe::TF_CartaCorrecaoEletronicaDetalheCTe(QWidg
     : TF_DetailGrid5(owner, QStringLiteral("F_CartaCorrecaoEletronicaDetalheCTe"))
 {
     setCaption(QStringLiteral("Carta de Correção Eletrônica CTe Detalhe"));
+    resize(760, 560);
     Q_CTeCCeItem = criaListaItens(this, QStringLiteral("Q_CTeCCeItem"));
     Q_CTeCCeItemEspelho = criaListaItens(this, QStringLiteral("Q_CTeCCeItemEspelho"));
     DS_CTeCCeItem = new db::DataSource(this);
@@ -75,6 +76,7 @@ TF_CartaCorrecaoEletronicaDetalheCTe::TF_CartaCorrecaoEletronicaDetalheCTe(QWidg
     OnClose = [](QObject*, ui::TCloseAction&) {};
 
     auto* codigo = new QHBoxLayout;
+    codigo->setSpacing(8);
     codigo->addWidget(new ui::TLabel(this, QStringLiteral("lblCodigo"), QStringLiteral("Código")));
     lblCodigoEvento = new ui::TLabel(this, QStringLiteral("lblCodigoEvento"));
     codigo->addWidget(lblCodigoEvento);

@@ -15,6 +15,7 @@ TF_CartaCorrecaoEletronicaImpressao::TF_CartaCorrecaoEletronicaImpressao(TF_Cart
     : TF_Single_Form5(cartas, QStringLiteral("F_CartaCorrecaoEletronicaImpressao")), cartas_(cartas)
 {
     setCaption(QStringLiteral("Carta de Correção Eletrônica - Impressão"));
+    resize(380, 170);
     B_Print = AddToolButton(*ToolBar1, QStringLiteral("B_Print"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir CCe"));
     B_Print->OnClick = ui::handler(this, &TF_CartaCorrecaoEletronicaImpressao::B_PrintClick);
     OnShow = ui::handler(this, &TF_CartaCorrecaoEletronicaImpressao::FormShow);

@@ -82,6 +82,11 @@ TEST_F(CartaCorrecao, CosturaAbreAListaVaziaComAlteraEReenvioDesabilitados)
         EXPECT_FALSE(t.B_Altera->isEnabled());
         EXPECT_FALSE(t.B_Print->isEnabled());
         EXPECT_TRUE(t.B_Novo->isEnabled());
+        EXPECT_TRUE(t.B_Pesquisa_Principal->isVisible());
+        EXPECT_EQ(t.B_Pesquisa_Principal->Caption(), QStringLiteral("&Imprime"));
+        EXPECT_EQ(t.B_Filtro->Caption(), QStringLiteral("Pre&view"));
+        EXPECT_EQ(t.B_Print->Caption(), QStringLiteral("&Reenviar Email"));
+        EXPECT_FALSE(t.B_Exclui->isVisible());
         EXPECT_EQ(f.find<ui::TDBText>(QStringLiteral("txtCHAVE_ACESSO")).text(), kChave);
         EXPECT_EQ(f.find<ui::TDBText>(QStringLiteral("txtVALOR_PREST_SERVICO_TOTAL")).text(), QStringLiteral("1.234,50"));
         EXPECT_EQ(f.find<ui::TDBText>(QStringLiteral("txtTMP_RAZAO_SOCIAL_TOMADOR")).text(), QStringLiteral("CLIENTE PAGADOR SA"));

@@ -35,6 +35,12 @@ TEST(DemoCartaCorrecao, PrimeiroCTeAutorizadoTemCartaAutorizada)
     EXPECT_EQ(linhas, 1);
     EXPECT_EQ(qtde, 1);
     EXPECT_EQ(protocolo, QStringLiteral("342260000000001"));
+    EXPECT_EQ(db::Query::scalar(*base, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ENTIDADE_EMAIL WHERE TIPO_MAIL = 'FA' "
+                                                      "AND ID_ENTIDADE = :id"),
+                                {{QStringLiteral("id"), tela.Q_CTe->FieldByName(QStringLiteral("ID_ENTIDADE_EMAIL")).Value()}})
+                  .toInt(),
+              1)
+        << "the payer can receive the letter again";
 }
 
 } // namespace

@@ -66,6 +66,15 @@ void loadCCeDemoData(db::Connection& c)
         "SELECT MIN(ID_CTE) FROM ZORVA_FIS.CTE WHERE CODIGO_EMPRESA = 1 AND SITUACAO = 'A' AND FECHADO = 1"));
     if (cte.isNull())
         return;
+    // The payer gets a billing address, so that the letter can be e-mailed again.
+    Query::run(c, QStringLiteral(
+        "INSERT INTO ZORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+        "SELECT ZORVA_VEN.SQ_ENTIDADE_EMAIL.NEXTVAL, ID, 'FA', 'faturamento@cliente-demo.com.br' FROM ("
+        "SELECT DECODE(TOMADOR_PAPEL, 0, REMETENTE_ID_ENTIDADE, 1, EXPEDIDOR_ID_ENTIDADE, 2, RECEBEDOR_ID_ENTIDADE, "
+        "3, DESTINATARIO_ID_ENTIDADE, 4, TOMADOR_ID_ENTIDADE) ID FROM ZORVA_FIS.CTE WHERE ID_CTE = :cte) P "
+        "WHERE P.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ENTIDADE_EMAIL E WHERE E.ID_ENTIDADE = P.ID "
+        "AND E.TIPO_MAIL = 'FA')"),
+        {{QStringLiteral("cte"), cte}});
     const qint64 carta = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIS.SQ_CTE_CCE.NEXTVAL FROM DUAL")).toLongLong();
     const qint64 item = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIS.SQ_CTE_CCE_ITEM.NEXTVAL FROM DUAL")).toLongLong();
     Query::run(c, QStringLiteral(
