@@ -353,6 +353,8 @@ void TF_CartaCorrecaoEletronicaCTe::B_NovoClick(QObject*)
     idEvento = Query::scalar(BaseDados(), kSqlBuscaEvento, {{QStringLiteral("id_cte"), idCte}}).toInt();
     F_CartaCorrecaoEletronicaDetalheCTe->gerenciarCCE();
     Reabre(*Q_CTe);
+    // The letter just stored shows in the list, also when it was only corrected internally.
+    reabreListaEm(F_CartaCorrecaoEletronicaDetalheCTe->idCTeCCe);
 }
 
 void TF_CartaCorrecaoEletronicaCTe::B_AlteraClick(QObject* Sender)

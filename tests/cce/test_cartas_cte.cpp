@@ -228,3 +228,35 @@ TEST_F(CartaCorrecao, ExcluirItemGravadoSoTiraDoCache)
 
 } // namespace
 } // namespace zorva::cce_test
+
+namespace zorva::cce_test {
+namespace {
+
+TEST_F(CartaCorrecao, NovaCartaInternaPeloEditorApareceNaLista)
+{
+    TF_CartaCorrecaoEletronicaCTe& t = abre();
+    itemEditor.fila << QList<ItemCCe>{{2, QStringLiteral("fisco novo")}};
+    bool fechou = false;
+    script.onModal(QStringLiteral("F_CartaCorrecaoEletronicaDetalheCTe"), [&](test::FormDriver& f) {
+        f.pressKey(Qt::Key_Insert); // the item grid's "&Adiciona"
+        ASSERT_EQ(itemEditor.grupos, QStringList{QString()});
+        EXPECT_EQ(f.find<ui::TDBGrid>(QStringLiteral("DBGridItens")).CellText(0, 1), QStringLiteral("Observações Fisco"));
+        script.acknowledge(QStringLiteral("Carta de Correção enviada com sucesso! "));
+        f.click(QStringLiteral("B_Grava"));
+        fechou = !f.isOpen();
+        if (!fechou)
+            f.close();
+    });
+    t.B_Novo->Click();
+    EXPECT_TRUE(fechou);
+    EXPECT_TRUE(script.scriptDone());
+    ASSERT_EQ(t.DBGridCCe->RowCount(), 1);
+    EXPECT_EQ(t.DBGridCCe->CellText(0, 0), QStringLiteral("0")) << "pending: corrected internally only";
+    EXPECT_EQ(t.DBGridCCe->CellText(0, 5), QStringLiteral("1"));
+    EXPECT_EQ(t.DBGridCCe->CellStyle(0, 1).Color, ui::TColor(0x6A240A));
+    EXPECT_TRUE(t.B_Altera->isEnabled());
+    EXPECT_TRUE(manager.requests().isEmpty());
+}
+
+} // namespace
+} // namespace zorva::cce_test
