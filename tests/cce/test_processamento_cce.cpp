@@ -187,6 +187,29 @@ TEST_F(Processamento, ReenvioDePendenteUsaProximoEventoSemDuplicarLinhas)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT SEQUENCIAL_EVENTO FROM ZORVA_FIS.CTE_CCE")).toInt(), 1);
 }
 
+TEST_F(Processamento, InsercaoQueFalhaNaoGravaNadaENomeiaAUltimaFalha)
+{
+    // Writes: the letter, then one per item.
+    const std::pair<int, QString> casos[] = {
+        {1, QStringLiteral("Erro ao Inserir o Evento de Correção.: ")},
+        {2, QStringLiteral("Erro ao Inserir o Item do Evento de Correção.: ")},
+        {3, QStringLiteral("Erro ao Inserir o Item do Evento de Correção.: ")},
+    };
+    abre();
+    for (const auto& [escrita, mensagem] : casos) {
+        SCOPED_TRACE(escrita);
+        novaCarta({{5, QStringLiteral("6353")}, {2, QStringLiteral("fisco novo")}});
+        const QStringList antes = estado();
+        test::FaultInjector falhas(db);
+        falhas.failAt(escrita);
+        EXPECT_FALSE(tela->processarAlteracaoCCE());
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(log().last(), mensagem + test::FaultInjector::message());
+        EXPECT_EQ(estado(), antes);
+        EXPECT_TRUE(manager.requests().isEmpty());
+    }
+}
+
 TEST_F(Processamento, FalhaDoProcedimentoDeixaCartaGravadaEPendente)
 {
     abre();

@@ -8,8 +8,9 @@
 // CT-e. An item of a plain field (its TAG_CCE_CTE names the table CTE and one of its columns)
 // writes the new value into that column of the CT-e's row; the composite groups (vehicles,
 // drivers, documents, places, parties) name other tables and are applied by their own rules, so
-// they are left alone here. An unknown letter, an item whose field has no row, or a field that
-// names no column of the CT-e is an error, and nothing of the letter is applied.
+// they are left alone here. A letter that is not stored has no items and changes nothing; an item
+// whose field has no row, or a field that names no column of the CT-e, is an error, and nothing
+// of the letter is applied.
 #include "PkgCte.h"
 
 #include "platform/db/Connection.h"
@@ -46,7 +47,7 @@ QVariant gerarCorrecaoCte(db::Connection& c, db::RoutineArgs& a)
     const QVariant idCte = Query::scalar(c, QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_CCE WHERE ID_CTE_CCE = :id"),
                                          {{QStringLiteral("id"), idCce}});
     if (idCte.isNull())
-        falha(QStringLiteral("Carta de correção %1 não encontrada.").arg(idCce.toString()));
+        return {};
 
     struct Item {
         QVariant idItem, tabela, campo, valor;
