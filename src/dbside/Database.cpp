@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "dbside/SchemaLoader.h"
+#include "dbside/demo/DemoCCe.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
@@ -24,6 +25,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadDemoData(*c);
     loadCteDemoData(*c);
     loadEDocDemoData(*c);
+    loadCCeDemoData(*c);
     guard.commit();
     return c;
 }

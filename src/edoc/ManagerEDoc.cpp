@@ -1,5 +1,7 @@
 #include "ManagerEDoc.h"
 
+#include "DocumentoTX2.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -319,6 +321,56 @@ RequisicaoManager email(TipoDocumentoManager tipo, const EmailDocumento& e)
                << campo(QStringLiteral("Assunto"), e.assunto) << campo(QStringLiteral("Texto"), e.texto)
                << campo(QStringLiteral("AnexaPDF"), e.anexaPDF);
     return enviar(tipo, QStringLiteral("email"), linhas);
+}
+
+RequisicaoManager consultaCTeCCe(const QString& chave)
+{
+    return obter(TipoDocumentoManager::CTe, QStringLiteral("consulta"),
+                 QStringLiteral("limite=1&Campos=nprotenvio,chave,motivo,situacao,envemail,emailtomador,"
+                                "dtCancelamento,dtAutorizacao,numero,serie&Filtro=chave=")
+                     + codificaValor(chave));
+}
+
+RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia)
+{
+    return obter(TipoDocumentoManager::CTe, QStringLiteral("consulta"),
+                 QStringLiteral("limite=1&Campos=situacaoevento,nprotevento,motivoevento&Visao=TspdEventoCTe"
+                                "&Filtro=chave=")
+                     + codificaValor(chave) + QStringLiteral("+and+tpevento=110110+and+nseqevento=")
+                     + QString::number(sequencia));
+}
+
+RequisicaoManager emailCCe(const EmailDocumento& e)
+{
+    const QList<QPair<QString, QString>> campos{
+        {QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}, {QStringLiteral("EmailDestinatario"), e.destinatario},
+        {QStringLiteral("ChaveNota"), e.chave},               {QStringLiteral("EmailCCo"), e.cco},
+        {QStringLiteral("EmailCC"), e.cc},                    {QStringLiteral("Assunto"), e.assunto},
+        {QStringLiteral("Texto"), e.texto},                   {QStringLiteral("AnexaPDF"), e.anexaPDF}};
+    QString linhas;
+    for (const auto& [nome, valor] : campos)
+        if (!valor.isEmpty())
+            linhas += nome + QLatin1Char('=') + QString::fromLatin1(urlEncodeTX2(valor)) + QStringLiteral("\r\n");
+    RequisicaoManager r;
+    r.post = true;
+    r.caminho = caminho(TipoDocumentoManager::CTe, QStringLiteral("email"));
+    r.corpo = urlEncodeTX2(linhas);
+    return r;
+}
+
+RequisicaoManager imprimePDFCCe(const QString& chave)
+{
+    return obter(TipoDocumentoManager::CTe, QStringLiteral("imprime"),
+                 QStringLiteral("DOCUMENTO=CCE&") + campo(QStringLiteral("ChaveNota"), chave)
+                     + QStringLiteral("&url=1&ModoImpressao=PDF"));
+}
+
+RequisicaoManager imprimeImpressoraCCe(const QString& chave, const QString& impressora)
+{
+    return obter(TipoDocumentoManager::CTe, QStringLiteral("imprime"),
+                 QStringLiteral("DOCUMENTO=CCE&") + campo(QStringLiteral("ChaveNota"), chave) + QLatin1Char('&')
+                     + QStringLiteral("Impressora=") + QString::fromLatin1(urlEncodeTX2(impressora))
+                     + QStringLiteral("&ModoImpressao=Impressora&quantidade=1&Url=0"));
 }
 
 RequisicaoManager imprimeImpressora(TipoDocumentoManager tipo, const QString& chave, const QString& impressora)

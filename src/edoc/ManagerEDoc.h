@@ -165,6 +165,22 @@ struct ExportacaoNFSe {
 };
 RequisicaoManager exportaXmlNFSe(const ExportacaoNFSe& e);
 
+// CT-e correction letters (DOCUMENTO=CCE). The event itself goes through envia with its TX2
+// text. consultaCTeCCe asks the CT-e's state before an event is sent (reason third, state fourth);
+// consultaEventoCCe asks whether the authority holds the correction event of this sequence
+// (fields: state, protocol, reason), so that an event already accepted is recorded, never sent
+// again.
+RequisicaoManager consultaCTeCCe(const QString& chave);
+RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia);
+// The letter's e-mail: name=value lines (values URL-encoded as TX2 text is, empty values left
+// out), each followed by CR LF, and that whole text URL-encoded once more as the single body
+// line. The body is always this, whatever the session sent before.
+RequisicaoManager emailCCe(const EmailDocumento& email);
+// The letter's PDF address and its printing on a printer of the server's machine (an empty
+// printer name is the manager's default printer).
+RequisicaoManager imprimePDFCCe(const QString& chave);
+RequisicaoManager imprimeImpressoraCCe(const QString& chave, const QString& impressora);
+
 // MDF-e events.
 struct EventoMDFe {
     QString chave;

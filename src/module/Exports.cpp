@@ -4,6 +4,7 @@
 // The host is no C++ program of ours: nothing may unwind into it. Every export runs through the
 // guard, which shows an error in the error dialog (a message box before DBSync installs it) and
 // returns normally.
+#include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/ui/Guard.h"
@@ -25,6 +26,7 @@ void load()
     // connection the module uses, the host's included.
     zorva::dbside::registerRoutines();
     zorva::registerCteScreens();
+    zorva::registraCartaCorrecaoCTe();
     zorva::LoadModule();
     loaded = true;
 }

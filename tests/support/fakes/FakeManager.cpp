@@ -310,10 +310,102 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
     return text(QStringLiteral("OK"));
 }
 
+void FakeManager::setEventOutcome(const QString& chave, const FakeManagerEvent& outcome)
+{
+    std::lock_guard lock(mutex_);
+    eventOutcomes_.insert(chave, outcome);
+}
+
+void FakeManager::clearEventOutcome(const QString& chave)
+{
+    std::lock_guard lock(mutex_);
+    eventOutcomes_.remove(chave);
+}
+
+QList<FakeManagerEvent> FakeManager::events() const
+{
+    std::lock_guard lock(mutex_);
+    return events_;
+}
+
+// The correction event answers its state, the protocol, the status code and the reason, each
+// closed by the delimiter except the last.
+FakeAnswer FakeManager::correctionEvent(const QStringList& lines)
+{
+    std::lock_guard lock(mutex_);
+    FakeManagerEvent e;
+    e.chave = tag(lines, QStringLiteral("chavenota"));
+    e.sequencia = tag(lines, QStringLiteral("SEQEVENTO")).toInt();
+    e.tx2 = lines.join(QStringLiteral("\r\n"));
+    const auto accepted = [&](int sequencia) {
+        for (const FakeManagerEvent& old : events_)
+            if (old.chave == e.chave && old.sequencia == sequencia && !old.protocolo.isEmpty())
+                return true;
+        return false;
+    };
+    const auto refuse = [&](const QString& cstat, const QString& motivo) {
+        e.situacao = QStringLiteral("REJEITADA");
+        e.cstat = cstat;
+        e.motivo = motivo;
+    };
+    bool valuesOk = true;
+    for (const QString& line : lines)
+        if (line.startsWith(QLatin1String("valorAlterado_5="), Qt::CaseInsensitive)) {
+            const qsizetype size = line.size() - 16;
+            valuesOk = valuesOk && size >= 1 && size <= 500;
+        }
+    const auto d = store_.find(e.chave);
+    if (eventOutcomes_.contains(e.chave)) {
+        const FakeManagerEvent& o = eventOutcomes_[e.chave];
+        e.situacao = o.situacao;
+        e.cstat = o.cstat;
+        e.motivo = o.motivo;
+        e.protocolo = o.protocolo;
+    } else if (d == store_.end() || d->situacao != QLatin1String("AUTORIZADA"))
+        refuse(QStringLiteral("217"), QStringLiteral("Rejeição: CT-e não consta na base de dados da SEFAZ"));
+    else if (e.sequencia < 1 || accepted(e.sequencia))
+        refuse(QStringLiteral("631"), QStringLiteral("Rejeição: Duplicidade de evento"));
+    else if (!valuesOk)
+        refuse(QStringLiteral("215"), QStringLiteral("Rejeição: Falha no schema XML"));
+    const bool ok = e.situacao == QLatin1String("AUTORIZADA");
+    if (ok && e.protocolo.isEmpty())
+        e.protocolo = QStringLiteral("3%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
+    if (!ok)
+        e.protocolo.clear();
+    events_ << e;
+    const QString& dl = delimiter_;
+    if (ok)
+        return text(e.situacao + dl + e.protocolo + dl + e.cstat + dl + e.motivo);
+    return text(e.situacao + dl + dl + e.cstat + dl + e.motivo);
+}
+
+// Filtro "chave=K and tpevento=110110 and nseqevento=N": the accepted event of that sequence
+// (state, protocol, reason, each closed by the delimiter), or an empty answer.
+FakeAnswer FakeManager::consultEvent(const QString& filter)
+{
+    QString chave;
+    int sequencia = 0;
+    for (const QString& c : filter.split(QRegularExpression(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption))) {
+        const qsizetype eq = c.indexOf(QLatin1Char('='));
+        const QString name = c.left(eq).trimmed();
+        if (name.compare(QLatin1String("chave"), Qt::CaseInsensitive) == 0)
+            chave = c.mid(eq + 1).trimmed();
+        else if (name.compare(QLatin1String("nseqevento"), Qt::CaseInsensitive) == 0)
+            sequencia = c.mid(eq + 1).trimmed().toInt();
+    }
+    std::lock_guard lock(mutex_);
+    for (const FakeManagerEvent& e : events_)
+        if (e.chave == chave && e.sequencia == sequencia && !e.protocolo.isEmpty())
+            return text(e.situacao + delimiter_ + e.protocolo + delimiter_ + e.motivo + delimiter_);
+    return text(QString());
+}
+
 FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
 {
     static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
     const QStringList lines = arquivo.split(breaks, Qt::SkipEmptyParts);
+    if (tag(lines, QStringLiteral("documento")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0)
+        return correctionEvent(lines);
     std::lock_guard lock(mutex_);
     lots_ << arquivo;
     QString lote = tag(lines, QStringLiteral("idLote"));
@@ -422,6 +514,8 @@ FakeAnswer FakeManager::consult(const QString& kind, const FakeRequest& request)
             conditions.append({c.left(eq).trimmed(), c.mid(eq + 1).trimmed()});
     }
     const int limit = value(params, QStringLiteral("limite")).toInt();
+    if (value(params, QStringLiteral("Visao")).compare(QLatin1String("TspdEventoCTe"), Qt::CaseInsensitive) == 0)
+        return consultEvent(value(params, QStringLiteral("Filtro")));
     std::lock_guard lock(mutex_);
     QStringList lines;
     for (const QString& chave : order_) {

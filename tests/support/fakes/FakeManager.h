@@ -43,6 +43,17 @@ struct FakeManagerDocument {
     QString tx2;             // the document's TX2 lines as received
 };
 
+// A CT-e correction event (TX2 "documento=CCE") as the fake received it and the answer it got.
+struct FakeManagerEvent {
+    QString chave;
+    int sequencia = 0;
+    QString situacao = QStringLiteral("AUTORIZADA");
+    QString cstat = QStringLiteral("135");
+    QString motivo = QStringLiteral("Evento registrado e vinculado a CT-e");
+    QString protocolo;
+    QString tx2; // the event's TX2 lines as received
+};
+
 class FakeManager : public FakeServer {
 public:
     explicit FakeManager(Protocol protocol = Protocol::Http);
@@ -74,6 +85,14 @@ public:
     void setNumeroAutomatico(bool on);
     void setMode(const QString& mode);
 
+    // Correction events: the answer the next events of this key get (the protocol is made up when
+    // empty). Without an outcome an event is accepted when its CT-e is in the store, authorised,
+    // its sequence was not accepted before and every corrected value has 1 to 500 characters.
+    void setEventOutcome(const QString& chave, const FakeManagerEvent& outcome);
+    void clearEventOutcome(const QString& chave);
+    // Every correction event received, accepted or not, in order.
+    QList<FakeManagerEvent> events() const;
+
     // Lots received (their TX2 text, decoded).
     QStringList lots() const;
 
@@ -84,6 +103,8 @@ private:
     FakeAnswer dispatch(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer send(const QString& kind, const QString& text);
     FakeAnswer consult(const QString& kind, const FakeRequest& request);
+    FakeAnswer correctionEvent(const QStringList& lines);
+    FakeAnswer consultEvent(const QString& filter);
     FakeAnswer text(const QString& body) const;
     FakeAnswer exception(const QString& className, const QString& message) const;
     QString field(const FakeManagerDocument& d, const QString& name) const;
@@ -97,6 +118,8 @@ private:
     QStringList order_;
     QMap<QString, QList<FakeAnswer>> injected_;
     QStringList lots_;
+    QMap<QString, FakeManagerEvent> eventOutcomes_;
+    QList<FakeManagerEvent> events_;
     bool numeroAutomatico_ = false;
     QString mode_ = QStringLiteral("NORMAL");
     int nextLot_ = 1;

@@ -1,5 +1,6 @@
 -- Trips from which CT-es are generated.
 CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     ID_CTE_VIAGEM  NUMBER(10) NOT NULL PRIMARY KEY,
-    DATA_EMISSAO   DATE
+    DATA_EMISSAO   DATE,
+    DATA_SAIDA     DATE
 );

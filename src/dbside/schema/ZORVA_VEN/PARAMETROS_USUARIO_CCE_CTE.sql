@@ -1,0 +1,6 @@
+-- The users who may write correction letters of CT-es, by company.
+CREATE TABLE ZORVA_VEN.PARAMETROS_USUARIO_CCE_CTE (
+    USUARIO         VARCHAR2(30) NOT NULL,
+    CODIGO_EMPRESA  NUMBER(4) NOT NULL,
+    PRIMARY KEY (USUARIO, CODIGO_EMPRESA)
+);

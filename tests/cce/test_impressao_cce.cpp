@@ -1,0 +1,106 @@
+// The letter's print dialog and preview: the manager's printer list with the user's preferred
+// printer, the request on a printer of the manager's machine, and the PDF printed or opened by
+// the workstation.
+#include "FixtureCCe.h"
+
+#include "cce/U_CartaCorrecaoEletronicaImpressao.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace zorva::cce_test {
+namespace {
+
+class Impressao : public CartaCorrecao {
+protected:
+    void preferencia(int usaEdoc, const char* impressora)
+    {
+        db.insert(QStringLiteral("ZORVA_RH.FUNCIONARIO"), {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", usuario.toLower() + "  "},
+                                                           {"ID_ENTIDADE", 300}});
+        db.insert(QStringLiteral("ZORVA.USUARIO_PREFERENCIAS"), {{"ID_USUARIO_PREFERENCIAS", 1}, {"ID_ENTIDADE", 300},
+                                                                 {"UTILIZA_IMPRESSAO_EDOC", usaEdoc}, {"IMPRESSORA", impressora}});
+    }
+    // Opens the dialog from the screen's "&Imprime", lets `drive` act on it and closes it.
+    void imprime(const std::function<void(TF_CartaCorrecaoEletronicaImpressao&)>& drive)
+    {
+        script.onModal(QStringLiteral("F_CartaCorrecaoEletronicaImpressao"), [&](test::FormDriver& f) {
+            auto& dialogo = static_cast<TF_CartaCorrecaoEletronicaImpressao&>(f.form());
+            EXPECT_EQ(dialogo.v_cte, 1);
+            drive(dialogo);
+            if (f.isOpen())
+                f.close();
+        });
+        tela->B_Pesquisa_Principal->Click();
+    }
+};
+
+TEST_F(Impressao, PreferidaDepoisDeUmaPecaVaziaFicaSelecionadaEVaiNoPedido)
+{
+    preferencia(1, "EXPEDICAO");
+    abre();
+    imprime([&](TF_CartaCorrecaoEletronicaImpressao& d) {
+        EXPECT_TRUE(d.CheckUtilizaImpressaoEdoc->isChecked());
+        EXPECT_TRUE(d.ComboBoxImpressoras->isVisibleTo(&d));
+        EXPECT_EQ(d.ComboBoxImpressoras->Items(), (QStringList{"LASER01", "EXPEDICAO"}));
+        EXPECT_EQ(d.ComboBoxImpressoras->ItemIndex(), 1);
+        script.acknowledge(QStringLiteral("Documento impresso na impressora padrão!"));
+        d.B_Print->Click();
+    });
+    const auto pedidosImpressao = pedidos("/ManagerAPIWeb/cte/imprime");
+    ASSERT_EQ(pedidosImpressao.size(), 1);
+    EXPECT_EQ(pedidosImpressao[0].target, "/ManagerAPIWeb/cte/imprime?DOCUMENTO=CCE&ChaveNota=" + kChave.toLatin1()
+                                              + "&Impressora=EXPEDICAO&ModoImpressao=Impressora&quantidade=1&Url=0");
+    EXPECT_EQ(pedidosImpressao[0].header("Cookie"), "ManagerAPIWeb=cnpj=11222333000181&grupo=MATRIZ&usuario=transmissor&senha=s3nh@;");
+}
+
+TEST_F(Impressao, PrimeiraImpressoraEhAPadraoDoManager)
+{
+    preferencia(1, "LASER01");
+    abre();
+    imprime([&](TF_CartaCorrecaoEletronicaImpressao& d) {
+        EXPECT_EQ(d.ComboBoxImpressoras->ItemIndex(), 0);
+        script.acknowledge(QStringLiteral("Documento impresso na impressora padrão!"));
+        d.B_Print->Click();
+    });
+    ASSERT_EQ(pedidos("/ManagerAPIWeb/cte/imprime").size(), 1);
+    EXPECT_TRUE(pedidos("/ManagerAPIWeb/cte/imprime")[0].target.contains("&Impressora=&ModoImpressao=Impressora"));
+}
+
+TEST_F(Impressao, SemGerenciadorImprimeOPdfNaEstacao)
+{
+    preferencia(0, "LASER01");
+    abre();
+    manager.handle("/pdf/" + kChave.toLatin1() + ".pdf", [](const fakes::FakeRequest&) {
+        fakes::FakeAnswer a;
+        a.body = "%PDF-1.4 carta";
+        a.contentType = "application/pdf";
+        return a;
+    });
+    imprime([&](TF_CartaCorrecaoEletronicaImpressao& d) {
+        EXPECT_FALSE(d.CheckUtilizaImpressaoEdoc->isChecked());
+        EXPECT_FALSE(d.ComboBoxImpressoras->isVisibleTo(&d));
+        script.acknowledge(QStringLiteral("Documento impresso na impressora padrão!"));
+        d.B_Print->Click();
+    });
+    const QString arquivo = QDir(tela->TempDir).filePath(kChave + QStringLiteral(".pdf"));
+    EXPECT_EQ(script.printed(), QStringList{arquivo});
+    QFile pdf(arquivo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(pdf.readAll(), "%PDF-1.4 carta");
+    EXPECT_TRUE(pedidos("/ManagerAPIWeb/cte/imprime")[0].target.endsWith("&url=1&ModoImpressao=PDF"));
+
+    tela->B_Filtro->Click();
+    EXPECT_EQ(script.opened(), QStringList{arquivo}) << "the preview opens the same file";
+    QFile::remove(arquivo);
+}
+
+TEST_F(Impressao, DownloadQueFalhaNaoAbreNada)
+{
+    abre();
+    tela->B_Filtro->Click();
+    EXPECT_TRUE(script.opened().isEmpty());
+}
+
+} // namespace
+} // namespace zorva::cce_test
