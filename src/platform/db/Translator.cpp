@@ -104,7 +104,7 @@ private:
             text_ += t.text;
             return i + 1;
         case TokenKind::String:
-            text_ += literal(t.text);
+            emitLiteral(i);
             break;
         case TokenKind::Quoted:
             if (dottedNameFollows(i))
@@ -393,6 +393,20 @@ private:
         out.prepend(c.quoted[1] ? quotedName(c.parts[0].toUpper() + QLatin1String("__") + c.parts[1])
                                 : tableNameFor(c.parts[0], c.parts[1]));
         return out.join(u'.');
+    }
+
+    // A literal whose written form changes (q'[...]' to plain quotes, '' to NULL) must not join
+    // what stands right before or after it: 'a'q'[b]' would become one literal, ''FROM a word.
+    void emitLiteral(size_t i)
+    {
+        const auto joins = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'\'' || c == u'$' || c == u'#'; };
+        const QString text = literal(t_[i].text);
+        const bool changed = text != t_[i].text;
+        if (changed && !text_.isEmpty() && joins(text_.back()))
+            text_ += u' ';
+        text_ += text;
+        if (changed && i + 1 < t_.size() && !t_[i + 1].text.isEmpty() && joins(t_[i + 1].text.front()))
+            text_ += u' ';
     }
 
     // A literal in SQLite's form: '' is NULL, q'[...]' the same text between plain quotes.

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
          "SELECT 'it''s ZORVA_FIS.CTE :x SYSDATE' FROM DUAL"},
     Case{"q-quoted literal, other delimiters", "SELECT Q'{a}'||nq'!b'!'||q'<''>' FROM DUAL",
          "SELECT zorva_concat('a', 'b''', '''''') FROM DUAL"},
+    Case{"q-quoted literal beside another keeps them apart", "SELECT q'[a]''b', ''FROM DUAL",
+         "SELECT 'a' 'b', NULL FROM DUAL"},
     Case{"empty q-quoted literal is NULL", "SELECT q'()' FROM DUAL", "SELECT NULL FROM DUAL"},
     Case{"|| counts NULL as empty", "SELECT 'a' || NULL || 'b' FROM DUAL", "SELECT zorva_concat('a', NULL, 'b') FROM DUAL"},
     Case{"|| binds like + and -", "SELECT X - 1 || Y * 2 + 3 FROM T", "SELECT zorva_concat(X - 1, Y * 2) + 3 FROM T"},
