@@ -6,6 +6,7 @@
 // returns normally.
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
+#include "edoc/U_eDoc.h"
 #include "platform/ui/Guard.h"
 #include "shell/U_Datamodule_Library.h"
 
@@ -25,6 +26,7 @@ void load()
     // connection the module uses, the host's included.
     zorva::dbside::registerRoutines();
     zorva::registerCteScreens();
+    zorva::registraEDoc();
     zorva::LoadModule();
     loaded = true;
 }

@@ -132,6 +132,7 @@ void registerPkgCte(db::RoutineRegistry& r)
     pkg_cte::registerCalculation(r);
     pkg_cte::registerTitles(r);
     pkg_cte::registerCopy(r);
+    pkg_cte::registerCancellation(r);
 }
 
 } // namespace zorva::dbside

@@ -59,6 +59,8 @@ public:
     // The state a document sent under this key takes (its key, kind, number and lot come from the
     // send).
     void setOutcome(const QString& chave, const FakeManagerDocument& outcome);
+    // The state a stored document takes when it is resolved (once).
+    void setResolveOutcome(const QString& chave, const FakeManagerDocument& outcome);
     // Puts a document in the store as if it had been sent.
     void put(const FakeManagerDocument& document);
     std::optional<FakeManagerDocument> document(const QString& chave) const;
@@ -83,6 +85,9 @@ private:
     FakeAnswer answer(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer dispatch(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer send(const QString& kind, const QString& text);
+    FakeAnswer cancelCTe(const QString& chave);
+    bool resolvesTo(const QString& chave);
+    void markCancelled(FakeManagerDocument& d);
     FakeAnswer consult(const QString& kind, const FakeRequest& request);
     FakeAnswer text(const QString& body) const;
     FakeAnswer exception(const QString& className, const QString& message) const;
@@ -94,6 +99,7 @@ private:
     std::optional<QStringList> cookie_;
     QMap<QString, FakeManagerDocument> outcomes_;
     QMap<QString, FakeManagerDocument> store_;
+    QMap<QString, FakeManagerDocument> resolveOutcomes_;
     QStringList order_;
     QMap<QString, QList<FakeAnswer>> injected_;
     QStringList lots_;
