@@ -66,6 +66,7 @@ void TF_eDoc::ligaComandos()
 namespace {
 
 // The command buttons are off while a command runs and on again afterwards, also after an error.
+// Afterwards the list shows the states the command stored, with the selection ticked again.
 void comBotoesDesligados(TF_eDoc& tela, const std::function<void()>& comando)
 {
     tela.habilitarBotoes(false, false);
@@ -75,6 +76,8 @@ void comBotoesDesligados(TF_eDoc& tela, const std::function<void()>& comando)
         tela.habilitarBotoes(true, false);
         throw;
     }
+    if (tela.verificaPaginaCTe() && tela.Q_CTeSelecionado->Active())
+        tela.restaurarSelecao(*tela.Q_CTeSelecionado);
     tela.habilitarBotoes(true, false);
 }
 

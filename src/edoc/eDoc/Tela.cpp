@@ -18,7 +18,7 @@ namespace {
 
 const char* const kSqlCte =
     "SELECT c.*,\n"
-    "       CASE WHEN c.situacao IN ('P','D') AND NVL(cat.documento_manual, 0) = 0 THEN 1 ELSE 0 END SEL,\n"
+    "       CASE WHEN NVL(c.situacao, 'D') IN ('P','D') AND NVL(cat.documento_manual, 0) = 0 THEN 1 ELSE 0 END SEL,\n"
     "       c.id_cte ID_NOTA_FISCAL,\n"
     "       substr(zorva_fis.pkg_cte.descricao_situacao(c.situacao), 1, 100) DESCRICAO_SITUACAO,\n"
     "       DECODE(c.tipo_cte, 0, 'Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores',\n"
@@ -70,6 +70,13 @@ void TF_eDoc::CriaTela()
     BtnCertificados = AddToolButton(*ToolBar1, QStringLiteral("BtnCertificados"), QStringLiteral("Certificados"));
     BtnMonitoramento = AddToolButton(*ToolBar1, QStringLiteral("BtnMonitoramento"), QStringLiteral("Monitoramento"));
     BtnMonitoramento->setVisible(false);
+
+    // The pages' captions as the tabs show them.
+    const std::pair<ui::TTabSheet*, const char*> abas[] = {
+        {TabSheetNFe, "NFe"}, {TabSheetCTe, "CTe"}, {TabSheetNFSe, "NFSe"}, {TabSheetMDFe, "MDFe"},
+        {TabSheetRomaneio, "Romaneio"}, {TabSheetViagem, "Viagem"}, {TabSheetOrdemCompra, "Ordem de Compra"}};
+    for (const auto& [aba, titulo] : abas)
+        aba->setCaption(QString::fromUtf8(titulo));
 
     QVBoxLayout& coluna = FormColumn(*this);
 
@@ -142,6 +149,7 @@ void TF_eDoc::CriaTela()
     CriaModosEmissao(this);
     ligaComandos();
 
+    resize(1180, 760);
     OnShow = ui::handler(this, &TF_eDoc::FormShow);
     OnClose = [this](QObject* sender, ui::TCloseAction& acao) { FormClose(sender, acao); };
 }

@@ -134,6 +134,7 @@ void TF_eDoc::resolverFacade()
 
 // ---- Send ----
 
+// A CT-e without a state is in typing, as the console lists it.
 bool TF_eDoc::validaEnvioCTe(const QString& operacao)
 {
     bool valido = true;
@@ -147,7 +148,7 @@ bool TF_eDoc::validaEnvioCTe(const QString& operacao)
     const QVariant fora = db::Query::scalar(
         baseDados(),
         QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE WHERE id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN "
-                       "WHERE chave = 1) AND (NVL(situacao, ' ') <> :situacao OR NVL(fechado, 0) = 0)"),
+                       "WHERE chave = 1) AND (NVL(situacao, 'D') <> :situacao OR NVL(fechado, 0) = 0)"),
         {{QStringLiteral("situacao"), envio ? QStringLiteral("D") : QStringLiteral("P")}});
     if (fora.toInt() > 0)
         aviso(envio ? QStringLiteral("Atenção! Somente é permitido enviar CTe fechado e em Digitação!\n"
