@@ -11,6 +11,7 @@
 #include "DocumentoTX2.h"
 #include "ManagerEDoc.h"
 #include "RetornoManager.h"
+#include "ServicoAverbacao.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBGrids.h"
@@ -247,6 +248,13 @@ public:
     void cancelarCTeBanco(double id, const QVariant& dataCancelamento);
     QString validaRetornoCancelamentoCTe(const QString& retorno, double id);
     double documentoEmitidoForaSistema(double id);
+
+    // Cargo-insurance endorsement after sends, resolves and cancellations (eDoc/Averbacao.cpp).
+    ui::TSpeedButton* btnAverbarSeguroManual;
+    void btnAverbarSeguroClick(QObject* Sender);
+    void averbarSeguroCTe(db::Dataset& selecao);
+    void averbarCTes(db::Dataset& ctes);
+    void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
 private:
     void CriaTela();

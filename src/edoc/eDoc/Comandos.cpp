@@ -141,7 +141,17 @@ void TF_eDoc::cancelarFacade()
         vJustificativaCancelamento.clear();
         vCancelamentoNota = false;
         habilitarBotoes(false, false);
-        gerenciaCancelamentoCTe(selecao);
+        // The endorsement follows, also after a failed cancellation; the failure is reported after it.
+        std::exception_ptr falha;
+        try {
+            gerenciaCancelamentoCTe(selecao);
+        } catch (...) {
+            falha = std::current_exception();
+        }
+        dialogo.reset();
+        averbarSeguroCTe(selecao);
+        if (falha)
+            std::rethrow_exception(falha);
     } catch (const ui::Abort&) {
         restaurarSelecao(selecao);
     } catch (const std::exception& e) {

@@ -138,6 +138,7 @@ void TF_eDoc::CriaTela()
     b_SelecionarTodos = botaoPainel(Panel4, linhaSelecao, "b_SelecionarTodos", "Selecionar Todos");
     b_DesmarcarTodos = botaoPainel(Panel4, linhaSelecao, "b_DesmarcarTodos", "Desmarcar Todos");
     b_InverterSelecao = botaoPainel(Panel4, linhaSelecao, "b_InverterSelecao", "Inverter Seleção");
+    btnAverbarSeguroManual = botaoPainel(Panel4, linhaSelecao, "btnAverbarSeguroManual", "Averbar Seguro");
     linhaSelecao->addStretch(1);
     LblDanfeDacte = new ui::TLabel(Panel4, QStringLiteral("LblDanfeDacte"), QStringLiteral("DANFE"));
     linhaSelecao->addWidget(LblDanfeDacte);
@@ -145,6 +146,7 @@ void TF_eDoc::CriaTela()
     b_SelecionarTodos->OnClick = ui::handler(this, &TF_eDoc::b_SelecionarTodosClick);
     b_DesmarcarTodos->OnClick = ui::handler(this, &TF_eDoc::b_DesmarcarTodosClick);
     b_InverterSelecao->OnClick = ui::handler(this, &TF_eDoc::b_InverterSelecaoClick);
+    btnAverbarSeguroManual->OnClick = ui::handler(this, &TF_eDoc::btnAverbarSeguroClick);
 
     CriaModosEmissao(this);
     ligaComandos();

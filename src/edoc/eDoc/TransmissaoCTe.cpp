@@ -170,6 +170,7 @@ void TF_eDoc::enviarCTe(db::Dataset& selecao)
         RichProgresso->Clear();
         transmitirLoteCTe(selecao);
         exibirLog(QString());
+        averbarSeguroCTe(selecao);
     });
 }
 
@@ -415,6 +416,7 @@ void TF_eDoc::resolverListaCTe(db::Dataset& selecao)
             resolverCTe(idCte, chave);
             exibirLog(QString());
         }
+        averbarSeguroCTe(selecao);
     });
 }
 
