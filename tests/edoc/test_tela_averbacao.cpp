@@ -84,6 +84,14 @@ TEST_F(Averbacao, EnvioAutorizadoEAverbado)
     EXPECT_EQ(seguro(id, "XML_RETORNO_AVERBACAO"), QStringLiteral("<retornoAverbacao/>"));
     EXPECT_TRUE(verde.contains(
         QStringLiteral("Averbação Seguro. CTe 1001 Averbado com Sucesso! Protocolo Averbação: 0654321000000099")));
+    // The list shows the endorsement beside the CT-e.
+    abrir([&](test::FormDriver&) {
+        ui::TcxGrid& grade = *tela->cxGridDBTCTeAvulso;
+        const int averbacao = grade.ColumnByField(QStringLiteral("NUMERO_AVERBACAO"))->Index();
+        const int sit = grade.ColumnByField(QStringLiteral("SITUACAO_AVERBACAO"))->Index();
+        EXPECT_EQ(grade.CellText(0, averbacao), QStringLiteral("0654321000000099"));
+        EXPECT_EQ(grade.CellText(0, sit), QStringLiteral("Aut"));
+    });
 }
 
 TEST_F(Averbacao, Erro001NaoGuardaNada)

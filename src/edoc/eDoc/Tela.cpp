@@ -29,9 +29,13 @@ const char* const kSqlCte =
     "           || TO_CHAR(c.data_cancelamento, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO_CANCELAMENTO,\n"
     "       zorva.so_numero(c.emitente_cnpj) CNPJ, c.emitente_razao_social RAZAO_SOCIAL_EMITENTE,\n"
     "       NVL(c.valor_prestacao_servico_total, 0) VALOR_PREST_SERVICO_TOTAL,\n"
-    "       NVL(cat.documento_manual, 0) DOCUMENTO_MANUAL, '' LINHA_DIGITAVEL\n"
+    "       NVL(cat.documento_manual, 0) DOCUMENTO_MANUAL, '' LINHA_DIGITAVEL,\n"
+    "       s.numero_averbacao NUMERO_AVERBACAO,\n"
+    "       DECODE(s.situacao_averbacao, 'A', 'Aut', 'P', 'Proc', 'C', 'Canc') SITUACAO_AVERBACAO\n"
     "  FROM ZORVA_FIS.CTE c\n"
     "  LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.id_categoria_cte = c.id_categoria_cte\n"
+    "  LEFT JOIN ZORVA_FIS.CTE_SEGURO s ON s.id_cte_seguro = (SELECT MIN(x.id_cte_seguro) FROM ZORVA_FIS.CTE_SEGURO x\n"
+    "                                                        WHERE x.id_cte = c.id_cte AND x.responsavel_seguro = 4)\n"
     " WHERE c.id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = :chave)\n"
     "   AND c.fechado = 1\n"
     " ORDER BY c.numero_documento";
@@ -111,7 +115,8 @@ void TF_eDoc::CriaTela()
     const std::tuple<const char*, const char*, int> colunas[] = {
         {"MODELO_DOCUMENTO_FISCAL", "Mod", 40}, {"ESPECIE", "Esp", 40}, {"SERIE", "Série", 45},
         {"NUMERO_DOCUMENTO", "Documento", 80}, {"DESCRICAO_SITUACAO", "Situação", 110}, {"MODO", "Modo", 80},
-        {"DESCRICAO_TIPO_CTE", "Tipo Cte", 90}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário", 80},
+        {"DESCRICAO_TIPO_CTE", "Tipo Cte", 90}, {"NUMERO_AVERBACAO", "Averbação", 110},
+        {"SITUACAO_AVERBACAO", "Sit", 40}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário", 80},
         {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social", 200}, {"DATA_EMISSAO", "Emissão", 80},
         {"VALOR_PREST_SERVICO_TOTAL", "Valor Total", 90}, {"USUARIO_CRIACAO", "Usuário Criação", 100},
         {"ID_CTE", "ID", 60}, {"CHAVE_ACESSO", "Chave Acesso", 300}};
