@@ -176,6 +176,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "P", ""}),
     [](const testing::TestParamInfo<CasoFalha>& i) { return std::string(i.param.nome); });
 
+TEST_F(EnvioCTe, ServidorLentoDeixaEmProcessamentoEOResolveAutoriza)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        tela->IdHTTP1.cliente().setReadTimeout(300);
+        marcar(ids);
+        fakes::FakeAnswer lento;
+        lento.delayMs = 3000;
+        manager.inject(QStringLiteral("cte"), QStringLiteral("consulta"), lento);
+        f.click(QStringLiteral("btnEnvia"));
+        EXPECT_FALSE(linhas(ui::clRed).isEmpty());
+        // Sent, answer unknown: "P" until the resolve reads the outcome.
+        EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("P"));
+        f.click(QStringLiteral("btnResolve"));
+    });
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("A"));
+    EXPECT_FALSE(coluna(ids[0], "NUMERO_PROTOCOLO").isEmpty());
+}
+
 TEST_F(EnvioCTe, ResolveDeCTeEmProcessamento)
 {
     const QList<qint64> ids = emDigitacao(1);
