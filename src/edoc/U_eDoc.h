@@ -234,6 +234,16 @@ public:
     void VerificaVencimentoCertificado(const QString& tipo);
     void TimerAtualizaStatusTimer(QObject* Sender);
 
+    // The user's printer preference for manager printing (eDoc/Preferencias.cpp).
+    ui::TCheckBox* CheckUtilizaImpressaoEdoc;
+    ui::TComboBox* ComboBoxImpressoras;
+    QVariant vIdUsuarioPreferencias; // the preference row's id; null until it is stored
+    QString vImpressoraGuardada;
+    void carregarPreferenciasUsuario();
+    void CheckUtilizaImpressaoEdocClick(QObject* Sender);
+    void carregarImpressoras();
+    void gravarPreferenciasUsuario();
+
     // Command buttons and the CT-e cancellation (eDoc/Comandos.cpp).
     db::Dataset* Q_CancelamentoCTe;
     void btnEnviaClick(QObject* Sender);
@@ -280,6 +290,8 @@ extern int vSequencialPedidoDestino;
 extern bool vCancelamentoNota;
 extern QString vTipoReimpressao;
 extern QString vRetornoCancelamentoCTe;
+// The current user's entity id, found when the preferences are loaded (0 without an employee row).
+extern qint64 vIdEntidadeUsuario;
 
 // Puts the manager screen behind the console's e-Doc button (at module load).
 void registraEDoc();

@@ -77,14 +77,14 @@ TEST_F(CancelamentoCTe, CancelaComJustificativa)
 TEST_F(CancelamentoCTe, RecusaDoServidorNaoMudaNada)
 {
     const qint64 id = autorizado();
-    const test::Snapshot antes = test::snapshot(db);
+    const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
     cancelar(id, kJustificativa, true, [&] {
         fakes::FakeAnswer a;
         a.body = QStringLiteral("|220|Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao").toUtf8();
         manager.inject(QStringLiteral("cte"), QStringLiteral("cancela"), a);
         interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
     });
-    EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+    EXPECT_TRUE(test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).isEmpty()) << test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).toStdString();
     EXPECT_TRUE(vermelho.contains(QStringLiteral("Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao")));
     EXPECT_TRUE(interacao.scriptDone());
 }
@@ -106,9 +106,9 @@ TEST_F(CancelamentoCTe, ErroDeTransporteDeixaEmProcessamento)
 TEST_F(CancelamentoCTe, SairDoDialogoNaoCancela)
 {
     const qint64 id = autorizado();
-    const test::Snapshot antes = test::snapshot(db);
+    const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
     cancelar(id, kJustificativa, false);
-    EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
+    EXPECT_TRUE(test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).isEmpty());
     for (const auto& r : manager.requests())
         EXPECT_FALSE(r.path.endsWith("/cte/cancela"));
 }
@@ -167,7 +167,7 @@ class FalhaNoCancelamento : public CancelamentoCTe, public testing::WithParamInt
 TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
 {
     const qint64 id = autorizado();
-    const test::Snapshot antes = test::snapshot(db);
+    const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
     test::FaultInjector falhas(db);
     falhas.failAt(GetParam());
     // From the manager's request on, a failure is also shown in the error box.
@@ -180,7 +180,7 @@ TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
     falhas.clear();
     const bool perguntado = manager.document(chave(id))->situacao == QLatin1String("CANCELADA");
     if (!perguntado) {
-        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+        EXPECT_TRUE(test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).isEmpty()) << test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).toStdString();
         cancelar(id, kJustificativa);
         EXPECT_EQ(coluna(id, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
         EXPECT_FALSE(coluna(id, "NUMERO_PROTOCOLO_CANCELAMENTO").isEmpty());

@@ -55,6 +55,13 @@ void TF_eDoc::CriaModosEmissao(QWidget* pai)
     motivo->addWidget(ComboBoxMotivoContingencia);
     GroupBoxMotivoContingencia->setVisible(false);
     grade->addWidget(GroupBoxMotivoContingencia, 4, 0, 1, 3);
+    CheckUtilizaImpressaoEdoc =
+        new ui::TCheckBox(GroupBoxEdoc, QStringLiteral("CheckUtilizaImpressaoEdoc"), QStringLiteral("Utilizar Gerenciador eDoc"));
+    ComboBoxImpressoras = new ui::TComboBox(GroupBoxEdoc, QStringLiteral("ComboBoxImpressoras"));
+    ComboBoxImpressoras->setVisible(false);
+    grade->addWidget(CheckUtilizaImpressaoEdoc, 5, 0, 1, 2);
+    grade->addWidget(ComboBoxImpressoras, 6, 0, 1, 3);
+    CheckUtilizaImpressaoEdoc->OnClick = ui::handler(this, &TF_eDoc::CheckUtilizaImpressaoEdocClick);
     linha->addWidget(GroupBoxEdoc);
 
     GroupBoxProgresso = new ui::TGroupBox(painel, QStringLiteral("GroupBoxProgresso"), QStringLiteral("Progresso"));

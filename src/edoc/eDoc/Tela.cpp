@@ -194,6 +194,7 @@ void TF_eDoc::FormShow(QObject* Sender)
     verificarModoManager();
     btnDocumentos->setVisible(PageControl1->ActivePage() != TabSheetMDFe);
     btnTermoCompromisso->setVisible(PageControl1->ActivePage() == TabSheetRomaneio);
+    carregarPreferenciasUsuario();
     BtnMonitoramento->setVisible(utilizaSistemaMonitoramento);
 
     // FS-DA: allowed when the company's sales parameters say 1 or nothing; no row, no FS-DA.
@@ -212,6 +213,7 @@ void TF_eDoc::FormShow(QObject* Sender)
 
 void TF_eDoc::FormClose(QObject*, ui::TCloseAction&)
 {
+    gravarPreferenciasUsuario();
     RichProgresso->Clear();
 }
 

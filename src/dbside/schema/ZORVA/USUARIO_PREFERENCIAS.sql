@@ -1,0 +1,9 @@
+-- Preferences of a user entity: whether the electronic-document manager prints through its own
+-- printers, and which one.
+CREATE TABLE ZORVA.USUARIO_PREFERENCIAS (
+    ID_USUARIO_PREFERENCIAS  NUMBER(10) NOT NULL PRIMARY KEY,
+    UTILIZA_IMPRESSAO_EDOC   NUMBER(1),
+    IMPRESSORA               VARCHAR2(200),
+    ID_ENTIDADE              NUMBER(10)
+);
+CREATE UNIQUE INDEX ZORVA.IX_USUARIO_PREFERENCIAS_ENT ON ZORVA.USUARIO_PREFERENCIAS (ID_ENTIDADE);
