@@ -258,6 +258,7 @@ public:
     void cancelarCTeBanco(double id, const QVariant& dataCancelamento);
     QString validaRetornoCancelamentoCTe(const QString& retorno, double id);
     double documentoEmitidoForaSistema(double id);
+    bool existeTituloRecebido(double id);
 
     // Cargo-insurance endorsement after sends, resolves and cancellations (eDoc/Averbacao.cpp).
     ui::TSpeedButton* btnAverbarSeguroManual;

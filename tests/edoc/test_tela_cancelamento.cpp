@@ -147,6 +147,28 @@ TEST_F(CancelamentoCTe, SelecaoComCTeNaoAutorizadoERecusada)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+TEST_F(CancelamentoCTe, TituloRecebidoImpedeOCancelamento)
+{
+    const qint64 id = autorizado();
+    db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+              {{"SEQUENCIAL_TITULO_RECEBER", 9001}, {"VALOR", 845.9}, {"DATA_LIQUIDACAO", QDateTime(QDate(2026, 12, 1), QTime())}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_TITULO_RECEBER"),
+              {{"ID_CTE_TITULO_RECEBER", 1}, {"ID_CTE", id}, {"SEQUENCIAL_TITULO_RECEBER", 9001}});
+    cancelar(id, kJustificativa, true, [&] {
+        interacao.acknowledge(QStringLiteral("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. "
+                                             "Por favor cancele a baixa do Titulo se quiser continuar o Cancelamento!\""));
+    });
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("A"));
+    for (const auto& r : manager.requests())
+        EXPECT_FALSE(r.path.endsWith("/cte/cancela"));
+    EXPECT_TRUE(interacao.scriptDone());
+
+    // An open title does not stop it.
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET DATA_LIQUIDACAO = NULL"));
+    cancelar(id, kJustificativa);
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
+}
+
 TEST_F(CancelamentoCTe, CTeEmScanERecusado)
 {
     const qint64 id = autorizado();

@@ -222,6 +222,12 @@ void TF_eDoc::cancelarCTe(double idCte)
                        ui::mtWarning, ui::mbOK);
         return;
     }
+    if (existeTituloRecebido(idCte)) {
+        ui::MessageDlg(QStringLiteral("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor "
+                                      "cancele a baixa do Titulo se quiser continuar o Cancelamento!\""),
+                       ui::mtWarning, ui::mbOK);
+        return;
+    }
     const QString chave = Q_CancelamentoCTe->FieldByName(QStringLiteral("chave_acesso")).AsString();
     const QString cnpj = Q_CancelamentoCTe->FieldByName(QStringLiteral("cpf_cnpj")).AsString();
     const QString fuso = Q_CancelamentoCTe->FieldByName(QStringLiteral("fuso")).AsString();
@@ -314,6 +320,16 @@ QString TF_eDoc::validaRetornoCancelamentoCTe(const QString& retorno, double idC
     exibirLog(QString(), ui::clGreen);
     exibirLog(r.mensagem, ui::clGreen);
     return r.codigo;
+}
+
+bool TF_eDoc::existeTituloRecebido(double idCte)
+{
+    return db::Query::scalar(baseDados(),
+                             QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE_TITULO_RECEBER t WHERE t.id_cte = :id_cte AND "
+                                            "zorva_fin.pkg_titulo_receber.valor_recebido_todos(t.sequencial_titulo_receber) > 0"),
+                             {{QStringLiteral("id_cte"), qint64(idCte)}})
+               .toInt()
+           > 0;
 }
 
 double TF_eDoc::documentoEmitidoForaSistema(double idCte)
