@@ -52,6 +52,7 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     setCaption(QStringLiteral("Gerenciador e-Doc"));
     CriaControles();
     CriaConsultasCTe();
+    CriaTela();
     FormCreate(this);
 }
 

@@ -11,14 +11,26 @@
 #include "DocumentoTX2.h"
 #include "ManagerEDoc.h"
 #include "RetornoManager.h"
+#include "ServicoAverbacao.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Timer.h"
 
 #include <QDateTime>
 #include <functional>
 
 namespace zorva {
+
+// The emission mode of a document kind: its code in the documents, the name the screen uses and
+// the contingency reason of the callers that need one.
+struct TFormaEmissao {
+    qint16 codigo = 1;
+    QString descricao = QStringLiteral("Normal");
+    QString MotivoContingencia;
+};
 
 class TF_eDoc : public TF_Single_Form5 {
     Q_OBJECT
@@ -137,6 +149,130 @@ public:
     // The CSRT hash of a CT-e: Base64 of the SHA-1 of the CSRT code followed by the access key.
     static QString calcularHashCSRT(const QString& codigoCSRT, const QString& chave);
 
+    // ---- The screen (eDoc/): frame, CT-e page, send and resolve, modes and status, commands ----
+    // Frame (eDoc/Tela.cpp).
+    ui::TPanel* pnlVerificaCertificado;
+    ui::TLabel* lblInfoCertificado;
+    ui::TLabel* lblInfoDataCertificado;
+    ui::TPanel* Panel4;
+    ui::TSpeedButton* b_SelecionarTodos;
+    ui::TSpeedButton* b_DesmarcarTodos;
+    ui::TSpeedButton* b_InverterSelecao;
+    ui::TLabel* LblDanfeDacte;
+    ui::TSpeedButton* BtnCertificados;
+    ui::TSpeedButton* BtnMonitoramento;
+    db::DataSource* DS_Cte;
+    ui::TcxGrid* cxGridDBTCTeAvulso;
+    db::Dataset* Q_CTeSelecionado;
+    bool FSemControle = false;
+    double FEmitente_CTe = 0;
+    bool vPermiteContigenciaFSDA = false;
+    bool utilizaSistemaMonitoramento = false;
+
+    void gerenciarCTe();
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender, ui::TCloseAction& Action);
+    void b_SelecionarTodosClick(QObject* Sender);
+    void b_DesmarcarTodosClick(QObject* Sender);
+    void b_InverterSelecaoClick(QObject* Sender);
+    void marcarTodosCTe(int marcar);
+    void inverterSelecaoCTe();
+    void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(QObject* Sender);
+
+    // CT-e send and resolve (eDoc/TransmissaoCTe.cpp).
+    void enviarFacade();
+    void resolverFacade();
+    db::Dataset* selecionarCTe();
+    void selecionarCTeAvulso();
+    void enviarCTe(db::Dataset& selecao);
+    bool validaEnvioCTe(const QString& operacao);
+    TRetornoManager transmitirLoteCTe(db::Dataset& selecao);
+    void tratarRetornoCTe(const TRetornoManager& retorno, bool descartarRejeitado);
+    void setarSituacaoCTeProcessamento(double id);
+    void setarSituacaoCTeAutorizado(const TRetornoManager& retorno);
+    void setarSituacaoCTeDenegado(double id);
+    void setarSituacaoCTeDigitacao(double id);
+    void setarSituacaoCTeCancelado(const QString& chave, const QString& modo, double id);
+    void atualizarFormaEmissaoCTe(TCTe& cte);
+    void gravarXmlCTe(const TRetornoManager& retorno);
+    void descartarCTe(const QString& chave);
+    QString buscarXmlCancelamentoCTe(const QString& chave);
+    void resolverListaCTe(db::Dataset& selecao);
+    TRetornoManager resolverCTe(double id, const QString& chave);
+    bool verificaServicoParalisado(const QString& retorno);
+    void restaurarSelecao(db::Dataset& selecao);
+
+    // Emission modes, contingency and service status (eDoc/ModosEmissao.cpp).
+    ui::TGroupBox* GroupBoxEdoc;
+    ui::TLabel* lblAmbiente;
+    ui::TLabel* lblSefaz;
+    ui::TLabel* lblScan;
+    ui::TComboBox* comboModo;
+    ui::TGroupBox* GroupBoxMotivoContingencia;
+    ui::TComboBox* ComboBoxMotivoContingencia;
+    ui::TGroupBox* GroupBoxProgresso;
+    ui::TPanel* pnlStatusComunicacaoManager;
+    ui::TMemo* MemoMensagemFalhaComunicacao;
+    ui::TTimer* TimerAtualizaStatus;
+
+    void carregarModosCTe();
+    TFormaEmissao formaEmissaoCTe() const;
+    QString motivoContingenciaSelecionado() const;
+    void carregarMotivosContingencia(const QString& motivos);
+    void comboModoCloseUp(QObject* Sender);
+    void alterarModo();
+    void alterarModoCTe(const QString& modo);
+    void btnAtualizaStatusClick(QObject* Sender);
+    void atualizarStatus();
+    void atualizarStatusCTe();
+    void validarStatusCTe(const QString& retorno);
+    void validarModo(const QString& retorno);
+    void verificarModoManager();
+    QString retornaModoCTe();
+    bool verificarCertificadoVencido(const QString& retorno);
+    void exibirFalhaComunicacao(bool exibir, const QString& texto);
+    void VerificaVencimentoCertificado(const QString& tipo);
+    void TimerAtualizaStatusTimer(QObject* Sender);
+
+    // The user's printer preference for manager printing (eDoc/Preferencias.cpp).
+    ui::TCheckBox* CheckUtilizaImpressaoEdoc;
+    ui::TComboBox* ComboBoxImpressoras;
+    QVariant vIdUsuarioPreferencias; // the preference row's id; null until it is stored
+    QString vImpressoraGuardada;
+    void carregarPreferenciasUsuario();
+    void CheckUtilizaImpressaoEdocClick(QObject* Sender);
+    void carregarImpressoras();
+    void gravarPreferenciasUsuario();
+
+    // Command buttons and the CT-e cancellation (eDoc/Comandos.cpp).
+    db::Dataset* Q_CancelamentoCTe;
+    void btnEnviaClick(QObject* Sender);
+    void btnResolveClick(QObject* Sender);
+    void btnCancelaClick(QObject* Sender);
+    void cancelarFacade();
+    void dadosCancelamento(const QString& justificativa, const QString& motivo, int reimprime,
+                           int id_recepcao_produto, int sequencial_pedido_destino, bool cancelamento_nota);
+    bool verificaSelecaoCancelamentoCTe(db::Dataset& selecao);
+    void gerenciaCancelamentoCTe(db::Dataset& selecao);
+    void cancelarCTe(double id);
+    void cancelarCTeBanco(double id, const QVariant& dataCancelamento);
+    QString validaRetornoCancelamentoCTe(const QString& retorno, double id);
+    double documentoEmitidoForaSistema(double id);
+    bool existeTituloRecebido(double id);
+
+    // Cargo-insurance endorsement after sends, resolves and cancellations (eDoc/Averbacao.cpp).
+    ui::TSpeedButton* btnAverbarSeguroManual;
+    void btnAverbarSeguroClick(QObject* Sender);
+    void averbarSeguroCTe(db::Dataset& selecao);
+    void averbarCTes(db::Dataset& ctes);
+    void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
+
+private:
+    void CriaTela();
+    void CriaModosEmissao(QWidget* pai);
+    void ligaComandos();
+    // ---- end of the screen's members ----
+
 private:
     TRetornoManager consultarPorChave(const RequisicaoManager& requisicao, int campos, double id);
     void CriaControles();
@@ -145,6 +281,21 @@ private:
 
 // The one manager screen, while it exists (the dialogs of the manager read it).
 extern TF_eDoc* F_eDoc;
+
+// Answers of the cancellation dialog and the state of the cancellation under way.
+extern QString vJustificativaCancelamento;
+extern QString vMotivoCancelamento;
+extern int vReimprime;
+extern int vIdRecepcaoProduto;
+extern int vSequencialPedidoDestino;
+extern bool vCancelamentoNota;
+extern QString vTipoReimpressao;
+extern QString vRetornoCancelamentoCTe;
+// The current user's entity id, found when the preferences are loaded (0 without an employee row).
+extern qint64 vIdEntidadeUsuario;
+
+// Puts the manager screen behind the console's e-Doc button (at module load).
+void registraEDoc();
 
 // The CSRT code of the technical responsible, read from ZORVA_CSRT_CODIGO; empty when unset.
 QString codigoCSRT();

@@ -7,6 +7,7 @@
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
+#include "edoc/U_eDoc.h"
 #include "platform/ui/Guard.h"
 #include "shell/U_Datamodule_Library.h"
 
@@ -27,6 +28,7 @@ void load()
     zorva::dbside::registerRoutines();
     zorva::registerCteScreens();
     zorva::registraCartaCorrecaoCTe();
+    zorva::registraEDoc();
     zorva::LoadModule();
     loaded = true;
 }

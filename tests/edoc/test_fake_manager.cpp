@@ -122,7 +122,9 @@ TEST_F(RoadCTe, CancelamentoMudaOEstadoEOEvento)
     const QString resposta = cliente.executar(CatalogoManager::cancelaCTe(kChave1, QStringLiteral("Erro no valor do frete"),
                                                                           QStringLiteral("-03:00"), QStringLiteral("11222333000181"),
                                                                           QStringLiteral("G")));
-    EXPECT_TRUE(resposta.startsWith(QStringLiteral("135|")));
+    // Protocol, code, message.
+    EXPECT_EQ(resposta.section(QLatin1Char('|'), 1, 1), QStringLiteral("135"));
+    EXPECT_TRUE(resposta.section(QLatin1Char('|'), 0, 0).startsWith(QLatin1Char('9')));
     const QString xml = cliente.executar(CatalogoManager::consultaXmlCancelamentoCTe(kChave1));
     EXPECT_TRUE(extrairXmlEventoCTe(xml).endsWith(QStringLiteral("</procEventoCTe>")));
     const QString linha = cliente.executar(CatalogoManager::consultaCTePorChave(kChave1));

@@ -421,12 +421,14 @@ void addChildren(db::Connection& c, const DemoCte& d)
 void setState(db::Connection& c, const DemoCte& d)
 {
     const QString& s = d.situacao;
-    if (s == QLatin1String("D")) {
-        update(c, d.id, {{"SITUACAO", d.indice % 16 == 0 ? QVariant() : QVariant(s)}, {"FECHADO", d.indice % 3 == 0 ? 1 : 0}});
-        return;
-    }
+    // Every numbered CT-e has its access key; the manager sends the one stored.
     const QString chave = chaveAcesso(d.empresa == 2 ? 41 : 42, d.emissao.date(), digits(entity(d.emitente).documento), 57, 1,
                                       d.numero, 10000000 + d.indice);
+    if (s == QLatin1String("D")) {
+        update(c, d.id, {{"SITUACAO", d.indice % 16 == 0 ? QVariant() : QVariant(s)}, {"FECHADO", d.indice % 3 == 0 ? 1 : 0},
+                         {"CHAVE_ACESSO", chave}, {"CHAVE_ACESSO_DV", chave.right(1).toInt()}});
+        return;
+    }
     const bool transmitido = s == QLatin1String("A") || s == QLatin1String("C") || s == QLatin1String("G");
     Values state{{"SITUACAO", s}, {"FECHADO", 1}, {"CHAVE_ACESSO", chave}, {"CHAVE_ACESSO_DV", chave.right(1).toInt()}};
     if (transmitido) {

@@ -133,6 +133,7 @@ void registerPkgCte(db::RoutineRegistry& r)
     pkg_cte::registerTitles(r);
     pkg_cte::registerCopy(r);
     pkg_cte::registerCorrection(r);
+    pkg_cte::registerCancellation(r);
 }
 
 } // namespace zorva::dbside

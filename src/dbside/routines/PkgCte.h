@@ -32,6 +32,7 @@ void registerCalculation(db::RoutineRegistry& registry);
 void registerTitles(db::RoutineRegistry& registry);
 void registerCopy(db::RoutineRegistry& registry);
 void registerCorrection(db::RoutineRegistry& registry);
+void registerCancellation(db::RoutineRegistry& registry);
 
 // BUSCADADOSENTIDADE on its parameters (buscaDadosEntidadeParametros()).
 QVariant buscaDadosEntidade(db::Connection& connection, db::RoutineArgs& parameters);

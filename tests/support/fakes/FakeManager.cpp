@@ -265,6 +265,8 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
         }
         return text(mode_);
     }
+    if (op == QLatin1String("resolve") && resolvesTo(chave))
+        return text(QStringLiteral("Documento resolvido: ") + document(chave)->situacao);
     if (op == QLatin1String("resolve")) {
         const auto d = document(chave);
         if (!d)
@@ -279,19 +281,15 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
         order_.removeAll(chave);
         return text(QStringLiteral("Documento descartado"));
     }
+    if (op == QLatin1String("cancela") && kind == QLatin1String("cte"))
+        return cancelCTe(chave);
     if (op == QLatin1String("cancela")) {
         std::lock_guard lock(mutex_);
         auto d = store_.find(chave);
         if (d == store_.end())
             return text(QStringLiteral("EXCEPTION") + delimiter_ + QStringLiteral("EspdManCTeHandleNotFoundException")
                         + delimiter_ + QStringLiteral("Documento não foi encontrado"));
-        d->situacao = QStringLiteral("CANCELADA");
-        d->cstat = QStringLiteral("135");
-        d->motivo = QStringLiteral("Evento registrado e vinculado a CT-e");
-        d->dtCancelamento = now();
-        d->protocoloCancelamento = QStringLiteral("9%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
-        d->xmlCancelamento = QStringLiteral("<procEventoCTe versao=\"4.00\"><eventoCTe><chCTe>") + chave
-                             + QStringLiteral("</chCTe></eventoCTe></procEventoCTe>");
+        markCancelled(*d);
         return text(QStringLiteral("135") + delimiter_ + d->motivo);
     }
     if (op == QLatin1String("email"))
@@ -398,6 +396,48 @@ FakeAnswer FakeManager::consultEvent(const QString& filter)
         if (e.chave == chave && e.sequencia == sequencia && !e.protocolo.isEmpty())
             return text(e.situacao + delimiter_ + e.protocolo + delimiter_ + e.motivo + delimiter_);
     return text(QString());
+}
+
+void FakeManager::setResolveOutcome(const QString& chave, const FakeManagerDocument& outcome)
+{
+    std::lock_guard lock(mutex_);
+    resolveOutcomes_.insert(chave, outcome);
+}
+
+bool FakeManager::resolvesTo(const QString& chave)
+{
+    std::lock_guard lock(mutex_);
+    auto o = resolveOutcomes_.find(chave);
+    if (o == resolveOutcomes_.end() || !store_.contains(chave))
+        return false;
+    FakeManagerDocument d = *o;
+    d.kind = store_.value(chave).kind;
+    d.chave = chave;
+    store_.insert(chave, d);
+    resolveOutcomes_.erase(o);
+    return true;
+}
+
+void FakeManager::markCancelled(FakeManagerDocument& d)
+{
+    d.situacao = QStringLiteral("CANCELADA");
+    d.cstat = QStringLiteral("135");
+    d.motivo = QStringLiteral("Evento registrado e vinculado a CT-e");
+    d.dtCancelamento = now();
+    d.protocoloCancelamento = QStringLiteral("9%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
+    d.xmlCancelamento = QStringLiteral("<procEventoCTe versao=\"4.00\"><eventoCTe><chCTe>") + d.chave
+                        + QStringLiteral("</chCTe></eventoCTe></procEventoCTe>");
+}
+
+// The CT-e cancellation answers its protocol, code and message.
+FakeAnswer FakeManager::cancelCTe(const QString& chave)
+{
+    std::lock_guard lock(mutex_);
+    auto d = store_.find(chave);
+    if (d == store_.end())
+        return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
+    markCancelled(*d);
+    return text(d->protocoloCancelamento + delimiter_ + d->cstat + delimiter_ + d->motivo);
 }
 
 FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)

@@ -70,6 +70,8 @@ public:
     // The state a document sent under this key takes (its key, kind, number and lot come from the
     // send).
     void setOutcome(const QString& chave, const FakeManagerDocument& outcome);
+    // The state a stored document takes when it is resolved (once).
+    void setResolveOutcome(const QString& chave, const FakeManagerDocument& outcome);
     // Puts a document in the store as if it had been sent.
     void put(const FakeManagerDocument& document);
     std::optional<FakeManagerDocument> document(const QString& chave) const;
@@ -102,6 +104,9 @@ private:
     FakeAnswer answer(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer dispatch(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer send(const QString& kind, const QString& text);
+    FakeAnswer cancelCTe(const QString& chave);
+    bool resolvesTo(const QString& chave);
+    void markCancelled(FakeManagerDocument& d);
     FakeAnswer consult(const QString& kind, const FakeRequest& request);
     FakeAnswer correctionEvent(const QStringList& lines);
     FakeAnswer consultEvent(const QString& filter);
@@ -115,6 +120,7 @@ private:
     std::optional<QStringList> cookie_;
     QMap<QString, FakeManagerDocument> outcomes_;
     QMap<QString, FakeManagerDocument> store_;
+    QMap<QString, FakeManagerDocument> resolveOutcomes_;
     QStringList order_;
     QMap<QString, QList<FakeAnswer>> injected_;
     QStringList lots_;

@@ -1,8 +1,9 @@
--- Preferences of a user, by the user's entity: whether documents are printed through the
--- electronic-document manager and on which of its printers.
+-- Preferences of a user entity: whether the electronic-document manager prints through its own
+-- printers, and which one.
 CREATE TABLE ZORVA.USUARIO_PREFERENCIAS (
     ID_USUARIO_PREFERENCIAS  NUMBER(10) NOT NULL PRIMARY KEY,
-    ID_ENTIDADE              NUMBER(10),
     UTILIZA_IMPRESSAO_EDOC   NUMBER(1),
-    IMPRESSORA               VARCHAR2(200)
+    IMPRESSORA               VARCHAR2(200),
+    ID_ENTIDADE              NUMBER(10)
 );
+CREATE UNIQUE INDEX ZORVA.IX_USUARIO_PREFERENCIAS_ENT ON ZORVA.USUARIO_PREFERENCIAS (ID_ENTIDADE);

@@ -7,6 +7,8 @@ CREATE TABLE ZORVA_FIS.CATEGORIA_CTE (
     SERIE                          NUMBER(3),
     SEQUENCIAL_CATEGORIA_PEDIDO    NUMBER(10),
     DOCUMENTO_MANUAL               NUMBER(1),
+    -- 1: the CT-es of the category are issued outside this system (cancelled in the database only).
+    DOCUMENTO_EMITIDO_FORA_SISTEMA NUMBER(1),
     GERAR_CONTA_CORRENTE_ENTIDADE  NUMBER(1),
     GERAR_CONTAS_RECEBER           NUMBER(1),
     GERAR_CONTAS_PAGAR             NUMBER(1),

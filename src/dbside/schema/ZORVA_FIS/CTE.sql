@@ -257,7 +257,11 @@ CREATE TABLE ZORVA_FIS.CTE (
     REGISTRO_CIOT                   VARCHAR2(12),
     CNPJ_RESPONSAVEL_CIOT           VARCHAR2(14),
     -- The TX2 text of the last send to the electronic-document manager, as the support sees it.
-    ARQUIVO_TX2                     CLOB
+    ARQUIVO_TX2                     CLOB,
+    -- The authorised CT-e's XML and its cancellation event, as the manager returned them.
+    ARQUIVO_CTE                     CLOB,
+    XML_CANCELAMENTO                CLOB,
+    CTE_IMPORTADO_TERCEIRO          NUMBER(1)
 );
 -- The console lists by company and emission date; numbering looks numbers up per issuer,
 -- series and kind, and no two CT-es carry the same number, whichever workstation stores them.

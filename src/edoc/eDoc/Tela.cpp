@@ -1,0 +1,334 @@
+// The frame of the manager screen: its panels and the CT-e page (list, grid, selection buttons),
+// the CT-e entry point, the show and close of the form and the buttons that follow the ticks.
+#include "edoc/U_eDoc.h"
+
+#include "cte/ServicosEDoc.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Interaction.h"
+#include "shell/U_FuncoesBD.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zorva {
+
+namespace {
+
+const char* const kSqlCte =
+    "SELECT c.*,\n"
+    "       CASE WHEN NVL(c.situacao, 'D') IN ('P','D') AND NVL(cat.documento_manual, 0) = 0 THEN 1 ELSE 0 END SEL,\n"
+    "       c.id_cte ID_NOTA_FISCAL,\n"
+    "       substr(zorva_fis.pkg_cte.descricao_situacao(c.situacao), 1, 100) DESCRICAO_SITUACAO,\n"
+    "       DECODE(c.tipo_cte, 0, 'Normal', 1, 'Complemento de Valores', 2, 'Anulação de Valores',\n"
+    "              3, 'Substitutivo') DESCRICAO_TIPO_CTE,\n"
+    "       substr(zorva_fis.pkg_cte.descricao_forma_emissao(c.forma_emissao), 1, 100) MODO,\n"
+    "       c.numero_protocolo || ' - ' || TO_CHAR(c.data_autorizacao, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO,\n"
+    "       c.numero_protocolo_cancelamento || ' - '\n"
+    "           || TO_CHAR(c.data_cancelamento, 'dd/mm/yyyy HH24:MI:SS') PROTOCOLO_CANCELAMENTO,\n"
+    "       zorva.so_numero(c.emitente_cnpj) CNPJ, c.emitente_razao_social RAZAO_SOCIAL_EMITENTE,\n"
+    "       NVL(c.valor_prestacao_servico_total, 0) VALOR_PREST_SERVICO_TOTAL,\n"
+    "       NVL(cat.documento_manual, 0) DOCUMENTO_MANUAL, '' LINHA_DIGITAVEL,\n"
+    "       s.numero_averbacao NUMERO_AVERBACAO,\n"
+    "       DECODE(s.situacao_averbacao, 'A', 'Aut', 'P', 'Proc', 'C', 'Canc') SITUACAO_AVERBACAO\n"
+    "  FROM ZORVA_FIS.CTE c\n"
+    "  LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.id_categoria_cte = c.id_categoria_cte\n"
+    "  LEFT JOIN ZORVA_FIS.CTE_SEGURO s ON s.id_cte_seguro = (SELECT MIN(x.id_cte_seguro) FROM ZORVA_FIS.CTE_SEGURO x\n"
+    "                                                        WHERE x.id_cte = c.id_cte AND x.responsavel_seguro = 4)\n"
+    " WHERE c.id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = :chave)\n"
+    "   AND c.fechado = 1\n"
+    " ORDER BY c.numero_documento";
+
+const char* const kSqlCTeSelecionado =
+    "SELECT c.id_cte, c.serie, c.especie, c.numero_documento, c.situacao, c.chave_acesso, c.fechado,\n"
+    "       substr(zorva_nfe.descricao_situacao(c.situacao), 1, 100) Situacao_nota,\n"
+    "       substr(zorva_fis.pkg_cte.descricao_forma_emissao(c.forma_emissao), 1, 100) Modo,\n"
+    "       c.forma_emissao, c.tomador_papel, c.codigo_empresa,\n"
+    "       NVL(cat.documento_manual, 0) documento_manual,\n"
+    "       NVL(c.cte_importado_terceiro, 0) cte_importado_terceiro,\n"
+    "       NVL(cat.documento_emitido_fora_sistema, 0) documento_emitido_fora_sistema\n"
+    "  FROM ZORVA_FIS.CTE c\n"
+    "  LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.id_categoria_cte = c.id_categoria_cte\n"
+    " WHERE c.id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1)\n"
+    " ORDER BY c.numero_documento";
+
+ui::TSpeedButton* botaoPainel(ui::TPanel* painel, QHBoxLayout* linha, const char* nome, const char* titulo)
+{
+    auto* b = new ui::TSpeedButton(painel, QString::fromLatin1(nome), QString::fromUtf8(titulo));
+    linha->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+void TF_eDoc::CriaTela()
+{
+    // The buttons' captions as the screen shows them; the accelerators stay on the first three.
+    btnPreview->setCaption(QStringLiteral("Preview"));
+    btnReenvia->setCaption(QStringLiteral("Reenvia Email"));
+    btnExporta->setCaption(QStringLiteral("Exporta XML"));
+    btnEncerra->setVisible(false);
+    btnAtualizaStatus->setCaption(QStringLiteral("Atualiza"));
+    btnAtualizaStatus->setToolTip(QStringLiteral("Consulta e Atualiza Status Serviço"));
+    BtnCertificados = AddToolButton(*ToolBar1, QStringLiteral("BtnCertificados"), QStringLiteral("Certificados"));
+    BtnMonitoramento = AddToolButton(*ToolBar1, QStringLiteral("BtnMonitoramento"), QStringLiteral("Monitoramento"));
+    BtnMonitoramento->setVisible(false);
+
+    // The pages' captions as the tabs show them.
+    const std::pair<ui::TTabSheet*, const char*> abas[] = {
+        {TabSheetNFe, "NFe"}, {TabSheetCTe, "CTe"}, {TabSheetNFSe, "NFSe"}, {TabSheetMDFe, "MDFe"},
+        {TabSheetRomaneio, "Romaneio"}, {TabSheetViagem, "Viagem"}, {TabSheetOrdemCompra, "Ordem de Compra"}};
+    for (const auto& [aba, titulo] : abas)
+        aba->setCaption(QString::fromUtf8(titulo));
+
+    QVBoxLayout& coluna = FormColumn(*this);
+
+    pnlVerificaCertificado = new ui::TPanel(this, QStringLiteral("pnlVerificaCertificado"));
+    auto* linhaCertificado = new QHBoxLayout(pnlVerificaCertificado);
+    lblInfoCertificado = new ui::TLabel(pnlVerificaCertificado, QStringLiteral("lblInfoCertificado"));
+    lblInfoCertificado->setFontColor(ui::clRed);
+    lblInfoCertificado->setAlignment(Qt::AlignCenter);
+    QFont negrito = lblInfoCertificado->font();
+    negrito.setBold(true);
+    lblInfoCertificado->setFont(negrito);
+    lblInfoDataCertificado = new ui::TLabel(pnlVerificaCertificado, QStringLiteral("lblInfoDataCertificado"));
+    linhaCertificado->addWidget(lblInfoCertificado, 1);
+    linhaCertificado->addWidget(lblInfoDataCertificado);
+    coluna.insertWidget(coluna.indexOf(PageControl1), pnlVerificaCertificado);
+
+    // The CT-e page: its list, in the grid with the check column.
+    Q_Cte->SQL.SetText(QString::fromUtf8(kSqlCte));
+    Q_Cte->ParamByName(QStringLiteral("chave")).SetAsInteger(kChaveCtesEDoc);
+    Q_Cte->SetCachedUpdates(true);
+    Q_Cte->AfterOpen = [](db::Dataset& q) {
+        if (db::Field* f = q.FindField(QStringLiteral("VALOR_PREST_SERVICO_TOTAL")))
+            f->SetDisplayFormat(QStringLiteral("#,0.00"));
+    };
+    DS_Cte = new db::DataSource(this);
+    DS_Cte->SetDataSet(Q_Cte);
+    auto* layoutCte = new QVBoxLayout(TabSheetCTe);
+    cxGridDBTCTeAvulso = new ui::TcxGrid(TabSheetCTe, QStringLiteral("cxGridDBTCTeAvulso"));
+    cxGridDBTCTeAvulso->setDataSource(DS_Cte);
+    cxGridDBTCTeAvulso->AddColumn(QStringLiteral("SEL"), QStringLiteral(" "), 24)
+        .setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
+    const std::tuple<const char*, const char*, int> colunas[] = {
+        {"MODELO_DOCUMENTO_FISCAL", "Mod", 40}, {"ESPECIE", "Esp", 40}, {"SERIE", "Série", 45},
+        {"NUMERO_DOCUMENTO", "Documento", 80}, {"DESCRICAO_SITUACAO", "Situação", 110}, {"MODO", "Modo", 80},
+        {"DESCRICAO_TIPO_CTE", "Tipo Cte", 90}, {"NUMERO_AVERBACAO", "Averbação", 110},
+        {"SITUACAO_AVERBACAO", "Sit", 40}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário", 80},
+        {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social", 200}, {"DATA_EMISSAO", "Emissão", 80},
+        {"VALOR_PREST_SERVICO_TOTAL", "Valor Total", 90}, {"USUARIO_CRIACAO", "Usuário Criação", 100},
+        {"ID_CTE", "ID", 60}, {"CHAVE_ACESSO", "Chave Acesso", 300}};
+    for (const auto& [campo, titulo, largura] : colunas) {
+        ui::TColumn& c = cxGridDBTCTeAvulso->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura);
+        c.setReadOnly(true);
+    }
+    cxGridDBTCTeAvulso->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
+    cxGridDBTCTeAvulso->setMultiSelect(true);
+    layoutCte->addWidget(cxGridDBTCTeAvulso);
+    // A tick posts at once; the buttons follow the ticked rows.
+    Q_Cte->AfterPost = [this](db::Dataset&) {
+        if (!Q_Cte->ControlsDisabled())
+            cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
+    };
+
+    Q_CTeSelecionado = new db::Dataset(this);
+    Q_CTeSelecionado->setObjectName(QStringLiteral("Q_CTeSelecionado"));
+    Q_CTeSelecionado->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_CTeSelecionado->SQL.SetText(QString::fromUtf8(kSqlCTeSelecionado));
+
+    Panel4 = new ui::TPanel(this, QStringLiteral("Panel4"));
+    auto* linhaSelecao = new QHBoxLayout(Panel4);
+    b_SelecionarTodos = botaoPainel(Panel4, linhaSelecao, "b_SelecionarTodos", "Selecionar Todos");
+    b_DesmarcarTodos = botaoPainel(Panel4, linhaSelecao, "b_DesmarcarTodos", "Desmarcar Todos");
+    b_InverterSelecao = botaoPainel(Panel4, linhaSelecao, "b_InverterSelecao", "Inverter Seleção");
+    btnAverbarSeguroManual = botaoPainel(Panel4, linhaSelecao, "btnAverbarSeguroManual", "Averbar Seguro");
+    linhaSelecao->addStretch(1);
+    LblDanfeDacte = new ui::TLabel(Panel4, QStringLiteral("LblDanfeDacte"), QStringLiteral("DANFE"));
+    linhaSelecao->addWidget(LblDanfeDacte);
+    coluna.insertWidget(coluna.indexOf(PageControl1) + 1, Panel4);
+    b_SelecionarTodos->OnClick = ui::handler(this, &TF_eDoc::b_SelecionarTodosClick);
+    b_DesmarcarTodos->OnClick = ui::handler(this, &TF_eDoc::b_DesmarcarTodosClick);
+    b_InverterSelecao->OnClick = ui::handler(this, &TF_eDoc::b_InverterSelecaoClick);
+    btnAverbarSeguroManual->OnClick = ui::handler(this, &TF_eDoc::btnAverbarSeguroClick);
+
+    CriaModosEmissao(this);
+    ligaComandos();
+
+    resize(1180, 760);
+    OnShow = ui::handler(this, &TF_eDoc::FormShow);
+    OnClose = [this](QObject* sender, ui::TCloseAction& acao) { FormClose(sender, acao); };
+}
+
+void TF_eDoc::gerenciarCTe()
+{
+    PageControl1->setActivePage(TabSheetCTe);
+    for (ui::TTabSheet* aba : {TabSheetMDFe, TabSheetNFe, TabSheetNFSe, TabSheetOrdemCompra, TabSheetRomaneio, TabSheetViagem})
+        aba->setTabVisible(false);
+    TabSheetCTe->setTabVisible(true);
+    BtnCertificados->setVisible(false);
+    btnTermoCompromisso->setVisible(false);
+    btnComprovante->setVisible(false);
+    Panel4->setVisible(true);
+    btnDocumentos->setVisible(true);
+    LblDanfeDacte->setCaption(QStringLiteral("DACTE"));
+
+    Q_Cte->Close();
+    Q_Cte->Open();
+    if (Q_Cte->IsEmpty()) {
+        ui::MessageDlg(QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado"), ui::mtWarning, ui::mbOK);
+        return;
+    }
+    configurarParametrosEDoc(Q_Cte->FieldByName(QStringLiteral("CNPJ")).Value());
+    VerificaVencimentoCertificado(QStringLiteral("cte"));
+    if (Q_Parametros->Active())
+        carregarMotivosContingencia(Q_Parametros->FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString());
+    carregarModosCTe();
+    ShowModal();
+}
+
+void TF_eDoc::FormShow(QObject* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    verificarModoManager();
+    btnDocumentos->setVisible(PageControl1->ActivePage() != TabSheetMDFe);
+    btnTermoCompromisso->setVisible(PageControl1->ActivePage() == TabSheetRomaneio);
+    carregarPreferenciasUsuario();
+    BtnMonitoramento->setVisible(utilizaSistemaMonitoramento);
+
+    // FS-DA: allowed when the company's sales parameters say 1 or nothing; no row, no FS-DA.
+    vPermiteContigenciaFSDA = false;
+    if (db::Dataset* lista = retornarQueryAtiva(); lista && lista->Active() && !lista->IsEmpty()) {
+        const auto linhas = db::Query::scalar(
+            *db::Connection::byName(QStringLiteral("Data_Base")),
+            QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PARAMETROS WHERE codigo_empresa = :empresa "
+                           "AND NVL(permite_contigencia_FSDA, 1) = 1"),
+            {{QStringLiteral("empresa"), lista->FieldByName(QStringLiteral("codigo_empresa")).Value()}});
+        vPermiteContigenciaFSDA = linhas.toInt() > 0;
+    }
+    comboModo->setItemGreyed(1, !vPermiteContigenciaFSDA);
+    cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
+}
+
+void TF_eDoc::FormClose(QObject*, ui::TCloseAction&)
+{
+    gravarPreferenciasUsuario();
+    RichProgresso->Clear();
+}
+
+// ---- Selection ----
+
+void TF_eDoc::b_SelecionarTodosClick(QObject*)
+{
+    if (PageControl1->ActivePage() == TabSheetCTe)
+        marcarTodosCTe(1);
+}
+
+void TF_eDoc::b_DesmarcarTodosClick(QObject*)
+{
+    if (PageControl1->ActivePage() == TabSheetCTe)
+        marcarTodosCTe(0);
+}
+
+void TF_eDoc::b_InverterSelecaoClick(QObject*)
+{
+    if (PageControl1->ActivePage() == TabSheetCTe)
+        inverterSelecaoCTe();
+}
+
+namespace {
+
+// Walks the rows the grid shows, each located in the list by its id (two CT-es may share a
+// number in different series), and sets SEL to what novaMarca gives for the current value.
+void marcarLinhas(ui::TCustomDBGrid& grade, db::Dataset& lista, const std::function<int(int)>& novaMarca)
+{
+    QVariantList ids;
+    for (int i = 0; i < grade.RowCount(); ++i)
+        ids << grade.Row(i).Value(QStringLiteral("ID_CTE"));
+    lista.DisableControls();
+    try {
+        for (const QVariant& id : ids) {
+            if (!lista.Locate(QStringLiteral("ID_CTE"), id))
+                continue;
+            db::Field& sel = lista.FieldByName(QStringLiteral("SEL"));
+            lista.Edit();
+            sel.SetAsInteger(novaMarca(int(sel.AsInteger())));
+            lista.Post();
+        }
+    } catch (...) {
+        lista.EnableControls();
+        throw;
+    }
+    lista.EnableControls();
+}
+
+} // namespace
+
+void TF_eDoc::marcarTodosCTe(int marcar)
+{
+    Q_Cte->Close();
+    Q_Cte->Open();
+    Q_Cte->First();
+    marcarLinhas(*cxGridDBTCTeAvulso, *Q_Cte, [marcar](int) { return marcar; });
+    cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
+}
+
+void TF_eDoc::inverterSelecaoCTe()
+{
+    marcarLinhas(*cxGridDBTCTeAvulso, *Q_Cte, [](int atual) { return atual == 1 ? 0 : 1; });
+    cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
+}
+
+void TF_eDoc::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(QObject*)
+{
+    if (!Q_Cte->Active())
+        return;
+    db::Dataset& selecao = *selecionarCTe();
+    selecao.Last();
+    const QString especie = selecao.IsEmpty() ? QString() : selecao.FieldByName(QStringLiteral("especie")).AsString();
+    if (especie == QLatin1String("CTe")) {
+        habilitarBotoes(true, true);
+    } else if (especie == QLatin1String("CT")) {
+        habilitarBotoes(false, false);
+        btnImprime->setEnabled(true);
+        btnPreview->setEnabled(true);
+        btnTermoCompromisso->setVisible(false);
+    } else {
+        habilitarBotoes(false, false);
+    }
+    BtnCertificados->setEnabled(especie == QLatin1String("CTe"));
+    if (!selecao.IsEmpty() && selecao.FieldByName(QStringLiteral("documento_emitido_fora_sistema")).AsInteger() == 1)
+        btnCancela->setEnabled(true);
+}
+
+// ---- The console's seam ----
+
+namespace {
+
+class EDocDoConsole : public TelaEDoc {
+public:
+    EDocDoConsole() : form_(new TF_eDoc()) { F_eDoc = form_; }
+    ~EDocDoConsole() override
+    {
+        if (F_eDoc == form_)
+            F_eDoc = nullptr;
+        form_->Free();
+    }
+    EDocDoConsole(const EDocDoConsole&) = delete;
+    EDocDoConsole& operator=(const EDocDoConsole&) = delete;
+
+    void gerenciarCTe() override { form_->gerenciarCTe(); }
+
+private:
+    TF_eDoc* form_;
+};
+
+} // namespace
+
+void registraEDoc()
+{
+    ServicoTela<TelaEDoc>::Registra([](QWidget*) { return std::make_unique<EDocDoConsole>(); });
+}
+
+} // namespace zorva
