@@ -14,6 +14,9 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
     registerFuncoesNfe(registry);
+    registerPkgPdv(registry);
+    registerPkgEquipamento(registry);
+    registerValidaGtin(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
 }

@@ -1,0 +1,10 @@
+-- Outgoing notes of the sales side: the NF-e each one became, its order, its loading list and the
+-- collection species (ESPECIE_COBRANCA) it is charged with.
+CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
+    SEQUENCIAL_NOTA      NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_NOTA_FISCAL       NUMBER(10),
+    NUMERO_PEDIDO        NUMBER(10),
+    SEQUENCIAL_ROMANEIO  NUMBER(10),
+    ESPECIE_COBRANCA     NUMBER(10)
+);
+CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

@@ -1,0 +1,138 @@
+// The referenced documents of an NF-e's TX2 text: one "Nref" part per document the NF-e returns,
+// complements or adjusts, written right after the header tags.
+//
+// The devolution query computes each field once and publishes it under the layout-2 tag when the
+// referenced company writes layout 2, under the current tag otherwise (two columns per field, one
+// of them null).
+#include "U_eDoc.h"
+
+#include "LayoutNFe.h"
+
+namespace zorva {
+
+namespace {
+
+// A field under its layout-2 and its current name.
+QString porLayout(const QString& expressao, const char* antiga, const char* atual)
+{
+    return QStringLiteral("CASE WHEN x.layout2 = 1 THEN %1 END %2,\n       CASE WHEN x.layout2 = 0 THEN %1 END %3")
+        .arg(expressao, QLatin1String(antiga), QLatin1String(atual));
+}
+
+// "0" when the series holds anything but digits (or no digit at all).
+QString regraSerie(const QString& serie)
+{
+    return QStringLiteral("CASE WHEN NVL(LENGTH(ZORVA.SO_NUMERO(%1)), 0) > 0 AND LENGTH(ZORVA.SO_NUMERO(%1)) = LENGTH(%1)"
+                          " THEN %1 ELSE '0' END")
+        .arg(serie);
+}
+
+QString sqlDevolucao()
+{
+    // Kinds: E electronic reference, P producer note, N paper note (devolutions); C a CT-e or
+    // other non-NF-e document, K an NF-e key (complements and adjustments).
+    const QString tipo = QStringLiteral(
+        "CASE WHEN nf.finalidade_emissao = 4 AND (r.situacao = 'A'\n"
+        "                   OR (r.origem IN ('FE', 'ES') AND r.emitente = 1 AND mr.eletronico = 1)) THEN 'E'\n"
+        "            WHEN nf.finalidade_emissao = 4 AND r.origem IN ('FE', 'ES') AND r.emitente = 1\n"
+        "                 AND (UPPER(r.especie) = 'NFP' OR NVL(mr.eletronico, 0) <> 1) THEN 'P'\n"
+        "            WHEN nf.finalidade_emissao = 4 THEN 'N'\n"
+        "            WHEN nf.finalidade_emissao IN (2, 3) AND NVL(mr.codigo, '55') NOT IN ('2D', '55') THEN 'C'\n"
+        "            WHEN nf.finalidade_emissao IN (2, 3) AND r.chave_acesso IS NOT NULL THEN 'K' END");
+    const QString interno = QStringLiteral(
+        "SELECT d.id_nota_fiscal_devolucao_ref ordem, ") + tipo + QStringLiteral(" tipo,\n"
+        "       CASE WHEN SUBSTR(TRIM(pr.versao_xml), 1, 1) = '2' THEN 1 ELSE 0 END layout2,\n"
+        "       NVL(mr.codigo, '55') modelo, r.chave_acesso, es.codigo_orgao_sefaz cuf, TO_CHAR(r.data_emissao, 'YYMM') aamm,\n"
+        "       r.cnpj_cpf_dest, r.tipo_dest, r.inscricao_estadual_dest, UPPER(r.especie) especie, NVL(mr.eletronico, 0) eletronico,\n"
+        "       ") + regraSerie(QStringLiteral("r.serie")) + QStringLiteral(" serie, r.numero_documento\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO d\n"
+        "  JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = d.id_nota_fiscal_devolucao\n"
+        "  JOIN ZORVA_NFE.NOTA_FISCAL r ON r.id_nota_fiscal = d.id_nota_fiscal_referenciada\n"
+        "  LEFT JOIN ZORVA_FIS.MODELO_DOCUMENTO_EFD mr ON mr.id_modelo_documento_efd = r.id_modelo_documento_efd\n"
+        "  LEFT JOIN ZORVA_NFE.PARAMETROS pr ON pr.codigo_empresa = r.codigo_empresa\n"
+        "  LEFT JOIN ZORVA_MAT.ESTADO es ON es.uf = r.uf_dest\n"
+        " WHERE d.id_nota_fiscal_devolucao = :id_nota AND NVL(r.situacao, ' ') NOT IN ('C', 'R')\n"
+        "   AND NVL(mr.codigo, '55') <> '2D'");
+    const QString papel = QStringLiteral("x.tipo = 'N'");
+    const QString produtor = QStringLiteral("x.tipo IN ('P', 'C')");
+    auto de = [](const QString& condicao, const QString& expressao) { return layout_nfe::quando(condicao, expressao); };
+    const QStringList colunas{
+        porLayout(de(QStringLiteral("(x.tipo = 'E' OR x.tipo = 'K') AND x.modelo = '55'"), QStringLiteral("x.chave_acesso")),
+                  "refNFe_B13", "refNFe_BA02"),
+        porLayout(de(papel, QStringLiteral("x.cuf")), "cUF_B15", "cUF_BA04"),
+        porLayout(de(papel, QStringLiteral("x.aamm")), "AAMM_B16", "AAMM_BA05"),
+        porLayout(de(papel, QStringLiteral("x.cnpj_cpf_dest")), "CNPJ_B17", "CNPJ_BA06"),
+        porLayout(de(papel, QStringLiteral("'01'")), "mod_B18", "mod_BA07"),
+        porLayout(de(papel, QStringLiteral("x.serie")), "serie_B19", "serie_BA08"),
+        porLayout(de(papel, QStringLiteral("x.numero_documento")), "nNF_B20", "nNF_BA09"),
+        porLayout(de(produtor, QStringLiteral("x.cuf")), "cUF_B20b", "cUF_BA11"),
+        porLayout(de(produtor, QStringLiteral("x.aamm")), "AAMM_B20c", "AAMM_BA12"),
+        porLayout(de(produtor + QStringLiteral(" AND x.tipo_dest = 'J'"), QStringLiteral("x.cnpj_cpf_dest")), "CNPJ_B20d", "CNPJ_BA13"),
+        porLayout(de(produtor + QStringLiteral(" AND NVL(x.tipo_dest, ' ') <> 'J'"), QStringLiteral("x.cnpj_cpf_dest")), "CPF_B20e",
+                  "CPF_BA14"),
+        porLayout(QStringLiteral("CASE WHEN x.tipo = 'P' THEN x.inscricao_estadual_dest\n"
+                                 "            WHEN x.tipo = 'C' THEN NVL(ZORVA.SO_NUMERO(x.inscricao_estadual_dest), 'ISENTO') END"),
+                  "IE_B20f", "IE_BA15"),
+        porLayout(QStringLiteral("CASE WHEN x.tipo = 'C' OR (x.tipo = 'P' AND x.especie = 'NFP') THEN '04'\n"
+                                 "            WHEN x.tipo = 'P' AND x.eletronico <> 1 THEN '01' END"),
+                  "mod_B20g", "mod_BA16"),
+        porLayout(de(produtor, QStringLiteral("x.serie")), "serie_B20h", "serie_BA17"),
+        porLayout(de(produtor, QStringLiteral("x.numero_documento")), "nNF_B20ha", "nNF_BA18"),
+        QStringLiteral("CASE WHEN (x.tipo = 'E' AND x.modelo = '57') OR x.tipo = 'C' THEN x.chave_acesso END refCTe_BA19"),
+        QStringLiteral("x.ordem"),
+    };
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(",\n       ")) + QStringLiteral("\n  FROM (") + interno
+           + QStringLiteral(") x\n WHERE x.tipo IS NOT NULL\n ORDER BY x.ordem");
+}
+
+// The access keys named on the NF-e's outgoing note.
+QString sqlSaidaDocumentos()
+{
+    return QStringLiteral(
+        "SELECT sd.chave_acesso refNFe_BA02, sd.id_nota_saida_documentos\n"
+        "  FROM ZORVA_MAT.NOTA_SAIDA ns\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA_DOCUMENTOS sd ON sd.sequencial_nota = ns.sequencial_nota\n"
+        " WHERE ns.id_nota_fiscal = :id_nota AND sd.chave_acesso IS NOT NULL\n"
+        " ORDER BY sd.id_nota_saida_documentos");
+}
+
+// The reference queries in the order their parts are written.
+const QStringList& consultasReferenciadas()
+{
+    static const QStringList nomes{QStringLiteral("Q_TagsNFeRefDevolucao"), QStringLiteral("Q_TagsNFeRefSaidaDocumentos")};
+    return nomes;
+}
+
+} // namespace
+
+QString layout_nfe::sqlReferenciadas(const QString& nome)
+{
+    if (nome == QLatin1String("Q_TagsNFeRefDevolucao"))
+        return sqlDevolucao();
+    if (nome == QLatin1String("Q_TagsNFeRefSaidaDocumentos"))
+        return sqlSaidaDocumentos();
+    return QString();
+}
+
+void TF_eDoc::gerarTagsNotasReferenciadasNFe(QStringList& t, int idNota)
+{
+    QList<db::Dataset*> abertas;
+    try {
+        for (const QString& nome : consultasReferenciadas()) {
+            db::Dataset& q = *consultaNFe(nome);
+            abertas << &q;
+            q.Close();
+            q.ParamByName(QStringLiteral("id_nota")).SetValue(qint64(idNota));
+            q.Open();
+            layout_nfe::partesPorLinha(t, q, QStringLiteral("Nref"));
+        }
+    } catch (...) {
+        for (db::Dataset* q : abertas)
+            q->Close();
+        throw;
+    }
+    for (db::Dataset* q : abertas)
+        q->Close();
+}
+
+} // namespace zorva
