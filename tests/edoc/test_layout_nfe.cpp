@@ -109,25 +109,107 @@ protected:
     }
 };
 
-// Every tag name ends in the item number of the taxpayer manual's field (group letter, digits, an
-// optional lower-case letter), and the group letter is the one the manual gives to its block.
+// The field of each item number of the NF-e taxpayer manual (layouts 4.00 and 3.10; the
+// referenced-document items of layout 2 as well).
+const QMultiHash<QString, QString>& itensDoManual()
+{
+    static const QMultiHash<QString, QString> itens = [] {
+        QMultiHash<QString, QString> m;
+        const char* const pares[] = {
+            "A02 versao", "A03 Id", "B02 cUF", "B03 cNF", "B04 natOp", "B05 indPag", "B06 mod", "B07 serie", "B08 nNF",
+            "B09 dEmi", "B09 dhEmi", "B10 dSaiEnt", "B10 dhSaiEnt", "B10a hSaiEnt", "B11 tpNF", "B11a idDest", "B12 cMunFG",
+            "B13 refNFe", "B15 cUF", "B16 AAMM", "B17 CNPJ", "B18 mod", "B19 serie", "B20 nNF", "B20b cUF", "B20c AAMM",
+            "B20d CNPJ", "B20e CPF", "B20f IE", "B20g mod", "B20h serie", "B20ha nNF", "B21 tpImp", "B22 tpEmis", "B23 cDV",
+            "B24 tpAmb", "B25 finNFe", "B25a indFinal", "B25b indPres", "B25c indIntermed", "B26 procEmi", "B27 verProc",
+            "B28 dhCont", "B29 xJust", "BA02 refNFe", "BA04 cUF", "BA05 AAMM", "BA06 CNPJ", "BA07 mod", "BA08 serie",
+            "BA09 nNF", "BA11 cUF", "BA12 AAMM", "BA13 CNPJ", "BA14 CPF", "BA15 IE", "BA16 mod", "BA17 serie", "BA18 nNF",
+            "BA19 refCTe", "BA21 mod", "BA22 nECF", "BA23 nCOO", "C02 CNPJ", "C02a CPF", "C03 xNome", "C04 xFant",
+            "C06 xLgr", "C07 nro", "C08 xCpl", "C09 xBairro", "C10 cMun", "C11 xMun", "C12 UF", "C13 CEP", "C14 cPais",
+            "C15 xPais", "C16 fone", "C17 IE", "C18 IEST", "C21 CRT", "E02 CNPJ", "E03 CPF", "E03a idEstrangeiro",
+            "E04 xNome", "E06 xLgr", "E07 nro", "E08 xCpl", "E09 xBairro", "E10 cMun", "E11 xMun", "E12 UF", "E13 CEP",
+            "E14 cPais", "E15 xPais", "E16 fone", "E16a indIEDest", "E17 IE", "E18 ISUF", "E19 email", "GA02 CNPJ",
+            "GA03 CPF", "H02 nItem", "I02 cProd", "I03 cEAN", "I03a cBarra", "I04 xProd", "I05 NCM", "I05c CEST",
+            "I05d indEscala", "I05e CNPJFab", "I05f cBenef", "I06 EXTIPI", "I08 CFOP", "I09 uCom", "I10 qCom",
+            "I10a vUnCom", "I11 vProd", "I12 cEANTrib", "I12a cBarraTrib", "I13 uTrib", "I14 qTrib", "I14a vUnTrib",
+            "I15 vFrete", "I16 vSeg", "I17 vDesc", "I17a vOutro", "I17b indTot", "I19 nDI", "I20 dDI", "I21 xLocDesemb",
+            "I22 UFDesemb", "I23 dDesemb", "I23a tpViaTransp", "I23b vAFRMM", "I23c tpIntermedio", "I23d CNPJ",
+            "I23e UFTerceiro", "I24 cExportador", "I26 nAdicao", "I27 nSeqAdic", "I28 cFabricante", "I29 vDescDI",
+            "I29a nDraw", "I30 xPed", "I31 nItemPed", "I51 nDraw", "I53 nRE", "I54 chNFe", "I55 qExport", "I60 xPed",
+            "I61 nItemPed", "V01 infAdProd", "L102 cProdANP", "L120 UFCons", "LA02 cProdANP", "LA03 descANP",
+            "LA06 UFCons", "LB01 nRECOPI", "M02 vTotTrib", "N11 orig", "N12 CST", "N12a CSOSN", "N13 modBC", "N14 pRedBC",
+            "N15 vBC", "N16 pICMS", "N16a vICMSOp", "N16b pDif", "N16c vICMSDif", "N17 vICMS", "N17a vBCFCP",
+            "N17b pFCP", "N17c vFCP", "N18 modBCST", "N19 pMVAST", "N20 pRedBCST", "N21 vBCST", "N22 pICMSST",
+            "N23 vICMSST", "N23a vBCFCPST", "N23b pFCPST", "N23d vFCPST", "N26 vBCSTRet", "N26a pST",
+            "N26b vICMSSubstituto", "N27 vICMSSTRet", "N27a vBCFCPSTRet", "N27a vICMSDeson", "N27b pFCPSTRet",
+            "N27d vFCPSTRet", "N28 motDesICMS", "N28a vICMSDeson", "N29 pCredSN", "N30 vCredICMSSN", "N31 vBCSTDest",
+            "N32 vICMSSTDest", "NA03 vBCUFDest", "NA04 vBCFCPUFDest", "NA05 pFCPUFDest", "NA07 pICMSUFDest",
+            "NA09 pICMSInter", "NA11 pICMSInterPart", "NA13 vFCPUFDest", "NA15 vICMSUFDest", "NA17 vICMSUFRemet",
+            "O06 cEnq", "O09 CST", "O10 vBC", "O13 pIPI", "O14 vIPI", "P02 vBC", "P03 vDespAdu", "P04 vII", "P05 vIOF",
+            "Q06 CST", "Q07 vBC", "Q08 pPIS", "Q09 vPIS", "Q10 qBCProd", "Q11 vAliqProd", "S06 CST", "S07 vBC",
+            "S08 pCOFINS", "S09 qBCProd", "S10 vAliqProd", "S11 vCOFINS", "W03 vBC", "W04 vICMS", "W04a vICMSDeson",
+            "W04c vFCPUFDest", "W04e vICMSUFDest", "W04g vICMSUFRemet", "W04h vFCP", "W05 vBCST", "W06 vST",
+            "W06a vFCPST", "W06b vFCPSTRet", "W07 vProd", "W08 vFrete", "W09 vSeg", "W10 vDesc", "W11 vII", "W12 vIPI",
+            "W12a vIPIDevol", "W13 vPIS", "W14 vCOFINS", "W15 vOutro", "W16 vNF", "W16a vTotTrib", "X02 modFrete",
+            "X04 CNPJ", "X05 CPF", "X06 xNome", "X07 IE", "X08 xEnder", "X09 xMun", "X10 UF", "X12 vServ", "X13 vBCRet",
+            "X14 pICMSRet", "X15 vICMSRet", "X16 CFOP", "X17 cMunFG", "X19 placa", "X20 UF", "X21 RNTC", "X23 placa",
+            "X24 UF", "X27 qVol", "X28 esp", "X29 marca", "X31 pesoL", "X32 pesoB", "X34 nLacre", "Y03 nFat",
+            "Y04 vOrig", "Y05 vDesc", "Y06 vLiq", "Y08 nDup", "Y09 dVenc", "Y10 vDup", "YA02 tPag", "YA02a xPag",
+            "YA03 vPag", "YA04a tpIntegra", "YA05 CNPJ", "YA06 tBand", "YA07 cAut", "YA09 vTroco", "YB02 CNPJ",
+            "YB03 idCadIntTran", "Z03 infCpl", "Z05 xCampo", "Z06 xTexto", "ZA02 UFSaidaPais", "ZA02 UFEmbarq",
+            "ZA03 xLocExporta", "ZA03 xLocEmbarq", "ZD02 CNPJ", "ZD04 xContato", "ZD05 email", "ZD06 fone",
+            "ZD08 idCSRT", "ZD09 hashCSRT"};
+        for (const char* par : pares) {
+            const QStringList partes = QString::fromLatin1(par).split(QLatin1Char(' '));
+            m.insert(partes.at(0).toUpper(), partes.at(1).toUpper());
+        }
+        return m;
+    }();
+    return itens;
+}
+
+// Tags the layout writes under another item number than the manual gives its field.
+const QStringList kForaDoManual{QStringLiteral("CBARRATRIB_I71")};
+
+// Every column of every tag query (the last, the row key, excepted), written or not for the demo
+// NF-es, names the manual's field of its item number.
 TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
 {
-    static const QRegularExpression item(QStringLiteral("^[A-Za-z]+_([A-Z]{1,2})[0-9]{2,3}[A-Za-z]{0,2}$"));
-    static const QHash<QString, QString> grupos{
-        {QStringLiteral("VERSAO"), QStringLiteral("A")}, {QStringLiteral("ID"), QStringLiteral("A")}};
-    for (int id : {1001, 1002, 1003, 1004, 1005, 1006, 1007}) {
-        for (const QString& linha : linhas(id)) {
-            const qsizetype igual = linha.indexOf(QLatin1Char('='));
-            if (igual < 0 || linha.startsWith(QLatin1String("INCLUIRPARTE")) || linha.startsWith(QLatin1String("SALVARPARTE")))
+    const QList<std::pair<const char*, std::vector<std::pair<const char*, QVariant>>>> consultas{
+        {"Q_TagsNFe", {{"id_nota", 1001}, {"existeCST900", 0}, {"NAO_ENVIA_TRANSP", 0}, {"AMBIENTE", "P"}}},
+        {"Q_TagsNFeFatura", {{"id_nota", 1001}}},
+        {"Q_TagsNFeDuplicatas", {{"id_nota", 1001}}},
+        {"Q_TagsNFeExportacao", {{"id_nota", 1004}}},
+        {"Q_ObsCont", {{"id_nota", 1001}}},
+        {"Q_TagsNFeAutorizaXML", {{"id_nota", 1001}}},
+        {"Q_ParteNFe", {{"id_nota", 1001}, {"ENVIOU_B25C", "1"}, {"EMPRESA", 1}, {"MODELO_DOC", "55"}, {"AMBIENTE", "P"}}},
+        {"Q_Parte_YB", {{"ENVIOU_B25C", "1"}}},
+        {"Q_TagsNFeRefDevolucao", {{"id_nota", 1002}}},
+        {"Q_TagsNFeRefSaidaDocumentos", {{"id_nota", 1001}}},
+        {"Q_TagsNFeItem", {{"id_nota_fiscal", 1001}, {"EMPRESA", 1}, {"MODELO_DOC", "55"}, {"AMBIENTE", "P"}}},
+        {"Q_TagsNFeItemDI", {{"id_item_nota", 4}}},
+        {"Q_TagsNFeItemDIAdicoes", {{"id_item_nota", 4}}},
+    };
+    int colunas = 0;
+    for (const auto& [nome, parametros] : consultas) {
+        db::Dataset& q = *tela.consultaNFe(QString::fromLatin1(nome));
+        q.Close();
+        for (const auto& [parametro, valor] : parametros)
+            q.ParamByName(QString::fromLatin1(parametro)).SetValue(valor);
+        q.Open();
+        for (int i = 0; i + 1 < q.FieldCount(); ++i) {
+            const QString tag = q.Fields(i).FieldName();
+            if (tag == QLatin1String("IMPRESSORA") || kForaDoManual.contains(tag))
                 continue;
-            const QString tag = linha.left(igual);
-            if (tag.startsWith(QLatin1String("Email")) || tag == QLatin1String("Assunto") || tag == QLatin1String("Texto")
-                || tag == QLatin1String("AnexaPDF") || tag == QLatin1String("IMPRESSORA"))
-                continue;
-            EXPECT_TRUE(item.match(tag).hasMatch()) << "NF-e " << id << ": " << tag.toStdString();
+            ++colunas;
+            const qsizetype sublinha = tag.lastIndexOf(QLatin1Char('_'));
+            ASSERT_GT(sublinha, 0) << nome << ": " << tag.toStdString();
+            const QString campo = tag.left(sublinha);
+            const QString item = tag.mid(sublinha + 1);
+            EXPECT_TRUE(itensDoManual().contains(item, campo)) << nome << ": " << tag.toStdString();
         }
+        q.Close();
     }
+    EXPECT_GT(colunas, 250);
 }
 
 TEST_F(LayoutNFe, GruposNaOrdemDoLayout)
@@ -178,6 +260,25 @@ TEST_F(LayoutNFe, ImportacaoComDuasAdicoes)
     EXPECT_EQ(parte.count(QStringLiteral("VDESCDI_I29=0.00")), 0) << "a discount of 0 is not written";
     EXPECT_EQ(valor(l, QStringLiteral("CNPJ_E02")), QString()) << "a foreign party's CNPJ is written empty";
     EXPECT_EQ(valor(l, QStringLiteral("IDESTRANGEIRO_E03A")), QStringLiteral("US-778899"));
+}
+
+TEST_F(LayoutNFe, VendaPorCaixaNaInstalacaoKrasolt)
+{
+    db.insert(QStringLiteral("ZORVA_VEN.PRODUTO"),
+              {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", "P1"}, {"QUANTIDADE_EMBALAGEM", 12}, {"APURACAO_QUANTIDADE_EXPEDIDA", 1}});
+    db.insert(QStringLiteral("ZORVA_VEN.PRODUTO_EAN"),
+              {{"ID_PRODUTO_EAN", 1}, {"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EAN", "17891234567892"}, {"PADRAO", "14"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.ITEM_NOTA SET QUANTIDADE = 120, VALOR_UNITARIO = 5 WHERE ID_ITEM_NOTA = 1"));
+    const QStringList antes = linhas(1001);
+    EXPECT_EQ(valor(antes, QStringLiteral("UCOM_I09")), QStringLiteral("UN")) << "only the installation KRASOLT sells by the box";
+    db.exec(QStringLiteral("UPDATE ZORVA.PARAMETERS SET NAME = 'KRASOLT'"));
+    const QStringList l = linhas(1001);
+    EXPECT_EQ(valor(l, QStringLiteral("UCOM_I09")), QStringLiteral("CX"));
+    EXPECT_EQ(valor(l, QStringLiteral("QCOM_I10")), QStringLiteral("10.0000"));
+    EXPECT_EQ(valor(l, QStringLiteral("VUNCOM_I10A")), QStringLiteral("60.0000000000"));
+    EXPECT_EQ(valor(l, QStringLiteral("CEAN_I03")), QStringLiteral("17891234567892")) << "the box code with a valid check digit";
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PRODUTO_EAN SET CODIGO_EAN = '17891234567893'"));
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("CEAN_I03")), QStringLiteral("7891234567895")) << "an invalid box code: the EAN";
 }
 
 TEST_F(LayoutNFe, HomologacaoTrocaONomeDoDestinatario)
