@@ -1,6 +1,9 @@
 // The referenced documents of an NF-e's TX2 text: one "Nref" part per document the NF-e returns,
 // complements or adjusts, written right after the header tags.
 //
+// An electronic reference of another model than NF-e or CT-e (an NFC-e) would make an empty part;
+// the coupon query names it.
+//
 // The devolution query computes each field once and publishes it under the layout-2 tag when the
 // referenced company writes layout 2, under the current tag otherwise (two columns per field, one
 // of them null).
@@ -82,7 +85,7 @@ QString sqlDevolucao()
         QStringLiteral("x.ordem"),
     };
     return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(",\n       ")) + QStringLiteral("\n  FROM (") + interno
-           + QStringLiteral(") x\n WHERE x.tipo IS NOT NULL\n ORDER BY x.ordem");
+           + QStringLiteral(") x\n WHERE x.tipo IS NOT NULL AND NOT (x.tipo = 'E' AND x.modelo NOT IN ('55', '57'))\n ORDER BY x.ordem");
 }
 
 // The access keys named on the NF-e's outgoing note.
@@ -96,10 +99,64 @@ QString sqlSaidaDocumentos()
         " ORDER BY sd.id_nota_saida_documentos");
 }
 
+// The point-of-sale notes a devolution refers to: fiscal coupons (models 2D and 2B) by their
+// register and coupon numbers, electronic coupons (59 and 65) by their keys.
+QString sqlNotasPdv(const QString& colunas, const QString& modelos, const QString& condicao)
+{
+    return QStringLiteral("SELECT ") + colunas + QStringLiteral(", d.id_nota_fiscal_devolucao_ref\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO d\n"
+        "  JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = d.id_nota_fiscal_devolucao\n"
+        "  JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "  JOIN ZORVA_NFE.NOTA_FISCAL r ON r.id_nota_fiscal = d.id_nota_fiscal_referenciada\n"
+        "  JOIN ZORVA_FIS.MODELO_DOCUMENTO_EFD mr ON mr.id_modelo_documento_efd = r.id_modelo_documento_efd\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = r.id_nota_fiscal\n"
+        "  JOIN ZORVA_FIN.PDV pdv ON pdv.codigo_pdv = ns.codigo_pdv\n"
+        " WHERE d.id_nota_fiscal_devolucao = :id_nota AND mr.codigo IN (") + modelos
+        + QStringLiteral(")\n   AND NVL(r.situacao, ' ') NOT IN ('C', 'R')") + condicao
+        + QStringLiteral("\n ORDER BY d.id_nota_fiscal_devolucao_ref");
+}
+
+QString sqlECF()
+{
+    return sqlNotasPdv(QStringLiteral("mr.codigo mod_BA21, LPAD(NVL(r.serie, '000'), 3, '0') nECF_BA22, ns.nota_saida nCOO_BA23"),
+                       QStringLiteral("'2D', '2B'"),
+                       QStringLiteral(" AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2'"));
+}
+
+QString sqlCupom()
+{
+    return sqlNotasPdv(QStringLiteral("ns.chave_acesso_nfe refNFe_BA02"), QStringLiteral("'59', '65'"), QString());
+}
+
+// Producer notes of the NF-e: the paper note's figures under the names of the row's layout, or
+// the electronic note's key.
+QString sqlNotasProdutor()
+{
+    auto semChave = [](const QString& expressao) { return layout_nfe::quando(QStringLiteral("x.chave_acesso IS NULL"), expressao); };
+    const QStringList colunas{
+        porLayout(semChave(QStringLiteral("x.uf")), "cUF_B20b", "cUF_BA11"),
+        porLayout(semChave(QStringLiteral("x.data_emissao")), "AAMM_B20c", "AAMM_BA12"),
+        porLayout(semChave(QStringLiteral("CASE WHEN LENGTH(x.cpf_cnpj) = 14 THEN x.cpf_cnpj END")), "CNPJ_B20d", "CNPJ_BA13"),
+        porLayout(semChave(QStringLiteral("CASE WHEN LENGTH(x.cpf_cnpj) <> 14 THEN x.cpf_cnpj END")), "CPF_B20e", "CPF_BA14"),
+        porLayout(semChave(QStringLiteral("x.inscricao_produtor")), "IE_B20f", "IE_BA15"),
+        porLayout(semChave(QStringLiteral("x.modelo_fiscal")), "mod_B20g", "mod_BA16"),
+        porLayout(semChave(QStringLiteral("x.serie")), "serie_B20h", "serie_BA17"),
+        porLayout(semChave(QStringLiteral("x.numero_nota_fiscal_produtor")), "nNF_B20ha", "nNF_BA18"),
+        QStringLiteral("x.chave_acesso REFNFE_BA02"),
+        QStringLiteral("x.id_nota_fiscal_produtor"),
+    };
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(",\n       "))
+           + QStringLiteral("\n  FROM (SELECT v.*, CASE WHEN v.versao = '2' THEN 1 ELSE 0 END layout2\n"
+                            "          FROM ZORVA_NFE.VW_NOTA_FISCAL_PRODUTOR2 v WHERE v.id_nota_fiscal = :id_nota) x\n"
+                            " ORDER BY x.id_nota_fiscal_produtor");
+}
+
 // The reference queries in the order their parts are written.
 const QStringList& consultasReferenciadas()
 {
-    static const QStringList nomes{QStringLiteral("Q_TagsNFeRefDevolucao"), QStringLiteral("Q_TagsNFeRefSaidaDocumentos")};
+    static const QStringList nomes{QStringLiteral("Q_TagsNFeRefDevolucao"), QStringLiteral("Q_TagsNFeRefSaidaDocumentos"),
+                                   QStringLiteral("Q_TagsNFeRefECF"), QStringLiteral("Q_TagsNFeRefCupom"),
+                                   QStringLiteral("Q_TagsNFeRefNotasProdutor")};
     return nomes;
 }
 
@@ -111,6 +168,12 @@ QString layout_nfe::sqlReferenciadas(const QString& nome)
         return sqlDevolucao();
     if (nome == QLatin1String("Q_TagsNFeRefSaidaDocumentos"))
         return sqlSaidaDocumentos();
+    if (nome == QLatin1String("Q_TagsNFeRefECF"))
+        return sqlECF();
+    if (nome == QLatin1String("Q_TagsNFeRefCupom"))
+        return sqlCupom();
+    if (nome == QLatin1String("Q_TagsNFeRefNotasProdutor"))
+        return sqlNotasProdutor();
     return QString();
 }
 

@@ -185,6 +185,9 @@ TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
         {"Q_Parte_YB", {{"ENVIOU_B25C", "1"}}},
         {"Q_TagsNFeRefDevolucao", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefSaidaDocumentos", {{"id_nota", 1001}}},
+        {"Q_TagsNFeRefECF", {{"id_nota", 1002}}},
+        {"Q_TagsNFeRefCupom", {{"id_nota", 1002}}},
+        {"Q_TagsNFeRefNotasProdutor", {{"id_nota", 1002}}},
         {"Q_TagsNFeItem", {{"id_nota_fiscal", 1001}, {"EMPRESA", 1}, {"MODELO_DOC", "55"}, {"AMBIENTE", "P"}}},
         {"Q_TagsNFeItemDI", {{"id_item_nota", 4}}},
         {"Q_TagsNFeItemDIAdicoes", {{"id_item_nota", 4}}},
@@ -229,12 +232,20 @@ TEST_F(LayoutNFe, GruposNaOrdemDoLayout)
 TEST_F(LayoutNFe, DevolucaoReferenciaCadaDocumentoPeloSeuTipo)
 {
     const QStringList l = linhas(1002);
-    EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 4) << "the cancelled NF-e is never referenced";
+    EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 8) << "the cancelled NF-e is never referenced";
     EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040101000001010")));
     EXPECT_TRUE(l.contains(QStringLiteral("SERIE_BA08=0"))) << "series A1 of a paper note";
     EXPECT_TRUE(l.contains(QStringLiteral("MOD_BA16=04"))) << "a producer note of species NFP";
     EXPECT_TRUE(l.contains(QStringLiteral("CPF_BA14=12345678909")));
     EXPECT_TRUE(l.contains(QStringLiteral("REFCTE_BA19=42250111222333000181570010000001231000001234")));
+    EXPECT_FALSE(gerar(1002).contains(QStringLiteral("INCLUIRPARTE=Nref\r\nSALVARPARTE=Nref")))
+        << "an NFC-e is referenced once, by the coupon query, never by an empty part";
+    EXPECT_TRUE(l.contains(QStringLiteral("NECF_BA22=007"))) << "a fiscal coupon of register 7";
+    EXPECT_TRUE(l.contains(QStringLiteral("NCOO_BA23=4321")));
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250311222333000181650010000000891000001016"))) << "an NFC-e";
+    EXPECT_TRUE(l.contains(QStringLiteral("NNF_BA18=15"))) << "a paper producer note";
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250312345678000190550010000012341000012345")))
+        << "an electronic producer note";
     EXPECT_EQ(valor(l, QStringLiteral("QCOM_I10")), QStringLiteral("0")) << "returned by value";
     EXPECT_EQ(valor(l, QStringLiteral("QTRIB_I14")), QStringLiteral("0"));
     EXPECT_EQ(valor(l, QStringLiteral("TPAG_YA02")), QStringLiteral("90"));
@@ -243,7 +254,9 @@ TEST_F(LayoutNFe, DevolucaoReferenciaCadaDocumentoPeloSeuTipo)
 
 TEST_F(LayoutNFe, SemReferenciasNenhumaParteNref)
 {
-    EXPECT_FALSE(gerar(1001).contains(QStringLiteral("Nref")));
+    EXPECT_FALSE(gerar(1004).contains(QStringLiteral("Nref")));
+    EXPECT_TRUE(gerar(1001).contains(QStringLiteral("INCLUIRPARTE=Nref\r\nREFNFE_BA02=42250299887766000155550010000009991000009999\r\n")))
+        << "the key named on the outgoing note";
 }
 
 TEST_F(LayoutNFe, ImportacaoComDuasAdicoes)

@@ -164,6 +164,8 @@ void carregarVenda(db::Connection& c)
     inserir(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 4512}, {"OBS_CONT", "  FILIAL CURITIBA  "}});
     inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 1}, {"ID_NOTA_FISCAL", 1001}, {"NUMERO_PEDIDO", 4512}, {"SEQUENCIAL_ROMANEIO", 1}, {"ESPECIE_COBRANCA", 1}});
+    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA_DOCUMENTOS"),
+            {{"ID_NOTA_SAIDA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA", 1}, {"CHAVE_ACESSO", "42250299887766000155550010000009991000009999"}});
 }
 
 void carregarDevolucao(db::Connection& c)
@@ -186,7 +188,24 @@ void carregarDevolucao(db::Connection& c)
     inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
             com(notaBase(1002, 5002), {{"TIPO_DOCUMENTO", 0}, {"FINALIDADE_EMISSAO", 4}, {"ORIGEM", "A"},
                                        {"NATUREZA_OPERACAO", "DEVOLUÇÃO DE VENDA"}, {"VALOR_TOTAL", 0}, {"TOTAL_PRODUTOS", 0}}));
-    for (int ref : {1010, 1011, 1012, 1013, 1014})
+    inserir(c, QStringLiteral("ZORVA_FIN.PDV"), {{"CODIGO_PDV", 1}, {"DESCRICAO", "CAIXA 01"}});
+    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            com(notaBase(1015, 88), {{"SITUACAO", "F"}, {"ORIGEM", "P"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 102},
+                                     {"SERIE", "7"}}));
+    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            com(notaBase(1016, 89), {{"SITUACAO", "A"}, {"ORIGEM", "P"}, {"ID_MODELO_DOCUMENTO_EFD", 103}, {"SERIE", "1"}}));
+    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+            {{"SEQUENCIAL_NOTA", 15}, {"ID_NOTA_FISCAL", 1015}, {"NOTA_SAIDA", 4321}, {"CODIGO_PDV", 1}});
+    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+            {{"SEQUENCIAL_NOTA", 16}, {"ID_NOTA_FISCAL", 1016}, {"NOTA_SAIDA", 4322}, {"CODIGO_PDV", 1},
+             {"CHAVE_ACESSO_NFE", "42250311222333000181650010000000891000001016"}});
+    for (const auto& [id, chave, numero] : {std::tuple{1, QVariant(), 15}, {2, QVariant("42250312345678000190550010000012341000012345"), 16}})
+        inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_PRODUTOR"),
+                {{"ID_NOTA_FISCAL_PRODUTOR", id}, {"ID_NOTA_FISCAL", 1002}, {"UF", "SC"},
+                 {"DATA_EMISSAO", QDateTime(QDate(2025, 2, 14), QTime(0, 0))}, {"CPF_CNPJ", "12345678909"},
+                 {"INSCRICAO_PRODUTOR", "254999888"}, {"MODELO_FISCAL", "04"}, {"SERIE", "1"},
+                 {"NUMERO_NOTA_FISCAL_PRODUTOR", numero}, {"CHAVE_ACESSO", chave}});
+    for (int ref : {1010, 1011, 1012, 1013, 1014, 1015, 1016})
         inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO"),
                 {{"ID_NOTA_FISCAL_DEVOLUCAO_REF", ref}, {"ID_NOTA_FISCAL_DEVOLUCAO", 1002}, {"ID_NOTA_FISCAL_REFERENCIADA", ref}});
     inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"), com(itemBase(3, 1002), {{"CFOP", 1202}, {"TIPO_DEVOLUCAO", "V"}}));

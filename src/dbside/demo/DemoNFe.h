@@ -4,15 +4,17 @@
 // fiscal models, carriers and parameters.
 //
 //   1001 plain sale (layout 4.00): two items (CST 00, CST 10 with FCP ST), billing with two
-//        instalments, an authorised party, recipient and carrier e-mails, a sales intermediary
-//   1002 devolution of five documents: an authorised NF-e, a cancelled one, a paper note of
-//        series "A1", a producer note, a CT-e; the item returned by value
+//        instalments, two authorised parties, recipient and carrier e-mails, a sales
+//        intermediary, an NF-e key named on its outgoing note
+//   1002 devolution of seven documents: an authorised NF-e, a cancelled one, a paper note of
+//        series "A1", a producer note, a CT-e, a fiscal coupon of register 7, an NFC-e; two
+//        producer notes (one paper, one electronic); the item returned by value
 //   1003 import entry: an item with an import declaration of two additions
 //   1004 export sale with its place of shipment
 //   1005 fuel sold to a consumer of another state (ANP code, interstate difference)
 //   1006 substitution: an item of CST 60 without retained base, an item of CST 70
 //   1007 company 2 (layout 3.10, Simples Nacional): CSOSN 102, PIS by quantity
-//   1010-1014 the documents 1002 refers to
+//   1010-1016 the documents 1002 refers to
 namespace zorva::db {
 class Connection;
 }
