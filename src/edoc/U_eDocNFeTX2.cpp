@@ -319,6 +319,44 @@ QString sqlParteNFe()
                             " WHERE NF.ID_NOTA_FISCAL = :id_nota AND NOT (") + kVersao310 + QLatin1Char(')');
 }
 
+// The payment of an NF-e whose order was paid by card through an acquirer's API: one part per
+// transaction row (the order's last transaction).
+QString sqlPagamentoCartao()
+{
+    const QString vig110 = vigente("2020.006", "1.10", QStringLiteral(":EMPRESA"), QStringLiteral(":MODELO_DOC"));
+    const QString vig120 = vigente("2020.006", "1.20", QStringLiteral(":EMPRESA"), QStringLiteral(":MODELO_DOC"));
+    const QString tpag = QStringLiteral("NVL(NF.forma_pgto_sefaz, '03')");
+    static const char* const bandeiras[] = {"VISA", "MASTERCARD", "AMERICAN EXPRESS", "SOROCRED", "DINERS CLUB", "ELO",
+                                            "HIPERCARD", "AURA", "CABAL", "ALELO", "BANES CARD", "CALCARD", "CREDZ",
+                                            "DISCOVER", "GOODCARD", "GREENCARD", "HIPER", "JCB", "MAIS", "MAXVAN",
+                                            "POLICARD", "REDECOMPRAS", "SODEXO", "VALECARD", "VEROCHEQUE", "VR", "TICKET"};
+    QString bandeira = QStringLiteral("CASE UPPER(h.bandeira)");
+    int codigo = 0;
+    for (const char* nome : bandeiras)
+        bandeira += QStringLiteral(" WHEN '%1' THEN '%2'").arg(QLatin1String(nome)).arg(++codigo, 2, 10, QLatin1Char('0'));
+    bandeira += QStringLiteral(" ELSE '99' END");
+    return QStringLiteral("SELECT ") + tpag + QStringLiteral(" TPAG_YA02,\n       ")
+           + quando(vig120 + QStringLiteral(" AND ") + tpag + QStringLiteral(" = '99'"), QStringLiteral("NF.desc_meio_pagamento_sefaz"))
+           + QStringLiteral(" xPag_YA02a,\n       ") + valor(QStringLiteral("NF.valor_total")) + QStringLiteral(" VPAG_YA03,\n"
+             "       CASE WHEN NF.tipo_documento <> 0 THEN '1' END TPINTEGRA_YA04A,\n"
+             "       CASE WHEN NF.tipo_documento = 0 THEN NULL WHEN ") + vig110
+           + QStringLiteral(" AND :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED ELSE cc.cnpj END CNPJ_YA05,\n       ")
+           + bandeira + QStringLiteral(" TBAND_YA06,\n"
+             "       h.codigo_autorizacao CAUT_YA07, '0.00' VTROCO_YA09,\n"
+             "       CASE WHEN :ENVIOU_B25C = '1' THEN :CNPJ_INTERMED END CNPJ_YB02,\n"
+             "       CASE WHEN :ENVIOU_B25C = '1' THEN :ID_PERFIL END idCadIntTran_YB02,\n"
+             "       NF.id_nota_fiscal chave\n"
+             "  FROM ZORVA_NFE.NOTA_FISCAL NF\n"
+             "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = NF.id_nota_fiscal\n"
+             "  JOIN ZORVA_VEN.PEDIDO pe ON pe.numero_pedido = ns.numero_pedido\n"
+             "  JOIN ZORVA_FIN.ESPECIE_COBRANCA ec ON ec.codigo_especie = pe.especie_cobranca AND ec.tipo = 'CT'\n"
+             "  JOIN ZORVA_FIN.CREDENCIADORA_CARTAO cc ON cc.tipo_integracao_api = ec.tipo_integracao_api\n"
+             "  JOIN ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO h ON h.numero_pedido = pe.numero_pedido\n"
+             "   AND h.id_historico_transacao_cartao = (SELECT MAX(u.id_historico_transacao_cartao)\n"
+             "                                            FROM ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO u WHERE u.numero_pedido = pe.numero_pedido)\n"
+             " WHERE NF.id_nota_fiscal = :id_nota");
+}
+
 QString sqlParteYB()
 {
     return QStringLiteral(
@@ -365,6 +403,7 @@ db::Dataset* TF_eDoc::consultaNFe(const QString& nome)
         {QStringLiteral("Q_ObsCont"), sqlObsCont},
         {QStringLiteral("Q_TagsNFeAutorizaXML"), sqlAutorizaXML},
         {QStringLiteral("Q_ParteNFe"), sqlParteNFe},
+        {QStringLiteral("Q_TagsNFePagamentoCartao"), sqlPagamentoCartao},
         {QStringLiteral("Q_Parte_YB"), sqlParteYB},
         {QStringLiteral("Q_EmailsNFe"), sqlEmails},
     };
@@ -550,13 +589,6 @@ void TF_eDoc::gerarTagsPagamentoNFe(QStringList& t, int idNota)
     const QVariant perfil = buscarCampoNFe(idNota, categoria.arg(QStringLiteral("IDENTIFICACAO_PERFIL")));
     const QDate hoje = ui::Now().date();
 
-    // Without card transactions the intermediary indicator stays only once note 2020.006 is in
-    // force on the server's clock.
-    if (!notaTecnicaVigente(referencia, DataHoraServidor())) {
-        if (linhaIntermed >= 0)
-            t.removeAt(linhaIntermed);
-        enviou = QStringLiteral("0");
-    }
     auto parametros = [&](db::Dataset& q) {
         q.Close();
         for (const auto& [nome, valor] : std::initializer_list<std::pair<const char*, QVariant>>{
@@ -566,28 +598,54 @@ void TF_eDoc::gerarTagsPagamentoNFe(QStringList& t, int idNota)
                 q.ParamByName(QString::fromLatin1(nome)).SetValue(valor);
         q.Open();
     };
-    db::Dataset& parte = *consultaNFe(QStringLiteral("Q_ParteNFe"));
-    parametros(parte);
-    if (!parte.IsEmpty()) {
-        parte.First();
-        if (codigoPagamentoAntesDaVigencia(parte.FieldByName(QStringLiteral("TPAG_YA02")).AsString(), hoje, referencia)) {
-            parte.Close();
-            exibirLog(QStringLiteral("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia ")
-                          + referencia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" para o ambiente de ")
-                          + textoAmbiente + QStringLiteral("."),
-                      ui::clRed);
-            voltarNFeParaDigitacao(idNota);
-            throw ui::Abort();
-        }
-    }
-    partesPorLinha(t, parte, QStringLiteral("YA"));
-    parte.Close();
-    if (enviou == QLatin1String("1") && saida) {
+    // The payment-code gate on the first payment row: back to typing and a silent end.
+    auto conferirCodigo = [&](db::Dataset& q) {
+        if (q.IsEmpty())
+            return;
+        q.First();
+        if (!codigoPagamentoAntesDaVigencia(q.FieldByName(QStringLiteral("TPAG_YA02")).AsString(), hoje, referencia))
+            return;
+        q.Close();
+        exibirLog(QStringLiteral("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia ")
+                      + referencia.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" para o ambiente de ")
+                      + textoAmbiente + QStringLiteral("."),
+                  ui::clRed);
+        voltarNFeParaDigitacao(idNota);
+        throw ui::Abort();
+    };
+    auto parteYB = [&] {
         db::Dataset& yb = *consultaNFe(QStringLiteral("Q_Parte_YB"));
         parametros(yb);
         partesPorLinha(t, yb, QStringLiteral("YB"));
         yb.Close();
+    };
+
+    db::Dataset& cartao = *consultaNFe(QStringLiteral("Q_TagsNFePagamentoCartao"));
+    parametros(cartao);
+    if (!cartao.IsEmpty()) {
+        conferirCodigo(cartao);
+        partesPorLinha(t, cartao, QStringLiteral("YA"));
+        cartao.Close();
+        if (enviou == QLatin1String("1") && saida && QDateTime(hoje, QTime(0, 0)) >= referencia)
+            parteYB();
+        return;
     }
+    cartao.Close();
+
+    // Without card transactions the intermediary indicator stays only once note 2020.006 is in
+    // force on the server's clock.
+    if (!notaTecnicaVigente(referencia, DataHoraServidor())) {
+        if (linhaIntermed >= 0)
+            t.removeAt(linhaIntermed);
+        enviou = QStringLiteral("0");
+    }
+    db::Dataset& parte = *consultaNFe(QStringLiteral("Q_ParteNFe"));
+    parametros(parte);
+    conferirCodigo(parte);
+    partesPorLinha(t, parte, QStringLiteral("YA"));
+    parte.Close();
+    if (enviou == QLatin1String("1") && saida)
+        parteYB();
 }
 
 void TF_eDoc::voltarNFeParaDigitacao(int idNota)

@@ -168,7 +168,7 @@ const QMultiHash<QString, QString>& itensDoManual()
 }
 
 // Tags the layout writes under another item number than the manual gives its field.
-const QStringList kForaDoManual{QStringLiteral("CBARRATRIB_I71")};
+const QStringList kForaDoManual{QStringLiteral("CBARRATRIB_I71"), QStringLiteral("IDCADINTTRAN_YB02")};
 
 // Every column of every tag query (the last, the row key, excepted), written or not for the demo
 // NF-es, names the manual's field of its item number.
@@ -183,6 +183,7 @@ TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
         {"Q_TagsNFeAutorizaXML", {{"id_nota", 1001}}},
         {"Q_ParteNFe", {{"id_nota", 1001}, {"ENVIOU_B25C", "1"}, {"EMPRESA", 1}, {"MODELO_DOC", "55"}, {"AMBIENTE", "P"}}},
         {"Q_Parte_YB", {{"ENVIOU_B25C", "1"}}},
+        {"Q_TagsNFePagamentoCartao", {{"id_nota", 1001}, {"ENVIOU_B25C", "1"}, {"EMPRESA", 1}, {"MODELO_DOC", "55"}, {"AMBIENTE", "P"}}},
         {"Q_TagsNFeRefDevolucao", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefSaidaDocumentos", {{"id_nota", 1001}}},
         {"Q_TagsNFeRefECF", {{"id_nota", 1002}}},
@@ -405,6 +406,33 @@ TEST_F(LayoutNFe, CodigoDePagamento17AntesDaVigenciaVoltaParaDigitacao)
         QStringLiteral("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do dia 05/04/2021"
                        " para o ambiente de P.")));
     EXPECT_EQ(armazenado(1004), QString());
+}
+
+TEST_F(LayoutNFe, PagamentoComCartaoUsaAUltimaTransacao)
+{
+    db.insert(QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"),
+              {{"CODIGO_ESPECIE", 2}, {"DESCRICAO", "CARTÃO"}, {"TIPO", "CT"}, {"TIPO_INTEGRACAO_API", "CREDIDEMO"}});
+    db.insert(QStringLiteral("ZORVA_FIN.CREDENCIADORA_CARTAO"),
+              {{"TIPO_INTEGRACAO_API", "CREDIDEMO"}, {"NOME", "CREDENCIADORA DEMO"}, {"CNPJ", "01027058000191"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET ESPECIE_COBRANCA = 2 WHERE NUMERO_PEDIDO = 4512"));
+    db.insert(QStringLiteral("ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO"),
+              {{"ID_HISTORICO_TRANSACAO_CARTAO", 1}, {"NUMERO_PEDIDO", 4512}, {"BANDEIRA", "Visa"}, {"CODIGO_AUTORIZACAO", "A1"}});
+    db.insert(QStringLiteral("ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO"),
+              {{"ID_HISTORICO_TRANSACAO_CARTAO", 2}, {"NUMERO_PEDIDO", 4512}, {"BANDEIRA", "Mastercard"}, {"CODIGO_AUTORIZACAO", "B2"}});
+    const QStringList l = linhas(1001);
+    const qsizetype ya = l.indexOf(QStringLiteral("INCLUIRPARTE=YA"));
+    ASSERT_GE(ya, 0);
+    EXPECT_EQ(l.mid(ya, 12), (QStringList{QStringLiteral("INCLUIRPARTE=YA"), QStringLiteral("TPAG_YA02=03"),
+                                          QStringLiteral("VPAG_YA03=1345.00"), QStringLiteral("TPINTEGRA_YA04A=1"),
+                                          QStringLiteral("CNPJ_YA05=12345678000195"), QStringLiteral("TBAND_YA06=02"),
+                                          QStringLiteral("CAUT_YA07=B2"), QStringLiteral("VTROCO_YA09=0.00"),
+                                          QStringLiteral("CNPJ_YB02=12345678000195"), QStringLiteral("IDCADINTTRAN_YB02=LOJA-DEMO"),
+                                          QStringLiteral("SALVARPARTE=YA"), QStringLiteral("INCLUIRPARTE=YB")}));
+    EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=YA")), 1) << "the card query, never the other payment";
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET UTILIZA_INTERMEDIADOR = 0 WHERE ID_NOTA_FISCAL = 1001"));
+    const QStringList semIntermediador = linhas(1001);
+    EXPECT_EQ(valor(semIntermediador, QStringLiteral("CNPJ_YA05")), QStringLiteral("01027058000191")) << "the acquirer's";
+    EXPECT_FALSE(semIntermediador.contains(QStringLiteral("INCLUIRPARTE=YB")));
 }
 
 TEST_F(LayoutNFe, IntermediadorSaiQuandoANotaNaoVigora)
