@@ -145,6 +145,7 @@ public:
     void gerarTagsNotasReferenciadasNFe(QStringList& texto, int idNota);
     void gerarTagsCobrancaNFe(QStringList& texto, int idNota);
     void gerarTagsItensNFe(QStringList& texto, int idNota);
+    void gerarTagsDetalheExportacaoItem(QStringList& texto, const QVariant& idItem);
     void gerarTagsPagamentoNFe(QStringList& texto, int idNota);
     void gerarTagsEmailNFe(QStringList& texto, int idNota);
     db::Dataset* consultaNFe(const QString& nome);

@@ -101,7 +101,7 @@ QList<Tag> tagsItem()
             i("unidade_medida")),
         tag("qCom_I10",
             QStringLiteral("CASE WHEN ") + devolucaoValor + QStringLiteral(" THEN '0' WHEN ") + caixa + QStringLiteral(" THEN ")
-                + quantidade(QStringLiteral("i.qtd_semformatar / pr.quantidade_embalagem"))
+                + quantidade(QStringLiteral("(i.qtd_semformatar + 0.0) / pr.quantidade_embalagem"))
                 + QStringLiteral(" ELSE NVL(i.quantidade_comercial, i.quantidade) END"),
             QStringLiteral("CASE WHEN ") + devolucaoValor + QStringLiteral(" THEN '0' ELSE i.quantidade END")),
         tag("vUnCom_I10a",
@@ -269,6 +269,44 @@ QString sqlAdicoes()
         " ORDER BY ad.id_item_entrada_adicao");
 }
 
+// The drawback act of an item: its service row's, else an item's of its outgoing note's order.
+QString sqlDrawBack()
+{
+    return QStringLiteral(
+        "SELECT numero_drawnback, ordem FROM (\n"
+        "SELECT s.numero_drawnback, 1 ordem FROM ZORVA_MAT.ITEM_NOTA_SERVICO s\n"
+        " WHERE s.id_item_nota = :id_item_nota AND s.numero_drawnback IS NOT NULL\n"
+        "UNION ALL\n"
+        "SELECT ip.numero_drawnback, 2 FROM ZORVA_NFE.ITEM_NOTA i\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = i.id_nota_fiscal\n"
+        "  JOIN ZORVA_VEN.ITEM_PEDIDO ip ON ip.numero_pedido = ns.numero_pedido\n"
+        " WHERE i.id_item_nota = :id_item_nota AND ip.numero_drawnback IS NOT NULL)\n"
+        " ORDER BY ordem");
+}
+
+// The entry NF-es an exported item's indirect-export containers carry: the item's quantity
+// shared over them, truncated to four decimals, the first row taking what the truncation left.
+// The database divides two whole numbers as whole numbers, so the quantity is made decimal first.
+QString sqlDetalheExportacao()
+{
+    return QStringLiteral(
+        "SELECT SUBSTR(LPAD(NVL(x.numero_re, '0'), 12, '0'), 1, 12) nRE_I53, x.chave_acesso_nfe chNFe_I54,\n"
+        "       TO_CHAR(CASE WHEN x.linha = 1 THEN x.quantidade - TRUNC((x.quantidade + 0.0) / x.linhas, 4) * (x.linhas - 1)\n"
+        "                    ELSE TRUNC((x.quantidade + 0.0) / x.linhas, 4) END, 'FM99999999990.0000') qExport_I55,\n"
+        "       x.id_container_export_indireta\n"
+        "  FROM (SELECT SUBSTR(co.numero_re, 1, 12) numero_re, ne.chave_acesso_nfe, i.quantidade, cei.id_container_export_indireta,\n"
+        "               ROW_NUMBER() OVER (ORDER BY cei.id_container_export_indireta) linha, COUNT(*) OVER () linhas\n"
+        "          FROM ZORVA_NFE.ITEM_NOTA i\n"
+        "          JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = i.id_nota_fiscal\n"
+        "          JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n"
+        "          JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "          JOIN ZORVA_VEN.CONTAINER co ON co.numero_pedido = ns.numero_pedido AND co.exportacao_indireta = 1\n"
+        "          JOIN ZORVA_VEN.CONTAINER_EXPORT_INDIRETA cei ON cei.sequencial_container = co.sequencial_container\n"
+        "          JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = cei.sequencial_nota_entrada\n"
+        "         WHERE i.id_item_nota = :id_item_nota AND cp.sub_operacao = 'EXP' AND cp.venda_exportacao_indireta = 1) x\n"
+        " ORDER BY x.linha");
+}
+
 } // namespace
 
 QString layout_nfe::sqlItens(const QString& nome)
@@ -279,7 +317,36 @@ QString layout_nfe::sqlItens(const QString& nome)
         return sqlDeclaracaoImportacao();
     if (nome == QLatin1String("Q_TagsNFeItemDIAdicoes"))
         return sqlAdicoes();
+    if (nome == QLatin1String("Q_buscaDrawBack"))
+        return sqlDrawBack();
+    if (nome == QLatin1String("Q_DetExportIndireta"))
+        return sqlDetalheExportacao();
     return QString();
+}
+
+void TF_eDoc::gerarTagsDetalheExportacaoItem(QStringList& t, const QVariant& idItem)
+{
+    db::Dataset& drawback = *consultaNFe(QStringLiteral("Q_buscaDrawBack"));
+    abrir(drawback, QStringLiteral("id_item_nota"), idItem);
+    const QVariant numero = drawback.IsEmpty() ? QVariant() : drawback.Fields(0).Value();
+    drawback.Close();
+    const bool comDrawback = !numero.isNull() && !numero.toString().isEmpty();
+    const QString linhaDrawback = QStringLiteral("nDraw_I51=") + numero.toString();
+
+    db::Dataset& detalhe = *consultaNFe(QStringLiteral("Q_DetExportIndireta"));
+    abrir(detalhe, QStringLiteral("id_item_nota"), idItem);
+    const bool semLinhas = detalhe.IsEmpty();
+    for (detalhe.First(); !detalhe.Eof(); detalhe.Next()) {
+        t << QStringLiteral("INCLUIRPARTE=detExport");
+        if (comDrawback)
+            t << linhaDrawback;
+        t << QStringLiteral("INCLUIRPARTE=ExportInd");
+        gerarTagsTX2(t, detalhe);
+        t << QStringLiteral("SALVARPARTE=ExportInd") << QStringLiteral("SALVARPARTE=detExport");
+    }
+    detalhe.Close();
+    if (semLinhas && comDrawback)
+        t << QStringLiteral("INCLUIRPARTE=detExport") << linhaDrawback << QStringLiteral("SALVARPARTE=detExport");
 }
 
 void TF_eDoc::gerarTagsItensNFe(QStringList& t, int idNota)
@@ -312,6 +379,7 @@ void TF_eDoc::gerarTagsItensNFe(QStringList& t, int idNota)
                 t << QStringLiteral("SALVARPARTE=DI");
             }
             di.Close();
+            gerarTagsDetalheExportacaoItem(t, item);
             t << QStringLiteral("SALVARITEM");
         }
     } catch (...) {

@@ -192,6 +192,7 @@ TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
         {"Q_TagsNFeItem", {{"id_nota_fiscal", 1001}, {"EMPRESA", 1}, {"MODELO_DOC", "55"}, {"AMBIENTE", "P"}}},
         {"Q_TagsNFeItemDI", {{"id_item_nota", 4}}},
         {"Q_TagsNFeItemDIAdicoes", {{"id_item_nota", 4}}},
+        {"Q_DetExportIndireta", {{"id_item_nota", 5}}},
     };
     int colunas = 0;
     for (const auto& [nome, parametros] : consultas) {
@@ -293,6 +294,25 @@ TEST_F(LayoutNFe, VendaPorCaixaNaInstalacaoKrasolt)
     EXPECT_EQ(valor(l, QStringLiteral("CEAN_I03")), QStringLiteral("17891234567892")) << "the box code with a valid check digit";
     db.exec(QStringLiteral("UPDATE ZORVA_VEN.PRODUTO_EAN SET CODIGO_EAN = '17891234567893'"));
     EXPECT_EQ(valor(linhas(1001), QStringLiteral("CEAN_I03")), QStringLiteral("7891234567895")) << "an invalid box code: the EAN";
+}
+
+TEST_F(LayoutNFe, ExportacaoIndiretaRepartidaEntreAsNotasDeEntrada)
+{
+    const QStringList l = linhas(1004);
+    QStringList quantidades;
+    for (const QString& linha : l)
+        if (linha.startsWith(QLatin1String("QEXPORT_I55=")))
+            quantidades << linha.mid(12);
+    EXPECT_EQ(quantidades, (QStringList{QStringLiteral("3.3334"), QStringLiteral("3.3333"), QStringLiteral("3.3333")}));
+    EXPECT_EQ(l.count(QStringLiteral("nDraw_I51=20259876543")), 3);
+    EXPECT_EQ(valor(l, QStringLiteral("NRE_I53")), QStringLiteral("000025123456"));
+
+    db.exec(QStringLiteral("DELETE ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"));
+    const QString texto = gerar(1004);
+    EXPECT_TRUE(texto.contains(QStringLiteral("INCLUIRPARTE=detExport\r\nnDraw_I51=20259876543\r\nSALVARPARTE=detExport\r\nSALVARITEM")))
+        << "the drawback alone";
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.ITEM_PEDIDO SET NUMERO_DRAWNBACK = NULL"));
+    EXPECT_FALSE(gerar(1004).contains(QStringLiteral("detExport")));
 }
 
 TEST_F(LayoutNFe, HomologacaoTrocaONomeDoDestinatario)

@@ -78,7 +78,7 @@ void carregarCadastros(db::Connection& c)
             {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"DESCRICAO", "VENDA PELA INTERNET"}, {"SUB_OPERACAO", "VEN"},
              {"CNPJ_INTERMEDIADOR", "12345678000195"}, {"IDENTIFICACAO_PERFIL", "LOJA-DEMO"}});
     inserir(c, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"),
-            {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2}, {"DESCRICAO", "EXPORTAÇÃO DIRETA"}, {"SUB_OPERACAO", "EXP"}});
+            {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2}, {"DESCRICAO", "EXPORTAÇÃO"}, {"SUB_OPERACAO", "EXP"}, {"VENDA_EXPORTACAO_INDIRETA", 1}});
     inserir(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"), {{"CODIGO_ESPECIE", 1}, {"DESCRICAO", "BOLETO"}, {"TIPO", "CO"}});
     inserir(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
             {{"ID_ENTIDADE", 300}, {"CODIGO_ENTIDADE", 300}, {"NOME", "GLOBAL MACHINERY INC"}, {"CPF_CNPJ", "US-778899"},
@@ -246,10 +246,23 @@ void carregarExportacao(db::Connection& c)
                                        {"CODIGO_PAIS_DEST", 2496}, {"PAIS_DEST", "ESTADOS UNIDOS"}, {"BASE_CALCULO_ICMS", QVariant()},
                                        {"VALOR_ICMS", QVariant()}, {"UF_EMBARQUE", "SC"}, {"LOCAL_EMBARQUE", "PORTO DE ITAJAI"},
                                        {"FORMA_PGTO_SEFAZ", "15"}}));
+    inserir(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 4600}});
+    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 4}, {"ID_NOTA_FISCAL", 1004}, {"NUMERO_PEDIDO", 4600}});
+    inserir(c, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", 4600}, {"NUMERO_DRAWNBACK", "20259876543"}});
+    inserir(c, QStringLiteral("ZORVA_VEN.CONTAINER"),
+            {{"SEQUENCIAL_CONTAINER", 1}, {"NUMERO_PEDIDO", 4600}, {"NUMERO_RE", "25123456"}, {"EXPORTACAO_INDIRETA", 1}});
+    for (int nota : {1, 2, 3}) {
+        inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
+                {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"NOTA_ENTRADA", 900 + nota}, {"SERIE", "1"},
+                 {"CHAVE_ACESSO_NFE", QStringLiteral("4225037766554400013355001000000%1100000%2").arg(900 + nota).arg(900 + nota)}});
+        inserir(c, QStringLiteral("ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"),
+                {{"ID_CONTAINER_EXPORT_INDIRETA", nota}, {"SEQUENCIAL_CONTAINER", 1}, {"SEQUENCIAL_NOTA_ENTRADA", nota}});
+    }
     inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
             com(itemBase(5, 1004), {{"CFOP", 7101}, {"CST_ICMS", "41"}, {"TAG_ICMS", "041"}, {"BASE_CALCULO_ICMS", QVariant()},
                                     {"ALIQUOTA_ICMS_V310", QVariant()}, {"VALOR_ICMS", QVariant()}, {"CST_PIS", "08"},
-                                    {"CST_COFINS", "08"}}));
+                                    {"CST_COFINS", "08"}, {"QUANTIDADE", 10}, {"QUANTIDADE_TRIBUTAVEL", 10},
+                                    {"VALOR_UNITARIO", 100}, {"VALOR_UNITARIO_TRIBUTAVEL", 100}}));
 }
 
 void carregarCombustivel(db::Connection& c)

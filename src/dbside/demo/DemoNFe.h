@@ -10,7 +10,8 @@
 //        series "A1", a producer note, a CT-e, a fiscal coupon of register 7, an NFC-e; two
 //        producer notes (one paper, one electronic); the item returned by value
 //   1003 import entry: an item with an import declaration of two additions
-//   1004 export sale with its place of shipment
+//   1004 export sale with its place of shipment; its item of 10 units leaves in a container of
+//        goods bought from three entry NF-es (indirect export) under a drawback act
 //   1005 fuel sold to a consumer of another state (ANP code, interstate difference)
 //   1006 substitution: an item of CST 60 without retained base, an item of CST 70
 //   1007 company 2 (layout 3.10, Simples Nacional): CSOSN 102, PIS by quantity
