@@ -151,10 +151,48 @@ QString sqlNotasProdutor()
                             " ORDER BY x.id_nota_fiscal_produtor");
 }
 
+// Indirect export: the keys of the entry NF-es whose goods the containers of the NF-e's order
+// carry, each entry note closed or its NF-e authorised.
+QString sqlExportacaoIndireta()
+{
+    return QStringLiteral(
+        "SELECT ne.chave_acesso_nfe refNFe_BA02, MIN(cei.id_container_export_indireta) ordem\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+        "  JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "  JOIN ZORVA_VEN.CONTAINER co ON co.numero_pedido = ns.numero_pedido\n"
+        "  JOIN ZORVA_VEN.CONTAINER_EXPORT_INDIRETA cei ON cei.sequencial_container = co.sequencial_container\n"
+        "  JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = cei.sequencial_nota_entrada\n"
+        "  LEFT JOIN ZORVA_NFE.NOTA_FISCAL nfe ON nfe.id_nota_fiscal = ne.id_nota_fiscal\n"
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 1 AND nf.finalidade_emissao = 1\n"
+        "   AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2' AND ne.chave_acesso_nfe IS NOT NULL\n"
+        "   AND (ne.situacao = 'F' OR nfe.situacao = 'A')\n"
+        " GROUP BY ne.chave_acesso_nfe\n"
+        " ORDER BY 2");
+}
+
+// The outgoing notes named on the NF-e's entry note, not referenced already as returned NF-es.
+QString sqlEntradaDocumentos()
+{
+    return QStringLiteral(
+        "SELECT ns.chave_acesso_nfe refNFe_BA02, d.id_nota_entrada_documentos\n"
+        "  FROM ZORVA_MAT.NOTA_ENTRADA ne\n"
+        "  JOIN ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS d ON d.sequencial_nota_entrada = ne.sequencial_nota_entrada\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.sequencial_nota = d.nota_saida_relacionada\n"
+        "  JOIN ZORVA_NFE.NOTA_FISCAL r ON r.id_nota_fiscal = ns.id_nota_fiscal\n"
+        "  LEFT JOIN ZORVA_FIS.MODELO_DOCUMENTO_EFD mr ON mr.id_modelo_documento_efd = r.id_modelo_documento_efd\n"
+        " WHERE ne.id_nota_fiscal = :id_nota AND NVL(mr.codigo, '55') = '55' AND NVL(r.situacao, ' ') NOT IN ('C', 'R')\n"
+        "   AND ns.chave_acesso_nfe IS NOT NULL\n"
+        "   AND NOT EXISTS (SELECT 1 FROM ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO dv\n"
+        "                    WHERE dv.id_nota_fiscal_devolucao = :id_nota AND dv.id_nota_fiscal_referenciada = r.id_nota_fiscal)\n"
+        " ORDER BY d.id_nota_entrada_documentos");
+}
+
 // The reference queries in the order their parts are written.
 const QStringList& consultasReferenciadas()
 {
-    static const QStringList nomes{QStringLiteral("Q_TagsNFeRefDevolucao"), QStringLiteral("Q_TagsNFeRefSaidaDocumentos"),
+    static const QStringList nomes{QStringLiteral("Q_nfRef_Exportacao_indireta"), QStringLiteral("Q_TagsNFeRefDevolucao"),
+                                   QStringLiteral("Q_TagsNFeRefEntradaDocumentos"), QStringLiteral("Q_TagsNFeRefSaidaDocumentos"),
                                    QStringLiteral("Q_TagsNFeRefECF"), QStringLiteral("Q_TagsNFeRefCupom"),
                                    QStringLiteral("Q_TagsNFeRefNotasProdutor")};
     return nomes;
@@ -168,6 +206,10 @@ QString layout_nfe::sqlReferenciadas(const QString& nome)
         return sqlDevolucao();
     if (nome == QLatin1String("Q_TagsNFeRefSaidaDocumentos"))
         return sqlSaidaDocumentos();
+    if (nome == QLatin1String("Q_nfRef_Exportacao_indireta"))
+        return sqlExportacaoIndireta();
+    if (nome == QLatin1String("Q_TagsNFeRefEntradaDocumentos"))
+        return sqlEntradaDocumentos();
     if (nome == QLatin1String("Q_TagsNFeRefECF"))
         return sqlECF();
     if (nome == QLatin1String("Q_TagsNFeRefCupom"))

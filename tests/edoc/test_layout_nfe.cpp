@@ -187,6 +187,8 @@ TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
         {"Q_TagsNFeRefDevolucao", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefSaidaDocumentos", {{"id_nota", 1001}}},
         {"Q_TagsNFeRefECF", {{"id_nota", 1002}}},
+        {"Q_nfRef_Exportacao_indireta", {{"id_nota", 1004}}},
+        {"Q_TagsNFeRefEntradaDocumentos", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefCupom", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefNotasProdutor", {{"id_nota", 1002}}},
         {"Q_TagsNFeItem", {{"id_nota_fiscal", 1001}, {"EMPRESA", 1}, {"MODELO_DOC", "55"}, {"AMBIENTE", "P"}}},
@@ -234,7 +236,10 @@ TEST_F(LayoutNFe, GruposNaOrdemDoLayout)
 TEST_F(LayoutNFe, DevolucaoReferenciaCadaDocumentoPeloSeuTipo)
 {
     const QStringList l = linhas(1002);
-    EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 8) << "the cancelled NF-e is never referenced";
+    EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 9) << "the cancelled NF-e is never referenced";
+    EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040101000001010")), 1)
+        << "an NF-e returned and named on the entry note is referenced once";
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040171000001017")));
     EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040101000001010")));
     EXPECT_TRUE(l.contains(QStringLiteral("SERIE_BA08=0"))) << "series A1 of a paper note";
     EXPECT_TRUE(l.contains(QStringLiteral("MOD_BA16=04"))) << "a producer note of species NFP";
@@ -256,7 +261,7 @@ TEST_F(LayoutNFe, DevolucaoReferenciaCadaDocumentoPeloSeuTipo)
 
 TEST_F(LayoutNFe, SemReferenciasNenhumaParteNref)
 {
-    EXPECT_FALSE(gerar(1004).contains(QStringLiteral("Nref")));
+    EXPECT_FALSE(gerar(1006).contains(QStringLiteral("Nref")));
     EXPECT_TRUE(gerar(1001).contains(QStringLiteral("INCLUIRPARTE=Nref\r\nREFNFE_BA02=42250299887766000155550010000009991000009999\r\n")))
         << "the key named on the outgoing note";
 }
@@ -304,6 +309,8 @@ TEST_F(LayoutNFe, ExportacaoIndiretaRepartidaEntreAsNotasDeEntrada)
         if (linha.startsWith(QLatin1String("QEXPORT_I55=")))
             quantidades << linha.mid(12);
     EXPECT_EQ(quantidades, (QStringList{QStringLiteral("3.3334"), QStringLiteral("3.3333"), QStringLiteral("3.3333")}));
+    EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 2) << "the entry NF-es of closed entry notes only";
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=422503776655440001335500100000090100000901")));
     EXPECT_EQ(l.count(QStringLiteral("nDraw_I51=20259876543")), 3);
     EXPECT_EQ(valor(l, QStringLiteral("NRE_I53")), QStringLiteral("000025123456"));
 

@@ -205,6 +205,16 @@ void carregarDevolucao(db::Connection& c)
                  {"DATA_EMISSAO", QDateTime(QDate(2025, 2, 14), QTime(0, 0))}, {"CPF_CNPJ", "12345678909"},
                  {"INSCRICAO_PRODUTOR", "254999888"}, {"MODELO_FISCAL", "04"}, {"SERIE", "1"},
                  {"NUMERO_NOTA_FISCAL_PRODUTOR", numero}, {"CHAVE_ACESSO", chave}});
+    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            com(notaBase(1017, 4017), {{"SITUACAO", "A"}, {"CHAVE_ACESSO", "42250211222333000181550010000040171000001017"}}));
+    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+            {{"SEQUENCIAL_NOTA", 10}, {"ID_NOTA_FISCAL", 1010}, {"CHAVE_ACESSO_NFE", "42250211222333000181550010000040101000001010"}});
+    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+            {{"SEQUENCIAL_NOTA", 17}, {"ID_NOTA_FISCAL", 1017}, {"CHAVE_ACESSO_NFE", "42250211222333000181550010000040171000001017"}});
+    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 20}, {"NOTA_ENTRADA", 5002}, {"ID_NOTA_FISCAL", 1002}});
+    for (const auto& [id, saida] : {std::pair{1, 10}, {2, 17}})
+        inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS"),
+                {{"ID_NOTA_ENTRADA_DOCUMENTOS", id}, {"SEQUENCIAL_NOTA_ENTRADA", 20}, {"TIPO", "S"}, {"NOTA_SAIDA_RELACIONADA", saida}});
     for (int ref : {1010, 1011, 1012, 1013, 1014, 1015, 1016})
         inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO"),
                 {{"ID_NOTA_FISCAL_DEVOLUCAO_REF", ref}, {"ID_NOTA_FISCAL_DEVOLUCAO", 1002}, {"ID_NOTA_FISCAL_REFERENCIADA", ref}});
@@ -253,7 +263,7 @@ void carregarExportacao(db::Connection& c)
             {{"SEQUENCIAL_CONTAINER", 1}, {"NUMERO_PEDIDO", 4600}, {"NUMERO_RE", "25123456"}, {"EXPORTACAO_INDIRETA", 1}});
     for (int nota : {1, 2, 3}) {
         inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
-                {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"NOTA_ENTRADA", 900 + nota}, {"SERIE", "1"},
+                {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"NOTA_ENTRADA", 900 + nota}, {"SERIE", "1"}, {"SITUACAO", nota == 3 ? "D" : "F"},
                  {"CHAVE_ACESSO_NFE", QStringLiteral("4225037766554400013355001000000%1100000%2").arg(900 + nota).arg(900 + nota)}});
         inserir(c, QStringLiteral("ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"),
                 {{"ID_CONTAINER_EXPORT_INDIRETA", nota}, {"SEQUENCIAL_CONTAINER", 1}, {"SEQUENCIAL_NOTA_ENTRADA", nota}});

@@ -8,14 +8,16 @@
 //        intermediary, an NF-e key named on its outgoing note
 //   1002 devolution of seven documents: an authorised NF-e, a cancelled one, a paper note of
 //        series "A1", a producer note, a CT-e, a fiscal coupon of register 7, an NFC-e; two
-//        producer notes (one paper, one electronic); the item returned by value
+//        producer notes (one paper, one electronic); its entry note names two outgoing notes,
+//        one of them already returned; the item returned by value
 //   1003 import entry: an item with an import declaration of two additions
 //   1004 export sale with its place of shipment; its item of 10 units leaves in a container of
-//        goods bought from three entry NF-es (indirect export) under a drawback act
+//        goods bought from three entry NF-es (indirect export; one entry note still open) under
+//        a drawback act
 //   1005 fuel sold to a consumer of another state (ANP code, interstate difference)
 //   1006 substitution: an item of CST 60 without retained base, an item of CST 70
 //   1007 company 2 (layout 3.10, Simples Nacional): CSOSN 102, PIS by quantity
-//   1010-1016 the documents 1002 refers to
+//   1010-1017 the documents 1002 refers to
 namespace zorva::db {
 class Connection;
 }

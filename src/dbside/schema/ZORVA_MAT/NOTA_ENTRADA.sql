@@ -1,8 +1,13 @@
--- Entry notes (purchases), with the access key of the NF-e they came with.
+-- Entry notes (purchases), with the access key of the NF-e they came with, the NF-e of ours
+-- that entered them (ID_NOTA_FISCAL), their state ('F' closed) and the note they complement.
 CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     SEQUENCIAL_NOTA_ENTRADA  NUMBER(10) NOT NULL PRIMARY KEY,
     NOTA_ENTRADA             NUMBER(10),
     SERIE                    VARCHAR2(3),
     CODIGO_FORNECEDOR        NUMBER(10),
-    CHAVE_ACESSO_NFE         VARCHAR2(44)
+    CHAVE_ACESSO_NFE         VARCHAR2(44),
+    ID_NOTA_FISCAL           NUMBER(10),
+    SITUACAO                 VARCHAR2(1),
+    NOTA_COMPLEMENTO         NUMBER(10),
+    SERIE_COMPLEMENTO        VARCHAR2(3)
 );
