@@ -151,6 +151,56 @@ QString sqlNotasProdutor()
                             " ORDER BY x.id_nota_fiscal_produtor");
 }
 
+// The entry note the NF-e's entry note complements: its NF-e's key (layout 3.10: when
+// authorised), else its paper-note figures (a complement) or its producer-note figures (an
+// adjustment). The supplier's document is told CNPJ from CPF by its digits: the registry keeps it
+// with its punctuation.
+QString sqlComplementoEntrada()
+{
+    const QString tipo = QStringLiteral(
+        "CASE WHEN SUBSTR(TRIM(p.versao_xml), 1, 1) = '3' THEN CASE WHEN r.situacao = 'A' THEN 'R' ELSE 'N' END\n"
+        "            WHEN ro.chave_acesso_nfe IS NOT NULL THEN 'C'\n"
+        "            WHEN nf.finalidade_emissao = 2 AND ro.modelo IN ('01', '1A', '1', ' 1', '1 ') THEN 'N'\n"
+        "            WHEN nf.finalidade_emissao = 3 THEN 'P' END");
+    const QString interno = QStringLiteral("SELECT ro.sequencial_nota_entrada ordem, ") + tipo + QStringLiteral(" tipo,\n"
+        "       r.chave_acesso chave_nfe, ro.chave_acesso_nfe chave_entrada, r.uf cuf_nfe, SUBSTR(r.data_emissaoh, 3, 2) || SUBSTR(r.data_emissaoh, 6, 2) aamm_nfe,\n"
+        "       r.cnpj_cpf_dest, ") + regraSerie(QStringLiteral("r.serie")) + QStringLiteral(" serie_nfe, r.numero_documento,\n"
+        "       es.codigo_orgao_sefaz cuf_entrada, TO_CHAR(ro.data_emissao, 'YYMM') aamm_entrada, ZORVA.SO_NUMERO(fo.cpf_cnpj) cpf_cnpj,\n"
+        "       NVL(ZORVA.SO_NUMERO(fo.rg_inscricao), 'ISENTO') ie, ro.serie, ro.nota_entrada\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+        "  JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "  JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "  JOIN ZORVA_MAT.NOTA_ENTRADA ro ON ro.nota_entrada = ne.nota_complemento AND ro.serie = ne.serie_complemento\n"
+        "                                AND ro.codigo_fornecedor = ne.codigo_fornecedor\n"
+        "  LEFT JOIN ZORVA_NFE.VW_NFE2 r ON r.id_nota = ro.id_nota_fiscal\n"
+        "  LEFT JOIN ZORVA_VEN.ENTIDADE fo ON fo.id_entidade = ro.codigo_fornecedor\n"
+        "  LEFT JOIN ZORVA_MAT.ESTADO es ON es.uf = ro.uf\n"
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 0");
+    const QString papel = QStringLiteral("x.tipo = 'N'");
+    const QString produtor = QStringLiteral("x.tipo = 'P'");
+    auto de = [](const QString& condicao, const QString& expressao) { return layout_nfe::quando(condicao, expressao); };
+    const QStringList colunas{
+        QStringLiteral("CASE x.tipo WHEN 'R' THEN x.chave_nfe WHEN 'C' THEN x.chave_entrada END refNFe_BA02"),
+        de(papel, QStringLiteral("x.cuf_nfe")) + QStringLiteral(" cUF_BA04"),
+        de(papel, QStringLiteral("x.aamm_nfe")) + QStringLiteral(" AAMM_BA05"),
+        de(papel, QStringLiteral("x.cnpj_cpf_dest")) + QStringLiteral(" CNPJ_BA06"),
+        de(papel, QStringLiteral("'01'")) + QStringLiteral(" mod_BA07"),
+        de(papel, QStringLiteral("x.serie_nfe")) + QStringLiteral(" serie_BA08"),
+        de(papel, QStringLiteral("x.numero_documento")) + QStringLiteral(" nNF_BA09"),
+        de(produtor, QStringLiteral("x.cuf_entrada")) + QStringLiteral(" cUF_BA11"),
+        de(produtor, QStringLiteral("x.aamm_entrada")) + QStringLiteral(" AAMM_BA12"),
+        de(produtor + QStringLiteral(" AND LENGTH(x.cpf_cnpj) > 11"), QStringLiteral("x.cpf_cnpj")) + QStringLiteral(" CNPJ_BA13"),
+        de(produtor + QStringLiteral(" AND LENGTH(x.cpf_cnpj) <= 11"), QStringLiteral("x.cpf_cnpj")) + QStringLiteral(" CPF_BA14"),
+        de(produtor, QStringLiteral("x.ie")) + QStringLiteral(" IE_BA15"),
+        de(produtor, QStringLiteral("'04'")) + QStringLiteral(" mod_BA16"),
+        de(produtor, QStringLiteral("x.serie")) + QStringLiteral(" serie_BA17"),
+        de(produtor, QStringLiteral("x.nota_entrada")) + QStringLiteral(" nNF_BA18"),
+        QStringLiteral("x.ordem"),
+    };
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(",\n       ")) + QStringLiteral("\n  FROM (") + interno
+           + QStringLiteral(") x\n WHERE x.tipo IS NOT NULL\n ORDER BY x.ordem");
+}
+
 // Indirect export: the keys of the entry NF-es whose goods the containers of the NF-e's order
 // carry, each entry note closed or its NF-e authorised.
 QString sqlExportacaoIndireta()
@@ -191,7 +241,7 @@ QString sqlEntradaDocumentos()
 // The reference queries in the order their parts are written.
 const QStringList& consultasReferenciadas()
 {
-    static const QStringList nomes{QStringLiteral("Q_nfRef_Exportacao_indireta"), QStringLiteral("Q_TagsNFeRefDevolucao"),
+    static const QStringList nomes{QStringLiteral("Q_TagsNFeRefComplementoEntrada"), QStringLiteral("Q_nfRef_Exportacao_indireta"), QStringLiteral("Q_TagsNFeRefDevolucao"),
                                    QStringLiteral("Q_TagsNFeRefEntradaDocumentos"), QStringLiteral("Q_TagsNFeRefSaidaDocumentos"),
                                    QStringLiteral("Q_TagsNFeRefECF"), QStringLiteral("Q_TagsNFeRefCupom"),
                                    QStringLiteral("Q_TagsNFeRefNotasProdutor")};
@@ -206,6 +256,8 @@ QString layout_nfe::sqlReferenciadas(const QString& nome)
         return sqlDevolucao();
     if (nome == QLatin1String("Q_TagsNFeRefSaidaDocumentos"))
         return sqlSaidaDocumentos();
+    if (nome == QLatin1String("Q_TagsNFeRefComplementoEntrada"))
+        return sqlComplementoEntrada();
     if (nome == QLatin1String("Q_nfRef_Exportacao_indireta"))
         return sqlExportacaoIndireta();
     if (nome == QLatin1String("Q_TagsNFeRefEntradaDocumentos"))

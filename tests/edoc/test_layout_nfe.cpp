@@ -55,6 +55,15 @@ protected:
                          {{"id", id}}).toString();
     }
 
+    QStringList linhas(int id) { return gerar(id).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+    QString valor(const QStringList& l, const QString& tag)
+    {
+        for (const QString& linha : l)
+            if (linha.startsWith(tag + QLatin1Char('='), Qt::CaseInsensitive))
+                return linha.mid(tag.size() + 1);
+        return QStringLiteral("<ausente>");
+    }
+
     test::TestDatabase db;
     test::ScriptedInteraction interacao;
     TF_eDoc tela;
@@ -97,17 +106,7 @@ TEST_P(GoldenNFe, TextoIgualAoArquivo)
 
 INSTANTIATE_TEST_SUITE_P(Notas, GoldenNFe, testing::ValuesIn(kGoldens), test::CaseName());
 
-class LayoutNFe : public BaseNFe, public testing::Test {
-protected:
-    QStringList linhas(int id) { return gerar(id).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
-    QString valor(const QStringList& l, const QString& tag)
-    {
-        for (const QString& linha : l)
-            if (linha.startsWith(tag + QLatin1Char('='), Qt::CaseInsensitive))
-                return linha.mid(tag.size() + 1);
-        return QStringLiteral("<ausente>");
-    }
-};
+class LayoutNFe : public BaseNFe, public testing::Test {};
 
 // The field of each item number of the NF-e taxpayer manual (layouts 4.00 and 3.10; the
 // referenced-document items of layout 2 as well).
@@ -188,6 +187,7 @@ TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
         {"Q_TagsNFeRefSaidaDocumentos", {{"id_nota", 1001}}},
         {"Q_TagsNFeRefECF", {{"id_nota", 1002}}},
         {"Q_nfRef_Exportacao_indireta", {{"id_nota", 1004}}},
+        {"Q_TagsNFeRefComplementoEntrada", {{"id_nota", 1003}}},
         {"Q_TagsNFeRefEntradaDocumentos", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefCupom", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefNotasProdutor", {{"id_nota", 1002}}},
@@ -339,6 +339,62 @@ TEST_F(LayoutNFe, ChaveNulaOuNotaOcultaParaAConstrucao)
         EXPECT_EQ(armazenado(id), QString()) << "no text is stored";
     }
 }
+
+// The entry NF-e 1003 complements or adjusts an earlier entry note of the same supplier.
+struct CasoComplemento {
+    const char* nome;
+    const char* versao;
+    int finalidade;
+    const char* chaveEntrada;
+    const char* modelo;
+    QStringList esperado;
+};
+
+class ComplementoEntrada : public BaseNFe, public testing::TestWithParam<CasoComplemento> {};
+
+TEST_P(ComplementoEntrada, ReferenciaANotaComplementada)
+{
+    const auto& c = GetParam();
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
+              {{"SEQUENCIAL_NOTA_ENTRADA", 30}, {"NOTA_ENTRADA", 777}, {"SERIE", "1"}, {"CODIGO_FORNECEDOR", 203},
+               {"CHAVE_ACESSO_NFE", c.chaveEntrada}, {"ID_NOTA_FISCAL", 1012}, {"MODELO", c.modelo}, {"UF", "PR"},
+               {"DATA_EMISSAO", QDateTime(QDate(2025, 2, 3), QTime(0, 0))}});
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
+              {{"SEQUENCIAL_NOTA_ENTRADA", 31}, {"NOTA_ENTRADA", 778}, {"SERIE", "1"}, {"CODIGO_FORNECEDOR", 203},
+               {"ID_NOTA_FISCAL", 1003}, {"NOTA_COMPLEMENTO", 777}, {"SERIE_COMPLEMENTO", "1"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET VERSAO_XML = :v WHERE CODIGO_EMPRESA = 1"), {{"v", c.versao}});
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET FINALIDADE_EMISSAO = :f WHERE ID_NOTA_FISCAL = 1003"), {{"f", c.finalidade}});
+    QStringList partes;
+    const QStringList l = linhas(1003);
+    for (qsizetype i = l.indexOf(QStringLiteral("INCLUIRPARTE=Nref")); i >= 0 && i < l.size(); ++i) {
+        partes << l.at(i);
+        if (l.at(i) == QLatin1String("SALVARPARTE=Nref"))
+            break;
+    }
+    EXPECT_EQ(partes, c.esperado);
+}
+
+QStringList nref(const QStringList& tags)
+{
+    return QStringList{QStringLiteral("INCLUIRPARTE=Nref")} + tags + QStringList{QStringLiteral("SALVARPARTE=Nref")};
+}
+
+const CasoComplemento kComplementos[] = {
+    {"ComChaveDaEntrada", "4.00", 2, "41250255667788000186550010000007771000007770", "55",
+     nref({QStringLiteral("REFNFE_BA02=41250255667788000186550010000007771000007770")})},
+    {"ComplementoDeNotaModelo1", "4.00", 2, "", "1A",
+     nref({QStringLiteral("CUF_BA04=42"), QStringLiteral("AAMM_BA05=2411"), QStringLiteral("CNPJ_BA06=33445566000186"),
+           QStringLiteral("MOD_BA07=01"), QStringLiteral("SERIE_BA08=0"), QStringLiteral("NNF_BA09=312")})},
+    {"AjusteDeNotaDeProdutor", "4.00", 3, "", "04",
+     nref({QStringLiteral("CUF_BA11=41"), QStringLiteral("AAMM_BA12=2502"), QStringLiteral("CPF_BA14=12345678909"),
+           QStringLiteral("IE_BA15=ISENTO"), QStringLiteral("MOD_BA16=04"), QStringLiteral("SERIE_BA17=1"),
+           QStringLiteral("NNF_BA18=777")})},
+    {"ComplementoDeOutroModeloNada", "4.00", 2, "", "04", {}},
+    {"Layout310NaoAutorizadaEmPapel", "3.10", 2, "41250255667788000186550010000007771000007770", "55",
+     nref({QStringLiteral("CUF_BA04=42"), QStringLiteral("AAMM_BA05=2411"), QStringLiteral("CNPJ_BA06=33445566000186"),
+           QStringLiteral("MOD_BA07=01"), QStringLiteral("SERIE_BA08=0"), QStringLiteral("NNF_BA09=312")})},
+};
+INSTANTIATE_TEST_SUITE_P(Notas, ComplementoEntrada, testing::ValuesIn(kComplementos), test::CaseName());
 
 struct CasoSerie {
     const char* nome;
