@@ -238,13 +238,34 @@ QString sqlEntradaDocumentos()
         " ORDER BY d.id_nota_entrada_documentos");
 }
 
+// Return of indirectly exported goods: the entry NF-es of the indirect-export containers of the
+// orders the NF-e's entry note brings back (its devolution bulletins' and its named outgoing
+// notes' orders).
+QString sqlDevolucaoExportacaoIndireta()
+{
+    return QStringLiteral(
+        "SELECT nei.chave_acesso_nfe refNFe_BA02, MIN(cei.id_container_export_indireta) ordem\n"
+        "  FROM ZORVA_MAT.NOTA_ENTRADA ne\n"
+        "  JOIN (SELECT b.sequencial_nota_entrada, b.numero_pedido FROM ZORVA_VEN.BOLETIM_OCORRENCIA_DEV b\n"
+        "        UNION\n"
+        "        SELECT d.sequencial_nota_entrada, ns.numero_pedido FROM ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS d\n"
+        "          JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.sequencial_nota = d.nota_saida_relacionada) pe\n"
+        "    ON pe.sequencial_nota_entrada = ne.sequencial_nota_entrada\n"
+        "  JOIN ZORVA_VEN.CONTAINER co ON co.numero_pedido = pe.numero_pedido AND co.exportacao_indireta = 1\n"
+        "  JOIN ZORVA_VEN.CONTAINER_EXPORT_INDIRETA cei ON cei.sequencial_container = co.sequencial_container\n"
+        "  JOIN ZORVA_MAT.NOTA_ENTRADA nei ON nei.sequencial_nota_entrada = cei.sequencial_nota_entrada\n"
+        " WHERE ne.id_nota_fiscal = :id_nota AND nei.chave_acesso_nfe IS NOT NULL\n"
+        " GROUP BY nei.chave_acesso_nfe\n"
+        " ORDER BY 2");
+}
+
 // The reference queries in the order their parts are written.
 const QStringList& consultasReferenciadas()
 {
     static const QStringList nomes{QStringLiteral("Q_TagsNFeRefComplementoEntrada"), QStringLiteral("Q_nfRef_Exportacao_indireta"), QStringLiteral("Q_TagsNFeRefDevolucao"),
                                    QStringLiteral("Q_TagsNFeRefEntradaDocumentos"), QStringLiteral("Q_TagsNFeRefSaidaDocumentos"),
                                    QStringLiteral("Q_TagsNFeRefECF"), QStringLiteral("Q_TagsNFeRefCupom"),
-                                   QStringLiteral("Q_TagsNFeRefNotasProdutor")};
+                                   QStringLiteral("Q_TagsNFeRefNotasProdutor"), QStringLiteral("Q_TagsNFeRefDevolucaoExportIndireta")};
     return nomes;
 }
 
@@ -262,6 +283,8 @@ QString layout_nfe::sqlReferenciadas(const QString& nome)
         return sqlExportacaoIndireta();
     if (nome == QLatin1String("Q_TagsNFeRefEntradaDocumentos"))
         return sqlEntradaDocumentos();
+    if (nome == QLatin1String("Q_TagsNFeRefDevolucaoExportIndireta"))
+        return sqlDevolucaoExportacaoIndireta();
     if (nome == QLatin1String("Q_TagsNFeRefECF"))
         return sqlECF();
     if (nome == QLatin1String("Q_TagsNFeRefCupom"))

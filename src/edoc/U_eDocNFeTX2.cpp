@@ -282,11 +282,14 @@ QString sqlObsCont()
         " WHERE nf.id_nota_fiscal = :id_nota AND nf.origem = 'F' AND TRIM(pe.obs_cont) IS NOT NULL");
 }
 
+// The parties authorised to fetch the XML, by the digits of their document (the registry keeps it
+// with its punctuation).
 QString sqlAutorizaXML()
 {
     return QStringLiteral(
-        "SELECT CASE WHEN LENGTH(en.cpf_cnpj) = 14 THEN en.cpf_cnpj END CNPJ_GA02,\n"
-        "       CASE WHEN LENGTH(en.cpf_cnpj) < 14 THEN en.cpf_cnpj END CPF_GA03, a.id_nota_fiscal_autoriza_xml\n"
+        "SELECT CASE WHEN LENGTH(ZORVA.SO_NUMERO(en.cpf_cnpj)) = 14 THEN ZORVA.SO_NUMERO(en.cpf_cnpj) END CNPJ_GA02,\n"
+        "       CASE WHEN LENGTH(ZORVA.SO_NUMERO(en.cpf_cnpj)) < 14 THEN ZORVA.SO_NUMERO(en.cpf_cnpj) END CPF_GA03,\n"
+        "       a.id_nota_fiscal_autoriza_xml\n"
         "  FROM ZORVA_NFE.NOTA_FISCAL_AUTORIZA_XML a\n"
         "  JOIN ZORVA_VEN.ENTIDADE en ON en.id_entidade = a.id_entidade\n"
         " WHERE a.id_nota_fiscal = :id_nota\n"

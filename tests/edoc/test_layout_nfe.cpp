@@ -188,6 +188,7 @@ TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
         {"Q_TagsNFeRefECF", {{"id_nota", 1002}}},
         {"Q_nfRef_Exportacao_indireta", {{"id_nota", 1004}}},
         {"Q_TagsNFeRefComplementoEntrada", {{"id_nota", 1003}}},
+        {"Q_TagsNFeRefDevolucaoExportIndireta", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefEntradaDocumentos", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefCupom", {{"id_nota", 1002}}},
         {"Q_TagsNFeRefNotasProdutor", {{"id_nota", 1002}}},
@@ -310,7 +311,7 @@ TEST_F(LayoutNFe, ExportacaoIndiretaRepartidaEntreAsNotasDeEntrada)
             quantidades << linha.mid(12);
     EXPECT_EQ(quantidades, (QStringList{QStringLiteral("3.3334"), QStringLiteral("3.3333"), QStringLiteral("3.3333")}));
     EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 2) << "the entry NF-es of closed entry notes only";
-    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=422503776655440001335500100000090100000901")));
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250377665544000133550010000009011000009010")));
     EXPECT_EQ(l.count(QStringLiteral("nDraw_I51=20259876543")), 3);
     EXPECT_EQ(valor(l, QStringLiteral("NRE_I53")), QStringLiteral("000025123456"));
 
@@ -320,6 +321,27 @@ TEST_F(LayoutNFe, ExportacaoIndiretaRepartidaEntreAsNotasDeEntrada)
         << "the drawback alone";
     db.exec(QStringLiteral("UPDATE ZORVA_VEN.ITEM_PEDIDO SET NUMERO_DRAWNBACK = NULL"));
     EXPECT_FALSE(gerar(1004).contains(QStringLiteral("detExport")));
+}
+
+TEST_F(LayoutNFe, DevolucaoDeMercadoriaExportadaIndiretamente)
+{
+    // The returning entry note of 1002 brings back the goods of order 4600 (NF-e 1004's order).
+    db.insert(QStringLiteral("ZORVA_VEN.BOLETIM_OCORRENCIA_DEV"),
+              {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 20}, {"NUMERO_PEDIDO", 4600}});
+    const QStringList l = linhas(1002);
+    for (const char* chave : {"42250377665544000133550010000009011000009010", "42250377665544000133550010000009021000009020",
+                              "42250377665544000133550010000009031000009030"})
+        EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + QLatin1String(chave)), 1) << chave;
+}
+
+TEST_F(LayoutNFe, AutorizadoPeloDocumentoSemPontuacao)
+{
+    db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL_AUTORIZA_XML"),
+              {{"ID_NOTA_FISCAL_AUTORIZA_XML", 3}, {"ID_NOTA_FISCAL", 1004}, {"ID_ENTIDADE", 200}});
+    db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL_AUTORIZA_XML"),
+              {{"ID_NOTA_FISCAL_AUTORIZA_XML", 4}, {"ID_NOTA_FISCAL", 1004}, {"ID_ENTIDADE", 203}});
+    EXPECT_TRUE(gerar(1004).contains(QStringLiteral("INCLUIRPARTE=AUTXML\r\nCNPJ_GA02=22334455000186\r\nSALVARPARTE=AUTXML\r\n"
+                                                    "INCLUIRPARTE=AUTXML\r\nCPF_GA03=12345678909\r\nSALVARPARTE=AUTXML\r\n")));
 }
 
 TEST_F(LayoutNFe, HomologacaoTrocaONomeDoDestinatario)

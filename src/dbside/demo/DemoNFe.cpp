@@ -38,6 +38,14 @@ Values com(Values base, const Values& extra)
     return base;
 }
 
+// The key of a supplier's NF-e of the given number (and numeric code).
+QString chaveEntrada(int numero)
+{
+    const QString n = QString::number(numero);
+    return QStringLiteral("4225037766554400013355001") + n.rightJustified(9, QLatin1Char('0')) + QLatin1Char('1')
+           + n.rightJustified(8, QLatin1Char('0')) + QLatin1Char('0');
+}
+
 QDateTime quando(int dia, int hora = 10)
 {
     return QDateTime(QDate(2025, 3, dia), QTime(hora, 15, 0));
@@ -264,7 +272,7 @@ void carregarExportacao(db::Connection& c)
     for (int nota : {1, 2, 3}) {
         inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
                 {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"NOTA_ENTRADA", 900 + nota}, {"SERIE", "1"}, {"SITUACAO", nota == 3 ? "D" : "F"},
-                 {"CHAVE_ACESSO_NFE", QStringLiteral("4225037766554400013355001000000%1100000%2").arg(900 + nota).arg(900 + nota)}});
+                 {"CHAVE_ACESSO_NFE", chaveEntrada(900 + nota)}});
         inserir(c, QStringLiteral("ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"),
                 {{"ID_CONTAINER_EXPORT_INDIRETA", nota}, {"SEQUENCIAL_CONTAINER", 1}, {"SEQUENCIAL_NOTA_ENTRADA", nota}});
     }
