@@ -251,12 +251,16 @@ QString sqlDuplicatas()
         " ORDER BY f.ndup");
 }
 
-// Place of shipment of an export: the NF-e's own, for a devolution (purpose 2 as the layout
-// knows it) or an export sale of a manual NF-e.
+// Place of shipment of an export: its foreign-trade figures, else the NF-e's own, for a
+// complement (purpose 2) or an export sale of a manual NF-e.
 QString sqlExportacao()
 {
     return QStringLiteral(
         "SELECT UFSaidaPais_ZA02, xLocExporta_ZA03, NULL UFEmbarq_ZA02, NULL xLocEmbarq_ZA03, id_nota_fiscal FROM (\n"
+        "SELECT ce.uf UFSaidaPais_ZA02, ce.descricao xLocExporta_ZA03, ce.id_nota_fiscal, 0 ordem\n"
+        "  FROM ZORVA_NFE.VW_COMERCIO_EXTERIOR2 ce\n"
+        " WHERE ce.id_nota_fiscal = :id_nota\n"
+        "UNION ALL\n"
         "SELECT nf.uf_embarque UFSaidaPais_ZA02, nf.local_embarque xLocExporta_ZA03, nf.id_nota_fiscal, 1 ordem\n"
         "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
         " WHERE nf.id_nota_fiscal = :id_nota AND nf.finalidade_emissao = 2\n"

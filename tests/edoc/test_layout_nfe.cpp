@@ -344,6 +344,18 @@ TEST_F(LayoutNFe, AutorizadoPeloDocumentoSemPontuacao)
                                                     "INCLUIRPARTE=AUTXML\r\nCPF_GA03=12345678909\r\nSALVARPARTE=AUTXML\r\n")));
 }
 
+TEST_F(LayoutNFe, LocalDeSaidaDoComercioExteriorAntesDoDaNota)
+{
+    EXPECT_EQ(valor(linhas(1004), QStringLiteral("XLOCEXPORTA_ZA03")), QStringLiteral("PORTO DE ITAJAI"));
+    db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL_COMERCIO_EXTERIOR"),
+              {{"ID_NOTA_FISCAL_COMERCIO_EXTERIOR", 1}, {"ID_NOTA_FISCAL", 1004}, {"UF_SAIDA", "PR"},
+               {"LOCAL_SAIDA", "PORTO DE PARANAGUA"}});
+    const QStringList l = linhas(1004);
+    EXPECT_EQ(valor(l, QStringLiteral("UFSAIDAPAIS_ZA02")), QStringLiteral("PR"));
+    EXPECT_EQ(valor(l, QStringLiteral("XLOCEXPORTA_ZA03")), QStringLiteral("PORTO DE PARANAGUA"));
+    EXPECT_EQ(l.filter(QStringLiteral("_ZA0")).size(), 2) << "the first row only";
+}
+
 TEST_F(LayoutNFe, HomologacaoTrocaONomeDoDestinatario)
 {
     EXPECT_EQ(valor(linhas(1001), QStringLiteral("XNOME_E04")),
