@@ -269,6 +269,22 @@ QString sqlAdicoes()
         " ORDER BY ad.id_item_entrada_adicao");
 }
 
+// The export registration and drawback act of the container that carries the order item of the
+// product an item shipped.
+QString sqlExportacaoItem()
+{
+    return QStringLiteral(
+        "SELECT cp.drawback nDraw_I51, cp.numero_re nRE_I53, NULL chNFe_I54, NULL qExport_I55, cp.id_container_produto\n"
+        "  FROM ZORVA_NFE.ITEM_NOTA i\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = i.id_nota_fiscal\n"
+        "  JOIN ZORVA_VEN.ITEM_SAIDA_PRODUTO isp ON isp.sequencial_nota = ns.sequencial_nota AND isp.id_item_nota = i.id_item_nota\n"
+        "  JOIN ZORVA_VEN.ITEM_PEDIDO ip ON ip.numero_pedido = ns.numero_pedido\n"
+        "   AND ip.sequencial_produto = NVL(isp.sequencial_produto_faturamento, isp.sequencial_produto)\n"
+        "  JOIN ZORVA_VEN.CONTAINER_PRODUTO cp ON cp.sequencial_item_pedido = ip.sequencial_item_pedido\n"
+        " WHERE i.id_item_nota = :id_item_nota\n"
+        " ORDER BY cp.id_container_produto");
+}
+
 // The drawback act of an item: its service row's, else an item's of its outgoing note's order.
 QString sqlDrawBack()
 {
@@ -317,6 +333,8 @@ QString layout_nfe::sqlItens(const QString& nome)
         return sqlDeclaracaoImportacao();
     if (nome == QLatin1String("Q_TagsNFeItemDIAdicoes"))
         return sqlAdicoes();
+    if (nome == QLatin1String("Q_TagsNFeItemExportacao"))
+        return sqlExportacaoItem();
     if (nome == QLatin1String("Q_buscaDrawBack"))
         return sqlDrawBack();
     if (nome == QLatin1String("Q_DetExportIndireta"))
@@ -379,6 +397,13 @@ void TF_eDoc::gerarTagsItensNFe(QStringList& t, int idNota)
                 t << QStringLiteral("SALVARPARTE=DI");
             }
             di.Close();
+            db::Dataset& exportacao = *consultaNFe(QStringLiteral("Q_TagsNFeItemExportacao"));
+            abrir(exportacao, QStringLiteral("id_item_nota"), item);
+            if (!exportacao.IsEmpty()) {
+                exportacao.First();
+                gerarTagsTX2(t, exportacao);
+            }
+            exportacao.Close();
             gerarTagsDetalheExportacaoItem(t, item);
             t << QStringLiteral("SALVARITEM");
         }

@@ -196,6 +196,7 @@ TEST_F(LayoutNFe, SufixosDasTagsSaoItensDoManual)
         {"Q_TagsNFeItemDI", {{"id_item_nota", 4}}},
         {"Q_TagsNFeItemDIAdicoes", {{"id_item_nota", 4}}},
         {"Q_DetExportIndireta", {{"id_item_nota", 5}}},
+        {"Q_TagsNFeItemExportacao", {{"id_item_nota", 5}}},
     };
     int colunas = 0;
     for (const auto& [nome, parametros] : consultas) {
@@ -315,6 +316,16 @@ TEST_F(LayoutNFe, ExportacaoIndiretaRepartidaEntreAsNotasDeEntrada)
     EXPECT_EQ(l.count(QStringLiteral("nDraw_I51=20259876543")), 3);
     EXPECT_EQ(valor(l, QStringLiteral("NRE_I53")), QStringLiteral("000025123456"));
 
+    db.insert(QStringLiteral("ZORVA_VEN.ITEM_SAIDA_PRODUTO"),
+              {{"ID_ITEM_SAIDA_PRODUTO", 1}, {"SEQUENCIAL_NOTA", 4}, {"ID_ITEM_NOTA", 5}, {"SEQUENCIAL_PRODUTO", 8},
+               {"SEQUENCIAL_PRODUTO_FATURAMENTO", 9}});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.ITEM_PEDIDO SET SEQUENCIAL_PRODUTO = 9 WHERE SEQUENCIAL_ITEM_PEDIDO = 1"));
+    db.insert(QStringLiteral("ZORVA_VEN.CONTAINER_PRODUTO"),
+              {{"ID_CONTAINER_PRODUTO", 1}, {"SEQUENCIAL_CONTAINER", 1}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"DRAWBACK", "20251112223"},
+               {"NUMERO_RE", "250000111"}});
+    const QString comContainer = gerar(1004);
+    EXPECT_TRUE(comContainer.contains(QStringLiteral("NDRAW_I51=20251112223\r\nNRE_I53=250000111\r\nINCLUIRPARTE=detExport")))
+        << "the container of the invoiced product's order item, inside the item block";
     db.exec(QStringLiteral("DELETE ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"));
     const QString texto = gerar(1004);
     EXPECT_TRUE(texto.contains(QStringLiteral("INCLUIRPARTE=detExport\r\nnDraw_I51=20259876543\r\nSALVARPARTE=detExport\r\nSALVARITEM")))
