@@ -149,6 +149,13 @@ public:
     void gerarTagsPagamentoNFe(QStringList& texto, int idNota);
     void gerarTagsEmailNFe(QStringList& texto, int idNota);
     db::Dataset* consultaNFe(const QString& nome);
+    // One-value look-ups of the NF-e: its model code ("55" when none), company, kind (0 entry,
+    // 1 exit), and the sales intermediary of its category.
+    QString buscarModeloDocumentoNFe(int idNota);
+    QVariant buscarEmpresaNFe(int idNota);
+    int buscarTipoDocumentoNFe(int idNota);
+    QVariant buscarCnpjIntermediador(int idNota);
+    QVariant buscarPerfilIntermediador(int idNota);
     // The environment letter of lblAmbiente ("P" when there is no caption).
     QString letraAmbienteEDoc() const;
     // DATA_VIGENCIA of the note's version; 30/12/1899 when the database gives none.

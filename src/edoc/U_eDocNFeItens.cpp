@@ -371,12 +371,8 @@ void TF_eDoc::gerarTagsItensNFe(QStringList& t, int idNota)
 {
     db::Dataset& itens = *consultaNFe(QStringLiteral("Q_TagsNFeItem"));
     itens.Close();
-    itens.ParamByName(QStringLiteral("MODELO_DOC")).SetValue(buscarCampoNFe(idNota, QStringLiteral(
-        "SELECT NVL(MAX(TRIM(m.codigo)), '55') FROM ZORVA_NFE.NOTA_FISCAL n\n"
-        "  LEFT JOIN ZORVA_FIS.MODELO_DOCUMENTO_EFD m ON m.id_modelo_documento_efd = n.id_modelo_documento_efd\n"
-        " WHERE n.id_nota_fiscal = :id")));
-    itens.ParamByName(QStringLiteral("EMPRESA")).SetValue(
-        buscarCampoNFe(idNota, QStringLiteral("SELECT codigo_empresa FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id")));
+    itens.ParamByName(QStringLiteral("MODELO_DOC")).SetValue(buscarModeloDocumentoNFe(idNota));
+    itens.ParamByName(QStringLiteral("EMPRESA")).SetValue(buscarEmpresaNFe(idNota));
     itens.ParamByName(QStringLiteral("AMBIENTE")).SetValue(letraAmbienteEDoc());
     try {
         abrir(itens, QStringLiteral("id_nota_fiscal"), qint64(idNota));

@@ -450,6 +450,46 @@ QVariant TF_eDoc::buscarCampoNFe(int idNota, const QString& sql)
     return conexao ? db::Query::scalar(*conexao, sql, {{QStringLiteral("id"), qint64(idNota)}}) : QVariant();
 }
 
+QString TF_eDoc::buscarModeloDocumentoNFe(int idNota)
+{
+    return buscarCampoNFe(idNota, QStringLiteral(
+        "SELECT NVL(MAX(TRIM(m.codigo)), '55') FROM ZORVA_NFE.NOTA_FISCAL n\n"
+        "  LEFT JOIN ZORVA_FIS.MODELO_DOCUMENTO_EFD m ON m.id_modelo_documento_efd = n.id_modelo_documento_efd\n"
+        " WHERE n.id_nota_fiscal = :id")).toString();
+}
+
+QVariant TF_eDoc::buscarEmpresaNFe(int idNota)
+{
+    return buscarCampoNFe(idNota, QStringLiteral("SELECT codigo_empresa FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id"));
+}
+
+int TF_eDoc::buscarTipoDocumentoNFe(int idNota)
+{
+    return buscarCampoNFe(idNota, QStringLiteral("SELECT tipo_documento FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id")).toInt();
+}
+
+namespace {
+
+QString campoCategoriaPedido(const char* coluna)
+{
+    return QStringLiteral("SELECT MAX(cp.%1) FROM ZORVA_VEN.CATEGORIA_PEDIDO cp\n"
+                          "  JOIN ZORVA_NFE.NOTA_FISCAL n ON n.categoria = cp.sequencial_categoria_pedido\n"
+                          " WHERE n.id_nota_fiscal = :id")
+        .arg(QLatin1String(coluna));
+}
+
+} // namespace
+
+QVariant TF_eDoc::buscarCnpjIntermediador(int idNota)
+{
+    return buscarCampoNFe(idNota, campoCategoriaPedido("CNPJ_INTERMEDIADOR"));
+}
+
+QVariant TF_eDoc::buscarPerfilIntermediador(int idNota)
+{
+    return buscarCampoNFe(idNota, campoCategoriaPedido("IDENTIFICACAO_PERFIL"));
+}
+
 void TF_eDoc::gerarTX2NFe(TNFe& nfe)
 {
     nfe.NFe.clear();
@@ -582,18 +622,12 @@ void TF_eDoc::gerarTagsPagamentoNFe(QStringList& t, int idNota)
     if (textoAmbiente.isEmpty())
         textoAmbiente = QStringLiteral("P");
     const QString ambiente = textoAmbiente.left(1).toUpper();
-    const QString modelo = buscarCampoNFe(idNota, QStringLiteral(
-        "SELECT NVL(MAX(TRIM(m.codigo)), '55') FROM ZORVA_NFE.NOTA_FISCAL n\n"
-        "  LEFT JOIN ZORVA_FIS.MODELO_DOCUMENTO_EFD m ON m.id_modelo_documento_efd = n.id_modelo_documento_efd\n"
-        " WHERE n.id_nota_fiscal = :id")).toString();
-    const QVariant empresa = buscarCampoNFe(idNota, QStringLiteral("SELECT codigo_empresa FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id"));
-    const bool saida = buscarCampoNFe(idNota, QStringLiteral("SELECT tipo_documento FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id")).toInt() == 1;
+    const QString modelo = buscarModeloDocumentoNFe(idNota);
+    const QVariant empresa = buscarEmpresaNFe(idNota);
+    const bool saida = buscarTipoDocumentoNFe(idNota) == 1;
     const QDateTime referencia = buscarDataVigenciaNotaTecnica(QStringLiteral("2020.006"), modelo, ambiente, 1.00, empresa);
-    const QString categoria = QStringLiteral(
-        "SELECT MAX(cp.%1) FROM ZORVA_VEN.CATEGORIA_PEDIDO cp JOIN ZORVA_NFE.NOTA_FISCAL n ON n.categoria = cp.sequencial_categoria_pedido\n"
-        " WHERE n.id_nota_fiscal = :id");
-    const QVariant cnpjIntermed = buscarCampoNFe(idNota, categoria.arg(QStringLiteral("CNPJ_INTERMEDIADOR")));
-    const QVariant perfil = buscarCampoNFe(idNota, categoria.arg(QStringLiteral("IDENTIFICACAO_PERFIL")));
+    const QVariant cnpjIntermed = buscarCnpjIntermediador(idNota);
+    const QVariant perfil = buscarPerfilIntermediador(idNota);
     const QDate hoje = ui::Now().date();
 
     auto parametros = [&](db::Dataset& q) {
