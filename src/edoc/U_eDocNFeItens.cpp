@@ -300,27 +300,53 @@ QString sqlDrawBack()
         " ORDER BY ordem");
 }
 
-// The entry NF-es an exported item's indirect-export containers carry: the item's quantity
-// shared over them, truncated to four decimals, the first row taking what the truncation left.
-// The database divides two whole numbers as whole numbers, so the quantity is made decimal first.
+// The export details of an item of an exporting NF-e: what its service rows carry (a manual
+// NF-e: goods of entry notes for an indirect export, of outgoing notes for an export by lot), then
+// the entry NF-es its order's indirect-export containers carry, the item's quantity shared over
+// them, truncated to four decimals, the first row taking what the truncation left. The database
+// divides two whole numbers as whole numbers, so the quantity is made decimal first.
 QString sqlDetalheExportacao()
 {
-    return QStringLiteral(
-        "SELECT SUBSTR(LPAD(NVL(x.numero_re, '0'), 12, '0'), 1, 12) nRE_I53, x.chave_acesso_nfe chNFe_I54,\n"
-        "       TO_CHAR(CASE WHEN x.linha = 1 THEN x.quantidade - TRUNC((x.quantidade + 0.0) / x.linhas, 4) * (x.linhas - 1)\n"
-        "                    ELSE TRUNC((x.quantidade + 0.0) / x.linhas, 4) END, 'FM99999999990.0000') qExport_I55,\n"
-        "       x.id_container_export_indireta\n"
-        "  FROM (SELECT SUBSTR(co.numero_re, 1, 12) numero_re, ne.chave_acesso_nfe, i.quantidade, cei.id_container_export_indireta,\n"
-        "               ROW_NUMBER() OVER (ORDER BY cei.id_container_export_indireta) linha, COUNT(*) OVER () linhas\n"
+    const QString exportacao = QStringLiteral(
         "          FROM ZORVA_NFE.ITEM_NOTA i\n"
         "          JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = i.id_nota_fiscal\n"
-        "          JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n"
+        "          JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "          JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n");
+    const QString servico = QStringLiteral(
+        "          JOIN ZORVA_MAT.ITEM_NOTA_SERVICO s ON s.id_item_nota = i.id_item_nota\n"
+        "          JOIN ZORVA_MAT.ITEM_NOTA_EXPORTACAO ie ON ie.id_item_nota_servico = s.id_item_nota_servico\n");
+    const QString saidaExportacao = QStringLiteral(
+        "         WHERE i.id_item_nota = :id_item_nota AND nf.tipo_documento = 1 AND cp.sub_operacao = 'EXP'\n"
+        "           AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2' AND nf.origem = 'A'\n");
+    return QStringLiteral(
+        "SELECT nRE_I53, chNFe_I54, qExport_I55, ordem FROM (\n"
+        "SELECT SUBSTR(ie.numero_re, 1, 12) nRE_I53, ne.chave_acesso_nfe chNFe_I54,\n"
+        "       TO_CHAR(ie.quantidade_exportada, 'FM99999999990.0000') qExport_I55, 1 grupo, ie.id_item_nota_exportacao ordem\n")
+        + exportacao + servico
+        + QStringLiteral("          JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada\n")
+        + saidaExportacao + QStringLiteral("           AND cp.venda_exportacao_indireta = 1\n"
+        "UNION ALL\n"
+        "SELECT SUBSTR(ie.numero_re, 1, 12), nfs.chave_acesso, TO_CHAR(ie.quantidade_exportada, 'FM99999999990.0000'), 2,\n"
+        "       ie.id_item_nota_exportacao\n")
+        + exportacao + servico
+        + QStringLiteral("          JOIN ZORVA_MAT.NOTA_SAIDA nsl ON nsl.sequencial_nota = ie.sequencial_nota_saida\n"
+                         "          JOIN ZORVA_NFE.NOTA_FISCAL nfs ON nfs.id_nota_fiscal = nsl.id_nota_fiscal\n")
+        + saidaExportacao + QStringLiteral("           AND cp.venda_exportacao_lote = 1\n"
+        "UNION ALL\n"
+        "SELECT SUBSTR(LPAD(NVL(x.numero_re, '0'), 12, '0'), 1, 12), x.chave_acesso_nfe,\n"
+        "       TO_CHAR(CASE WHEN x.linha = 1 THEN x.quantidade - TRUNC((x.quantidade + 0.0) / x.linhas, 4) * (x.linhas - 1)\n"
+        "                    ELSE TRUNC((x.quantidade + 0.0) / x.linhas, 4) END, 'FM99999999990.0000'), 5,\n"
+        "       x.id_container_export_indireta\n"
+        "  FROM (SELECT SUBSTR(co.numero_re, 1, 12) numero_re, ne.chave_acesso_nfe, i.quantidade, cei.id_container_export_indireta,\n"
+        "               ROW_NUMBER() OVER (ORDER BY cei.id_container_export_indireta) linha, COUNT(*) OVER () linhas\n")
+        + exportacao
+        + QStringLiteral(
         "          JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
         "          JOIN ZORVA_VEN.CONTAINER co ON co.numero_pedido = ns.numero_pedido AND co.exportacao_indireta = 1\n"
         "          JOIN ZORVA_VEN.CONTAINER_EXPORT_INDIRETA cei ON cei.sequencial_container = co.sequencial_container\n"
         "          JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = cei.sequencial_nota_entrada\n"
-        "         WHERE i.id_item_nota = :id_item_nota AND cp.sub_operacao = 'EXP' AND cp.venda_exportacao_indireta = 1) x\n"
-        " ORDER BY x.linha");
+        "         WHERE i.id_item_nota = :id_item_nota AND cp.sub_operacao = 'EXP' AND cp.venda_exportacao_indireta = 1) x)\n"
+        " ORDER BY grupo, ordem");
 }
 
 } // namespace

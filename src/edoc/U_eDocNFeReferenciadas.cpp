@@ -88,15 +88,31 @@ QString sqlDevolucao()
            + QStringLiteral(") x\n WHERE x.tipo IS NOT NULL AND NOT (x.tipo = 'E' AND x.modelo NOT IN ('55', '57'))\n ORDER BY x.ordem");
 }
 
-// The access keys named on the NF-e's outgoing note.
+// The access keys named on the NF-e's outgoing note, and those of the outgoing NF-es a manual
+// NF-e exports by lot (each once).
 QString sqlSaidaDocumentos()
 {
     return QStringLiteral(
-        "SELECT sd.chave_acesso refNFe_BA02, sd.id_nota_saida_documentos\n"
+        "SELECT chave refNFe_BA02, ordem FROM (\n"
+        "SELECT sd.chave_acesso chave, sd.id_nota_saida_documentos ordem\n"
         "  FROM ZORVA_MAT.NOTA_SAIDA ns\n"
         "  JOIN ZORVA_MAT.NOTA_SAIDA_DOCUMENTOS sd ON sd.sequencial_nota = ns.sequencial_nota\n"
         " WHERE ns.id_nota_fiscal = :id_nota AND sd.chave_acesso IS NOT NULL\n"
-        " ORDER BY sd.id_nota_saida_documentos");
+        "UNION ALL\n"
+        "SELECT nfs.chave_acesso, 1000000000 + MIN(ie.id_item_nota_exportacao)\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+        "  JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "  JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n"
+        "  JOIN ZORVA_NFE.ITEM_NOTA i ON i.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "  JOIN ZORVA_MAT.ITEM_NOTA_SERVICO s ON s.id_item_nota = i.id_item_nota\n"
+        "  JOIN ZORVA_MAT.ITEM_NOTA_EXPORTACAO ie ON ie.id_item_nota_servico = s.id_item_nota_servico\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA nsl ON nsl.sequencial_nota = ie.sequencial_nota_saida\n"
+        "  JOIN ZORVA_NFE.NOTA_FISCAL nfs ON nfs.id_nota_fiscal = nsl.id_nota_fiscal\n"
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 1 AND nf.origem = 'A' AND cp.sub_operacao = 'EXP'\n"
+        "   AND cp.venda_exportacao_lote = 1 AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2'\n"
+        "   AND nfs.chave_acesso IS NOT NULL\n"
+        " GROUP BY nfs.chave_acesso)\n"
+        " ORDER BY ordem");
 }
 
 // The point-of-sale notes a devolution refers to: fiscal coupons (models 2D and 2B) by their
@@ -202,22 +218,35 @@ QString sqlComplementoEntrada()
 }
 
 // Indirect export: the keys of the entry NF-es whose goods the containers of the NF-e's order
-// carry, each entry note closed or its NF-e authorised.
+// carry, or (a manual NF-e) its service items' export rows, each once, each entry note closed or
+// its NF-e authorised.
 QString sqlExportacaoIndireta()
 {
     return QStringLiteral(
-        "SELECT ne.chave_acesso_nfe refNFe_BA02, MIN(cei.id_container_export_indireta) ordem\n"
-        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
-        "  JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
-        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "SELECT chave refNFe_BA02, MIN(ordem) ordem FROM (\n"
+        "SELECT ne.chave_acesso_nfe chave, cei.id_container_export_indireta ordem\n"
+        "  FROM ZORVA_MAT.NOTA_SAIDA ns\n"
         "  JOIN ZORVA_VEN.CONTAINER co ON co.numero_pedido = ns.numero_pedido\n"
         "  JOIN ZORVA_VEN.CONTAINER_EXPORT_INDIRETA cei ON cei.sequencial_container = co.sequencial_container\n"
         "  JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = cei.sequencial_nota_entrada\n"
         "  LEFT JOIN ZORVA_NFE.NOTA_FISCAL nfe ON nfe.id_nota_fiscal = ne.id_nota_fiscal\n"
-        " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 1 AND nf.finalidade_emissao = 1\n"
-        "   AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2' AND ne.chave_acesso_nfe IS NOT NULL\n"
-        "   AND (ne.situacao = 'F' OR nfe.situacao = 'A')\n"
-        " GROUP BY ne.chave_acesso_nfe\n"
+        " WHERE ns.id_nota_fiscal = :id_nota AND (ne.situacao = 'F' OR nfe.situacao = 'A')\n"
+        "UNION ALL\n"
+        "SELECT ne.chave_acesso_nfe, 1000000000 + ie.id_item_nota_exportacao\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+        "  JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n"
+        "  JOIN ZORVA_NFE.ITEM_NOTA i ON i.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "  JOIN ZORVA_MAT.ITEM_NOTA_SERVICO s ON s.id_item_nota = i.id_item_nota\n"
+        "  JOIN ZORVA_MAT.ITEM_NOTA_EXPORTACAO ie ON ie.id_item_nota_servico = s.id_item_nota_servico\n"
+        "  JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada\n"
+        "  LEFT JOIN ZORVA_NFE.NOTA_FISCAL nfe ON nfe.id_nota_fiscal = ne.id_nota_fiscal\n"
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.origem = 'A' AND cp.sub_operacao = 'EXP'\n"
+        "   AND cp.venda_exportacao_indireta = 1 AND (ne.situacao = 'F' OR nfe.situacao = 'A')) k\n"
+        " WHERE chave IS NOT NULL\n"
+        "   AND EXISTS (SELECT 1 FROM ZORVA_NFE.NOTA_FISCAL nf JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "                WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 1 AND nf.finalidade_emissao = 1\n"
+        "                  AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2')\n"
+        " GROUP BY chave\n"
         " ORDER BY 2");
 }
 

@@ -355,6 +355,34 @@ TEST_F(LayoutNFe, AutorizadoPeloDocumentoSemPontuacao)
                                                     "INCLUIRPARTE=AUTXML\r\nCPF_GA03=12345678909\r\nSALVARPARTE=AUTXML\r\n")));
 }
 
+TEST_F(LayoutNFe, NotaManualExportaPelasLinhasDeServico)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_LOTE = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 2"));
+    db.exec(QStringLiteral("DELETE ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"));
+    db.insert(QStringLiteral("ZORVA_MAT.ITEM_NOTA_SERVICO"), {{"ID_ITEM_NOTA_SERVICO", 1}, {"ID_ITEM_NOTA", 5}});
+    db.insert(QStringLiteral("ZORVA_MAT.ITEM_NOTA_EXPORTACAO"),
+              {{"ID_ITEM_NOTA_EXPORTACAO", 1}, {"ID_ITEM_NOTA_SERVICO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+               {"NUMERO_RE", "2500001112223334"}, {"QUANTIDADE_EXPORTADA", 2.5}});
+    db.insert(QStringLiteral("ZORVA_MAT.ITEM_NOTA_EXPORTACAO"),
+              {{"ID_ITEM_NOTA_EXPORTACAO", 2}, {"ID_ITEM_NOTA_SERVICO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 1},
+               {"NUMERO_RE", "2500001112223335"}, {"QUANTIDADE_EXPORTADA", 1}});
+    db.insert(QStringLiteral("ZORVA_MAT.ITEM_NOTA_EXPORTACAO"),
+              {{"ID_ITEM_NOTA_EXPORTACAO", 3}, {"ID_ITEM_NOTA_SERVICO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 10},
+               {"NUMERO_RE", "2500009998887776"}, {"QUANTIDADE_EXPORTADA", 6.5}});
+    const QStringList l = linhas(1004);
+    const QString entrada = QStringLiteral("42250377665544000133550010000009011000009010");
+    const QString saida = QStringLiteral("42250211222333000181550010000040101000001010");
+    EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + entrada), 1) << "each entry NF-e referenced once";
+    EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + saida), 1) << "the outgoing NF-e of the export by lot";
+    QStringList detalhes;
+    for (qsizetype i = 0; i < l.size(); ++i)
+        if (l.at(i) == QLatin1String("INCLUIRPARTE=ExportInd"))
+            detalhes << l.mid(i + 1, 3).join(QLatin1Char(' '));
+    EXPECT_EQ(detalhes, (QStringList{QStringLiteral("NRE_I53=250000111222 CHNFE_I54=") + entrada + QStringLiteral(" QEXPORT_I55=2.5000"),
+                                     QStringLiteral("NRE_I53=250000111222 CHNFE_I54=") + entrada + QStringLiteral(" QEXPORT_I55=1.0000"),
+                                     QStringLiteral("NRE_I53=250000999888 CHNFE_I54=") + saida + QStringLiteral(" QEXPORT_I55=6.5000")}));
+}
+
 TEST_F(LayoutNFe, LocalDeSaidaDoComercioExteriorAntesDoDaNota)
 {
     EXPECT_EQ(valor(linhas(1004), QStringLiteral("XLOCEXPORTA_ZA03")), QStringLiteral("PORTO DE ITAJAI"));
