@@ -383,6 +383,32 @@ TEST_F(LayoutNFe, NotaManualExportaPelasLinhasDeServico)
                                      QStringLiteral("NRE_I53=250000999888 CHNFE_I54=") + saida + QStringLiteral(" QEXPORT_I55=6.5000")}));
 }
 
+TEST_F(LayoutNFe, VeiculoECarretaSoDentroDoEstado)
+{
+    const QStringList fora = linhas(1001);
+    EXPECT_EQ(valor(fora, QStringLiteral("PLACA_X19")), QStringLiteral("<ausente>")) << "a recipient of another state";
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET UF_DEST = 'SC', MUNICIPIO_DEST = 'JOINVILLE' WHERE ID_NOTA_FISCAL = 1001"));
+    const QStringList dentro = linhas(1001);
+    EXPECT_EQ(valor(dentro, QStringLiteral("PLACA_X19")), QStringLiteral("MKZ4A10"));
+    EXPECT_EQ(valor(dentro, QStringLiteral("UF_X20")), QStringLiteral("SC"));
+    EXPECT_EQ(valor(dentro, QStringLiteral("PLACA_X23")), QStringLiteral("MKZ4B21")) << "the trailer's plate without separators";
+    EXPECT_EQ(valor(dentro, QStringLiteral("UF_X24")), QStringLiteral("SC"));
+
+    // Sales parameters that keep the vehicle off inter-municipal operations.
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET NAO_ENVIAR_TRANSP_OP_INTERMUN = 1 WHERE CODIGO_EMPRESA = 1"));
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("PLACA_X19")), QStringLiteral("<ausente>"));
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET MUNICIPIO_DEST = 'CHAPECO' WHERE ID_NOTA_FISCAL = 1001"));
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("PLACA_X19")), QStringLiteral("MKZ4A10"));
+
+    // A transhipped loading list travels on its master list's trailer; a list without trailer
+    // gives the tag empty.
+    db.insert(QStringLiteral("ZORVA_VEN.ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", 2}, {"PLACA_CARRETA2", "abc 1.d-23"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET TRANSBORDO_CARGA = 1, SEQUENCIAL_ROMANEIO_MESTRE = 2 WHERE SEQUENCIAL_ROMANEIO = 1"));
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("PLACA_X23")), QStringLiteral("ABC1D23"));
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET PLACA_CARRETA2 = NULL WHERE SEQUENCIAL_ROMANEIO = 2"));
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("PLACA_X23")), QString());
+}
+
 TEST_F(LayoutNFe, LocalDeSaidaDoComercioExteriorAntesDoDaNota)
 {
     EXPECT_EQ(valor(linhas(1004), QStringLiteral("XLOCEXPORTA_ZA03")), QStringLiteral("PORTO DE ITAJAI"));
