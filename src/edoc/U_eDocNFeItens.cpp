@@ -301,7 +301,8 @@ QString sqlDrawBack()
 }
 
 // The export details of an item of an exporting NF-e: what its service rows carry (a manual
-// NF-e: goods of entry notes for an indirect export, of outgoing notes for an export by lot), then
+// NF-e: goods of entry notes for an indirect export, of outgoing notes for an export by lot), what
+// the order items of its material carry (an invoiced NF-e, the same two kinds), then
 // the entry NF-es its order's indirect-export containers carry, the item's quantity shared over
 // them, truncated to four decimals, the first row taking what the truncation left. The database
 // divides two whole numbers as whole numbers, so the quantity is made decimal first.
@@ -315,9 +316,18 @@ QString sqlDetalheExportacao()
     const QString servico = QStringLiteral(
         "          JOIN ZORVA_MAT.ITEM_NOTA_SERVICO s ON s.id_item_nota = i.id_item_nota\n"
         "          JOIN ZORVA_MAT.ITEM_NOTA_EXPORTACAO ie ON ie.id_item_nota_servico = s.id_item_nota_servico\n");
-    const QString saidaExportacao = QStringLiteral(
-        "         WHERE i.id_item_nota = :id_item_nota AND nf.tipo_documento = 1 AND cp.sub_operacao = 'EXP'\n"
-        "           AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2' AND nf.origem = 'A'\n");
+    // The order items of the NF-e's order whose material is the item's.
+    const QString pedido = QStringLiteral(
+        "          JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "          JOIN ZORVA_VEN.ITEM_PEDIDO ip ON ip.numero_pedido = ns.numero_pedido AND ip.codigo_material = i.codigo_material\n"
+        "          JOIN ZORVA_VEN.ITEM_PEDIDO_EXPORTACAO pe ON pe.sequencial_item_pedido = ip.sequencial_item_pedido\n");
+    auto saida = [](const char* origem) {
+        return QStringLiteral(
+            "         WHERE i.id_item_nota = :id_item_nota AND nf.tipo_documento = 1 AND cp.sub_operacao = 'EXP'\n"
+            "           AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2' AND nf.origem = '%1'\n").arg(QLatin1String(origem));
+    };
+    const QString saidaExportacao = saida("A");
+    const QString saidaFaturada = saida("F");
     return QStringLiteral(
         "SELECT nRE_I53, chNFe_I54, qExport_I55, ordem FROM (\n"
         "SELECT SUBSTR(ie.numero_re, 1, 12) nRE_I53, ne.chave_acesso_nfe chNFe_I54,\n"
@@ -332,6 +342,19 @@ QString sqlDetalheExportacao()
         + QStringLiteral("          JOIN ZORVA_MAT.NOTA_SAIDA nsl ON nsl.sequencial_nota = ie.sequencial_nota_saida\n"
                          "          JOIN ZORVA_NFE.NOTA_FISCAL nfs ON nfs.id_nota_fiscal = nsl.id_nota_fiscal\n")
         + saidaExportacao + QStringLiteral("           AND cp.venda_exportacao_lote = 1\n"
+        "UNION ALL\n"
+        "SELECT SUBSTR(pe.numero_re, 1, 12), ne.chave_acesso_nfe, TO_CHAR(pe.quantidade_exportada, 'FM99999999990.0000'), 3,\n"
+        "       pe.id_item_pedido_exportacao\n")
+        + exportacao + pedido
+        + QStringLiteral("          JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = pe.sequencial_nota_entrada\n")
+        + saidaFaturada + QStringLiteral("           AND cp.venda_exportacao_indireta = 1\n"
+        "UNION ALL\n"
+        "SELECT SUBSTR(pe.numero_re, 1, 12), nfs.chave_acesso, TO_CHAR(pe.quantidade_exportada, 'FM99999999990.0000'), 4,\n"
+        "       pe.id_item_pedido_exportacao\n")
+        + exportacao + pedido
+        + QStringLiteral("          JOIN ZORVA_MAT.NOTA_SAIDA nsl ON nsl.sequencial_nota = pe.sequencial_nota_saida\n"
+                         "          JOIN ZORVA_NFE.NOTA_FISCAL nfs ON nfs.id_nota_fiscal = nsl.id_nota_fiscal\n")
+        + saidaFaturada + QStringLiteral("           AND cp.venda_exportacao_lote = 1\n"
         "UNION ALL\n"
         "SELECT SUBSTR(LPAD(NVL(x.numero_re, '0'), 12, '0'), 1, 12), x.chave_acesso_nfe,\n"
         "       TO_CHAR(CASE WHEN x.linha = 1 THEN x.quantidade - TRUNC((x.quantidade + 0.0) / x.linhas, 4) * (x.linhas - 1)\n"

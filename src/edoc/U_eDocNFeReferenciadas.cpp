@@ -88,8 +88,9 @@ QString sqlDevolucao()
            + QStringLiteral(") x\n WHERE x.tipo IS NOT NULL AND NOT (x.tipo = 'E' AND x.modelo NOT IN ('55', '57'))\n ORDER BY x.ordem");
 }
 
-// The access keys named on the NF-e's outgoing note, and those of the outgoing NF-es a manual
-// NF-e exports by lot (each once).
+// The access keys named on the NF-e's outgoing note, and those of the outgoing NF-es an NF-e
+// exports by lot (a manual NF-e through its service rows, an invoiced one through the order items
+// of its items' materials; each once).
 QString sqlSaidaDocumentos()
 {
     return QStringLiteral(
@@ -111,6 +112,21 @@ QString sqlSaidaDocumentos()
         " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 1 AND nf.origem = 'A' AND cp.sub_operacao = 'EXP'\n"
         "   AND cp.venda_exportacao_lote = 1 AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2'\n"
         "   AND nfs.chave_acesso IS NOT NULL\n"
+        " GROUP BY nfs.chave_acesso\n"
+        "UNION ALL\n"
+        "SELECT nfs.chave_acesso, 2000000000 + MIN(pe.id_item_pedido_exportacao)\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+        "  JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "  JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "  JOIN ZORVA_VEN.ITEM_PEDIDO ip ON ip.numero_pedido = ns.numero_pedido\n"
+        "  JOIN ZORVA_VEN.ITEM_PEDIDO_EXPORTACAO pe ON pe.sequencial_item_pedido = ip.sequencial_item_pedido\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA nsl ON nsl.sequencial_nota = pe.sequencial_nota_saida\n"
+        "  JOIN ZORVA_NFE.NOTA_FISCAL nfs ON nfs.id_nota_fiscal = nsl.id_nota_fiscal\n"
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 1 AND nf.origem = 'F' AND cp.sub_operacao = 'EXP'\n"
+        "   AND cp.venda_exportacao_lote = 1 AND NVL(SUBSTR(TRIM(p.versao_xml), 1, 1), ' ') <> '2'\n"
+        "   AND nfs.chave_acesso IS NOT NULL\n"
+        "   AND ip.codigo_material IN (SELECT i.codigo_material FROM ZORVA_NFE.ITEM_NOTA i WHERE i.id_nota_fiscal = nf.id_nota_fiscal)\n"
         " GROUP BY nfs.chave_acesso)\n"
         " ORDER BY ordem");
 }
@@ -218,8 +234,8 @@ QString sqlComplementoEntrada()
 }
 
 // Indirect export: the keys of the entry NF-es whose goods the containers of the NF-e's order
-// carry, or (a manual NF-e) its service items' export rows, each once, each entry note closed or
-// its NF-e authorised.
+// carry, or its service items' export rows (a manual NF-e) or its order items' (an invoiced one),
+// each once, each entry note closed or its NF-e authorised.
 QString sqlExportacaoIndireta()
 {
     return QStringLiteral(
@@ -241,6 +257,17 @@ QString sqlExportacaoIndireta()
         "  JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = ie.sequencial_nota_entrada\n"
         "  LEFT JOIN ZORVA_NFE.NOTA_FISCAL nfe ON nfe.id_nota_fiscal = ne.id_nota_fiscal\n"
         " WHERE nf.id_nota_fiscal = :id_nota AND nf.origem = 'A' AND cp.sub_operacao = 'EXP'\n"
+        "   AND cp.venda_exportacao_indireta = 1 AND (ne.situacao = 'F' OR nfe.situacao = 'A')\n"
+        "UNION ALL\n"
+        "SELECT ne.chave_acesso_nfe, 2000000000 + pe.id_item_pedido_exportacao\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+        "  JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n"
+        "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
+        "  JOIN ZORVA_VEN.ITEM_PEDIDO ip ON ip.numero_pedido = ns.numero_pedido\n"
+        "  JOIN ZORVA_VEN.ITEM_PEDIDO_EXPORTACAO pe ON pe.sequencial_item_pedido = ip.sequencial_item_pedido\n"
+        "  JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = pe.sequencial_nota_entrada\n"
+        "  LEFT JOIN ZORVA_NFE.NOTA_FISCAL nfe ON nfe.id_nota_fiscal = ne.id_nota_fiscal\n"
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.origem = 'F' AND cp.sub_operacao = 'EXP'\n"
         "   AND cp.venda_exportacao_indireta = 1 AND (ne.situacao = 'F' OR nfe.situacao = 'A')) k\n"
         " WHERE chave IS NOT NULL\n"
         "   AND EXISTS (SELECT 1 FROM ZORVA_NFE.NOTA_FISCAL nf JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"

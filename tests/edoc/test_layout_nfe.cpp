@@ -409,6 +409,32 @@ TEST_F(LayoutNFe, VeiculoECarretaSoDentroDoEstado)
     EXPECT_EQ(valor(linhas(1001), QStringLiteral("PLACA_X23")), QString());
 }
 
+TEST_F(LayoutNFe, NotaFaturadaExportaPelosItensDoPedido)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ORIGEM = 'F' WHERE ID_NOTA_FISCAL = 1004"));
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_INDIRETA = 0, VENDA_EXPORTACAO_LOTE = 1"
+                           " WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 2"));
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.ITEM_NOTA SET CODIGO_MATERIAL = 77 WHERE ID_ITEM_NOTA = 5"));
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.ITEM_PEDIDO SET CODIGO_MATERIAL = 77 WHERE SEQUENCIAL_ITEM_PEDIDO = 1"));
+    db.insert(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", 2}, {"NUMERO_PEDIDO", 4600}, {"CODIGO_MATERIAL", 78}});
+    db.insert(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO_EXPORTACAO"),
+              {{"ID_ITEM_PEDIDO_EXPORTACAO", 1}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 10},
+               {"NUMERO_RE", "2500009998887776"}, {"QUANTIDADE_EXPORTADA", 4}});
+    db.insert(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO_EXPORTACAO"),
+              {{"ID_ITEM_PEDIDO_EXPORTACAO", 2}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"SEQUENCIAL_NOTA_SAIDA", 17},
+               {"NUMERO_RE", "2500009998887777"}, {"QUANTIDADE_EXPORTADA", 6}});
+    const QStringList l = linhas(1004);
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040101000001010")));
+    EXPECT_FALSE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040171000001017")))
+        << "an order item of another material";
+    const qsizetype detalhe = l.indexOf(QStringLiteral("INCLUIRPARTE=ExportInd"));
+    ASSERT_GE(detalhe, 0);
+    EXPECT_EQ(l.mid(detalhe + 1, 3), (QStringList{QStringLiteral("NRE_I53=250000999888"),
+                                                  QStringLiteral("CHNFE_I54=42250211222333000181550010000040101000001010"),
+                                                  QStringLiteral("QEXPORT_I55=4.0000")}));
+    EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=ExportInd")), 1) << "no container rows without indirect export";
+}
+
 TEST_F(LayoutNFe, LocalDeSaidaDoComercioExteriorAntesDoDaNota)
 {
     EXPECT_EQ(valor(linhas(1004), QStringLiteral("XLOCEXPORTA_ZA03")), QStringLiteral("PORTO DE ITAJAI"));
