@@ -160,27 +160,48 @@ QString sqlCupom()
     return sqlNotasPdv(QStringLiteral("ns.chave_acesso_nfe refNFe_BA02"), QStringLiteral("'59', '65'"), QString());
 }
 
-// Producer notes of the NF-e: the paper note's figures under the names of the row's layout, or
-// the electronic note's key.
+// Producer notes of the NF-e: those it names itself, the paper note's figures under the names of
+// the row's layout, or the electronic note's key; then those of its entry note's rural property,
+// with the figures and, when it has one, the key.
 QString sqlNotasProdutor()
 {
-    auto semChave = [](const QString& expressao) { return layout_nfe::quando(QStringLiteral("x.chave_acesso IS NULL"), expressao); };
+    auto campo = [](const QString& expressao) { return layout_nfe::quando(QStringLiteral("x.com_campos = 1"), expressao); };
     const QStringList colunas{
-        porLayout(semChave(QStringLiteral("x.uf")), "cUF_B20b", "cUF_BA11"),
-        porLayout(semChave(QStringLiteral("x.data_emissao")), "AAMM_B20c", "AAMM_BA12"),
-        porLayout(semChave(QStringLiteral("CASE WHEN LENGTH(x.cpf_cnpj) = 14 THEN x.cpf_cnpj END")), "CNPJ_B20d", "CNPJ_BA13"),
-        porLayout(semChave(QStringLiteral("CASE WHEN LENGTH(x.cpf_cnpj) <> 14 THEN x.cpf_cnpj END")), "CPF_B20e", "CPF_BA14"),
-        porLayout(semChave(QStringLiteral("x.inscricao_produtor")), "IE_B20f", "IE_BA15"),
-        porLayout(semChave(QStringLiteral("x.modelo_fiscal")), "mod_B20g", "mod_BA16"),
-        porLayout(semChave(QStringLiteral("x.serie")), "serie_B20h", "serie_BA17"),
-        porLayout(semChave(QStringLiteral("x.numero_nota_fiscal_produtor")), "nNF_B20ha", "nNF_BA18"),
+        porLayout(campo(QStringLiteral("x.uf")), "cUF_B20b", "cUF_BA11"),
+        porLayout(campo(QStringLiteral("x.aamm")), "AAMM_B20c", "AAMM_BA12"),
+        porLayout(campo(QStringLiteral("CASE WHEN LENGTH(x.cpf_cnpj) = 14 THEN x.cpf_cnpj END")), "CNPJ_B20d", "CNPJ_BA13"),
+        porLayout(campo(QStringLiteral("CASE WHEN LENGTH(x.cpf_cnpj) <> 14 THEN x.cpf_cnpj END")), "CPF_B20e", "CPF_BA14"),
+        porLayout(campo(QStringLiteral("x.inscricao_produtor")), "IE_B20f", "IE_BA15"),
+        porLayout(campo(QStringLiteral("x.modelo_fiscal")), "mod_B20g", "mod_BA16"),
+        porLayout(campo(QStringLiteral("x.serie")), "serie_B20h", "serie_BA17"),
+        porLayout(campo(QStringLiteral("x.numero_nota_fiscal_produtor")), "nNF_B20ha", "nNF_BA18"),
         QStringLiteral("x.chave_acesso REFNFE_BA02"),
-        QStringLiteral("x.id_nota_fiscal_produtor"),
+        QStringLiteral("x.ordem"),
     };
-    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(",\n       "))
-           + QStringLiteral("\n  FROM (SELECT v.*, CASE WHEN v.versao = '2' THEN 1 ELSE 0 END layout2\n"
-                            "          FROM ZORVA_NFE.VW_NOTA_FISCAL_PRODUTOR2 v WHERE v.id_nota_fiscal = :id_nota) x\n"
-                            " ORDER BY x.id_nota_fiscal_produtor");
+    return QStringLiteral("SELECT ") + colunas.join(QStringLiteral(",\n       ")) + QStringLiteral(
+        "\n  FROM (SELECT v.uf, v.data_emissao aamm, v.cpf_cnpj, v.inscricao_produtor, v.modelo_fiscal, v.serie,\n"
+        "               v.numero_nota_fiscal_produtor, v.chave_acesso, CASE WHEN v.versao = '2' THEN 1 ELSE 0 END layout2,\n"
+        "               CASE WHEN v.chave_acesso IS NULL THEN 1 ELSE 0 END com_campos, v.id_nota_fiscal_produtor ordem\n"
+        "          FROM ZORVA_NFE.VW_NOTA_FISCAL_PRODUTOR2 v WHERE v.id_nota_fiscal = :id_nota\n"
+        "        UNION ALL\n"
+        "        SELECT es.codigo_orgao_sefaz, TO_CHAR(d.np_data_emissao, 'YYMM'),\n"
+        "               NVL(ZORVA.SO_NUMERO(pr.cnpj_propriedade), ZORVA.SO_NUMERO(en.cpf_cnpj)),\n"
+        "               NVL(ZORVA.SO_NUMERO(pr.inscricao_produtor), 'ISENTO'),\n"
+        "               LPAD(CASE WHEN d.np_modelo_documento_fiscal = 6 THEN 4 ELSE d.np_modelo_documento_fiscal END, 2, '0'),\n"
+        "               NVL(ZORVA.SO_NUMERO(d.np_serie), '0'), d.np_numero_nota_fiscal_produtor, d.np_chave_acesso,\n"
+        "               CASE WHEN SUBSTR(TRIM(p.versao_xml), 1, 1) = '2' THEN 1 ELSE 0 END, 1,\n"
+        "               1000000000 + d.id_nota_entrada_documentos\n"
+        "          FROM ZORVA_MAT.NOTA_ENTRADA ne\n"
+        "          JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = ne.id_nota_fiscal\n"
+        "          LEFT JOIN ZORVA_NFE.PARAMETROS p ON p.codigo_empresa = nf.codigo_empresa\n"
+        "          JOIN ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS d ON d.sequencial_nota_entrada = ne.sequencial_nota_entrada\n"
+        "          LEFT JOIN ZORVA_PEC.PROPRIEDADE_RURAL pr ON pr.id_propriedade_rural = d.np_id_propriedade_rural\n"
+        "          LEFT JOIN ZORVA_VEN.ENTIDADE en ON en.id_entidade = pr.id_entidade\n"
+        "          LEFT JOIN ZORVA_FIN.CEP ce ON ce.cep = pr.cep\n"
+        "          LEFT JOIN ZORVA_FIN.CIDADE ci ON ci.id_cidade = ce.codigo_cidade\n"
+        "          LEFT JOIN ZORVA_MAT.ESTADO es ON es.uf = ci.uf\n"
+        "         WHERE ne.id_nota_fiscal = :id_nota AND d.tipo = 'P' AND d.np_numero_nota_fiscal_produtor IS NOT NULL) x\n"
+        " ORDER BY x.ordem");
 }
 
 // The entry note the NF-e's entry note complements: its NF-e's key (layout 3.10: when

@@ -435,6 +435,30 @@ TEST_F(LayoutNFe, NotaFaturadaExportaPelosItensDoPedido)
     EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=ExportInd")), 1) << "no container rows without indirect export";
 }
 
+TEST_F(LayoutNFe, NotaDeProdutorDaPropriedadeRuralDaEntrada)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_PEC.PROPRIEDADE_RURAL SET INSCRICAO_PRODUTOR = '90.777.888-1', CNPJ_PROPRIEDADE = NULL"));
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS"),
+              {{"ID_NOTA_ENTRADA_DOCUMENTOS", 5}, {"SEQUENCIAL_NOTA_ENTRADA", 20}, {"TIPO", "P"}, {"NP_ID_PROPRIEDADE_RURAL", 1},
+               {"NP_DATA_EMISSAO", QDateTime(QDate(2025, 2, 20), QTime(0, 0))}, {"NP_MODELO_DOCUMENTO_FISCAL", 6},
+               {"NP_SERIE", "A-2"}, {"NP_NUMERO_NOTA_FISCAL_PRODUTOR", 4455}});
+    const QStringList l = linhas(1002);
+    const qsizetype parte = l.indexOf(QStringLiteral("NNF_BA18=4455"));
+    ASSERT_GE(parte, 7);
+    EXPECT_EQ(l.mid(parte - 7, 9), (QStringList{QStringLiteral("INCLUIRPARTE=Nref"), QStringLiteral("CUF_BA11=41"), QStringLiteral("AAMM_BA12=2502"),
+                                               QStringLiteral("CPF_BA14=12345678909"), QStringLiteral("IE_BA15=907778881"),
+                                               QStringLiteral("MOD_BA16=04"), QStringLiteral("SERIE_BA17=2"),
+                                               QStringLiteral("NNF_BA18=4455"), QStringLiteral("SALVARPARTE=Nref")}))
+        << "the property's state by its postal code, the producer's CPF, model 6 written as 04";
+    db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS SET NP_CHAVE_ACESSO = '41250212345678909000550040000044551000044550'"
+                           " WHERE ID_NOTA_ENTRADA_DOCUMENTOS = 5"));
+    const QStringList comChave = linhas(1002);
+    const qsizetype numero = comChave.indexOf(QStringLiteral("NNF_BA18=4455"));
+    ASSERT_GE(numero, 0);
+    EXPECT_EQ(comChave.at(numero + 1), QStringLiteral("REFNFE_BA02=41250212345678909000550040000044551000044550"))
+        << "the figures and the key";
+}
+
 TEST_F(LayoutNFe, LocalDeSaidaDoComercioExteriorAntesDoDaNota)
 {
     EXPECT_EQ(valor(linhas(1004), QStringLiteral("XLOCEXPORTA_ZA03")), QStringLiteral("PORTO DE ITAJAI"));
