@@ -321,6 +321,7 @@ void carregarSimplesNacional(db::Connection& c)
 {
     inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
             com(notaBase(1007, 7001), {{"CODIGO_EMPRESA", 2}, {"CNPJ_EMIT", "11222333000262"}, {"FORMA_PAGAMENTO", 0},
+                                       {"CHAVE_ACESSO", "41250311222333000262550010000070011000010077"},
                                        {"NOME_EMIT", "TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL"}, {"CODIGO_MUNICIPIO_EMIT", 4106902},
                                        {"MUNICIPIO_EMIT", "CURITIBA"}, {"UF_EMIT", "PR"}, {"IE_EMIT", "901234567"}}));
     inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
