@@ -302,9 +302,10 @@ QString sqlDrawBack()
 
 // The export details of an item of an exporting NF-e: what its service rows carry (a manual
 // NF-e: goods of entry notes for an indirect export, of outgoing notes for an export by lot), what
-// the order items of its material carry (an invoiced NF-e, the same two kinds), then
-// the entry NF-es its order's indirect-export containers carry, the item's quantity shared over
-// them, truncated to four decimals, the first row taking what the truncation left. The database
+// the order items of its material carry (an invoiced NF-e, the same two kinds), then the entry
+// NF-es its order's indirect-export containers carry (for an item of a devolution, also those of
+// the returned NF-es' items of the same product), each item's quantity shared over them,
+// truncated to four decimals, the first row taking what the truncation left. The database
 // divides two whole numbers as whole numbers, so the quantity is made decimal first.
 QString sqlDetalheExportacao()
 {
@@ -359,16 +360,27 @@ QString sqlDetalheExportacao()
         "SELECT SUBSTR(LPAD(NVL(x.numero_re, '0'), 12, '0'), 1, 12), x.chave_acesso_nfe,\n"
         "       TO_CHAR(CASE WHEN x.linha = 1 THEN x.quantidade - TRUNC((x.quantidade + 0.0) / x.linhas, 4) * (x.linhas - 1)\n"
         "                    ELSE TRUNC((x.quantidade + 0.0) / x.linhas, 4) END, 'FM99999999990.0000'), 5,\n"
-        "       x.id_container_export_indireta\n"
-        "  FROM (SELECT SUBSTR(co.numero_re, 1, 12) numero_re, ne.chave_acesso_nfe, i.quantidade, cei.id_container_export_indireta,\n"
-        "               ROW_NUMBER() OVER (ORDER BY cei.id_container_export_indireta) linha, COUNT(*) OVER () linhas\n")
-        + exportacao
-        + QStringLiteral(
+        "       ROW_NUMBER() OVER (ORDER BY x.id_item_nota, x.id_container_export_indireta)\n"
+        "  FROM (SELECT SUBSTR(co.numero_re, 1, 12) numero_re, ne.chave_acesso_nfe, fi.quantidade, fi.id_item_nota,\n"
+        "               cei.id_container_export_indireta,\n"
+        "               ROW_NUMBER() OVER (PARTITION BY fi.id_item_nota ORDER BY cei.id_container_export_indireta) linha,\n"
+        "               COUNT(*) OVER (PARTITION BY fi.id_item_nota) linhas\n"
+        "          FROM (SELECT i.id_item_nota, i.quantidade, i.id_nota_fiscal FROM ZORVA_NFE.ITEM_NOTA i\n"
+        "                 WHERE i.id_item_nota = :id_item_nota\n"
+        "                UNION ALL\n"
+        "                SELECT ri.id_item_nota, ri.quantidade, ri.id_nota_fiscal FROM ZORVA_NFE.ITEM_NOTA i\n"
+        "                  JOIN ZORVA_NFE.NOTA_FISCAL nd ON nd.id_nota_fiscal = i.id_nota_fiscal AND nd.finalidade_emissao = 4\n"
+        "                  JOIN ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO d ON d.id_nota_fiscal_devolucao = nd.id_nota_fiscal\n"
+        "                  JOIN ZORVA_NFE.ITEM_NOTA ri ON ri.id_nota_fiscal = d.id_nota_fiscal_referenciada\n"
+        "                                             AND ri.codigo_produto = i.codigo_produto\n"
+        "                 WHERE i.id_item_nota = :id_item_nota) fi\n"
+        "          JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = fi.id_nota_fiscal\n"
+        "          JOIN ZORVA_VEN.CATEGORIA_PEDIDO cp ON cp.sequencial_categoria_pedido = nf.categoria\n"
         "          JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
         "          JOIN ZORVA_VEN.CONTAINER co ON co.numero_pedido = ns.numero_pedido AND co.exportacao_indireta = 1\n"
         "          JOIN ZORVA_VEN.CONTAINER_EXPORT_INDIRETA cei ON cei.sequencial_container = co.sequencial_container\n"
         "          JOIN ZORVA_MAT.NOTA_ENTRADA ne ON ne.sequencial_nota_entrada = cei.sequencial_nota_entrada\n"
-        "         WHERE i.id_item_nota = :id_item_nota AND cp.sub_operacao = 'EXP' AND cp.venda_exportacao_indireta = 1) x)\n"
+        "         WHERE cp.sub_operacao = 'EXP' AND cp.venda_exportacao_indireta = 1) x)\n"
         " ORDER BY grupo, ordem");
 }
 

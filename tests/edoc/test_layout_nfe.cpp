@@ -355,6 +355,23 @@ TEST_F(LayoutNFe, AutorizadoPeloDocumentoSemPontuacao)
                                                     "INCLUIRPARTE=AUTXML\r\nCPF_GA03=12345678909\r\nSALVARPARTE=AUTXML\r\n")));
 }
 
+TEST_F(LayoutNFe, DevolucaoDeItemExportadoRepeteOsContaineresDaNotaDevolvida)
+{
+    // NF-e 1010, which 1002 returns, was an indirect export of order 4600 with 10 units of P3.
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET CATEGORIA = 2 WHERE ID_NOTA_FISCAL = 1010"));
+    db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET NUMERO_PEDIDO = 4600 WHERE SEQUENCIAL_NOTA = 10"));
+    db.insert(QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+              {{"ID_ITEM_NOTA", 30}, {"ID_NOTA_FISCAL", 1010}, {"CODIGO_PRODUTO", "P3"}, {"QUANTIDADE", 10}});
+    db.insert(QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+              {{"ID_ITEM_NOTA", 31}, {"ID_NOTA_FISCAL", 1010}, {"CODIGO_PRODUTO", "P9"}, {"QUANTIDADE", 7}});
+    QStringList quantidades;
+    for (const QString& linha : linhas(1002))
+        if (linha.startsWith(QLatin1String("QEXPORT_I55=")))
+            quantidades << linha.mid(12);
+    EXPECT_EQ(quantidades, (QStringList{QStringLiteral("3.3334"), QStringLiteral("3.3333"), QStringLiteral("3.3333")}))
+        << "the returned item of the same product, shared over the containers' entry NF-es";
+}
+
 TEST_F(LayoutNFe, NotaManualExportaPelasLinhasDeServico)
 {
     db.exec(QStringLiteral("UPDATE ZORVA_VEN.CATEGORIA_PEDIDO SET VENDA_EXPORTACAO_LOTE = 1 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 2"));
