@@ -275,15 +275,26 @@ QString sqlExportacao()
         " ORDER BY ordem");
 }
 
-// Taxpayer observation of a branch sale: the order's text.
+// Taxpayer observation: the order's text of a branch sale, the early slaughter incentive map of
+// an entry NF-e's cattle settlement when its own species items qualify; rows without text dropped.
 QString sqlObsCont()
 {
     return QStringLiteral(
-        "SELECT 'Filial' xCampo_Z05, TRIM(pe.obs_cont) xTexto_Z06, nf.id_nota_fiscal\n"
+        "SELECT xCampo_Z05, xTexto_Z06, ordem FROM (\n"
+        "SELECT 'Filial' xCampo_Z05, TRIM(pe.obs_cont) xTexto_Z06, 1 ordem\n"
         "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
         "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal\n"
         "  JOIN ZORVA_VEN.PEDIDO pe ON pe.numero_pedido = ns.numero_pedido\n"
-        " WHERE nf.id_nota_fiscal = :id_nota AND nf.origem = 'F' AND TRIM(pe.obs_cont) IS NOT NULL");
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.origem = 'F'\n"
+        "UNION ALL\n"
+        "SELECT 'Precoce_MS', TRIM(ZORVA_PEC.PKG_ACERTO.NUMERO_MAPA_INCENTIVO_PRECOCE(nf.codigo_empresa, a.id_acerto, 0)), 2\n"
+        "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+        "  JOIN ZORVA_PEC.ACERTO a ON a.id_nota_fiscal = nf.id_nota_fiscal\n"
+        " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 0\n"
+        "   AND EXISTS (SELECT 1 FROM ZORVA_PEC.ITEM_ESPECIE_NOTA ie\n"
+        "                WHERE ie.id_nota_fiscal = nf.id_nota_fiscal AND ie.incentivo_precoce = 1))\n"
+        " WHERE xTexto_Z06 IS NOT NULL\n"
+        " ORDER BY ordem");
 }
 
 // The parties authorised to fetch the XML, by the digits of their document (the registry keeps it

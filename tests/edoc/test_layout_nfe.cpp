@@ -476,6 +476,22 @@ TEST_F(LayoutNFe, NotaDeProdutorDaPropriedadeRuralDaEntrada)
         << "the figures and the key";
 }
 
+TEST_F(LayoutNFe, ObservacaoPrecoceDoAcertoDeGado)
+{
+    db.insert(QStringLiteral("ZORVA_PEC.ACERTO"),
+              {{"ID_ACERTO", 5}, {"CODIGO_EMPRESA", 1}, {"ID_NOTA_FISCAL", 1003}, {"NUMERO_MAPA_PRECOCE", " MS-2025/0042 "}});
+    EXPECT_EQ(valor(linhas(1003), QStringLiteral("XCAMPO_Z05")), QStringLiteral("<ausente>"))
+        << "no species item of the NF-e qualifies";
+    db.insert(QStringLiteral("ZORVA_PEC.ITEM_ESPECIE_NOTA"), {{"ID_ITEM_ESPECIE_NOTA", 1}, {"ID_NOTA_FISCAL", 1002}, {"INCENTIVO_PRECOCE", 1}});
+    EXPECT_EQ(valor(linhas(1003), QStringLiteral("XCAMPO_Z05")), QStringLiteral("<ausente>")) << "another NF-e's species item";
+    db.insert(QStringLiteral("ZORVA_PEC.ITEM_ESPECIE_NOTA"), {{"ID_ITEM_ESPECIE_NOTA", 2}, {"ID_NOTA_FISCAL", 1003}, {"INCENTIVO_PRECOCE", 1}});
+    const QStringList l = linhas(1003);
+    EXPECT_EQ(valor(l, QStringLiteral("XCAMPO_Z05")), QStringLiteral("Precoce_MS"));
+    EXPECT_EQ(valor(l, QStringLiteral("XTEXTO_Z06")), QStringLiteral("MS-2025/0042"));
+    db.exec(QStringLiteral("UPDATE ZORVA_PEC.ACERTO SET NUMERO_MAPA_PRECOCE = '   '"));
+    EXPECT_EQ(valor(linhas(1003), QStringLiteral("XCAMPO_Z05")), QStringLiteral("<ausente>")) << "an empty text is dropped";
+}
+
 TEST_F(LayoutNFe, LocalDeSaidaDoComercioExteriorAntesDoDaNota)
 {
     EXPECT_EQ(valor(linhas(1004), QStringLiteral("XLOCEXPORTA_ZA03")), QStringLiteral("PORTO DE ITAJAI"));

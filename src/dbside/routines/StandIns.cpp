@@ -17,6 +17,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgPdv(registry);
     registerPkgEquipamento(registry);
     registerValidaGtin(registry);
+    registerPkgAcerto(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
 }

@@ -22,6 +22,7 @@ void registerFuncoesNfe(db::RoutineRegistry& registry);          // ZORVA_NFE fu
 void registerPkgPdv(db::RoutineRegistry& registry);              // ZORVA_PDV functions
 void registerPkgEquipamento(db::RoutineRegistry& registry);      // ZORVA_FRO.PKG_EQUIPAMENTO
 void registerValidaGtin(db::RoutineRegistry& registry);          // ZORVA.VALIDA_GTIN
+void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PKG_ACERTO
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";
