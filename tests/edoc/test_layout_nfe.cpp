@@ -13,6 +13,8 @@
 #include "main/CaseName.h"
 #include "platform/ui/Abort.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -490,6 +492,22 @@ TEST_F(LayoutNFe, ObservacaoPrecoceDoAcertoDeGado)
     EXPECT_EQ(valor(l, QStringLiteral("XTEXTO_Z06")), QStringLiteral("MS-2025/0042"));
     db.exec(QStringLiteral("UPDATE ZORVA_PEC.ACERTO SET NUMERO_MAPA_PRECOCE = '   '"));
     EXPECT_EQ(valor(linhas(1003), QStringLiteral("XCAMPO_Z05")), QStringLiteral("<ausente>")) << "an empty text is dropped";
+}
+
+TEST_F(LayoutNFe, ImpressoraDaPreferenciaDoUsuario)
+{
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("IMPRESSORA")), QStringLiteral("<ausente>")) << "no preference on the screen";
+    auto* usa = new QCheckBox(&tela);
+    usa->setObjectName(QStringLiteral("CheckUtilizaImpressaoEdoc"));
+    auto* lista = new QComboBox(&tela);
+    lista->setObjectName(QStringLiteral("ComboBoxImpressoras"));
+    lista->addItems({QStringLiteral("Impressora Padrão eDoc"), QStringLiteral("EXPEDICAO-01")});
+    lista->setCurrentIndex(1);
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("IMPRESSORA")), QStringLiteral("<ausente>")) << "the box unticked";
+    usa->setChecked(true);
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("IMPRESSORA")), QStringLiteral("EXPEDICAO-01"));
+    lista->setCurrentIndex(0);
+    EXPECT_EQ(valor(linhas(1001), QStringLiteral("IMPRESSORA")), QStringLiteral("<ausente>")) << "the manager's default printer";
 }
 
 TEST_F(LayoutNFe, LocalDeSaidaDoComercioExteriorAntesDoDaNota)
