@@ -5,6 +5,7 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
+#include "dbside/demo/DemoNFe.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -26,6 +27,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadCteDemoData(*c);
     loadEDocDemoData(*c);
     loadCCeDemoData(*c);
+    loadNFeDemoData(*c);
     guard.commit();
     return c;
 }

@@ -8,6 +8,7 @@
 // an answer, the log panel RichProgresso, the automatic-numbering question, the active page's
 // list query, the button switch and the page tests, the server clock; and the CT-e's TX2 layout
 // (U_eDocCTeTX2.cpp). The pages' grids and the command handlers come with the screen itself.
+#include "DocumentoNFe.h"
 #include "DocumentoTX2.h"
 #include "ManagerEDoc.h"
 #include "RetornoManager.h"
@@ -148,6 +149,41 @@ public:
     static bool validarUF(const QString& uf);
     // The CSRT hash of a CT-e: Base64 of the SHA-1 of the CSRT code followed by the access key.
     static QString calcularHashCSRT(const QString& codigoCSRT, const QString& chave);
+
+    // NF-e TX2 layout (U_eDocNFeTX2.cpp, U_eDocNFeReferenciadas.cpp, U_eDocNFeItens.cpp). The
+    // layout's queries are children of the screen made on first use, named after their groups.
+    void gerarTX2NFe(TNFe& nfe);
+    void validarCategoriaNotaEntrada(int idNota);
+    void gerarTagsNotasReferenciadasNFe(QStringList& texto, int idNota);
+    void gerarTagsCobrancaNFe(QStringList& texto, int idNota);
+    void gerarTagsItensNFe(QStringList& texto, int idNota);
+    void gerarTagsDetalheExportacaoItem(QStringList& texto, const QVariant& idItem);
+    void gerarTagsPagamentoNFe(QStringList& texto, int idNota);
+    void gerarTagsEmailNFe(QStringList& texto, int idNota);
+    db::Dataset* consultaNFe(const QString& nome);
+    // One-value look-ups of the NF-e: its model code ("55" when none), company, kind (0 entry,
+    // 1 exit), and the sales intermediary of its category.
+    QString buscarModeloDocumentoNFe(int idNota);
+    QVariant buscarEmpresaNFe(int idNota);
+    int buscarTipoDocumentoNFe(int idNota);
+    QVariant buscarCnpjIntermediador(int idNota);
+    QVariant buscarPerfilIntermediador(int idNota);
+    // The environment letter of lblAmbiente ("P" when there is no caption).
+    QString letraAmbienteEDoc() const;
+    // DATA_VIGENCIA of the note's version; 30/12/1899 when the database gives none.
+    QDateTime buscarDataVigenciaNotaTecnica(const QString& nota, const QString& modelo, const QString& ambiente,
+                                            double versao, const QVariant& empresa);
+    // Technical notes of an MDF-e (ZORVA_FIS.MDFE), on the database's clock.
+    bool buscarEmpresaModeloMDFe(double idMdfe, double& empresa, QString& modelo);
+    QDateTime buscarVigenciaNotaTecnicaMDFe(const QString& nota, double versao, double idMdfe);
+    bool notaTecnicaVigenteMDFe(const QString& nota, double versao, double idMdfe);
+    bool notaTecnica2021001VigenteMDFe(double idMdfe);
+    // Helpers of the NF-e layout: one value of the NF-e's rows (parameter :id), the printer
+    // preference, a group written from a query's first row, the NF-e back to typing.
+    QVariant buscarCampoNFe(int idNota, const QString& sql);
+    QVariant impressoraEDoc() const;
+    void gerarTagsPrimeiraLinhaNFe(QStringList& texto, const QString& consulta, int idNota);
+    void voltarNFeParaDigitacao(int idNota);
 
     // ---- The screen (eDoc/): frame, CT-e page, send and resolve, modes and status, commands ----
     // Frame (eDoc/Tela.cpp).

@@ -14,6 +14,10 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
     registerFuncoesNfe(registry);
+    registerPkgPdv(registry);
+    registerPkgEquipamento(registry);
+    registerValidaGtin(registry);
+    registerPkgAcerto(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
 }

@@ -2,5 +2,7 @@
 CREATE TABLE ZORVA_FIS.MODELO_DOCUMENTO_EFD (
     ID_MODELO_DOCUMENTO_EFD  NUMBER(10) NOT NULL PRIMARY KEY,
     CODIGO                   VARCHAR2(2),
-    DESCRICAO                VARCHAR2(100)
+    DESCRICAO                VARCHAR2(100),
+    -- 1 for the electronic models (55, 57, 65 ...).
+    ELETRONICO               NUMBER(1)
 );

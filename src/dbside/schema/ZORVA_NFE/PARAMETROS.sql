@@ -24,5 +24,8 @@ CREATE TABLE ZORVA_NFE.PARAMETROS (
     ID_CSRT_RESP_TECNICO        VARCHAR2(3),
     ENVIA_HASH_RESP_TECNICO     NUMBER(1),
     ATIVA_CONTROLE_EPEC         NUMBER(1),
-    CONTROLE_EPEC_INTERVALO     NUMBER(4)
+    CONTROLE_EPEC_INTERVALO     NUMBER(4),
+    -- NF-e layout version ("4.00", "3.10") and the issuing program's version (verProc).
+    VERSAO_XML                  VARCHAR2(10),
+    VERSAO_PROCEDIMENTO         VARCHAR2(20)
 );

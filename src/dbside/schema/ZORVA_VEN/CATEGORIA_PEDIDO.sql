@@ -1,8 +1,14 @@
--- Order categories: whether their documents go to the fiscal books (LIVRO_FISCAL 1) or are
--- posted to the accounts (CONTABILIZAR 1).
+-- Categories of sales orders and of the documents made from them: whether those go to the
+-- fiscal books (LIVRO_FISCAL 1) or are posted to the accounts (CONTABILIZAR 1), the sub-operation
+-- ('EXP' export), the export kinds, and the sales intermediary (marketplace) of the category.
 CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     SEQUENCIAL_CATEGORIA_PEDIDO  NUMBER(10) NOT NULL PRIMARY KEY,
     DESCRICAO                    VARCHAR2(100),
     LIVRO_FISCAL                 NUMBER(1),
-    CONTABILIZAR                 NUMBER(1)
+    CONTABILIZAR                 NUMBER(1),
+    SUB_OPERACAO                 VARCHAR2(3),
+    VENDA_EXPORTACAO_INDIRETA    NUMBER(1),
+    VENDA_EXPORTACAO_LOTE        NUMBER(1),
+    CNPJ_INTERMEDIADOR           VARCHAR2(14),
+    IDENTIFICACAO_PERFIL         VARCHAR2(60)
 );

@@ -1,0 +1,5 @@
+-- Items of entry notes, tied to the NF-e item they became.
+CREATE TABLE ZORVA_MAT.ITEM_ENTRADA (
+    ID_ITEM_ENTRADA  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_ITEM_NOTA     NUMBER(10)
+);

@@ -1,0 +1,8 @@
+-- Additions of the import declaration of an entry item.
+CREATE TABLE ZORVA_MAT.ITEM_ENTRADA_ADICAO (
+    ID_ITEM_ENTRADA_ADICAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_ITEM_ENTRADA         NUMBER(10) NOT NULL,
+    NUMERO_ADICAO           NUMBER(3),
+    CODIGO_FABRICANTE       VARCHAR2(60),
+    DESCONTO                NUMBER(15,2)
+);

@@ -1,0 +1,17 @@
+-- Entry notes (purchases) of a supplier entity (CODIGO_FORNECEDOR is its ID_ENTIDADE), with the
+-- model, state and date of the supplier's note, the access key of the NF-e they came with, the NF-e of ours
+-- that entered them (ID_NOTA_FISCAL), their state ('F' closed) and the note they complement.
+CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
+    SEQUENCIAL_NOTA_ENTRADA  NUMBER(10) NOT NULL PRIMARY KEY,
+    NOTA_ENTRADA             NUMBER(10),
+    SERIE                    VARCHAR2(3),
+    CODIGO_FORNECEDOR        NUMBER(10),
+    CHAVE_ACESSO_NFE         VARCHAR2(44),
+    ID_NOTA_FISCAL           NUMBER(10),
+    SITUACAO                 VARCHAR2(1),
+    NOTA_COMPLEMENTO         NUMBER(10),
+    SERIE_COMPLEMENTO        VARCHAR2(3),
+    MODELO                   VARCHAR2(2),
+    UF                       VARCHAR2(2),
+    DATA_EMISSAO             DATE
+);

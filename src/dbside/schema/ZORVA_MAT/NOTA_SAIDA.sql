@@ -1,0 +1,14 @@
+-- Outgoing notes of the sales side: the NF-e each one became, its order, its loading list and the
+-- collection species (ESPECIE_COBRANCA) it is charged with; a point-of-sale note names its
+-- point of sale (CODIGO_PDV), its coupon number (NOTA_SAIDA) and its electronic coupon's key.
+CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
+    SEQUENCIAL_NOTA      NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_NOTA_FISCAL       NUMBER(10),
+    NUMERO_PEDIDO        NUMBER(10),
+    SEQUENCIAL_ROMANEIO  NUMBER(10),
+    ESPECIE_COBRANCA     NUMBER(10),
+    NOTA_SAIDA           NUMBER(10),
+    CODIGO_PDV           NUMBER(10),
+    CHAVE_ACESSO_NFE     VARCHAR2(44)
+);
+CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

@@ -1,0 +1,11 @@
+-- The producer notes of an NF-e as its referenced-document query reads them: the state as its
+-- IBGE code, the emission as "YYMM", and the layout version of the NF-e's company (VERSAO, its
+-- first character) that decides the tag names.
+CREATE OR REPLACE VIEW ZORVA_NFE.VW_NOTA_FISCAL_PRODUTOR2 AS
+SELECT np.ID_NOTA_FISCAL_PRODUTOR, np.ID_NOTA_FISCAL, es.CODIGO_ORGAO_SEFAZ UF, TO_CHAR(np.DATA_EMISSAO, 'YYMM') DATA_EMISSAO,
+       np.CPF_CNPJ, np.INSCRICAO_PRODUTOR, np.MODELO_FISCAL, np.SERIE, np.NUMERO_NOTA_FISCAL_PRODUTOR, np.CHAVE_ACESSO,
+       SUBSTR(TRIM(p.VERSAO_XML), 1, 1) VERSAO
+  FROM ZORVA_NFE.NOTA_FISCAL_PRODUTOR np
+  JOIN ZORVA_NFE.NOTA_FISCAL n ON n.ID_NOTA_FISCAL = np.ID_NOTA_FISCAL
+  LEFT JOIN ZORVA_NFE.PARAMETROS p ON p.CODIGO_EMPRESA = n.CODIGO_EMPRESA
+  LEFT JOIN ZORVA_MAT.ESTADO es ON es.UF = np.UF;

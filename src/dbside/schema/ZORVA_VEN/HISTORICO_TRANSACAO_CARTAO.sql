@@ -1,0 +1,7 @@
+-- Card transactions of an order, as the acquirer answered them (the last one counts).
+CREATE TABLE ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO (
+    ID_HISTORICO_TRANSACAO_CARTAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    NUMERO_PEDIDO                  NUMBER(10) NOT NULL,
+    BANDEIRA                       VARCHAR2(30),
+    CODIGO_AUTORIZACAO             VARCHAR2(20)
+);

@@ -1,0 +1,7 @@
+-- Products sold: the units per box and whether shipments are counted (for sales by the box).
+CREATE TABLE ZORVA_VEN.PRODUTO (
+    SEQUENCIAL_PRODUTO             NUMBER(10) NOT NULL PRIMARY KEY,
+    CODIGO_PRODUTO                 VARCHAR2(60),
+    QUANTIDADE_EMBALAGEM           NUMBER(10),
+    APURACAO_QUANTIDADE_EXPEDIDA   NUMBER(1)
+);

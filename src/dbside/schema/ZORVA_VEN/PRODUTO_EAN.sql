@@ -1,0 +1,8 @@
+-- Bar codes of a product by company; PADRAO '14' marks the box code (DUN-14).
+CREATE TABLE ZORVA_VEN.PRODUTO_EAN (
+    ID_PRODUTO_EAN      NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_PRODUTO  NUMBER(10) NOT NULL,
+    CODIGO_EMPRESA      NUMBER(4),
+    CODIGO_EAN          VARCHAR2(14),
+    PADRAO              VARCHAR2(2)
+);

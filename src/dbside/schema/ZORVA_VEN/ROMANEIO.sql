@@ -1,0 +1,9 @@
+-- Loading lists: the trailers that carry them; a transhipped list (TRANSBORDO_CARGA not 0) travels
+-- on the trailers of its master list.
+CREATE TABLE ZORVA_VEN.ROMANEIO (
+    SEQUENCIAL_ROMANEIO          NUMBER(10) NOT NULL PRIMARY KEY,
+    PLACA_CARRETA                VARCHAR2(10),
+    PLACA_CARRETA2               VARCHAR2(10),
+    TRANSBORDO_CARGA             NUMBER(1),
+    SEQUENCIAL_ROMANEIO_MESTRE   NUMBER(10)
+);
