@@ -101,7 +101,7 @@ QList<Tag> tagsItem()
             i("unidade_medida")),
         tag("qCom_I10",
             QStringLiteral("CASE WHEN ") + devolucaoValor + QStringLiteral(" THEN '0' WHEN ") + caixa + QStringLiteral(" THEN ")
-                + quantidade(QStringLiteral("(i.qtd_semformatar + 0.0) / pr.quantidade_embalagem"))
+                + quantidade(QStringLiteral("i.qtd_semformatar / pr.quantidade_embalagem"))
                 + QStringLiteral(" ELSE NVL(i.quantidade_comercial, i.quantidade) END"),
             QStringLiteral("CASE WHEN ") + devolucaoValor + QStringLiteral(" THEN '0' ELSE i.quantidade END")),
         tag("vUnCom_I10a",
@@ -358,8 +358,8 @@ QString sqlDetalheExportacao()
         + saidaFaturada + QStringLiteral("           AND cp.venda_exportacao_lote = 1\n"
         "UNION ALL\n"
         "SELECT SUBSTR(LPAD(NVL(x.numero_re, '0'), 12, '0'), 1, 12), x.chave_acesso_nfe,\n"
-        "       TO_CHAR(CASE WHEN x.linha = 1 THEN x.quantidade - TRUNC((x.quantidade + 0.0) / x.linhas, 4) * (x.linhas - 1)\n"
-        "                    ELSE TRUNC((x.quantidade + 0.0) / x.linhas, 4) END, 'FM99999999990.0000'), 5,\n"
+        "       TO_CHAR(CASE WHEN x.linha = 1 THEN x.quantidade - TRUNC(x.quantidade / x.linhas, 4) * (x.linhas - 1)\n"
+        "                    ELSE TRUNC(x.quantidade / x.linhas, 4) END, 'FM99999999990.0000'), 5,\n"
         "       ROW_NUMBER() OVER (ORDER BY x.id_item_nota, x.id_container_export_indireta)\n"
         "  FROM (SELECT SUBSTR(co.numero_re, 1, 12) numero_re, ne.chave_acesso_nfe, fi.quantidade, fi.id_item_nota,\n"
         "               cei.id_container_export_indireta,\n"

@@ -160,6 +160,11 @@ private:
             // Outside a literal a colon only starts a parameter name: anything else would reach
             // SQLite as a parameter nobody binds.
             fail(QStringLiteral("ORA-00911: invalid character (%1)").arg(t.text));
+        } else if (t.isSymbol("/")) {
+            // Oracle divides as decimals: 10 / 4 is 2.5 and 1 / 24 an hour, where SQLite would
+            // divide two whole numbers as whole numbers.
+            text_ += QStringLiteral("* 1.0 /");
+            return;
         }
         text_ += t.text;
     }

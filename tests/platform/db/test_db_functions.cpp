@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Functions, ::testing::Values(
     Case{"ROUND(2.675, 2)", "2.68"},
     Case{"ROUND(1234.5678, -2)", "1200"},
     Case{"MOD(10, 3)", "1"},
+    Case{"10 / 4", "2.5"},
+    Case{"TRUNC(1 / 24, 4)", "0.0416"},
     Case{"MOD(-7, 3)", "-1"},
     Case{"MOD(5, 0)", "5"},
     Case{"TO_NUMBER('1,5')", "1.5"},

@@ -137,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
     Case{"date literals and TO_DATE", "SELECT TO_DATE(:d, 'DD/MM/YYYY') + 30, DATE '2024-01-31' - 1 FROM DUAL",
          "SELECT zorva_add(TO_DATE(?1, 'DD/MM/YYYY'), 30), zorva_subtract(DATE '2024-01-31', 1) FROM DUAL"},
     Case{"arithmetic without dates stays SQLite's", "SELECT A + 1 - B * 2 FROM T", "SELECT A + 1 - B * 2 FROM T"},
+    Case{"division is decimal", "SELECT A / B, 10/4 FROM T", "SELECT A * 1.0 / B, 10* 1.0 /4 FROM T"},
     Case{"ORDER BY: NULLs last ascending, first descending",
          "SELECT A FROM T ORDER BY A, B DESC, C ASC /* x */, 2 NULLS FIRST",
          "SELECT A FROM T ORDER BY A NULLS LAST, B DESC NULLS FIRST, C ASC NULLS LAST /* x */, 2 NULLS FIRST"},
