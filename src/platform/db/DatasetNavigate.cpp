@@ -42,8 +42,11 @@ int Dataset::MoveBy(int distance)
     d_->fire(BeforeScroll);
     if (!((distance > 0 && !d_->eof) || (distance < 0 && !d_->bof)))
         return 0;
-    if (distance > 0)
-        d_->fetchUntil(std::size_t(qint64(d_->cursor) + distance + 1));
+    if (distance > 0) {
+        const std::size_t wanted = std::size_t(qint64(d_->cursor) + distance + 1);
+        if (wanted > d_->view.size())
+            d_->fetchUntil(std::max(wanted, d_->view.size() + std::min(d_->view.size(), Private::kLargestWalkBatch)));
+    }
     const int last = int(d_->view.size()) - 1;
     int target = d_->cursor + distance;
     d_->bof = d_->eof = false;

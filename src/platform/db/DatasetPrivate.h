@@ -39,6 +39,8 @@ struct Dataset::Private final : PendingFetch {
 
     // Rows read at open, and again each time more are asked for.
     static constexpr std::size_t kFetchBatch = 100;
+    // A walk past the rows read reads as many again, up to this: few batches for a long walk.
+    static constexpr std::size_t kLargestWalkBatch = 10000;
     static constexpr std::size_t kAllRows = std::size_t(-1);
 
     Dataset& q;
