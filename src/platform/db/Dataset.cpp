@@ -174,6 +174,7 @@ void Dataset::Close()
         return;
     d_->fire(BeforeClose);
     d_->dropPending();
+    d_->unprocessed = 0;
     d_->rows.clear();
     d_->view.clear();
     d_->editBuf.clear();
@@ -204,6 +205,7 @@ void Dataset::Private::fetch()
     dropPending();
     rows.clear();
     view.clear();
+    unprocessed = 0;
     inferring.clear();
     if (inMemory) {
         layoutFields({});
@@ -227,41 +229,71 @@ void Dataset::Private::fetch()
             inferring.push_back(f);
     const bool leaveOpen = start.mayStayOpen && query->readsOnly();
     pending = std::move(query);
-    fetchUntil(leaveOpen ? kFetchBatch : kAllRows);
-    if (pending)
+    // Registered before the first handler runs: one that writes has the rest read first.
+    if (leaveOpen)
         pendingOn = addPendingFetch(connection, this, start.since);
+    fetchUntil(leaveOpen ? kFetchBatch : kAllRows);
 }
 
 void Dataset::Private::fetchUntil(std::size_t visible)
 {
+    if (stepping || processing)
+        return;
+    while (moreToFetch() && view.size() < visible) {
+        if (unprocessed == 0)
+            readMore(visible == kAllRows ? kAllRows : std::max(kFetchBatch, visible - view.size()));
+        addFetched();
+    }
+}
+
+void Dataset::Private::readMore(std::size_t count)
+{
     if (!pending || stepping)
         return;
     stepping = true;
+    const std::size_t before = rows.size();
     try {
-        while (pending && view.size() < visible) {
-            const std::size_t first = rows.size();
-            const std::size_t wanted = visible == kAllRows ? kAllRows : std::max(kFetchBatch, visible - view.size());
-            if (!readRows(*pending, wanted))
-                dropPending();
-            addFetched(first);
-        }
+        if (!readRows(*pending, count))
+            dropPending();
     } catch (...) {
         stepping = false;
+        unprocessed += rows.size() - before;
         dropPending();
         throw;
     }
     stepping = false;
+    unprocessed += rows.size() - before;
 }
 
-void Dataset::Private::addFetched(std::size_t first)
+// The handlers (calculated fields, the filter) run with the statement at rest: one that makes
+// the session write has the rest of the statement read first (finishFetch), and those rows
+// are processed after these, in order.
+void Dataset::Private::addFetched()
 {
-    inferTypes(first);
-    if (hasCalcFields && q.OnCalcFields)
-        for (std::size_t i = first; i < rows.size(); ++i)
-            calculateRow(*rows[i]);
-    for (std::size_t i = first; i < rows.size(); ++i)
-        if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
-            view.push_back(rows[i].get());
+    const std::size_t end = rows.size();
+    const std::size_t first = end - unprocessed;
+    processing = true;
+    try {
+        inferTypes(first, end);
+        if (hasCalcFields && q.OnCalcFields)
+            for (std::size_t i = first; i < end; ++i)
+                calculateRow(*rows[i]);
+        for (std::size_t i = first; i < end; ++i)
+            if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
+                view.push_back(rows[i].get());
+    } catch (...) {
+        processing = false;
+        throw;
+    }
+    processing = false;
+    unprocessed -= end - first;
+}
+
+void Dataset::Private::finishFetch()
+{
+    readMore(kAllRows);
+    if (!processing)
+        fetchAll();
 }
 
 void Dataset::Private::dropPending()
@@ -343,11 +375,11 @@ bool Dataset::Private::readRows(Query& query, std::size_t count)
 }
 
 // Columns of expressions have no declared type: their values tell it (a number column with
-// any fraction is a float one), as the rows from `first` on are read.
-void Dataset::Private::inferTypes(std::size_t first)
+// any fraction is a float one), as the rows from `first` to `end` are read.
+void Dataset::Private::inferTypes(std::size_t first, std::size_t end)
 {
     std::erase_if(inferring, [&](Field* f) {
-        for (std::size_t i = first; i < rows.size(); ++i) {
+        for (std::size_t i = first; i < end; ++i) {
             const FieldType t = convert::typeOf(rows[i]->values.at(f->index_));
             if (t == FieldType::Unknown)
                 continue;

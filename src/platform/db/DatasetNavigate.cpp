@@ -2,6 +2,8 @@
 #include "DatasetPrivate.h"
 #include "FieldConvert.h"
 
+#include <utility>
+
 namespace zorva::db {
 
 void Dataset::First()
@@ -80,7 +82,7 @@ int Dataset::RecordCount() const
 }
 
 int Dataset::FetchedRecordCount() const { return int(d_->view.size()); }
-bool Dataset::CanFetchMore() const { return d_->pending != nullptr; }
+bool Dataset::CanFetchMore() const { return d_->moreToFetch(); }
 
 void Dataset::FetchMore(int rows)
 {
@@ -194,10 +196,18 @@ void Dataset::Private::rebuildView()
 {
     view.clear();
     view.reserve(rows.size());
-    // By index: a filter that runs a statement may make the rows left be read meanwhile.
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
-            view.push_back(rows[i].get());
+    // By index, and only the rows processed: a filter that makes the session write has the
+    // rows left read meanwhile, processed after.
+    const bool wasProcessing = std::exchange(processing, true);
+    try {
+        for (std::size_t i = 0; i + unprocessed < rows.size(); ++i)
+            if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
+                view.push_back(rows[i].get());
+    } catch (...) {
+        processing = wasProcessing;
+        throw;
+    }
+    processing = wasProcessing;
 }
 
 bool Dataset::Filtered() const { return d_->filtered; }

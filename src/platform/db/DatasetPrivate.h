@@ -88,7 +88,11 @@ struct Dataset::Private final : PendingFetch {
     // on, and the data fields whose type the rows still tell (expressions have none declared).
     std::unique_ptr<Query> pending;
     std::weak_ptr<HandleState> pendingOn;
-    bool stepping = false;
+    bool stepping = false;   // in the statement
+    bool processing = false; // in the types, calculated fields and filter of rows read
+    // Rows at the end of `rows` read but not processed yet: a handler run while processing
+    // made the session write, so the rest of the statement was read first.
+    std::size_t unprocessed = 0;
     std::vector<Field*> inferring;
 
     // Errors name the dataset, as the classic messages do.
@@ -120,11 +124,14 @@ struct Dataset::Private final : PendingFetch {
     void fetchAll() { fetchUntil(kAllRows); }
     // Whether the view has a row at `index`, reading up to it when needed.
     bool hasRow(int index) { if (index >= 0) fetchUntil(std::size_t(index) + 1); return index >= 0 && std::size_t(index) < view.size(); }
-    // The rows read from `first` on: their types, calculated fields and place in the view.
-    void addFetched(std::size_t first);
+    bool moreToFetch() const { return pending || unprocessed > 0; }
+    // Steps the statement for up to `count` rows, running no handler of the dataset.
+    void readMore(std::size_t count);
+    // The rows read and not processed: their types, calculated fields and place in the view.
+    void addFetched();
     // Lets the statement go (back to the connection's cache) and leaves the registry.
     void dropPending();
-    void finishFetch() override { fetchAll(); }
+    void finishFetch() override;
     bool fetching() const override { return stepping; }
     struct ColumnInfo {
         QString name;
@@ -134,7 +141,7 @@ struct Dataset::Private final : PendingFetch {
     };
     void layoutFields(const std::vector<ColumnInfo>& columns);
     Field& fieldForColumn(const QString& name, std::vector<Field*>& layout);
-    void inferTypes(std::size_t first);
+    void inferTypes(std::size_t first, std::size_t end);
     // Reads up to `count` rows; false once the statement has no more.
     bool readRows(Query& query, std::size_t count);
     void calculate(std::vector<QVariant>& buffer, Row* row);

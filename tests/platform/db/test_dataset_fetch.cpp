@@ -323,6 +323,32 @@ TEST_F(DatasetFetchTest, CalculatedFieldsOfEveryBatch)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("DOBRO")).AsInteger(), 440);
 }
 
+TEST_F(DatasetFetchTest, AHandlerThatWritesHasTheRestReadFirst)
+{
+    for (const int writingAt : {50, 150}) {
+        SCOPED_TRACE(writingAt);
+        Query::run(*db, QStringLiteral("UPDATE ITEM SET NOME = 'N' || ID"));
+        Dataset calculated;
+        calculated.SetConnection(db.get());
+        calculated.SQL.SetText(kSelect);
+        calculated.AddField(QStringLiteral("DOBRO"), FieldType::Integer, 0, FieldKind::Calculated);
+        bool written = false;
+        calculated.OnCalcFields = [&](Dataset& d) {
+            const qint64 id = d.Fields(0).AsInteger();
+            if (id == writingAt && !written) {
+                written = true;
+                Query::run(*db, QStringLiteral("UPDATE ITEM SET NOME = 'W'"));
+            }
+            d.FieldByName(QStringLiteral("DOBRO")).SetValue(id * 2);
+        };
+        calculated.Open();
+        EXPECT_EQ(walk(calculated), expected);
+        EXPECT_TRUE(written);
+        calculated.Last();
+        EXPECT_EQ(calculated.FieldByName(QStringLiteral("DOBRO")).AsInteger(), 2 * kRows);
+    }
+}
+
 // A file shared by two sessions, as two workstations share the database.
 class DatasetFetchSessions : public ::testing::Test {
 protected:
