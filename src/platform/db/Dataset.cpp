@@ -6,6 +6,7 @@
 #include "FieldConvert.h"
 #include "Query.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace zorva::db {
@@ -252,17 +253,17 @@ void Dataset::Private::readMore(std::size_t count)
         return;
     stepping = true;
     const std::size_t before = rows.size();
+    const auto counted = qScopeGuard([&] {
+        stepping = false;
+        unprocessed += rows.size() - before;
+    });
     try {
         if (!readRows(*pending, count))
             dropPending();
     } catch (...) {
-        stepping = false;
-        unprocessed += rows.size() - before;
         dropPending();
         throw;
     }
-    stepping = false;
-    unprocessed += rows.size() - before;
 }
 
 // The handlers (calculated fields, the filter) run with the statement at rest: one that makes
@@ -273,20 +274,18 @@ void Dataset::Private::addFetched()
     const std::size_t end = rows.size();
     const std::size_t first = end - unprocessed;
     processing = true;
-    try {
-        inferTypes(first, end);
-        if (hasCalcFields && q.OnCalcFields)
-            for (std::size_t i = first; i < end; ++i)
-                calculateRow(*rows[i]);
-        for (std::size_t i = first; i < end; ++i)
-            if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
-                view.push_back(rows[i].get());
-    } catch (...) {
+    // Done with, even when a handler throws: never processed twice.
+    const auto done = qScopeGuard([&] {
         processing = false;
-        throw;
-    }
-    processing = false;
-    unprocessed -= end - first;
+        unprocessed -= end - first;
+    });
+    inferTypes(first, end);
+    if (hasCalcFields && q.OnCalcFields)
+        for (std::size_t i = first; i < end; ++i)
+            calculateRow(*rows[i]);
+    for (std::size_t i = first; i < end; ++i)
+        if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
+            view.push_back(rows[i].get());
 }
 
 void Dataset::Private::finishFetch()

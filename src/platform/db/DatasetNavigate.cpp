@@ -2,6 +2,7 @@
 #include "DatasetPrivate.h"
 #include "FieldConvert.h"
 
+#include <QScopeGuard>
 #include <utility>
 
 namespace zorva::db {
@@ -198,16 +199,10 @@ void Dataset::Private::rebuildView()
     view.reserve(rows.size());
     // By index, and only the rows processed: a filter that makes the session write has the
     // rows left read meanwhile, processed after.
-    const bool wasProcessing = std::exchange(processing, true);
-    try {
-        for (std::size_t i = 0; i + unprocessed < rows.size(); ++i)
-            if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
-                view.push_back(rows[i].get());
-    } catch (...) {
-        processing = wasProcessing;
-        throw;
-    }
-    processing = wasProcessing;
+    const auto restore = qScopeGuard([this, was = std::exchange(processing, true)] { processing = was; });
+    for (std::size_t i = 0; i + unprocessed < rows.size(); ++i)
+        if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
+            view.push_back(rows[i].get());
 }
 
 bool Dataset::Filtered() const { return d_->filtered; }
