@@ -288,11 +288,11 @@ void Dataset::Private::addFetched()
             view.push_back(rows[i].get());
 }
 
+// Asked by the connection, inside someone else's write, commit or teardown: the rows are read
+// there, and the dataset's handlers run on them when they are next asked for.
 void Dataset::Private::finishFetch()
 {
     readMore(kAllRows);
-    if (!processing)
-        fetchAll();
 }
 
 void Dataset::Private::dropPending()

@@ -123,7 +123,7 @@ public:
     // ends a transaction, or would otherwise see the database other than as it was then.
     // The visible rows read so far, without reading more.
     int FetchedRecordCount() const;
-    // True while the statement has rows not read yet.
+    // True while rows are left to fetch.
     bool CanFetchMore() const;
     // Reads until `rows` more rows are visible or the statement has none left.
     void FetchMore(int rows);

@@ -90,8 +90,8 @@ struct Dataset::Private final : PendingFetch {
     std::weak_ptr<HandleState> pendingOn;
     bool stepping = false;   // in the statement
     bool processing = false; // in the types, calculated fields and filter of rows read
-    // Rows at the end of `rows` read but not processed yet: a handler run while processing
-    // made the session write, so the rest of the statement was read first.
+    // Rows at the end of `rows` read but not processed yet: the session was about to write
+    // (or a transaction to start or end), so the rest of the statement was read first.
     std::size_t unprocessed = 0;
     std::vector<Field*> inferring;
 

@@ -219,7 +219,6 @@ TEST_P(DatasetFetchInterrupted, StillGivesTheRowsAFullReadBeforeItWould)
     ds.MoveBy(10);
     ASSERT_TRUE(ds.CanFetchMore());
     GetParam().run(*db);
-    EXPECT_FALSE(ds.CanFetchMore()); // it read the rest first
     EXPECT_EQ(ds.RecNo(), 11);
     EXPECT_EQ(walk(ds), expected);
     db->rollback();
@@ -301,7 +300,6 @@ TEST_F(DatasetFetchTest, ItsConnectionGoingItReadsTheRestFirst)
     onCopy.Open();
     ASSERT_TRUE(onCopy.CanFetchMore());
     copy.reset();
-    EXPECT_FALSE(onCopy.CanFetchMore());
     EXPECT_EQ(walk(onCopy), expected);
 }
 
@@ -321,6 +319,25 @@ TEST_F(DatasetFetchTest, CalculatedFieldsOfEveryBatch)
     ds.Open();
     ds.SetRecNo(220);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("DOBRO")).AsInteger(), 440);
+}
+
+TEST_F(DatasetFetchTest, RowsReadForAnotherWriteRunTheHandlersWhenAskedFor)
+{
+    int calculated = 0;
+    ds.AddField(QStringLiteral("DOBRO"), FieldType::Integer, 0, FieldKind::Calculated);
+    ds.OnCalcFields = [&](Dataset& d) {
+        ++calculated;
+        d.FieldByName(QStringLiteral("DOBRO")).SetValue(d.Fields(0).AsInteger() * 2);
+    };
+    ds.Open();
+    EXPECT_EQ(calculated, kBatch);
+    Query::run(*db, QStringLiteral("UPDATE ITEM SET NOME = 'X'"));
+    EXPECT_EQ(calculated, kBatch); // read inside the write, not calculated there
+    EXPECT_EQ(ds.FetchedRecordCount(), kBatch);
+    ds.Last();
+    EXPECT_EQ(calculated, kRows);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("DOBRO")).AsInteger(), 2 * kRows);
+    EXPECT_EQ(walk(ds), expected);
 }
 
 TEST_F(DatasetFetchTest, AHandlerThatWritesHasTheRestReadFirst)
@@ -382,7 +399,6 @@ TEST_F(DatasetFetchSessions, AnotherSessionsCommitShowsToTheNextReadAndNotToTheR
     // The session's next read sees the database as it is now, as it would have had the
     // dataset read every row at open.
     EXPECT_EQ(Query::scalar(*mine, QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 201);
-    EXPECT_FALSE(ds.CanFetchMore());
     EXPECT_EQ(walk(ds), expected);
 }
 
