@@ -1,6 +1,9 @@
 // The console at a large carrier's scale: 1,000,000 CT-es over three years and four companies
 // (about a thousand a day), each with a vehicle and a driver. Prints, as a table:
-// - the time from Ex_F_Cte to today's list shown (company 1, its issuer, the period ticked);
+// - the time from Ex_F_Cte to today's list shown (company 1, its issuer, the period ticked), and
+//   the heap the open console holds;
+// - a list of every row of one company (a quarter of a million CT-es) in a grid: the time to
+//   its first rows shown and the heap held then, against reading every row at open;
 // - the time to all rows of one month of that company, and the heap bytes per fetched row;
 // - the list through the Dataset against the same statement stepped raw;
 // - a plain Dataset open-and-walk against a raw Query.
@@ -23,6 +26,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QThread>
 #include <algorithm>
@@ -142,6 +146,26 @@ std::size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
+// The process's peak resident memory so far, in bytes (VmHWM).
+std::size_t peakResident()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    static const QRegularExpression hwm(QStringLiteral("VmHWM:\\s*(\\d+) kB"));
+    const auto m = hwm.match(QString::fromLatin1(status.readAll()));
+    return m.hasMatch() ? std::size_t(m.captured(1).toULongLong()) * 1024 : 0;
+}
+
+QString mebibytes(std::size_t bytes)
+{
+    return QStringLiteral("%1 MiB").arg(bytes / 1048576.0, 0, 'f', 1);
+}
+
+// The day of the newest CT-e of the database: the benchmark's "today", whenever it runs (the
+// database clock is moved there).
+QDate benchToday;
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -181,7 +205,7 @@ void planOfTodaysList(db::Connection& c)
     f.codigoEmpresa = dbside::kDemoCompany;
     f.codigoEntidade = dbside::kDemoEmitente;
     f.periodo = true;
-    f.dataInicial = f.dataFinal = QDateTime(QDate::currentDate(), QTime(0, 0));
+    f.dataInicial = f.dataFinal = QDateTime(benchToday, QTime(0, 0));
     const QByteArray sql = "EXPLAIN QUERY PLAN " + c.translate(CteListQuery::SQL(f).join(u'\n')).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(c.handle(), sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -204,16 +228,26 @@ void consoleToTodaysList(db::Connection& c)
     LoadModule();
     DBSync(c.sessionHandle());
     int rows = 0;
+    int fetched = 0;
+    std::size_t held = 0;
+    const std::size_t peakBefore = peakResident();
     const double seconds = medianSeconds([&] {
+        const std::size_t before = heapInUse();
         Ex_F_Cte(false);
         auto* grid = F_Cte->findChild<ui::TcxGrid*>(QStringLiteral("cxgCTe"));
         QCoreApplication::processEvents();
-        rows = grid ? grid->RowCount() : -1;
+        // the rows the grid has (it reads more as it scrolls), not RowCount(), which reads all
+        rows = grid ? grid->model()->rowCount() : -1;
+        fetched = grid && grid->DataSet() ? grid->DataSet()->FetchedRecordCount() : -1;
+        held = heapInUse() - before;
         F_Cte->Close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     });
-    report(QStringLiteral("Ex_F_Cte to today's list shown (%1 rows)").arg(rows),
+    const std::size_t peakGrowth = peakResident() - peakBefore;
+    report(QStringLiteral("Ex_F_Cte to today's list shown (%1 rows shown, %2 read)").arg(rows).arg(fetched),
            QStringLiteral("%1 s").arg(seconds, 0, 'f', 3), QStringLiteral("< 0.2 s"));
+    report(QStringLiteral("Heap held by the open console; growth of the process's peak resident memory while opening it five times"),
+           QStringLiteral("%1; %2").arg(mebibytes(held), mebibytes(peakGrowth)));
     LibExit();
 }
 
@@ -223,7 +257,7 @@ CteListaFiltro monthOfCompany1()
     f.codigoEmpresa = dbside::kDemoCompany;
     f.codigoEntidade = dbside::kDemoEmitente;
     f.periodo = true;
-    const QDate today = QDate::currentDate();
+    const QDate today = benchToday;
     f.dataInicial = QDateTime(today.addDays(-30), QTime(0, 0));
     f.dataFinal = QDateTime(today, QTime(0, 0));
     return f;
@@ -251,6 +285,46 @@ void monthThroughTheDataset(db::Connection& c, double& listSeconds)
            QStringLiteral("%1 s").arg(listSeconds, 0, 'f', 3));
     report(QStringLiteral("Heap bytes per fetched row of the console's list (%1 fields)").arg(fields),
            QString::number(rows ? bytes / std::size_t(rows) : 0), QStringLiteral("< 3072"));
+}
+
+// Every row of company 1 in a grid, as the console lists them with the period unticked: the
+// time to the first rows shown and the heap held then, reading on demand and reading every row
+// at open (as the dataset did before it fetched on demand).
+void allRowsOfCompany1(db::Connection& c)
+{
+    CteListaFiltro f;
+    f.codigoEmpresa = dbside::kDemoCompany;
+    f.codigoEntidade = dbside::kDemoEmitente;
+    for (const bool everyRowAtOpen : {false, true}) {
+        int shown = 0;
+        int fetched = 0;
+        std::size_t held = 0;
+        const double seconds = medianSeconds([&] {
+            db::Dataset list;
+            list.SetConnection(&c);
+            CteListQuery::Prepare(list, f);
+            db::DataSource source;
+            source.SetDataSet(&list);
+            ui::TDBGrid grid;
+            grid.setDataSource(&source);
+            grid.resize(1000, 600);
+            grid.show();
+            const std::size_t before = heapInUse();
+            list.Open();
+            if (everyRowAtOpen)
+                list.FetchAll();
+            QCoreApplication::processEvents();
+            shown = grid.model()->rowCount();
+            fetched = list.FetchedRecordCount();
+            held = heapInUse() - before;
+        }, 3);
+        report(everyRowAtOpen
+                   ? QStringLiteral("Every row of company 1 read at open (%1 rows), then shown: time; heap held").arg(fetched)
+                   : QStringLiteral("Every row of company 1 listed in a grid: time to the first rows shown (%1 shown, %2 read); heap held")
+                         .arg(shown)
+                         .arg(fetched),
+               QStringLiteral("%1 s; %2").arg(seconds, 0, 'f', 3).arg(mebibytes(held)));
+    }
 }
 
 // The same statement and parameters stepped raw, every value read.
@@ -334,9 +408,16 @@ int main(int argc, char** argv)
     auto c = openDatabase();
     report(QStringLiteral("CT-es in the database"),
            QString::number(db::Query::scalar(*c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE")).toLongLong()));
+    // The database's CT-es end on the day it was built (its first copy's): the clock goes back there.
+    benchToday = db::Query::scalar(*c, QStringLiteral("SELECT DATA_EMISSAO FROM ZORVA_FIS.CTE WHERE ID_CTE = :id"),
+                                   {{QStringLiteral("id"), kFirstId}})
+                     .toDateTime()
+                     .date();
+    c->setClockOffset(double(QDate::currentDate().daysTo(benchToday)) * 86400);
 
     planOfTodaysList(*c);
     consoleToTodaysList(*c);
+    allRowsOfCompany1(*c);
     double list = 0;
     monthThroughTheDataset(*c, list);
     const double raw = monthRaw(*c);

@@ -57,7 +57,9 @@ void BM_RawQuery(benchmark::State& state)
 }
 BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond);
 
-void BM_DatasetOpenAndWalk(benchmark::State& state)
+// Open and walk; `everyRowAtOpen`: read every row at open, as the dataset did before it fetched
+// on demand (the walk then only moves).
+void openAndWalk(benchmark::State& state, bool everyRowAtOpen)
 {
     Connection& db = database();
     for (auto _ : state) {
@@ -65,6 +67,8 @@ void BM_DatasetOpenAndWalk(benchmark::State& state)
         ds.SetConnection(&db);
         ds.SQL.SetText(kSelect);
         ds.Open();
+        if (everyRowAtOpen)
+            ds.FetchAll();
         const int columns = ds.FieldCount();
         int rows = 0;
         for (ds.First(); !ds.Eof(); ds.Next()) {
@@ -75,7 +79,18 @@ void BM_DatasetOpenAndWalk(benchmark::State& state)
         benchmark::DoNotOptimize(rows);
     }
 }
+
+void BM_DatasetOpenAndWalk(benchmark::State& state)
+{
+    openAndWalk(state, false);
+}
 BENCHMARK(BM_DatasetOpenAndWalk)->Unit(benchmark::kMillisecond);
+
+void BM_DatasetReadAllAtOpenAndWalk(benchmark::State& state)
+{
+    openAndWalk(state, true);
+}
+BENCHMARK(BM_DatasetReadAllAtOpenAndWalk)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration so that the ratio can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace zorva::db {
@@ -41,6 +42,78 @@ void checkIdentifier(const QString& name, const char* what)
 HandleState::HandleState(sqlite3* handle)
     : db(handle)
 {
+}
+
+HandleState::~HandleState()
+{
+    sqlite3_close_v2(watcher);
+}
+
+bool HandleState::readersMayStayOpen()
+{
+    if (canLeaveOpen < 0) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (!file || !*file) {
+            canLeaveOpen = 1;
+        } else {
+            SqliteStatement mode(db, QStringLiteral("PRAGMA journal_mode"));
+            canLeaveOpen = mode.step() && mode.column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        }
+    }
+    return canLeaveOpen == 1;
+}
+
+quint64 HandleState::commitCount()
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file)
+        return 0;
+    if (!watcher) {
+        const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
+        if (sqlite3_open_v2(file, &watcher, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(watcher);
+            watcher = nullptr;
+            return ~quint64(0); // unknown: as if someone had committed
+        }
+        sqlite3_busy_timeout(watcher, kBusyTimeoutMs);
+    }
+    // Counts the commits of every connection but the watcher itself, other processes included.
+    SqliteStatement version(watcher, QStringLiteral("PRAGMA data_version"));
+    return version.step() ? quint64(version.column(0).toLongLong()) : ~quint64(0);
+}
+
+void HandleState::finishPendingFetches()
+{
+    const std::vector<PendingFetch*> readers = pendingFetches;
+    for (PendingFetch* reader : readers) {
+        const bool stillThere = std::find(pendingFetches.begin(), pendingFetches.end(), reader) != pendingFetches.end();
+        if (stillThere && !reader->fetching())
+            reader->finishFetch();
+    }
+}
+
+void HandleState::beforeRead()
+{
+    if (pendingFetches.empty() || !sqlite3_get_autocommit(db))
+        return;
+    const bool anyIdle = std::any_of(pendingFetches.begin(), pendingFetches.end(),
+                                     [](const PendingFetch* reader) { return !reader->fetching(); });
+    if (anyIdle && commitCount() != pendingSince)
+        finishPendingFetches();
+}
+
+void HandleState::addPendingFetch(PendingFetch* reader, quint64 since)
+{
+    if (pendingFetches.empty())
+        pendingSince = since;
+    pendingFetches.push_back(reader);
+}
+
+void HandleState::removePendingFetch(PendingFetch* reader)
+{
+    std::erase(pendingFetches, reader);
+    if (pendingFetches.empty())
+        pendingSince = 0;
 }
 
 std::shared_ptr<HandleState> HandleState::forHandle(sqlite3* handle)
@@ -109,6 +182,28 @@ double HandleState::now() const
     return toJulianDay(nowDateTime());
 }
 
+PendingFetchStart startPendingFetch(Connection& connection)
+{
+    HandleState& state = connection.d()->ready();
+    PendingFetchStart start;
+    start.mayStayOpen = state.readersMayStayOpen();
+    if (start.mayStayOpen)
+        start.since = state.commitCount();
+    return start;
+}
+
+std::weak_ptr<HandleState> addPendingFetch(Connection& connection, PendingFetch* reader, quint64 since)
+{
+    connection.d()->ready().addPendingFetch(reader, since);
+    return connection.d()->state;
+}
+
+void removePendingFetch(const std::weak_ptr<HandleState>& handle, PendingFetch* reader)
+{
+    if (const auto state = handle.lock())
+        state->removePendingFetch(reader);
+}
+
 // --- StatementCache ------------------------------------------------------------------------
 
 sqlite3_stmt* StatementCache::take(const QString& text)
@@ -163,6 +258,8 @@ void Connection::Private::unbind()
 {
     if (!handle)
         return;
+    // Readers on the handle may be reading through this connection: they finish while it is here.
+    state->finishPendingFetches();
     auto& list = state->connections;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
     if (list.empty())
@@ -384,9 +481,18 @@ QString Connection::param(const QString& name) const
     return {};
 }
 
+// Before the handle's transaction starts or ends, or it writes outside the statements of
+// Query: the readers with rows left read them first (see PendingFetch).
+void Connection::Private::settleReaders()
+{
+    if (state)
+        state->finishPendingFetches();
+}
+
 void Connection::startTransaction()
 {
     d_->ready();
+    d_->settleReaders();
     if (inTransaction())
         throw DbError(QStringLiteral("A transaction is already active on %1").arg(d_->name));
     execNative(d_->handle, QStringLiteral("BEGIN IMMEDIATE"));
@@ -394,12 +500,14 @@ void Connection::startTransaction()
 
 void Connection::commit()
 {
+    d_->settleReaders();
     if (inTransaction())
         execNative(d_->handle, QStringLiteral("COMMIT"));
 }
 
 void Connection::rollback()
 {
+    d_->settleReaders();
     if (inTransaction())
         execNative(d_->handle, QStringLiteral("ROLLBACK"));
 }
@@ -413,6 +521,7 @@ void Connection::savepoint(const QString& name)
 {
     checkIdentifier(name, "savepoint");
     d_->ready();
+    d_->settleReaders();
     execNative(d_->handle, QStringLiteral("SAVEPOINT ") + quotedName(name));
 }
 
@@ -420,6 +529,7 @@ void Connection::releaseSavepoint(const QString& name)
 {
     checkIdentifier(name, "savepoint");
     d_->ready();
+    d_->settleReaders();
     execNative(d_->handle, QStringLiteral("RELEASE ") + quotedName(name));
 }
 
@@ -427,6 +537,7 @@ void Connection::rollbackToSavepoint(const QString& name)
 {
     checkIdentifier(name, "savepoint");
     d_->ready();
+    d_->settleReaders();
     execNative(d_->handle, QStringLiteral("ROLLBACK TO ") + quotedName(name));
 }
 
@@ -451,7 +562,9 @@ QString Connection::translate(const QString& sql) const
 
 void Connection::setClockOffset(double seconds)
 {
-    d_->ready().clockOffset = seconds;
+    d_->ready();
+    d_->settleReaders(); // their rows would read the clock as it was
+    d_->state->clockOffset = seconds;
 }
 
 double Connection::clockOffset() const
@@ -463,6 +576,7 @@ void Connection::attachLink(const QString& linkName, const QString& path)
 {
     checkIdentifier(linkName, "database link");
     HandleState& state = d_->ready();
+    d_->settleReaders();
     const QString attached = linkName.toUpper();
     SqliteStatement attach(d_->handle, QStringLiteral("ATTACH DATABASE ?1 AS ") + quotedName(attached));
     attach.bind(1, path);
@@ -489,6 +603,7 @@ QStringList Connection::enabledRoles() const
 void Connection::setSessionValue(const QString& name, const QVariant& value)
 {
     d_->ready();
+    d_->settleReaders();
     SqliteStatement write(d_->handle, QStringLiteral(
         "INSERT INTO temp.ZORVA_SESSION_CONTEXT (NAME, VALUE) VALUES (?1, ?2) "
         "ON CONFLICT (NAME) DO UPDATE SET VALUE = excluded.VALUE"));

@@ -1,6 +1,7 @@
 #pragma once
 // Internals shared by Connection, Query and the SQL functions. Not for use outside platform/db.
 #include "Connection.h"
+#include "DatasetPendingFetch.h"
 #include "RoutineRegistry.h"
 #include "Translator.h"
 
@@ -27,6 +28,7 @@ struct ColumnRule {
 };
 
 struct HandleState;
+
 using SqlFunctionBody = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 // User data of every SQL function this layer registers.
@@ -91,6 +93,29 @@ struct HandleState {
     StatementCache statements;
     std::map<QString, std::vector<ColumnRule>> columnRules; // by table, read once
 
+    // Readers with rows left, oldest first, and what the file's commits stood at when the first
+    // of them began: while any is open the handle reads that moment's database.
+    std::vector<PendingFetch*> pendingFetches;
+    quint64 pendingSince = 0;
+    // A second, read-only handle on the same file, only to learn whether anyone committed.
+    sqlite3* watcher = nullptr;
+    int canLeaveOpen = -1; // -1: not yet known
+
+    // Whether a reader may leave its statement open on this handle: an in-memory database, or
+    // a file in WAL mode (elsewhere an open read would hold off every other writer).
+    bool readersMayStayOpen();
+    // A number that changes whenever anyone commits to the file (0 in memory).
+    quint64 commitCount();
+    // Makes every reader with rows left read the rest (those stepping right now excepted:
+    // they are the ones running the statement that asks).
+    void finishPendingFetches();
+    // Before a statement that only reads: outside a transaction it would read the moment the
+    // oldest open reader began, so when someone committed since, the readers finish first.
+    void beforeRead();
+    void addPendingFetch(PendingFetch* reader, quint64 since);
+    void removePendingFetch(PendingFetch* reader);
+    ~HandleState();
+
     Connection& connection() const; // the newest Connection on the handle
     void ensureReady();             // installs functions and temp objects when needed
     std::shared_ptr<const Translation> translate(const QString& sql);
@@ -115,6 +140,7 @@ struct Connection::Private {
     void bind(sqlite3* db, bool owning);
     void unbind();
     HandleState& ready(); // throws when not connected
+    void settleReaders();
 };
 
 // --- helpers shared by the implementation files ---

@@ -6,6 +6,7 @@
 #include "FieldConvert.h"
 #include "Query.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace zorva::db {
@@ -72,6 +73,7 @@ void Dataset::CloseDatasetsOn(const Connection& connection)
 
 Dataset::~Dataset()
 {
+    d_->dropPending();
     forget(this);
     d_->masterLink.SetDataSource(nullptr);
     const std::vector<DataSource*> sources = d_->sources;
@@ -172,6 +174,8 @@ void Dataset::Close()
     if (!Active())
         return;
     d_->fire(BeforeClose);
+    d_->dropPending();
+    d_->unprocessed = 0;
     d_->rows.clear();
     d_->view.clear();
     d_->editBuf.clear();
@@ -194,32 +198,108 @@ void Dataset::SetActive(bool active)
         Close();
 }
 
+// Opens the statement and reads its first rows. The statement stays open with the rest until
+// they are asked for, unless the handle cannot leave a reader open (see PendingFetch) or the
+// statement writes.
 void Dataset::Private::fetch()
 {
+    dropPending();
     rows.clear();
     view.clear();
+    unprocessed = 0;
+    inferring.clear();
     if (inMemory) {
         layoutFields({});
         return;
     }
     paramsFromMaster();
     Connection& connection = q.GetConnection();
-    const QString sql = statementText();
-    Query query(connection, sql);
-    bindParams(query);
-    query.exec();
+    // Taken before the statement reads: a commit in between counts as one after.
+    const PendingFetchStart start = startPendingFetch(connection);
+    auto query = std::make_unique<Query>(connection, statementText());
+    bindParams(*query);
+    query->exec();
     // Sizes come as the columns' tables declare them ("VARCHAR2(30)", "NUMBER(15,2)");
     // columns of expressions have none.
     std::vector<ColumnInfo> columns;
-    for (int i = 0; i < query.columnCount(); ++i)
-        columns.push_back({query.columnName(i), fieldTypeOf(query.columnType(i)), query.columnSize(i), query.columnScale(i)});
+    for (int i = 0; i < query->columnCount(); ++i)
+        columns.push_back({query->columnName(i), fieldTypeOf(query->columnType(i)), query->columnSize(i), query->columnScale(i)});
     layoutFields(columns);
-    readRows(query);
-    inferTypes();
+    for (Field* f : fields)
+        if (f->type_ == FieldType::Unknown && f->kind_ == FieldKind::Data)
+            inferring.push_back(f);
+    const bool leaveOpen = start.mayStayOpen && query->readsOnly();
+    pending = std::move(query);
+    // Registered before the first handler runs: one that writes has the rest read first.
+    if (leaveOpen)
+        pendingOn = addPendingFetch(connection, this, start.since);
+    fetchUntil(leaveOpen ? kFetchBatch : kAllRows);
+}
+
+void Dataset::Private::fetchUntil(std::size_t visible)
+{
+    if (stepping || processing)
+        return;
+    while (moreToFetch() && view.size() < visible) {
+        if (unprocessed == 0)
+            readMore(visible == kAllRows ? kAllRows : std::max(kFetchBatch, visible - view.size()));
+        addFetched();
+    }
+}
+
+void Dataset::Private::readMore(std::size_t count)
+{
+    if (!pending || stepping)
+        return;
+    stepping = true;
+    const std::size_t before = rows.size();
+    const auto counted = qScopeGuard([&] {
+        stepping = false;
+        unprocessed += rows.size() - before;
+    });
+    try {
+        if (!readRows(*pending, count))
+            dropPending();
+    } catch (...) {
+        dropPending();
+        throw;
+    }
+}
+
+// The handlers (calculated fields, the filter) run with the statement at rest: one that makes
+// the session write has the rest of the statement read first (finishFetch), and those rows
+// are processed after these, in order.
+void Dataset::Private::addFetched()
+{
+    const std::size_t end = rows.size();
+    const std::size_t first = end - unprocessed;
+    processing = true;
+    // Done with, even when a handler throws: never processed twice.
+    const auto done = qScopeGuard([&] {
+        processing = false;
+        unprocessed -= end - first;
+    });
+    inferTypes(first, end);
     if (hasCalcFields && q.OnCalcFields)
-        for (auto& row : rows)
-            calculateRow(*row);
-    rebuildView();
+        for (std::size_t i = first; i < end; ++i)
+            calculateRow(*rows[i]);
+    for (std::size_t i = first; i < end; ++i)
+        if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
+            view.push_back(rows[i].get());
+}
+
+// Asked by the connection, inside someone else's write, commit or teardown: the rows are read
+// there, and the dataset's handlers run on them when they are next asked for.
+void Dataset::Private::finishFetch()
+{
+    readMore(kAllRows);
+}
+
+void Dataset::Private::dropPending()
+{
+    removePendingFetch(pendingOn, this);
+    pendingOn.reset();
+    pending.reset(); // the statement goes back to the connection's cache, reset
 }
 
 Field& Dataset::Private::fieldForColumn(const QString& name, std::vector<Field*>& layout)
@@ -275,11 +355,13 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
 }
 
 // Data fields come first, in column order: column i is field i.
-void Dataset::Private::readRows(Query& query)
+bool Dataset::Private::readRows(Query& query, std::size_t count)
 {
     const int columns = query.columnCount();
     PackedRow::Builder builder;
-    while (query.next()) {
+    for (std::size_t read = 0; read < count; ++read) {
+        if (!query.next())
+            return false;
         auto row = std::make_unique<Row>();
         row->id = nextRowId++;
         builder.start(fields.size());
@@ -288,24 +370,24 @@ void Dataset::Private::readRows(Query& query)
         row->values = builder.build();
         rows.push_back(std::move(row));
     }
+    return true;
 }
 
 // Columns of expressions have no declared type: their values tell it (a number column with
-// any fraction is a float one).
-void Dataset::Private::inferTypes()
+// any fraction is a float one), as the rows from `first` to `end` are read.
+void Dataset::Private::inferTypes(std::size_t first, std::size_t end)
 {
-    for (Field* f : fields) {
-        if (f->type_ != FieldType::Unknown || f->kind_ != FieldKind::Data)
-            continue;
-        for (const auto& row : rows) {
-            const FieldType t = convert::typeOf(row->values.at(f->index_));
+    std::erase_if(inferring, [&](Field* f) {
+        for (std::size_t i = first; i < end; ++i) {
+            const FieldType t = convert::typeOf(rows[i]->values.at(f->index_));
             if (t == FieldType::Unknown)
                 continue;
             f->type_ = t;
             if (t != FieldType::Integer)
-                break;
+                return true;
         }
-    }
+        return false;
+    });
 }
 
 void Dataset::Private::calculateRow(Row& row)
@@ -338,6 +420,7 @@ void Dataset::Refresh()
     if (!d_->inMemory) {
         const int position = d_->cursor;
         d_->fetch();
+        d_->hasRow(position);
         d_->cursor = d_->view.empty() ? -1 : qBound(0, position, int(d_->view.size()) - 1);
         d_->bof = d_->eof = d_->view.empty();
         d_->notify(DataEvent::DataSetChange);

@@ -113,7 +113,21 @@ public:
     // 1-based position of the current record; 0 when there is none.
     int RecNo() const;
     void SetRecNo(int recNo);
+    // Every visible row: reads whatever the statement still has.
     int RecordCount() const;
+
+    // Fetching on demand: a dataset on a statement reads its first rows at open and more as
+    // they are asked for (moving onto them, RecordCount, Last, Locate, Lookup, RowValue), so
+    // that a long list shows at once. What it reads is what reading every row at open would
+    // have given: the connection makes it read the rest before the session writes, starts or
+    // ends a transaction, or would otherwise see the database other than as it was then.
+    // The visible rows read so far, without reading more.
+    int FetchedRecordCount() const;
+    // True while rows are left to fetch.
+    bool CanFetchMore() const;
+    // Reads until `rows` more rows are visible or the statement has none left.
+    void FetchMore(int rows);
+    void FetchAll();
     // Key fields separated by ';'; one value, or a QVariantList with one per key field.
     bool Locate(const QString& keyFields, const QVariant& keyValues, LocateOptions options = 0);
     // The result field(s) of the first row matching the keys, without moving; null when none.

@@ -65,6 +65,10 @@ void Dataset::Private::beginInsert(bool append)
     fire(q.BeforeInsert);
     fire(q.BeforeScroll);
     beforeInsert = q.GetBookmark();
+    // An appended row comes after every row of the statement.
+    if (append)
+        fetchAll();
+    hasRow(0);
     auto row = std::make_unique<Row>();
     row->id = nextRowId++;
     row->values = PackedRow(fields.size());
@@ -213,6 +217,7 @@ void Dataset::Private::endEdit()
     modified = false;
     if (row && !accepts(*row)) {
         std::erase(view, row);
+        hasRow(cursor);
         cursor = qMin(cursor, int(view.size()) - 1);
         bof = eof = view.empty();
     }
@@ -274,6 +279,7 @@ void Dataset::Private::deleteCurrent()
         row->status = UpdateStatus::Deleted;
         std::erase(view, row);
     }
+    hasRow(cursor);
     cursor = qMin(cursor, int(view.size()) - 1);
     bof = eof = view.empty();
 }
@@ -395,9 +401,9 @@ void Dataset::CancelUpdates()
     Cancel();
     const Bookmark current = GetBookmark();
     std::erase_if(d_->rows, [](const std::unique_ptr<Row>& row) { return row->status == UpdateStatus::Inserted; });
-    for (const auto& row : d_->rows)
-        if (row->status != UpdateStatus::Unmodified)
-            d_->restoreRow(*row);
+    for (std::size_t i = 0; i < d_->rows.size(); ++i) // by index: see rebuildView
+        if (d_->rows[i]->status != UpdateStatus::Unmodified)
+            d_->restoreRow(*d_->rows[i]);
     d_->rebuildView();
     d_->placeCursor(current);
     d_->notify(DataEvent::DataSetChange);
@@ -412,6 +418,7 @@ void Dataset::RevertRecord()
         return;
     if (row->status == UpdateStatus::Inserted) {
         d_->removeRow(row);
+        d_->hasRow(d_->cursor);
         d_->cursor = qMin(d_->cursor, int(d_->view.size()) - 1);
         d_->bof = d_->eof = d_->view.empty();
     } else {

@@ -2,6 +2,9 @@
 #include "DatasetPrivate.h"
 #include "FieldConvert.h"
 
+#include <QScopeGuard>
+#include <utility>
+
 namespace zorva::db {
 
 void Dataset::First()
@@ -9,6 +12,7 @@ void Dataset::First()
     d_->checkActive();
     CheckBrowseMode();
     d_->fire(BeforeScroll);
+    d_->hasRow(0);
     d_->cursor = d_->view.empty() ? -1 : 0;
     d_->bof = true;
     d_->eof = d_->view.empty();
@@ -21,6 +25,7 @@ void Dataset::Last()
     d_->checkActive();
     CheckBrowseMode();
     d_->fire(BeforeScroll);
+    d_->fetchAll();
     d_->cursor = int(d_->view.size()) - 1;
     d_->eof = true;
     d_->bof = d_->view.empty();
@@ -40,6 +45,11 @@ int Dataset::MoveBy(int distance)
     d_->fire(BeforeScroll);
     if (!((distance > 0 && !d_->eof) || (distance < 0 && !d_->bof)))
         return 0;
+    if (distance > 0) {
+        const std::size_t wanted = std::size_t(qint64(d_->cursor) + distance + 1);
+        if (wanted > d_->view.size())
+            d_->fetchUntil(std::max(wanted, d_->view.size() + std::min(d_->view.size(), Private::kLargestWalkBatch)));
+    }
     const int last = int(d_->view.size()) - 1;
     int target = d_->cursor + distance;
     d_->bof = d_->eof = false;
@@ -63,17 +73,34 @@ int Dataset::MoveBy(int distance)
 
 bool Dataset::Eof() const { return d_->eof; }
 bool Dataset::Bof() const { return d_->bof; }
-bool Dataset::IsEmpty() const { return d_->view.empty(); }
+bool Dataset::IsEmpty() const { return !d_->hasRow(0); }
 int Dataset::RecNo() const { return d_->cursor + 1; }
-int Dataset::RecordCount() const { return int(d_->view.size()); }
+
+int Dataset::RecordCount() const
+{
+    d_->fetchAll();
+    return int(d_->view.size());
+}
+
+int Dataset::FetchedRecordCount() const { return int(d_->view.size()); }
+bool Dataset::CanFetchMore() const { return d_->moreToFetch(); }
+
+void Dataset::FetchMore(int rows)
+{
+    if (rows > 0)
+        d_->fetchUntil(d_->view.size() + std::size_t(rows));
+}
+
+void Dataset::FetchAll() { d_->fetchAll(); }
 
 void Dataset::SetRecNo(int recNo)
 {
     d_->checkActive();
     CheckBrowseMode();
+    d_->hasRow(recNo - 1);
     if (d_->view.empty())
         return;
-    const int target = qBound(1, recNo, RecordCount()) - 1;
+    const int target = qBound(1, recNo, int(d_->view.size())) - 1;
     if (target != d_->cursor)
         d_->moveTo(target);
 }
@@ -136,17 +163,20 @@ QVariant Dataset::RowValue(int row, int field) const
 {
     if (d_->editing() && row == d_->cursor)
         return d_->editBuf.at(field);
+    d_->hasRow(row);
     return d_->view.at(row)->values.at(field);
 }
 
 Bookmark Dataset::RowBookmark(int row) const
 {
+    d_->hasRow(row);
     return {d_->view.at(row)->id};
 }
 
 // Puts the cursor on the wanted row when it is still visible, else on the first row.
 void Dataset::Private::placeCursor(const Bookmark& wanted)
 {
+    hasRow(0);
     const int index = viewIndex(wanted.id);
     cursor = index >= 0 ? index : (view.empty() ? -1 : 0);
     bof = cursor <= 0;
@@ -167,9 +197,12 @@ void Dataset::Private::rebuildView()
 {
     view.clear();
     view.reserve(rows.size());
-    for (const auto& row : rows)
-        if (row->status != UpdateStatus::Deleted && accepts(*row))
-            view.push_back(row.get());
+    // By index, and only the rows processed: a filter that makes the session write has the
+    // rows left read meanwhile, processed after.
+    const auto restore = qScopeGuard([this, was = std::exchange(processing, true)] { processing = was; });
+    for (std::size_t i = 0; i + unprocessed < rows.size(); ++i)
+        if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
+            view.push_back(rows[i].get());
 }
 
 bool Dataset::Filtered() const { return d_->filtered; }
@@ -257,9 +290,9 @@ bool Dataset::Locate(const QString& keyFields, const QVariant& keyValues, Locate
     d_->checkActive();
     CheckBrowseMode();
     const Private::Keys k = d_->keys(keyFields, keyValues, options);
-    for (size_t i = 0; i < d_->view.size(); ++i) {
-        if (d_->matches(*d_->view[i], k)) {
-            d_->moveTo(int(i));
+    for (int i = 0; d_->hasRow(i); ++i) {
+        if (d_->matches(*d_->view[std::size_t(i)], k)) {
+            d_->moveTo(i);
             return true;
         }
     }
@@ -274,7 +307,8 @@ QVariant Dataset::Lookup(const QString& keyFields, const QVariant& keyValues, co
     std::vector<const Field*> results;
     for (const QString& name : resultFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         results.push_back(&FieldByName(name.trimmed()));
-    for (const Row* row : d_->view) {
+    for (int i = 0; d_->hasRow(i); ++i) {
+        const Row* row = d_->view[std::size_t(i)];
         if (!d_->matches(*row, k))
             continue;
         if (results.size() == 1)

@@ -2,7 +2,9 @@
 // Inside of a Dataset: the rows, the visible view of them, the cursor, the edit buffer and the
 // bookkeeping of cached updates. Shared by the dataset's source files and Field.
 #include "Dataset.h"
+#include "DatasetPendingFetch.h"
 #include "DatasetRow.h"
+#include "Query.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -10,8 +12,6 @@
 #include <vector>
 
 namespace zorva::db {
-
-class Query;
 
 struct Row {
     PackedRow values;
@@ -34,8 +34,14 @@ private:
     Dataset& detail_;
 };
 
-struct Dataset::Private {
+struct Dataset::Private final : PendingFetch {
     explicit Private(Dataset& owner) : q(owner), masterLink(owner) {}
+
+    // Rows read at open, and again each time more are asked for.
+    static constexpr std::size_t kFetchBatch = 100;
+    // A walk past the rows read reads as many again, up to this: few batches for a long walk.
+    static constexpr std::size_t kLargestWalkBatch = 10000;
+    static constexpr std::size_t kAllRows = std::size_t(-1);
 
     Dataset& q;
     Connection* connection = nullptr;
@@ -78,6 +84,17 @@ struct Dataset::Private {
     DatasetState disabledState = DatasetState::Inactive;
     int rowsAffected = 0;
 
+    // Fetching on demand: the statement while it has rows left, the handle it is registered
+    // on, and the data fields whose type the rows still tell (expressions have none declared).
+    std::unique_ptr<Query> pending;
+    std::weak_ptr<HandleState> pendingOn;
+    bool stepping = false;   // in the statement
+    bool processing = false; // in the types, calculated fields and filter of rows read
+    // Rows at the end of `rows` read but not processed yet: the session was about to write
+    // (or a transaction to start or end), so the rest of the statement was read first.
+    std::size_t unprocessed = 0;
+    std::vector<Field*> inferring;
+
     // Errors name the dataset, as the classic messages do.
     [[noreturn]] void fail(const QString& message) const;
     void checkActive() const;
@@ -102,6 +119,20 @@ struct Dataset::Private {
     void bindParams(Query& query) const;
     void paramsFromMaster();
     void fetch();
+    // Reads rows until `visible` rows are in the view or the statement has none left.
+    void fetchUntil(std::size_t visible);
+    void fetchAll() { fetchUntil(kAllRows); }
+    // Whether the view has a row at `index`, reading up to it when needed.
+    bool hasRow(int index) { if (index >= 0) fetchUntil(std::size_t(index) + 1); return index >= 0 && std::size_t(index) < view.size(); }
+    bool moreToFetch() const { return pending || unprocessed > 0; }
+    // Steps the statement for up to `count` rows, running no handler of the dataset.
+    void readMore(std::size_t count);
+    // The rows read and not processed: their types, calculated fields and place in the view.
+    void addFetched();
+    // Lets the statement go (back to the connection's cache) and leaves the registry.
+    void dropPending();
+    void finishFetch() override;
+    bool fetching() const override { return stepping; }
     struct ColumnInfo {
         QString name;
         FieldType type = FieldType::Unknown;
@@ -110,8 +141,9 @@ struct Dataset::Private {
     };
     void layoutFields(const std::vector<ColumnInfo>& columns);
     Field& fieldForColumn(const QString& name, std::vector<Field*>& layout);
-    void inferTypes();
-    void readRows(Query& query);
+    void inferTypes(std::size_t first, std::size_t end);
+    // Reads up to `count` rows; false once the statement has no more.
+    bool readRows(Query& query, std::size_t count);
     void calculate(std::vector<QVariant>& buffer, Row* row);
     // The calculated fields of a stored row.
     void calculateRow(Row& row);

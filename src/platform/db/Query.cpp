@@ -61,6 +61,20 @@ bool changesSchema(const Translation& t)
     return head == QLatin1String("CREATE") || head == QLatin1String("ALTER") || head == QLatin1String("DROP");
 }
 
+// BEGIN, COMMIT, SAVEPOINT...: SQLite calls them read-only, but they start or end what the
+// handle's open readers see.
+bool controlsTransaction(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    const QStringView head = QStringView(sql).mid(i);
+    for (const char* word : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"})
+        if (head.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 struct Query::Private {
@@ -78,6 +92,7 @@ struct Query::Private {
     QString cacheKey;
     bool hasRow = false;
     bool done = true;
+    bool readsOnly = false;
     int rows = 0;
     std::vector<Column> columns;
     int reprepares = 0; // of the statement when its columns were read
@@ -161,6 +176,11 @@ void Query::Private::bindAll()
 void Query::Private::runStatement(HandleState& state)
 {
     prepare(state);
+    readsOnly = sqlite3_stmt_readonly(stmt) && !controlsTransaction(translation->sql);
+    if (readsOnly)
+        state.beforeRead();
+    else
+        state.finishPendingFetches();
     bindAll();
     rows = 0;
     if (!columns.empty()) {
@@ -299,6 +319,9 @@ void Query::exec()
     }
     d_->hasRow = false;
     d_->rows = 0;
+    d_->readsOnly = false;
+    if (d_->translation->kind != StatementKind::Plain)
+        state.finishPendingFetches();
     d_->runSpecial(state);
     if (changesSchema(*d_->translation))
         state.statements.clear();
@@ -322,6 +345,11 @@ bool Query::next()
     if (rc != SQLITE_DONE)
         throwSqlite(d_->connection->handle(), d_->sql);
     return false;
+}
+
+bool Query::readsOnly() const
+{
+    return d_->readsOnly;
 }
 
 int Query::rowsAffected() const

@@ -39,6 +39,9 @@ public:
     bool next();
     // Rows written by the last exec() (for a block, by all of its statements).
     int rowsAffected() const;
+    // True when the last exec() ran one plain statement that only reads (no write, no
+    // transaction or savepoint started or ended).
+    bool readsOnly() const;
 
     // A self-committing block: its COMMIT commits everything pending on the connection, the
     // caller's earlier writes included, as the ERP's blocks that end in COMMIT do. Without this

@@ -167,9 +167,40 @@ public:
 
     db::Dataset* dataset() const { return Active() ? DataSet() : nullptr; }
 
+    // The rows the view knows of: the dataset's rows read so far, as the view has been told.
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() || !dataset() ? 0 : dataset()->RecordCount();
+        return parent.isValid() || !dataset() ? 0 : std::min(shown_, dataset()->FetchedRecordCount());
+    }
+
+    // The view asks for more rows as it scrolls to the last one it has (or while that one is
+    // in sight): the dataset reads a batch then.
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        db::Dataset* ds = dataset();
+        return !parent.isValid() && ds && (shown_ < ds->FetchedRecordCount() || ds->CanFetchMore());
+    }
+
+    void fetchMore(const QModelIndex& parent) override
+    {
+        db::Dataset* ds = dataset();
+        if (parent.isValid() || !ds)
+            return;
+        if (shown_ >= ds->FetchedRecordCount())
+            guarded([&] { ds->FetchMore(kRowsPerFetch); });
+        showFetched();
+    }
+
+    // Tells the view of the rows the dataset read since (for the grid, or for whoever asked it).
+    void showFetched()
+    {
+        db::Dataset* ds = dataset();
+        const int fetched = ds ? ds->FetchedRecordCount() : 0;
+        if (fetched <= shown_)
+            return;
+        beginInsertRows({}, shown_, fetched - 1);
+        shown_ = fetched;
+        endInsertRows();
     }
 
     int columnCount(const QModelIndex& parent = {}) const override
@@ -189,7 +220,7 @@ public:
         db::Dataset* ds = dataset();
         const TColumn& column = grid_.Columns(index.column());
         db::Field* field = column.Field();
-        if (!ds || !field || index.row() >= ds->RecordCount())
+        if (!ds || !field || index.row() >= ds->FetchedRecordCount())
             return {};
         const QVariant& value = ds->RowValue(index.row(), field->Index());
         switch (role) {
@@ -236,6 +267,7 @@ public:
     void reset()
     {
         beginResetModel();
+        shown_ = dataset() ? dataset()->FetchedRecordCount() : 0;
         endResetModel();
     }
 
@@ -301,7 +333,9 @@ private:
         return true;
     }
 
+    static constexpr int kRowsPerFetch = 100;
     TCustomDBGrid& grid_;
+    int shown_ = 0;
 };
 
 // ---- Footer: sums and counts under the columns ----
@@ -512,6 +546,10 @@ QVariantList TCustomDBGrid::SelectedKeys(const QString& keyField) const
 
 int TCustomDBGrid::RowCount() const
 {
+    if (db::Dataset* ds = model_->dataset()) {
+        ds->FetchAll();
+        model_->showFetched();
+    }
     return model_->rowCount();
 }
 
@@ -529,7 +567,7 @@ TCellStyle TCustomDBGrid::CellStyle(int row, int column) const
 {
     TCellStyle style;
     db::Dataset* ds = model_->dataset();
-    if (OnCellStyle && ds && row < ds->RecordCount())
+    if (OnCellStyle && ds && row < ds->FetchedRecordCount())
         guarded([&] { OnCellStyle(GridRow(*ds, row), Columns(column), style); });
     return style;
 }
@@ -593,6 +631,10 @@ void TCustomDBGrid::FitColumnsToContent()
     constexpr int kMaxWidth = 800;
     const QFontMetrics metrics(font());
     const int padding = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 8;
+    if (db::Dataset* ds = model_->dataset(); ds && ds->FetchedRecordCount() < kRowsMeasured) {
+        guarded([&] { ds->FetchMore(kRowsMeasured - ds->FetchedRecordCount()); });
+        model_->showFetched();
+    }
     const int rows = std::min(model_->rowCount(), kRowsMeasured);
     for (int i = 0; i < ColumnCount() && i < model_->columnCount(); ++i) {
         if (Columns(i).Width() > 0 || !Columns(i).Visible())
@@ -610,6 +652,11 @@ void TCustomDBGrid::refreshFooter()
     bool any = false;
     for (const auto& column : columns_)
         any = any || column->FooterKind() != fkNone;
+    // Sums and counts are of every row: the view shows them all then.
+    if (db::Dataset* ds = model_->dataset(); any && ds && ds->CanFetchMore()) {
+        guarded([&] { ds->FetchAll(); });
+        model_->showFetched();
+    }
     const int height = any ? fontMetrics().height() + 6 : 0;
     const QMargins margins = viewportMargins();
     if (margins.bottom() != height)
@@ -635,6 +682,7 @@ void TCustomDBGrid::syncCurrentRow()
 {
     db::Dataset* ds = model_->dataset();
     const int row = ds ? ds->RecNo() - 1 : -1;
+    model_->showFetched(); // the dataset may have moved onto rows it read just now
     if (row < 0 || row >= model_->rowCount())
         return;
     int column = currentIndex().isValid() ? currentIndex().column() : -1;

@@ -133,7 +133,8 @@ public:
     QList<int> SelectedRows() const;
     QVariantList SelectedKeys(const QString& keyField) const;
 
-    // What the grid shows, for whoever walks it: rows in view order.
+    // What the grid shows, for whoever walks it: rows in view order. The grid itself reads
+    // the dataset's rows as it scrolls to them; RowCount reads them all.
     int RowCount() const;
     GridRow Row(int row) const;
     QString CellText(int row, int column) const;
