@@ -29,7 +29,7 @@ void inserir(db::Connection& c, const QString& tabela, const Values& linha)
 Values com(Values base, const Values& extra)
 {
     for (const auto& [coluna, valor] : extra) {
-        auto it = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == coluna; });
+        auto it = std::find_if(base.begin(), base.end(), [&coluna = coluna](const auto& p) { return p.first == coluna; });
         if (it != base.end())
             it->second = valor;
         else

@@ -162,8 +162,9 @@ private:
             fail(QStringLiteral("ORA-00911: invalid character (%1)").arg(t.text));
         } else if (t.isSymbol("/")) {
             // Oracle divides as decimals: 10 / 4 is 2.5 and 1 / 24 an hour, where SQLite would
-            // divide two whole numbers as whole numbers.
-            text_ += QStringLiteral("* 1.0 /");
+            // divide two whole numbers as whole numbers. The blank after keeps a '*' that follows
+            // from making a comment of it.
+            text_ += QStringLiteral("* 1.0 / ");
             return;
         }
         text_ += t.text;
