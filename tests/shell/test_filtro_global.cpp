@@ -4,6 +4,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/DbError.h"
 #include "shell/C_FiltroGlobal.h"
+#include "main/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, CriterioQueEscreve, ::testing::Values(
     Criterio{"NumeroReservadoNumaSubconsulta",
              "ID_CTE IN (SELECT ZORVA_FIS.GERAR_NUMERO_CTE(1, 1, 'CTe') FROM DUAL) OR "
              "ZORVA_FIS.PKG_CTE.ATUALIZAR_CTE(ID_CTE) IS NULL"}),
-    [](const ::testing::TestParamInfo<Criterio>& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST(CriterioQueLe, StillFiltersThroughRoutinesThatRead)
 {

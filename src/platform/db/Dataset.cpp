@@ -280,9 +280,8 @@ void Dataset::Private::addFetched()
         unprocessed -= end - first;
     });
     inferTypes(first, end);
-    if (hasCalcFields && q.OnCalcFields)
-        for (std::size_t i = first; i < end; ++i)
-            calculateRow(*rows[i]);
+    for (std::size_t i = first; i < end; ++i)
+        calculateRow(*rows[i]);
     for (std::size_t i = first; i < end; ++i)
         if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
             view.push_back(rows[i].get());

@@ -4,7 +4,6 @@
 #include "FieldConvert.h"
 #include "TransactionGuard.h"
 
-#include <atomic>
 
 namespace zorva::db {
 
@@ -217,9 +216,7 @@ void Dataset::Private::endEdit()
     modified = false;
     if (row && !accepts(*row)) {
         std::erase(view, row);
-        hasRow(cursor);
-        cursor = qMin(cursor, int(view.size()) - 1);
-        bof = eof = view.empty();
+        keepCursorInView();
     }
     setState(DatasetState::Browse);
     notify(DataEvent::DataSetChange);
@@ -279,9 +276,7 @@ void Dataset::Private::deleteCurrent()
         row->status = UpdateStatus::Deleted;
         std::erase(view, row);
     }
-    hasRow(cursor);
-    cursor = qMin(cursor, int(view.size()) - 1);
-    bof = eof = view.empty();
+    keepCursorInView();
 }
 
 void Dataset::AppendRecord(const QVariantList& values)
@@ -418,9 +413,7 @@ void Dataset::RevertRecord()
         return;
     if (row->status == UpdateStatus::Inserted) {
         d_->removeRow(row);
-        d_->hasRow(d_->cursor);
-        d_->cursor = qMin(d_->cursor, int(d_->view.size()) - 1);
-        d_->bof = d_->eof = d_->view.empty();
+        d_->keepCursorInView();
     } else {
         d_->restoreRow(*row);
     }

@@ -125,6 +125,14 @@ struct Dataset::Private final : PendingFetch {
     // Whether the view has a row at `index`, reading up to it when needed.
     bool hasRow(int index) { if (index >= 0) fetchUntil(std::size_t(index) + 1); return index >= 0 && std::size_t(index) < view.size(); }
     bool moreToFetch() const { return pending || unprocessed > 0; }
+    // After a row left the view: the cursor on the row that took its place (read if needed), or
+    // on the last one.
+    void keepCursorInView()
+    {
+        hasRow(cursor);
+        cursor = qMin(cursor, int(view.size()) - 1);
+        bof = eof = view.empty();
+    }
     // Steps the statement for up to `count` rows, running no handler of the dataset.
     void readMore(std::size_t count);
     // The rows read and not processed: their types, calculated fields and place in the view.

@@ -51,11 +51,6 @@ bool endsOperand(const Token& t)
     }
 }
 
-bool isNamePart(const Token& t)
-{
-    return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
-}
-
 // Words whose presence makes an expression one of dates.
 bool isDateWord(const Tokens& t, size_t i)
 {
@@ -137,7 +132,7 @@ private:
             }
             return 0;
         }
-        if (!isNamePart(t) || isKeyword(t))
+        if (!t.isNamePart() || isKeyword(t))
             return 0;
         if (isDateWord(t_, i) && (t.isWord("DATE") || t.isWord("TIMESTAMP")))
             return next(i + 1, to) + 1;
@@ -147,7 +142,7 @@ private:
             if (dot >= to || !t_[dot].isSymbol("."))
                 break;
             const size_t part = next(dot + 1, to);
-            if (part >= to || !isNamePart(t_[part]))
+            if (part >= to || !t_[part].isNamePart())
                 break;
             end = part + 1;
         }
@@ -256,8 +251,6 @@ private:
         Tokens acc;
         copy(terms[0].from, terms[0].to, acc);
         for (size_t k = 0; k < ops.size(); ++k) {
-            Tokens operand;
-            copy(terms[k + 1].from, terms[k + 1].to, operand);
             Tokens joined;
             if (ops[k]->isSymbol("||")) {
                 joined.push_back(call(kConcatFunction));
@@ -272,12 +265,16 @@ private:
                 --k;
                 joined.push_back(verbatim(")"));
             } else if (dates) {
+                Tokens operand;
+                copy(terms[k + 1].from, terms[k + 1].to, operand);
                 joined.push_back(call(ops[k]->isSymbol("+") ? kAddFunction : kSubtractFunction));
                 joined.insert(joined.end(), acc.begin(), acc.end());
                 joined.push_back(verbatim(", "));
                 joined.insert(joined.end(), operand.begin(), operand.end());
                 joined.push_back(verbatim(")"));
             } else {
+                Tokens operand;
+                copy(terms[k + 1].from, terms[k + 1].to, operand);
                 joined = acc;
                 joined.push_back(verbatim(" "));
                 joined.push_back(*ops[k]);

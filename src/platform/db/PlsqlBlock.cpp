@@ -5,6 +5,8 @@
 #include "Query.h"
 #include "TransactionGuard.h"
 
+#include <QScopeGuard>
+
 namespace zorva::db {
 
 using sql::Token;
@@ -54,10 +56,7 @@ public:
         // A block is PL/SQL: the routines it calls may write, even from its expressions.
         HandleState& state = c_.d()->ready();
         ++state.plsqlDepth;
-        struct Leave {
-            HandleState& s;
-            ~Leave() { --s.plsqlDepth; }
-        } leave{state};
+        const auto leave = qScopeGuard([&state] { --state.plsqlDepth; });
         guard_ = std::make_unique<TransactionGuard>(c_);
         for (const Tokens& statement : sql::splitStatements(body))
             runStatement(statement);

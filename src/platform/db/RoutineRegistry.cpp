@@ -43,8 +43,8 @@ RoutineRegistry& RoutineRegistry::global()
     return registry;
 }
 
-void RoutineRegistry::add(const QString& name, RoutineBody body, std::vector<ParamMode> modes,
-                          RoutineAccess access)
+void RoutineRegistry::add(const QString& name, RoutineAccess access, RoutineBody body,
+                          std::vector<ParamMode> modes)
 {
     auto routine = std::make_shared<Routine>();
     routine->name = canonical(name);
@@ -53,12 +53,6 @@ void RoutineRegistry::add(const QString& name, RoutineBody body, std::vector<Par
     routine->access = access;
     routines_[routine->name] = routine;
     ++version_;
-}
-
-void RoutineRegistry::add(const QString& name, RoutineAccess access, RoutineBody body,
-                          std::vector<ParamMode> modes)
-{
-    add(name, std::move(body), std::move(modes), access);
 }
 
 void RoutineRegistry::addRowSource(const QString& name, const QStringList& columns,

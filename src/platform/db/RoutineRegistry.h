@@ -67,9 +67,11 @@ public:
     static RoutineRegistry& global();
 
     // Adds or replaces a routine. A routine that writes rows or session state says so.
-    void add(const QString& name, RoutineBody body, std::vector<ParamMode> modes = {},
-             RoutineAccess access = RoutineAccess::Reads);
     void add(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes = {});
+    void add(const QString& name, RoutineBody body, std::vector<ParamMode> modes = {})
+    {
+        add(name, RoutineAccess::Reads, std::move(body), std::move(modes));
+    }
     void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
                       RowSourceBody body);
     void remove(const QString& name);

@@ -70,7 +70,7 @@ qsizetype alternativeQuoteLength(const QString& s, qsizetype i)
     const QChar open = s[q + 2];
     if (open.isSpace())
         return 0;
-    const QChar close = open == u'[' ? u']' : open == u'(' ? u')' : open == u'{' ? u'}' : open == u'<' ? u'>' : open;
+    const QChar close = closingQuoteDelimiter(open);
     const qsizetype end = s.indexOf(QString(close) + u'\'', q + 3);
     return (end < 0 ? s.size() : end + 2) - i;
 }

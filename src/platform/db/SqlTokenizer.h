@@ -25,6 +25,8 @@ struct Token {
     bool isWord(const char* upperWord) const;
     bool isSymbol(const char* symbol) const;
     bool significant() const { return kind != TokenKind::Space && kind != TokenKind::Comment; }
+    // A word or a quoted name: a part of a dotted name.
+    bool isNamePart() const { return kind == TokenKind::Word || kind == TokenKind::Quoted; }
 };
 
 using Tokens = std::vector<Token>;
@@ -33,6 +35,12 @@ Tokens tokenize(const QString& sql);
 
 // Index of the next significant token at or after i; tokens.size() when none.
 size_t nextSignificant(const Tokens& tokens, size_t i);
+
+// The delimiter that closes a q-quoted literal opened by `open` (q'[...]', q'{...}', q'!...!').
+inline QChar closingQuoteDelimiter(QChar open)
+{
+    return open == u'[' ? u']' : open == u'(' ? u')' : open == u'{' ? u'}' : open == u'<' ? u'>' : open;
+}
 
 // Splits a script into statements at top-level semicolons, which are dropped. A PL/SQL block
 // (BEGIN/DECLARE ... END;) and a CREATE TRIGGER stay whole, the semicolons of their body

@@ -40,6 +40,12 @@ bool isKnownSchema(const QString& name)
     return knownSchemas().contains(name, Qt::CaseInsensitive);
 }
 
+// A quoted schema name keeps its case: only the exact name is a schema.
+bool namesKnownSchema(const QString& part, bool quoted)
+{
+    return quoted ? knownSchemas().contains(part) : isKnownSchema(part);
+}
+
 QString tableNameFor(const QString& schema, const QString& object)
 {
     return schema.toUpper() + QLatin1String("__") + object.toUpper();
@@ -226,7 +232,7 @@ private:
         if (j < t_.size() && t_[j].isWord("OF")) {
             do {
                 j = sql::nextSignificant(t_, j + 1);
-                if (j >= t_.size() || !isNamePart(t_[j]))
+                if (j >= t_.size() || !t_[j].isNamePart())
                     fail(QStringLiteral("ORA-00904: invalid identifier after FOR UPDATE OF"));
                 j = readChain(j).end;
                 j = sql::nextSignificant(t_, j);
@@ -267,18 +273,13 @@ private:
         return true;
     }
 
-    static bool isNamePart(const Token& t)
-    {
-        return t.kind == TokenKind::Word || t.kind == TokenKind::Quoted;
-    }
-
     // A quoted name followed by ".name": the start of a dotted name.
     bool dottedNameFollows(size_t i) const
     {
         size_t dot = 0;
         const Token* next = peek(i + 1, &dot);
         const Token* part = next && next->isSymbol(".") ? peek(dot + 1) : nullptr;
-        return part && isNamePart(*part);
+        return part && part->isNamePart();
     }
 
     // name [. name ...] [@link]: words or quoted names, blanks around the dots allowed.
@@ -298,7 +299,7 @@ private:
             size_t part = 0;
             const Token* d = peek(j, &dot);
             const Token* p = d && d->isSymbol(".") ? peek(dot + 1, &part) : nullptr;
-            if (!p || !isNamePart(*p))
+            if (!p || !p->isNamePart())
                 break;
             add(*p);
             j = part + 1;
@@ -392,7 +393,7 @@ private:
     static QString objectName(const Chain& c)
     {
         const qsizetype n = c.parts.size();
-        const bool schema = n >= 2 && (c.quoted[0] ? knownSchemas().contains(c.parts[0]) : isKnownSchema(c.parts[0]));
+        const bool schema = n >= 2 && namesKnownSchema(c.parts[0], c.quoted[0]);
         if (!schema)
             return c.written.join(u'.');
         QStringList out = c.written.mid(2);
@@ -429,7 +430,7 @@ private:
         }
         const qsizetype quote = text.indexOf(u'\''); // after q or nq
         const QChar open = text[quote + 1];
-        const QChar close = open == u'[' ? u']' : open == u'(' ? u')' : open == u'{' ? u'}' : open == u'<' ? u'>' : open;
+        const QChar close = sql::closingQuoteDelimiter(open);
         if (text.size() < quote + 4 || !text.endsWith(QString(close) + u'\''))
             fail(QStringLiteral("ORA-01756: quoted string not properly terminated"));
         const QString body = text.mid(quote + 2, text.size() - quote - 4);
@@ -599,7 +600,7 @@ QString createdObject(const Tokens& written)
     }
     if (parts.isEmpty())
         return {};
-    const bool schema = parts.size() >= 2 && (quoted[0] ? knownSchemas().contains(parts[0]) : isKnownSchema(parts[0]));
+    const bool schema = parts.size() >= 2 && namesKnownSchema(parts[0], quoted[0]);
     return schema ? parts[0] + QLatin1String("__") + parts[1] : parts.join(u'.');
 }
 

@@ -4,6 +4,7 @@
 #include "test_dataset_fixture.h"
 
 #include "platform/db/TransactionGuard.h"
+#include "main/CaseName.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -172,7 +173,7 @@ TEST_P(DatasetFetchCases, ReadsWhatItNeedsAndGivesWhatAFullReadWould)
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, DatasetFetchCases, ::testing::ValuesIn(kFetchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 // A statement the session runs while the dataset still has rows left; `inTransaction`: the
 // dataset was opened inside a transaction (and savepoint) that the statement ends.
@@ -225,7 +226,7 @@ TEST_P(DatasetFetchInterrupted, StillGivesTheRowsAFullReadBeforeItWould)
 }
 
 INSTANTIATE_TEST_SUITE_P(Statements, DatasetFetchInterrupted, ::testing::ValuesIn(kInterruptions),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 TEST_F(DatasetFetchTest, ReadsOfTheSameSessionLeaveTheRowsUnread)
 {

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadOnlyScope.h"
+#include "main/CaseName.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoutinesThatWrite, ::testing::Values(
     WriteCase{"BlockInReadOnlyMode", "BEGIN ZORVA_FIS.PKG_CONTA.REGISTRA('bloco'); END;", true, nullptr},
     WriteCase{"InsertInReadOnlyMode", "INSERT INTO ZORVA_FIS.LOG VALUES ('direto')", true, nullptr},
     WriteCase{"TriggerInReadOnlyMode", "INSERT INTO ZORVA_FIS.ALVO VALUES (3)", true, nullptr}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    zorva::test::CaseName());
 
 TEST_F(Routines, ReadOnlyModeJudgesAStatementWithoutRunningIt)
 {

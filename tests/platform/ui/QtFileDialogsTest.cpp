@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/ui/QtInteraction.h"
+#include "main/CaseName.h"
 
 #include <QApplication>
 #include <QFile>
@@ -111,7 +112,7 @@ const DialogCase kDialogs[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(EachDialog, QtFileDialogs, ::testing::ValuesIn(kDialogs),
-                         [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });
+                         zorva::test::CaseName());
 
 } // namespace
 } // namespace zorva::ui
