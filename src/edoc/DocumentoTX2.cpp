@@ -55,6 +55,18 @@ QByteArray urlEncodeTX2(const QString& texto)
     return saida;
 }
 
+QString quando(const QString& condicao, const QString& expressao)
+{
+    return QStringLiteral("CASE WHEN ") + condicao + QStringLiteral(" THEN ") + expressao + QStringLiteral(" END");
+}
+
+void abrir(db::Dataset& consulta, const QString& parametro, const QVariant& valor)
+{
+    consulta.Close();
+    consulta.ParamByName(parametro).SetValue(valor);
+    consulta.Open();
+}
+
 qint64 gerarCabecalhoLoteCTe(QStringList& requisicao, const QString& versaoCteModal)
 {
     const qint64 lote = ProximoValorSequencia(QStringLiteral("zorva_fis.sq_cte_numero_lote"));

@@ -22,6 +22,12 @@ struct TCTe {
     QString descricao_situacao;
 };
 
+// CASE WHEN condicao THEN expressao END: a tag's column written only under a condition.
+QString quando(const QString& condicao, const QString& expressao);
+
+// Closes the query, binds one parameter and opens it.
+void abrir(db::Dataset& consulta, const QString& parametro, const QVariant& valor);
+
 // Appends name=value for every non-null column of the query's current row except the last (the
 // key column): the value flattened to one line (JuntaLinhas) and trimmed. A query with fewer than
 // two columns writes nothing; the query is not moved.

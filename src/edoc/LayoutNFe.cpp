@@ -20,13 +20,6 @@ void partesPorLinha(QStringList& t, db::Dataset& q, const QString& parte)
     }
 }
 
-void abrir(db::Dataset& q, const QString& parametro, const QVariant& valor)
-{
-    q.Close();
-    q.ParamByName(parametro).SetValue(valor);
-    q.Open();
-}
-
 Tag tag(const char* nome, const QString& expressao)
 {
     return {QString::fromLatin1(nome), expressao, expressao};
@@ -48,11 +41,6 @@ QString colunas(const QList<Tag>& tags, const QString& versao310)
         lista << expressao + QLatin1Char(' ') + t.nome;
     }
     return lista.join(QStringLiteral(",\n       "));
-}
-
-QString quando(const QString& condicao, const QString& expressao)
-{
-    return QStringLiteral("CASE WHEN ") + condicao + QStringLiteral(" THEN ") + expressao + QStringLiteral(" END");
 }
 
 QString vigente(const char* nota, const char* versao, const QString& empresa, const QString& modelo)

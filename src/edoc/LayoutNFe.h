@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of SQL shared by the NF-e's tag queries: the column list of a tag table whose tags differ
 // between the layout versions 4.00 and 3.10, the technical-note test, the number patterns.
+#include "DocumentoTX2.h"
 #include "platform/db/Dataset.h"
 
 #include <QList>
@@ -22,9 +23,6 @@ Tag tag(const char* nome, const QString& v400, const QString& v310);
 // The SELECT list of the tags: one column per tag, choosing the version by `versao310` (a
 // condition true for a layout 3.10 NF-e) where the two differ.
 QString colunas(const QList<Tag>& tags, const QString& versao310);
-
-// CASE WHEN condicao THEN expressao END.
-QString quando(const QString& condicao, const QString& expressao);
 
 // The condition "the note's version is in force today" for the NF-e of alias `n` (its company and
 // model) in the environment bound as :AMBIENTE.
@@ -49,9 +47,6 @@ extern const QString kIdDest;
 
 // One part per row of the query: "INCLUIRPARTE=" + parte, the row's tags, "SALVARPARTE=" + parte.
 void partesPorLinha(QStringList& linhas, db::Dataset& consulta, const QString& parte);
-
-// Closes the query, binds one parameter and opens it.
-void abrir(db::Dataset& consulta, const QString& parametro, const QVariant& valor);
 
 // The layout 3.10 test on the parameters' alias `p`.
 inline const QString kVersao310 = QStringLiteral("SUBSTR(TRIM(p.versao_xml), 1, 1) = '3'");

@@ -1,5 +1,6 @@
 #include "U_eDoc.h"
 
+#include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -13,18 +14,6 @@
 namespace zorva {
 
 namespace {
-
-const QString kBaseDados = QStringLiteral("Data_Base");
-
-db::Dataset* consulta(QObject* dono, const QString& nome, const QString& sql = {})
-{
-    auto* q = new db::Dataset(dono);
-    q->setObjectName(nome);
-    q->SetDatabaseName(kBaseDados);
-    if (!sql.isEmpty())
-        q->SQL.SetText(sql);
-    return q;
-}
 
 const char* const kSqlParametros =
     "SELECT p.edoc_usuario, p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_senha, p.edoc_serie_scan,\n"
@@ -89,14 +78,14 @@ void TF_eDoc::CriaControles()
     TabSheetOrdemCompra =
         new ui::TTabSheet(PageControl1, QStringLiteral("TabSheetOrdemCompra"), QStringLiteral("Ordem de Compra"));
 
-    Q_NFe = consulta(this, QStringLiteral("Q_NFe"));
-    Q_Cte = consulta(this, QStringLiteral("Q_Cte"));
-    Q_NFSe = consulta(this, QStringLiteral("Q_NFSe"));
-    Q_MDFe = consulta(this, QStringLiteral("Q_MDFe"));
-    Q_Romaneio = consulta(this, QStringLiteral("Q_Romaneio"));
-    Q_Viagem = consulta(this, QStringLiteral("Q_Viagem"));
-    Q_OrdemCompra = consulta(this, QStringLiteral("Q_OrdemCompra"));
-    Q_Parametros = consulta(this, QStringLiteral("Q_Parametros"), QString::fromLatin1(kSqlParametros));
+    Q_NFe = CriaConsultaTela(this, QStringLiteral("Q_NFe"), {});
+    Q_Cte = CriaConsultaTela(this, QStringLiteral("Q_Cte"), {});
+    Q_NFSe = CriaConsultaTela(this, QStringLiteral("Q_NFSe"), {});
+    Q_MDFe = CriaConsultaTela(this, QStringLiteral("Q_MDFe"), {});
+    Q_Romaneio = CriaConsultaTela(this, QStringLiteral("Q_Romaneio"), {});
+    Q_Viagem = CriaConsultaTela(this, QStringLiteral("Q_Viagem"), {});
+    Q_OrdemCompra = CriaConsultaTela(this, QStringLiteral("Q_OrdemCompra"), {});
+    Q_Parametros = CriaConsultaTela(this, QStringLiteral("Q_Parametros"), QString::fromLatin1(kSqlParametros));
 
     RichProgresso = new ui::TRichEdit(this, QStringLiteral("RichProgresso"));
     RichProgresso->setReadOnly(true);
@@ -277,10 +266,7 @@ QDateTime TF_eDoc::fDataServidor() const
 
 QString TF_eDoc::buscarDescricaoSituacao(const QString& situacao) const
 {
-    db::Connection* conexao = db::Connection::byName(kBaseDados);
-    if (!conexao)
-        throw std::runtime_error("A conexão \"Data_Base\" não está aberta.");
-    return db::Query::scalar(*conexao,
+    return db::Query::scalar(BaseDados(),
                              QStringLiteral("SELECT substr(zorva_nfe.descricao_situacao(:situacao),1,100) "
                                             "descricao_situacao FROM dual"),
                              {{QStringLiteral("situacao"), situacao}})

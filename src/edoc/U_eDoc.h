@@ -237,6 +237,9 @@ public:
     TRetornoManager resolverCTe(double id, const QString& chave);
     bool verificaServicoParalisado(const QString& retorno);
     void restaurarSelecao(db::Dataset& selecao);
+    // Sets SEL of the list's rows with these ids (located by id: two CT-es may share a number in
+    // different series) to what novaMarca gives for the current value.
+    static void marcarCTes(db::Dataset& lista, const QVariantList& ids, const std::function<int(int)>& novaMarca);
 
     // Emission modes, contingency and service status (eDoc/ModosEmissao.cpp).
     ui::TGroupBox* GroupBoxEdoc;

@@ -7,6 +7,7 @@
 // tag with the expression each version writes (NULL where a version never writes the tag).
 #include "U_eDoc.h"
 
+#include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 
@@ -28,11 +29,6 @@ struct Tag {
 Tag todas(const char* nome, const QString& expressao)
 {
     return {QString::fromLatin1(nome), expressao, expressao, expressao};
-}
-
-QString quando(const QString& condicao, const QString& expressao)
-{
-    return QStringLiteral("CASE WHEN ") + condicao + QStringLiteral(" THEN ") + expressao + QStringLiteral(" END");
 }
 
 Tag quandoTodas(const char* nome, const QString& condicao, const QString& expressao)
@@ -483,10 +479,7 @@ QString sqlDocAnteriorEmissor()
 void TF_eDoc::CriaConsultasCTe()
 {
     auto consulta = [this](db::Dataset*& q, const char* nome, const QString& sql) {
-        q = new db::Dataset(this);
-        q->setObjectName(QString::fromLatin1(nome));
-        q->SetDatabaseName(QStringLiteral("Data_Base"));
-        q->SQL.SetText(sql);
+        q = CriaConsultaTela(this, QString::fromLatin1(nome), sql);
     };
     consulta(Q_TagsCTe, "Q_TagsCTe", sqlTagsCTe());
     consulta(Q_TagsCTeInfNFe, "Q_TagsCTeInfNFe", sqlTagsCTeInfNFe());
@@ -569,17 +562,6 @@ void TF_eDoc::CriaConsultasCTe()
         "  JOIN ZORVA_VEN.ENTIDADE_EMAIL ee ON ee.id_entidade = t.id_entidade AND ee.tipo_mail = 'FA'\n"
         " ORDER BY 1"));
 }
-
-namespace {
-
-void abrir(db::Dataset& q, const QString& parametro, const QVariant& valor)
-{
-    q.Close();
-    q.ParamByName(parametro).SetValue(valor);
-    q.Open();
-}
-
-} // namespace
 
 void TF_eDoc::gerarTX2CTe(TCTe& cte)
 {

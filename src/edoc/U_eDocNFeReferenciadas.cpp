@@ -58,7 +58,7 @@ QString sqlDevolucao()
         "   AND NVL(mr.codigo, '55') <> '2D'");
     const QString papel = QStringLiteral("x.tipo = 'N'");
     const QString produtor = QStringLiteral("x.tipo IN ('P', 'C')");
-    auto de = [](const QString& condicao, const QString& expressao) { return layout_nfe::quando(condicao, expressao); };
+    auto de = [](const QString& condicao, const QString& expressao) { return quando(condicao, expressao); };
     const QStringList colunas{
         porLayout(de(QStringLiteral("(x.tipo = 'E' OR x.tipo = 'K') AND x.modelo = '55'"), QStringLiteral("x.chave_acesso")),
                   "refNFe_B13", "refNFe_BA02"),
@@ -165,7 +165,7 @@ QString sqlCupom()
 // with the figures and, when it has one, the key.
 QString sqlNotasProdutor()
 {
-    auto campo = [](const QString& expressao) { return layout_nfe::quando(QStringLiteral("x.com_campos = 1"), expressao); };
+    auto campo = [](const QString& expressao) { return quando(QStringLiteral("x.com_campos = 1"), expressao); };
     const QStringList colunas{
         porLayout(campo(QStringLiteral("x.uf")), "cUF_B20b", "cUF_BA11"),
         porLayout(campo(QStringLiteral("x.aamm")), "AAMM_B20c", "AAMM_BA12"),
@@ -231,7 +231,7 @@ QString sqlComplementoEntrada()
         " WHERE nf.id_nota_fiscal = :id_nota AND nf.tipo_documento = 0");
     const QString papel = QStringLiteral("x.tipo = 'N'");
     const QString produtor = QStringLiteral("x.tipo = 'P'");
-    auto de = [](const QString& condicao, const QString& expressao) { return layout_nfe::quando(condicao, expressao); };
+    auto de = [](const QString& condicao, const QString& expressao) { return quando(condicao, expressao); };
     const QStringList colunas{
         QStringLiteral("CASE x.tipo WHEN 'R' THEN x.chave_nfe WHEN 'C' THEN x.chave_entrada END refNFe_BA02"),
         de(papel, QStringLiteral("x.cuf_nfe")) + QStringLiteral(" cUF_BA04"),
@@ -378,9 +378,7 @@ void TF_eDoc::gerarTagsNotasReferenciadasNFe(QStringList& t, int idNota)
         for (const QString& nome : consultasReferenciadas()) {
             db::Dataset& q = *consultaNFe(nome);
             abertas << &q;
-            q.Close();
-            q.ParamByName(QStringLiteral("id_nota")).SetValue(qint64(idNota));
-            q.Open();
+            abrir(q, QStringLiteral("id_nota"), qint64(idNota));
             layout_nfe::partesPorLinha(t, q, QStringLiteral("Nref"));
         }
     } catch (...) {

@@ -9,8 +9,10 @@
 
 #include "LayoutNFe.h"
 #include "VigenciaNotaTecnica.h"
+#include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/text/Format.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
@@ -434,11 +436,7 @@ db::Dataset* TF_eDoc::consultaNFe(const QString& nome)
         sql = sqlItens(nome);
     if (sql.isEmpty())
         throw std::logic_error(("Consulta do layout da NF-e desconhecida: " + nome).toStdString());
-    auto* q = new db::Dataset(this);
-    q->setObjectName(nome);
-    q->SetDatabaseName(QStringLiteral("Data_Base"));
-    q->SQL.SetText(sql);
-    return q;
+    return CriaConsultaTela(this, nome, sql);
 }
 
 QString TF_eDoc::letraAmbienteEDoc() const
@@ -452,7 +450,7 @@ QDateTime TF_eDoc::buscarDataVigenciaNotaTecnica(const QString& nota, const QStr
 {
     db::Connection* conexao = db::Connection::byName(QStringLiteral("Data_Base"));
     const QDateTime data = conexao ? buscarVigenciaNotaTecnica(*conexao, nota, empresa, modelo, versao, ambiente) : QDateTime();
-    return data.isValid() ? data : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    return data.isValid() ? data : QDateTime(text::zeroDate(), QTime(0, 0));
 }
 
 QVariant TF_eDoc::buscarCampoNFe(int idNota, const QString& sql)
@@ -567,8 +565,8 @@ void TF_eDoc::gerarTX2NFe(TNFe& nfe)
 void TF_eDoc::validarCategoriaNotaEntrada(int idNota)
 {
     exibirLog(QStringLiteral("Validando Categoria da Nota de Entrada"));
-    db::Connection* conexao = db::Connection::byName(QStringLiteral("Data_Base"));
-    db::Query c(*conexao, QStringLiteral(
+    db::Connection& conexao = BaseDados();
+    db::Query c(conexao, QStringLiteral(
         "SELECT c.sequencial_categoria_entrada, c.descricao FROM ZORVA_NFE.NOTA_FISCAL n\n"
         "  JOIN ZORVA_MAT.CATEGORIA_NOTA_ENTRADA c ON n.categoria = c.sequencial_categoria_entrada\n"
         " WHERE n.id_nota_fiscal = :id AND n.origem = 'ES' AND c.atualiza_estoque_entrada = 'N'\n"
@@ -632,7 +630,7 @@ void TF_eDoc::gerarTagsPagamentoNFe(QStringList& t, int idNota)
     QString textoAmbiente = rotulo ? rotulo->text().trimmed() : QString();
     if (textoAmbiente.isEmpty())
         textoAmbiente = QStringLiteral("P");
-    const QString ambiente = textoAmbiente.left(1).toUpper();
+    const QString ambiente = letraAmbiente(textoAmbiente);
     const QString modelo = buscarModeloDocumentoNFe(idNota);
     const QVariant empresa = buscarEmpresaNFe(idNota);
     const bool saida = buscarTipoDocumentoNFe(idNota) == 1;
@@ -702,8 +700,8 @@ void TF_eDoc::gerarTagsPagamentoNFe(QStringList& t, int idNota)
 
 void TF_eDoc::voltarNFeParaDigitacao(int idNota)
 {
-    db::Connection* conexao = db::Connection::byName(QStringLiteral("Data_Base"));
-    db::Query::runCommitting(*conexao,
+    db::Connection& conexao = BaseDados();
+    db::Query::runCommitting(conexao,
                              QStringLiteral("BEGIN UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = :id; COMMIT; END;"),
                              {{QStringLiteral("id"), qint64(idNota)}});
 }

@@ -2,6 +2,7 @@
 #include "U_eDoc.h"
 
 #include "VigenciaNotaTecnica.h"
+#include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "shell/U_FuncoesBD.h"
@@ -10,8 +11,8 @@ namespace zorva {
 
 bool TF_eDoc::buscarEmpresaModeloMDFe(double idMdfe, double& empresa, QString& modelo)
 {
-    db::Connection* conexao = db::Connection::byName(QStringLiteral("Data_Base"));
-    db::Query q(*conexao, QStringLiteral("SELECT codigo_empresa, NVL(modelo_codigo_documento, '58') modelo\n"
+    db::Connection& conexao = BaseDados();
+    db::Query q(conexao, QStringLiteral("SELECT codigo_empresa, NVL(modelo_codigo_documento, '58') modelo\n"
                                          "  FROM ZORVA_FIS.MDFE WHERE id_mdfe = :id"));
     q.bind(QStringLiteral("id"), idMdfe);
     q.exec();
@@ -27,8 +28,8 @@ QDateTime TF_eDoc::buscarVigenciaNotaTecnicaMDFe(const QString& nota, double ver
     QString modelo;
     if (!buscarEmpresaModeloMDFe(idMdfe, empresa, modelo))
         return dataReferenciaNotaTecnica();
-    db::Connection* conexao = db::Connection::byName(QStringLiteral("Data_Base"));
-    return buscarVigenciaNotaTecnica(*conexao, nota, empresa, modelo, versao, letraAmbienteEDoc());
+    db::Connection& conexao = BaseDados();
+    return buscarVigenciaNotaTecnica(conexao, nota, empresa, modelo, versao, letraAmbienteEDoc());
 }
 
 bool TF_eDoc::notaTecnicaVigenteMDFe(const QString& nota, double versao, double idMdfe)

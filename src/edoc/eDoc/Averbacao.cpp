@@ -4,6 +4,7 @@
 // Endorsement errors never stop the command that ran before it.
 #include "edoc/U_eDoc.h"
 
+#include "cte/U_CteApoio.h"
 #include "cte/ServicoTela.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -106,7 +107,7 @@ void TF_eDoc::averbarCTes(db::Dataset& ctes)
 
 void TF_eDoc::gravarRetornoAverbacao(const TXMLAverbacao& r, bool cancelamento, double id)
 {
-    db::Connection& c = *db::Connection::byName(QStringLiteral("Data_Base"));
+    db::Connection& c = BaseDados();
     const bool sucesso = r.tipoRetorno == trAverbado || r.tipoRetorno == trTeste;
     const QString situacao = !sucesso ? QStringLiteral("P") : cancelamento ? QStringLiteral("C") : QStringLiteral("A");
     QVariant data;

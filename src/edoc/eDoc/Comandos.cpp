@@ -2,6 +2,7 @@
 // reach, the cancellation dispatcher and the cancellation of CT-es (its checks, the dialog, the
 // database part and the manager's answer, inside one transaction per CT-e).
 #include "edoc/U_eDoc.h"
+#include "cte/U_CteApoio.h"
 #include "edoc/StatusManager.h"
 #include "edoc/U_eDocCancelamento.h"
 
@@ -37,11 +38,6 @@ const char* const kSqlCancelamentoCTe =
     "  LEFT JOIN ZORVA_MAT.ESTADO u ON u.uf = c.emitente_uf\n"
     " WHERE c.id_cte = :id_cte";
 
-db::Connection& baseDados()
-{
-    return *db::Connection::byName(QStringLiteral("Data_Base"));
-}
-
 // "Atenção! "<texto>"! Processo sem Controle.", then a silent abort.
 void recusaSemControle(const char* texto)
 {
@@ -57,10 +53,7 @@ void TF_eDoc::ligaComandos()
     btnEnvia->OnClick = ui::handler(this, &TF_eDoc::btnEnviaClick);
     btnResolve->OnClick = ui::handler(this, &TF_eDoc::btnResolveClick);
     btnCancela->OnClick = ui::handler(this, &TF_eDoc::btnCancelaClick);
-    Q_CancelamentoCTe = new db::Dataset(this);
-    Q_CancelamentoCTe->setObjectName(QStringLiteral("Q_CancelamentoCTe"));
-    Q_CancelamentoCTe->SetDatabaseName(QStringLiteral("Data_Base"));
-    Q_CancelamentoCTe->SQL.SetText(QString::fromUtf8(kSqlCancelamentoCTe));
+    Q_CancelamentoCTe = CriaConsultaTela(this, QStringLiteral("Q_CancelamentoCTe"), QString::fromUtf8(kSqlCancelamentoCTe));
 }
 
 namespace {
@@ -237,11 +230,11 @@ void TF_eDoc::cancelarCTe(double idCte)
     // there for the resolve. Before the manager is asked, or when it refuses, nothing changed at the
     // authority and the CT-e is put back as it was.
     const QVariant transmissor = db::Query::scalar(
-        baseDados(), QStringLiteral("SELECT usuario_transmissao FROM ZORVA_FIS.CTE WHERE id_cte = :id_cte"),
+        BaseDados(), QStringLiteral("SELECT usuario_transmissao FROM ZORVA_FIS.CTE WHERE id_cte = :id_cte"),
         {{QStringLiteral("id_cte"), qint64(idCte)}});
     auto restaurarAutorizada = [&] {
-        db::TransactionGuard volta(baseDados());
-        db::Query::run(baseDados(),
+        db::TransactionGuard volta(BaseDados());
+        db::Query::run(BaseDados(),
                        QStringLiteral("UPDATE ZORVA_FIS.CTE SET situacao = 'A', usuario_transmissao = :usuario "
                                       "WHERE id_cte = :id_cte"),
                        {{QStringLiteral("usuario"), transmissor}, {QStringLiteral("id_cte"), qint64(idCte)}});
@@ -252,7 +245,7 @@ void TF_eDoc::cancelarCTe(double idCte)
     exibirLog(QStringLiteral("Configurando Cancelamento..."));
     std::optional<db::TransactionGuard> transacao;
     try {
-        transacao.emplace(baseDados());
+        transacao.emplace(BaseDados());
         cancelarCTeBanco(idCte, data);
         if (documentoEmitidoForaSistema(idCte) != 0) {
             transacao->commit();
@@ -272,13 +265,11 @@ void TF_eDoc::cancelarCTe(double idCte)
         validaException(resposta);
         const RetornoCancelamento lido = lerRetornoCancelamentoCTe(resposta, delimitador);
         recusado = !lido.codigo.isEmpty() && lido.codigo != QLatin1String("101") && lido.codigo != QLatin1String("135");
-        const QString codigo = validaRetornoCancelamentoCTe(resposta, idCte);
-        if (codigo == QLatin1String("101") || codigo == QLatin1String("135")) {
-            // The event's XML and date go in with the "C": a failure there leaves the CT-e in
-            // "P" for the resolve, never cancelled without its event.
-            setarSituacaoCTeCancelado(chave, QStringLiteral("N"), idCte);
-            transacao->commit();
-        }
+        validaRetornoCancelamentoCTe(resposta, idCte);
+        // The event's XML and date go in with the "C": a failure there leaves the CT-e in "P" for
+        // the resolve, never cancelled without its event.
+        setarSituacaoCTeCancelado(chave, QStringLiteral("N"), idCte);
+        transacao->commit();
     } catch (const std::exception& e) {
         ui::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe.\nVerifique a mensagem destacada em "
                                       "vermelho no campo \"Progresso\" !"),
@@ -298,7 +289,7 @@ void TF_eDoc::cancelarCTeBanco(double idCte, const QVariant& dataCancelamento)
                                          ? QStringLiteral("Erro na Digitação da Nota Fiscal")
                                          : guardada.toString();
     }
-    db::Connection& c = baseDados();
+    db::Connection& c = BaseDados();
     db::Query::run(c, QStringLiteral("BEGIN ZORVA.PKG_ZORVA.SET_USUARIO(USER); "
                                      "zorva_fis.pkg_cte.cancelar_cte(:id_cte, :data_cancelamento, 'C'); END;"),
                    {{QStringLiteral("id_cte"), qint64(idCte)}, {QStringLiteral("data_cancelamento"), dataCancelamento}});
@@ -310,7 +301,7 @@ QString TF_eDoc::validaRetornoCancelamentoCTe(const QString& retorno, double idC
     vRetornoCancelamentoCTe = r.mensagem;
     if (r.codigo != QLatin1String("101") && r.codigo != QLatin1String("135"))
         throw std::runtime_error((r.mensagem.isEmpty() ? retorno : r.mensagem).toStdString());
-    db::Query::run(baseDados(),
+    db::Query::run(BaseDados(),
                    QStringLiteral("UPDATE ZORVA_FIS.CTE SET numero_protocolo_cancelamento = :protocolo, "
                                   "justificativa_cancelamento = :justificativa, usuario_cancelamento = TRIM(USER), "
                                   "situacao = 'C' WHERE id_cte = :id_cte"),
@@ -324,7 +315,7 @@ QString TF_eDoc::validaRetornoCancelamentoCTe(const QString& retorno, double idC
 
 bool TF_eDoc::existeTituloRecebido(double idCte)
 {
-    return db::Query::scalar(baseDados(),
+    return db::Query::scalar(BaseDados(),
                              QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE_TITULO_RECEBER t WHERE t.id_cte = :id_cte AND "
                                             "zorva_fin.pkg_titulo_receber.valor_recebido_todos(t.sequencial_titulo_receber) > 0"),
                              {{QStringLiteral("id_cte"), qint64(idCte)}})
@@ -334,7 +325,7 @@ bool TF_eDoc::existeTituloRecebido(double idCte)
 
 double TF_eDoc::documentoEmitidoForaSistema(double idCte)
 {
-    return db::Query::scalar(baseDados(),
+    return db::Query::scalar(BaseDados(),
                              QStringLiteral("SELECT NVL(cat.documento_emitido_fora_sistema, 0) FROM ZORVA_FIS.CTE c "
                                             "LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.id_categoria_cte = c.id_categoria_cte "
                                             "WHERE c.id_cte = :id_cte"),

@@ -2,6 +2,7 @@
 // selector and the service labels, the contingency reasons, the mode change, the status request
 // with its lock timer, the probe at show time, the failure panel and the certificate banner.
 #include "edoc/U_eDoc.h"
+#include "cte/U_CteApoio.h"
 #include "edoc/StatusManager.h"
 
 #include "platform/db/Connection.h"
@@ -328,7 +329,7 @@ void TF_eDoc::VerificaVencimentoCertificado(const QString& tipo)
         }
         lblInfoDataCertificado->setCaption(resposta.trimmed());
         const QVariant diferenca = db::Query::scalar(
-            *db::Connection::byName(QStringLiteral("Data_Base")),
+            BaseDados(),
             QStringLiteral("SELECT TRUNC(TO_DATE(:data, 'DD/MM/YYYY')) - TRUNC(SYSDATE) FROM dual"),
             {{QStringLiteral("data"), resposta.trimmed().left(10)}});
         if (diferenca.isNull())

@@ -2,6 +2,7 @@
 // closes (one row per user entity in ZORVA.USUARIO_PREFERENCIAS).
 #include "edoc/U_eDoc.h"
 
+#include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -12,23 +13,14 @@ namespace zorva {
 
 qint64 vIdEntidadeUsuario = 0;
 
-namespace {
-
-db::Connection& baseDados()
-{
-    return *db::Connection::byName(QStringLiteral("Data_Base"));
-}
-
-} // namespace
-
 void TF_eDoc::carregarPreferenciasUsuario()
 {
     ComboBoxImpressoras->clear();
-    vIdEntidadeUsuario = db::Query::scalar(baseDados(),
+    vIdEntidadeUsuario = db::Query::scalar(BaseDados(),
                                            QStringLiteral("SELECT NVL(MAX(id_entidade), 0) FROM ZORVA_RH.FUNCIONARIO "
                                                           "WHERE UPPER(username) = TRIM(USER)"))
                              .toLongLong();
-    db::Query q(baseDados(), QStringLiteral("SELECT id_usuario_preferencias, NVL(utiliza_impressao_edoc, 0), impressora "
+    db::Query q(BaseDados(), QStringLiteral("SELECT id_usuario_preferencias, NVL(utiliza_impressao_edoc, 0), impressora "
                                             "FROM ZORVA.USUARIO_PREFERENCIAS WHERE id_entidade = :id_entidade"));
     q.bind(QStringLiteral("id_entidade"), vIdEntidadeUsuario);
     q.exec();
@@ -70,7 +62,7 @@ void TF_eDoc::gravarPreferenciasUsuario()
     QVariant impressora;
     if (utiliza)
         impressora = ComboBoxImpressoras->Text().isEmpty() ? QVariant(vImpressoraGuardada) : QVariant(ComboBoxImpressoras->Text());
-    db::Connection& c = baseDados();
+    db::Connection& c = BaseDados();
     db::TransactionGuard transacao(c);
     QVariant id = vIdUsuarioPreferencias;
     if (id.isNull()) {

@@ -2,6 +2,7 @@
 // the CT-e entry point, the show and close of the form and the buttons that follow the ticks.
 #include "edoc/U_eDoc.h"
 
+#include "cte/U_CteApoio.h"
 #include "cte/ServicosEDoc.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
@@ -10,6 +11,7 @@
 #include "shell/U_FuncoesBD.h"
 
 #include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -133,10 +135,7 @@ void TF_eDoc::CriaTela()
             cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
     };
 
-    Q_CTeSelecionado = new db::Dataset(this);
-    Q_CTeSelecionado->setObjectName(QStringLiteral("Q_CTeSelecionado"));
-    Q_CTeSelecionado->SetDatabaseName(QStringLiteral("Data_Base"));
-    Q_CTeSelecionado->SQL.SetText(QString::fromUtf8(kSqlCTeSelecionado));
+    Q_CTeSelecionado = CriaConsultaTela(this, QStringLiteral("Q_CTeSelecionado"), QString::fromUtf8(kSqlCTeSelecionado));
 
     Panel4 = new ui::TPanel(this, QStringLiteral("Panel4"));
     auto* linhaSelecao = new QHBoxLayout(Panel4);
@@ -201,7 +200,7 @@ void TF_eDoc::FormShow(QObject* Sender)
     vPermiteContigenciaFSDA = false;
     if (db::Dataset* lista = retornarQueryAtiva(); lista && lista->Active() && !lista->IsEmpty()) {
         const auto linhas = db::Query::scalar(
-            *db::Connection::byName(QStringLiteral("Data_Base")),
+            BaseDados(),
             QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PARAMETROS WHERE codigo_empresa = :empresa "
                            "AND NVL(permite_contigencia_FSDA, 1) = 1"),
             {{QStringLiteral("empresa"), lista->FieldByName(QStringLiteral("codigo_empresa")).Value()}});
@@ -239,28 +238,13 @@ void TF_eDoc::b_InverterSelecaoClick(QObject*)
 
 namespace {
 
-// Walks the rows the grid shows, each located in the list by its id (two CT-es may share a
-// number in different series), and sets SEL to what novaMarca gives for the current value.
-void marcarLinhas(ui::TCustomDBGrid& grade, db::Dataset& lista, const std::function<int(int)>& novaMarca)
+// The ids of the rows the grid shows.
+QVariantList idsDaGrade(ui::TCustomDBGrid& grade)
 {
     QVariantList ids;
     for (int i = 0; i < grade.RowCount(); ++i)
         ids << grade.Row(i).Value(QStringLiteral("ID_CTE"));
-    lista.DisableControls();
-    try {
-        for (const QVariant& id : ids) {
-            if (!lista.Locate(QStringLiteral("ID_CTE"), id))
-                continue;
-            db::Field& sel = lista.FieldByName(QStringLiteral("SEL"));
-            lista.Edit();
-            sel.SetAsInteger(novaMarca(int(sel.AsInteger())));
-            lista.Post();
-        }
-    } catch (...) {
-        lista.EnableControls();
-        throw;
-    }
-    lista.EnableControls();
+    return ids;
 }
 
 } // namespace
@@ -270,13 +254,27 @@ void TF_eDoc::marcarTodosCTe(int marcar)
     Q_Cte->Close();
     Q_Cte->Open();
     Q_Cte->First();
-    marcarLinhas(*cxGridDBTCTeAvulso, *Q_Cte, [marcar](int) { return marcar; });
+    marcarCTes(*Q_Cte, idsDaGrade(*cxGridDBTCTeAvulso), [marcar](int) { return marcar; });
     cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
+}
+
+void TF_eDoc::marcarCTes(db::Dataset& lista, const QVariantList& ids, const std::function<int(int)>& novaMarca)
+{
+    lista.DisableControls();
+    const auto reabilita = qScopeGuard([&lista] { lista.EnableControls(); });
+    for (const QVariant& id : ids) {
+        if (!lista.Locate(QStringLiteral("ID_CTE"), id))
+            continue;
+        db::Field& sel = lista.FieldByName(QStringLiteral("SEL"));
+        lista.Edit();
+        sel.SetAsInteger(novaMarca(int(sel.AsInteger())));
+        lista.Post();
+    }
 }
 
 void TF_eDoc::inverterSelecaoCTe()
 {
-    marcarLinhas(*cxGridDBTCTeAvulso, *Q_Cte, [](int atual) { return atual == 1 ? 0 : 1; });
+    marcarCTes(*Q_Cte, idsDaGrade(*cxGridDBTCTeAvulso), [](int atual) { return atual == 1 ? 0 : 1; });
     cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
 }
 

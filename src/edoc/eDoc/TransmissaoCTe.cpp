@@ -5,6 +5,7 @@
 // by one, and a state written before a request survives a later failure.
 #include "edoc/U_eDoc.h"
 
+#include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -17,20 +18,12 @@ namespace zorva {
 
 namespace {
 
-db::Connection& baseDados()
-{
-    db::Connection* c = db::Connection::byName(QStringLiteral("Data_Base"));
-    if (!c)
-        throw std::runtime_error("A conexão \"Data_Base\" não está aberta.");
-    return *c;
-}
-
 // One committed unit: the statement (or statements) of a setter; a failure is raised with the
 // setter's prefix, a line break and the database's text.
 void gravarSituacao(const QString& prefixo, const std::function<void(db::Connection&)>& escrever)
 {
     try {
-        db::Connection& c = baseDados();
+        db::Connection& c = BaseDados();
         db::TransactionGuard transacao(c);
         escrever(c);
         transacao.commit();
@@ -105,14 +98,7 @@ void TF_eDoc::restaurarSelecao(db::Dataset& selecao)
             ids << selecao.FieldByName(QStringLiteral("id_cte")).Value();
         lista->Close();
         lista->Open();
-        lista->DisableControls();
-        for (const QVariant& i : ids)
-            if (lista->Locate(QStringLiteral("ID_CTE"), i)) {
-                lista->Edit();
-                lista->FieldByName(QStringLiteral("SEL")).SetAsInteger(1);
-                lista->Post();
-            }
-        lista->EnableControls();
+        marcarCTes(*lista, ids, [](int) { return 1; });
     } catch (const std::exception& e) {
         exibirLog(QString::fromUtf8(e.what()));
     }
@@ -146,7 +132,7 @@ bool TF_eDoc::validaEnvioCTe(const QString& operacao)
         aviso(QStringLiteral("Atenção! Selecione um CTe para prosseguir! "));
     const bool envio = operacao == QLatin1String("E");
     const QVariant fora = db::Query::scalar(
-        baseDados(),
+        BaseDados(),
         QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE WHERE id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN "
                        "WHERE chave = 1) AND (NVL(situacao, 'D') <> :situacao OR NVL(fechado, 0) = 0)"),
         {{QStringLiteral("situacao"), envio ? QStringLiteral("D") : QStringLiteral("P")}});
@@ -184,8 +170,9 @@ TRetornoManager TF_eDoc::transmitirLoteCTe(db::Dataset& selecao)
     QStringList cabecalho;
     const QString versao = Q_Parametros->FieldByName(QStringLiteral("versao_cte_modal")).AsString();
     const qint64 lote = gerarCabecalhoLoteCTe(cabecalho, versao);
-    // A layout without the lot envelope sends no lot number: its CT-es are consulted by key.
-    const bool semEnvelope = versao.trimmed() == QLatin1String("4.00");
+    // A layout without the lot envelope (no header) sends no lot number: its CT-es are consulted
+    // by key.
+    const bool semEnvelope = cabecalho.isEmpty();
 
     QList<QStringList> documentos;
     QList<TCTe> enviados;
@@ -360,7 +347,7 @@ void TF_eDoc::gravarXmlCTe(const TRetornoManager& retorno)
         }
     }
     // An error answer is no XML: the XML stored before stays.
-    if (xml.contains(QLatin1String("EXCEPTION"), Qt::CaseInsensitive) || xml.trimmed().isEmpty())
+    if (contemExcecao(xml) || xml.trimmed().isEmpty())
         return;
     gravarSituacao(QStringLiteral("Problemas ao setar o XML no CTe!"), [&](db::Connection& c) {
         executar(c, "UPDATE ZORVA_FIS.CTE SET arquivo_cte = :xml WHERE id_cte = :id_cte",
