@@ -146,10 +146,6 @@ public:
 
 QString textoErro(const std::exception& e)
 {
-    if (const auto* db = dynamic_cast<const db::DbError*>(&e))
-        return db->message();
-    if (const auto* m = dynamic_cast<const ErroManager*>(&e))
-        return m->texto();
     return QString::fromUtf8(e.what());
 }
 
@@ -159,7 +155,6 @@ public:
     void gerenciarCCE(int id_cte, qint16& qtdeCCe) override
     {
         const FormTemporario<TF_CartaCorrecaoEletronicaCTe> tela(new TF_CartaCorrecaoEletronicaCTe);
-        F_CartaCorrecaoEletronicaCTe = tela.get();
         tela->gerenciarCCE(id_cte, qtdeCCe);
     }
 };
@@ -306,8 +301,6 @@ void TF_CartaCorrecaoEletronicaCTe::gerenciarCCE(int id_cte, qint16& qtdeCCe)
     Q_Parametros->Close();
     Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(Q_CTe->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
     Q_Parametros->Open();
-    validaSeguroMotorista = Q_Parametros->FieldByName(QStringLiteral("VALIDA_SEGURO_MOTORISTA")).AsFloat();
-    diasAlertaVectoSeguro = Q_Parametros->FieldByName(QStringLiteral("DIAS_ALERTA_VECTO_SEGURO")).AsFloat();
     if (Q_Parametros->FieldByName(QStringLiteral("POSSUI_PERMISSAO_CCE")).AsInteger() != 1)
         recusaEntrada(QStringLiteral("O usúario logado não tem permissão para Cadastrar Carta de Correção para CTe. Parâmetros "
                                      "de Transporte, aba \"Permissões\", sub-aba \"CCe\". Por favor Verifique."));
@@ -335,7 +328,6 @@ void TF_CartaCorrecaoEletronicaCTe::FormShow(QObject* Sender)
     protocolo.clear();
     B_Print->setEnabled(MainTable->Active() && !MainTable->IsEmpty()
                         && !MainTable->FieldByName(QStringLiteral("ID_CTE_CCE")).IsNull());
-    emailEnviado = 0;
     Q_UsuarioPreferencias->Close();
     Q_UsuarioPreferencias->Open();
     q_parametros_nfe->Close();
@@ -533,7 +525,6 @@ ParametrosManager TF_CartaCorrecaoEletronicaCTe::leParametrosManager()
 void TF_CartaCorrecaoEletronicaCTe::setarParametrosCookie()
 {
     IdHTTP1.configurar(leParametrosManager());
-    ServerURL = IdHTTP1.ServerURL();
     // An exception answer is read with the company's delimiter also before any transmission.
     if (delimitador.isEmpty())
         delimitador = IdHTTP1.delimitador();
@@ -542,7 +533,6 @@ void TF_CartaCorrecaoEletronicaCTe::setarParametrosCookie()
 void TF_CartaCorrecaoEletronicaCTe::consultarCTeManagerEdoc()
 {
     IdHTTP1.configurar(leParametrosManager());
-    ServerURL = IdHTTP1.ServerURL();
     delimitador = IdHTTP1.delimitador();
     const QString retorno = IdHTTP1.executar(CatalogoManager::consultaCTeCCe(chaveAcesso));
     validaException(retorno);
@@ -569,7 +559,6 @@ void TF_CartaCorrecaoEletronicaCTe::validaRetorno(const QString& retorno, const 
     situacao = t.situacao;
     if (t.autorizada) {
         protocolo = t.protocolo;
-        terceiroCampo = t.terceiro;
         exibirLog(t.terceiro, ui::clGreen);
         exibirLog(t.resto, ui::clGreen);
     } else
@@ -727,7 +716,6 @@ void TF_CartaCorrecaoEletronicaCTe::EnviarXMLCCeDestinatario(bool reenviandoEmai
 {
     const QVariant carta = MainTable->Active() && !MainTable->IsEmpty() ? MainTable->FieldByName(QStringLiteral("ID_CTE_CCE")).Value()
                                                                         : QVariant();
-    emailEnviado = 0;
     exibirLog(QStringLiteral("Carregando dados de email do Destinatário..."));
     Q_DadosEmail->Close();
     Q_DadosEmail->ParamByName(QStringLiteral("ID_ENTIDADE")).SetValue(Q_CTe->FieldByName(QStringLiteral("ID_ENTIDADE_EMAIL")).Value());
@@ -757,7 +745,6 @@ void TF_CartaCorrecaoEletronicaCTe::EnviarXMLCCeDestinatario(bool reenviandoEmai
             ui::mtInformation, ui::mbOK);
     else
         exibirLog(QStringLiteral("    > XML enviado para ") + ultimo);
-    emailEnviado = 1;
     if (!carta.isNull()) {
         db::TransactionGuard guard(BaseDados());
         Query::run(BaseDados(), QStringLiteral("UPDATE ZORVA_FIS.CTE_CCE SET DATA_ULTIMO_EMAIL = SYSDATE, USUARIO_ULTIMO_EMAIL = USER "

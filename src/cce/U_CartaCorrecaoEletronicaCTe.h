@@ -41,10 +41,7 @@ public:
     ManagerEDoc IdHTTP1;
 
     int idEvento = 0;
-    QString ServerURL;
     QString TempDir;
-    double validaSeguroMotorista = 0;
-    double diasAlertaVectoSeguro = 0;
 
     // Transmission state of the visit.
     QString chaveAcesso;
@@ -52,8 +49,6 @@ public:
     QString situacao;
     QString motivo;
     QString protocolo;
-    QString terceiroCampo;
-    int emailEnviado = 0;
 
     // The entry: the checks, then the screen modally; qtdeCCe holds the number of letters.
     void gerenciarCCE(int id_cte, qint16& qtdeCCe);

@@ -127,7 +127,6 @@ TF_CartaCorrecaoEletronicaDetalheCTe::TF_CartaCorrecaoEletronicaDetalheCTe(QWidg
 void TF_CartaCorrecaoEletronicaDetalheCTe::gerenciarCCE()
 {
     idCTeCCe = double(ProximoValorSequencia(QStringLiteral("ZORVA_FIS.SQ_CTE_CCE")));
-    limparFormulario();
     ShowModal();
 }
 

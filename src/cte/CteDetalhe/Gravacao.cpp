@@ -89,7 +89,6 @@ void TF_CteDetalhe::FormClose(QObject* Sender, ui::TCloseAction& Action)
             gravaCte();
             break;
         case ui::mrNo:
-            Cancela();
             descartaCteNovo();
             break;
         default:
@@ -103,13 +102,12 @@ void TF_CteDetalhe::FormClose(QObject* Sender, ui::TCloseAction& Action)
     }
 }
 
-// The console's delete rule removes the CT-e's rows with it, in the delete's transaction.
+// The edits are dropped; the console's delete rule removes the CT-e's rows with it, in the
+// delete's transaction.
 void TF_CteDetalhe::descartaCteNovo()
 {
-    db::Dataset& cte = Cte();
-    if (db::IsEditState(cte.State()))
-        cte.Cancel();
-    excluiNaTransacao(cte);
+    Cancela();
+    excluiNaTransacao(Cte());
 }
 
 } // namespace zorva

@@ -5,6 +5,8 @@
 // computes save the CT-e and read its values back (save and refresh).
 #include "Comum.h"
 
+#include "cte/LinhasCte.h"
+
 #include "cte/U_Cte.h"
 #include "cte/U_CteImpostos.h"
 #include "platform/ui/Guard.h"
@@ -254,8 +256,7 @@ void TF_CteDetalhe::gravaEAtualiza()
 void TF_CteDetalhe::configuraValorPrestacao()
 {
     const bool livre = finalidadeEscolhida() == 1 && numeroOuZero(campo("FECHADO")) == 0;
-    edtValorPrestacaoServico->setReadOnly(!livre);
-    edtValorPrestacaoServico->setColor(livre ? ui::clWindow : ui::clMenu);
+    CampoEditavel(edtValorPrestacaoServico, livre, ui::clWindow);
 }
 
 void TF_CteDetalhe::formataValores()
@@ -344,16 +345,20 @@ void TF_CteDetalhe::edtImpBaseCalculoExit(QObject*)
         return;
     // A typed base is the whole base: no reduction taken off it yet.
     reducaoNaBase_ = 0;
-    campo("DIFA_ALIQUOTA_INTERESTADUAL").SetValue(campo("ICMS_ALIQUOTA").Value());
-    if (!edtImpAliquotaReducao->ReadOnly())
-        atualizaICMSReducao();
-    configuraCamposICMS();
+    aplicaAliquotaICMS();
 }
 
 void TF_CteDetalhe::edtImpAliquotaExit(QObject*)
 {
     if (!CampoAlterado(campo("ICMS_ALIQUOTA")))
         return;
+    aplicaAliquotaICMS();
+}
+
+// The ICMS rate is the DIFAL's interstate rate too; the reduction is applied again where it can
+// be typed.
+void TF_CteDetalhe::aplicaAliquotaICMS()
+{
     campo("DIFA_ALIQUOTA_INTERESTADUAL").SetValue(campo("ICMS_ALIQUOTA").Value());
     if (!edtImpAliquotaReducao->ReadOnly())
         atualizaICMSReducao();

@@ -647,6 +647,7 @@ public:
     // Takes the reduction rate off the ICMS base once: off the base before any reduction, so
     // that leaving the rate or the reduction again does not reduce it again.
     void atualizaICMSReducao();
+    void aplicaAliquotaICMS();
 
     // ---- Services and taxes: the handlers of their pages ----
 

@@ -1,7 +1,7 @@
 #include "DemoCCe.h"
 
 #include "DemoDatabase.h"
-
+#include "DemoRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -75,8 +75,8 @@ void loadCCeDemoData(db::Connection& c)
         "WHERE P.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ENTIDADE_EMAIL E WHERE E.ID_ENTIDADE = P.ID "
         "AND E.TIPO_MAIL = 'FA')"),
         {{QStringLiteral("cte"), cte}});
-    const qint64 carta = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIS.SQ_CTE_CCE.NEXTVAL FROM DUAL")).toLongLong();
-    const qint64 item = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIS.SQ_CTE_CCE_ITEM.NEXTVAL FROM DUAL")).toLongLong();
+    const qint64 carta = nextval(c, "ZORVA_FIS.SQ_CTE_CCE");
+    const qint64 item = nextval(c, "ZORVA_FIS.SQ_CTE_CCE_ITEM");
     Query::run(c, QStringLiteral(
         "INSERT INTO ZORVA_FIS.CTE_CCE (ID_CTE_CCE, ID_CTE, DATA_CRIACAO, USUARIO_CRIACAO, SEQUENCIAL_EVENTO, CONDICAO_USO, "
         "NUMERO_PROTOCOLO, DATA_REGISTRO_EVENTO, DATA_ULTIMO_EMAIL, USUARIO_ULTIMO_EMAIL) "

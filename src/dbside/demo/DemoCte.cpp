@@ -1,6 +1,7 @@
 #include "DemoCte.h"
 
 #include "DemoDatabase.h"
+#include "DemoRows.h"
 #include "dbside/routines/PkgCte.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -10,21 +11,6 @@ namespace zorva::dbside {
 namespace {
 
 using db::Query;
-using Values = std::vector<std::pair<QString, QVariant>>;
-
-void insert(db::Connection& c, const QString& table, const Values& row)
-{
-    QStringList columns;
-    QStringList markers;
-    for (const auto& [column, value] : row) {
-        columns << column;
-        markers << u':' + column;
-    }
-    Query::run(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(table, columns.join(QLatin1String(", ")), markers.join(QLatin1String(", "))),
-               row);
-}
-
 void update(db::Connection& c, qint64 idCte, const Values& values)
 {
     QStringList assignments;
@@ -53,17 +39,17 @@ const City kCities[] = {
 
 void loadPlaces(db::Connection& c)
 {
-    insert(c, QStringLiteral("ZORVA_FIS.PAIS"), {{"ID_PAIS", 1}, {"DESCRICAO", "BRASIL"}, {"CODIGO_BACEN", 1058}, {"CODIGO_SISCOMEX", 105}});
+    insertRow(c, QStringLiteral("ZORVA_FIS.PAIS"), {{"ID_PAIS", 1}, {"DESCRICAO", "BRASIL"}, {"CODIGO_BACEN", 1058}, {"CODIGO_SISCOMEX", 105}});
     for (const auto& [uf, nome, codigo] : {std::tuple{"SC", "SANTA CATARINA", 42}, {"PR", "PARANÁ", 41},
                                           {"RS", "RIO GRANDE DO SUL", 43}, {"SP", "SÃO PAULO", 35}}) {
-        insert(c, QStringLiteral("ZORVA_MAT.ESTADO"), {{"UF", uf}, {"DESCRICAO", nome}, {"CODIGO_ORGAO_SEFAZ", codigo}});
+        insertRow(c, QStringLiteral("ZORVA_MAT.ESTADO"), {{"UF", uf}, {"DESCRICAO", nome}, {"CODIGO_ORGAO_SEFAZ", codigo}});
     }
     for (const City& city : kCities) {
-        insert(c, QStringLiteral("ZORVA_FIN.CIDADE"), {{"ID_CIDADE", city.id}, {"CODIGO", city.id}, {"DESCRICAO", city.nome},
+        insertRow(c, QStringLiteral("ZORVA_FIN.CIDADE"), {{"ID_CIDADE", city.id}, {"CODIGO", city.id}, {"DESCRICAO", city.nome},
                                                       {"UF", city.uf}, {"CODIGO_MUNICIPIO_IBGE", city.ibge}});
-        insert(c, QStringLiteral("ZORVA_FIN.CEP"), {{"CEP", city.cep}, {"LOGRADOURO", "CENTRO"}, {"CODIGO_CIDADE", city.id}, {"BAIRRO", "CENTRO"}});
+        insertRow(c, QStringLiteral("ZORVA_FIN.CEP"), {{"CEP", city.cep}, {"LOGRADOURO", "CENTRO"}, {"CODIGO_CIDADE", city.id}, {"BAIRRO", "CENTRO"}});
     }
-    insert(c, QStringLiteral("ZORVA_FIN.CIDADE_REGIAO"), {{"ID_CIDADE_REGIAO", 1}, {"ID_CIDADE", 1}, {"KM_ROTA", 12.5}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CIDADE_REGIAO"), {{"ID_CIDADE_REGIAO", 1}, {"ID_CIDADE", 1}, {"KM_ROTA", 12.5}});
 }
 
 struct Entity {
@@ -95,24 +81,24 @@ const Entity kEntities[] = {
 
 void loadEntities(db::Connection& c)
 {
-    insert(c, QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL"},
+    insertRow(c, QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL"},
                                                    {"CGC", "11.222.333/0002-62"}, {"UF", "PR"}, {"RAMO_ATIVIDADE", "TRANSPORTE"}});
     for (const Entity& e : kEntities) {
         const City& city = kCities[e.cidade];
-        insert(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
+        insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
                {{"ID_ENTIDADE", e.id}, {"CODIGO_ENTIDADE", e.id}, {"NOME", e.nome}, {"FANTASIA", e.fantasia},
                 {"CPF_CNPJ", e.documento}, {"RG_INSCRICAO", e.inscricao}, {"ENDERECO", e.endereco},
                 {"NUMERO", QString::number(100 + e.id)}, {"BAIRRO", "CENTRO"}, {"CIDADE", city.nome}, {"CEP", city.cep},
                 {"UF", city.uf}, {"ID_PAIS", 1}, {"FONE", "4933000" + QString::number(e.id)},
                 {"EMAIL", QStringLiteral("contato%1@exemplo.com.br").arg(e.id)}, {"ATIVA", 1}});
         if (e.id >= 200)
-            insert(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", e.id}, {"ID_ENTIDADE", e.id}, {"LIMITE_CREDITO", 250000}});
+            insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", e.id}, {"ID_ENTIDADE", e.id}, {"LIMITE_CREDITO", 250000}});
     }
-    insert(c, QStringLiteral("ZORVA_FIN.LOCAL_ENTREGA"),
+    insertRow(c, QStringLiteral("ZORVA_FIN.LOCAL_ENTREGA"),
            {{"SEQUENCIAL_LOCAL_ENTREGA", Query::scalar(c, QStringLiteral("SELECT ZORVA_FIN.SQ_LOCAL_ENTREGA.NEXTVAL FROM DUAL"))},
             {"CODIGO_CLIENTE", 201}, {"CODIGO_LOCAL", 1}, {"CEP", "85801-000"}, {"ENDERECO", "RUA PARANÁ"}, {"NUMERO", "2000"},
             {"BAIRRO", "CENTRO"}, {"CIDADE", "CASCAVEL"}, {"UF", "PR"}, {"CODIGO_CIDADE", 5}});
-    insert(c, QStringLiteral("ZORVA_PEC.PROPRIEDADE_RURAL"),
+    insertRow(c, QStringLiteral("ZORVA_PEC.PROPRIEDADE_RURAL"),
            {{"ID_PROPRIEDADE_RURAL", 1}, {"ID_ENTIDADE", 203}, {"NOME", "SÍTIO BOA VISTA"}, {"INSCRICAO_ESTADUAL", "90.777.888-1"},
             {"ENDERECO", "ESTRADA GERAL KM 12"}, {"CEP", "85801-000"}, {"ID_CIDADE", 5}});
     // The drivers: employees of the driver function, each an entity of his own (the driver
@@ -120,11 +106,11 @@ void loadEntities(db::Connection& c)
     for (const auto& [codigo, nome, cpf] : {std::tuple{501, "JOSÉ DA SILVA", "987.654.321-00"},
                                             {502, "CARLOS PEREIRA", "456.789.123-64"}}) {
         const City& city = kCities[0];
-        insert(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
+        insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
                {{"ID_ENTIDADE", codigo}, {"CODIGO_ENTIDADE", codigo}, {"NOME", nome}, {"CPF_CNPJ", cpf},
                 {"ENDERECO", "RUA DOS MOTORISTAS"}, {"NUMERO", QString::number(codigo)}, {"BAIRRO", "CENTRO"},
                 {"CIDADE", city.nome}, {"CEP", city.cep}, {"UF", city.uf}, {"ID_PAIS", 1}, {"ATIVA", 1}});
-        insert(c, QStringLiteral("ZORVA_RH.FUNCIONARIO"),
+        insertRow(c, QStringLiteral("ZORVA_RH.FUNCIONARIO"),
                {{"CODIGO_FUNCIONARIO", codigo}, {"NOME", nome}, {"CPF", cpf}, {"ID_ENTIDADE", codigo},
                 {"CODIGO_FUNCAO", kFuncaoMotorista}, {"SITUACAO_BLOQUEIO", "D"}});
     }
@@ -140,18 +126,18 @@ void loadCarriers(db::Connection& c)
 {
     for (const auto& [sequencial, entidade, nome] : {std::tuple{1, 100, kEntities[0].nome}, {2, 101, kEntities[1].nome},
                                                      {3, 102, kEntities[2].nome}}) {
-        insert(c, QStringLiteral("ZORVA_VEN.TRANSPORTADORA"),
+        insertRow(c, QStringLiteral("ZORVA_VEN.TRANSPORTADORA"),
                {{"SEQUENCIAL_TRANSPORTADORA", sequencial}, {"ID_ENTIDADE", entidade}, {"RAZAO_SOCIAL", nome},
                 {"SERIE_TRANSPORTE", 1}, {"SERIE_TRANSPORTE_FORA_ESTADO", 2}, {"UTILIZA_SERIE_TRAN_FORA_ESTADO", 0},
                 {"GERAR_CONHECIMENTO_TRANSPORTE", entidade == 102 ? 0 : 1}, {"SITUACAO_TRIBUTARIA_PIS_COFINS", "01"},
                 {"ALIQUOTA_PIS", 1.65}, {"ALIQUOTA_COFINS", 7.6}});
     }
     for (const auto& [empresa, emitente] : {std::pair{kDemoCompany, kDemoEmitente}, {2, 101}}) {
-        insert(c, QStringLiteral("ZORVA_VEN.PARAMETROS"),
+        insertRow(c, QStringLiteral("ZORVA_VEN.PARAMETROS"),
                {{"CODIGO_EMPRESA", empresa}, {"EMITENTE_ID_ENTIDADE", emitente}, {"VALIDA_DADOS_DOC_FISCAL", 1},
                 {"OBRIGATORIO_DADOS_DOC_FISCAL", 0}, {"OBRIGATORIO_MOTORISTA_CTE", 1}, {"VALIDA_SEGURO_MOTORISTA", 0},
                 {"DIAS_ALERTA_VECTO_SEGURO", 15}});
-        insert(c, QStringLiteral("ZORVA_NFE.PARAMETROS"),
+        insertRow(c, QStringLiteral("ZORVA_NFE.PARAMETROS"),
                {{"CODIGO_EMPRESA", empresa}, {"VERSAO_CTE_MODAL", "4.00"}, {"IDENTIFICACAO_AMBIENTE_CTE", 2}});
     }
 }
@@ -161,31 +147,31 @@ void loadTaxCodes(db::Connection& c)
     for (const auto& [codigo, nome, tipo] : {std::tuple{5353, "PREST. SERV. TRANSPORTE A ESTAB. COMERCIAL", "DE"},
                                              {6353, "PREST. SERV. TRANSPORTE A ESTAB. COMERCIAL", "FE"},
                                              {7358, "PRESTAÇÃO DE SERVIÇO DE TRANSPORTE", "EI"}}) {
-        insert(c, QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"),
+        insertRow(c, QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"),
                {{"CODIGO_NATUREZA_OPERACAO", codigo}, {"NOME", nome}, {"TIPO_NATUREZA", tipo}, {"OPERACAO", "S"}});
     }
     for (const auto& [cst, nome, tipo, reducao] : {std::tuple{"000", "TRIBUTADA INTEGRALMENTE", 1, 0},
                                                    {"020", "COM REDUÇÃO DE BASE DE CÁLCULO", 1, 1},
                                                    {"040", "ISENTA", 2, 0}, {"041", "NÃO TRIBUTADA", 3, 0},
                                                    {"090", "OUTROS (SIMPLES NACIONAL)", 9, 0}}) {
-        insert(c, QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA"),
                {{"CODIGO_SITUACAO_TRIBUTARIA", cst}, {"DESCRICAO", nome}, {"CODIGO_TIPO_TRIBUTACAO", tipo}, {"CODIGO_TIPO_REDUCAO", reducao}});
     }
     for (const auto& [cst, nome, tipo] : {std::tuple{"01", "OPERAÇÃO TRIBUTÁVEL COM ALÍQUOTA BÁSICA", 1},
                                           {"06", "OPERAÇÃO TRIBUTÁVEL A ALÍQUOTA ZERO", 2},
                                           {"07", "OPERAÇÃO ISENTA DA CONTRIBUIÇÃO", 3}, {"49", "OUTRAS OPERAÇÕES DE SAÍDA", 9}}) {
-        insert(c, QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"),
                {{"CODIGO_SITUACAO_PIS_COFINS", cst}, {"DESCRICAO", nome}, {"OPERACAO", "S"}, {"CODIGO_TIPO_TRIBUTACAO", tipo}});
     }
     int regra = 0;
     for (const char* uf : {"SC", "PR", "RS", "SP"}) {
-        insert(c, QStringLiteral("ZORVA_FIS.CTE_PARAMETRO_ICMS"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.CTE_PARAMETRO_ICMS"),
                {{"ID_CTE_PARAMETRO_ICMS", ++regra}, {"ID_ENTIDADE", kDemoEmitente}, {"UF_DESTINATARIO", uf},
                 {"CODIGO_NATUREZA_OPERACAO", QLatin1String(uf) == QLatin1String("SC") ? 5353 : 6353},
                 {"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"ALIQUOTA", 12.0}, {"ALIQUOTA_REDUCAO", 0.0}});
     }
     for (const auto& [ano, origem, destino] : {std::tuple{2016, 60, 40}, {2017, 40, 60}, {2018, 20, 80}, {2019, 0, 100}}) {
-        insert(c, QStringLiteral("ZORVA_FIS.ICMS_TRANSITORIO"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.ICMS_TRANSITORIO"),
                {{"ANO_BASE", ano}, {"PERC_ALIQUOTA_ORIGEM", origem}, {"PERC_ALIQUOTA_DESTINO", destino}});
     }
 }
@@ -195,7 +181,7 @@ void loadCodes(db::Connection& c)
     for (const auto& [id, nome, receber, contaCorrente, manual] : {std::tuple{1, "FRETE RODOVIÁRIO", 1, 0, 0},
                                                                   {2, "SUBCONTRATAÇÃO", 0, 1, 0},
                                                                   {3, "CONHECIMENTO MANUAL", 0, 0, 1}}) {
-        insert(c, QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"),
                {{"ID_CATEGORIA_CTE", id}, {"DESCRICAO", nome}, {"ESPECIE", manual ? QVariant("CTM") : QVariant()},
                 {"SERIE", manual ? QVariant(900) : QVariant()}, {"DOCUMENTO_MANUAL", manual},
                 {"GERAR_CONTA_CORRENTE_ENTIDADE", contaCorrente}, {"GERAR_CONTAS_RECEBER", receber},
@@ -205,20 +191,20 @@ void loadCodes(db::Connection& c)
     for (const auto& [codigo, nome] : {std::pair{"00", "SEM DOCUMENTO"}, {"01", "NOTA FISCAL MODELO 1/1A"},
                                        {"04", "NOTA FISCAL DE PRODUTOR"}, {"10", "CONHECIMENTO AÉREO"},
                                        {"55", "NOTA FISCAL ELETRÔNICA"}, {"99", "OUTROS"}}) {
-        insert(c, QStringLiteral("ZORVA_FIS.MODELO_DOCUMENTO_EFD"), {{"ID_MODELO_DOCUMENTO_EFD", ++modelo}, {"CODIGO", codigo}, {"DESCRICAO", nome}});
+        insertRow(c, QStringLiteral("ZORVA_FIS.MODELO_DOCUMENTO_EFD"), {{"ID_MODELO_DOCUMENTO_EFD", ++modelo}, {"CODIGO", codigo}, {"DESCRICAO", nome}});
     }
-    insert(c, QStringLiteral("ZORVA_FIS.SEGURADORA"), {{"ID_SEGURADORA", 1}, {"NOME", "SEGURADORA DEMONSTRAÇÃO S.A."}, {"CNPJ", "88.990.011/0001-07"}});
+    insertRow(c, QStringLiteral("ZORVA_FIS.SEGURADORA"), {{"ID_SEGURADORA", 1}, {"NOME", "SEGURADORA DEMONSTRAÇÃO S.A."}, {"CNPJ", "88.990.011/0001-07"}});
     for (const auto& [id, codigo, nome] : {std::tuple{1, "DUP", "DUPLICATA"}, {2, "CTE", "CONHECIMENTO DE TRANSPORTE"}})
-        insert(c, QStringLiteral("ZORVA_FIN.ESPECIE_TITULO"), {{"SEQUENCIAL_ESPECIE_TITULO", id}, {"CODIGO_ESPECIE", codigo}, {"DESCRICAO", nome}});
+        insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_TITULO"), {{"SEQUENCIAL_ESPECIE_TITULO", id}, {"CODIGO_ESPECIE", codigo}, {"DESCRICAO", nome}});
     for (const auto& [codigo, nome] : {std::pair{1, "BANCO DO BRASIL S.A."}, {341, "ITAÚ UNIBANCO S.A."}})
-        insert(c, QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", codigo}, {"NOME", nome}});
+        insertRow(c, QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", codigo}, {"NOME", nome}});
     for (const auto& [id, nome] : {std::pair{1, "FRETE PESO"}, {2, "FRETE VALOR"}, {3, "PEDÁGIO"}, {4, "GRIS"}}) {
-        insert(c, QStringLiteral("ZORVA_MAT.MATERIAL"), {{"CODIGO_MATERIAL", 9000 + id}, {"NOME", nome}});
-        insert(c, QStringLiteral("ZORVA_FIS.CTE_COMPONENTE_TRANSPORTE"), {{"ID_CTE_COMPONENTE_TRANSPORTE", id}, {"CODIGO_MATERIAL", 9000 + id}});
+        insertRow(c, QStringLiteral("ZORVA_MAT.MATERIAL"), {{"CODIGO_MATERIAL", 9000 + id}, {"NOME", nome}});
+        insertRow(c, QStringLiteral("ZORVA_FIS.CTE_COMPONENTE_TRANSPORTE"), {{"ID_CTE_COMPONENTE_TRANSPORTE", id}, {"CODIGO_MATERIAL", 9000 + id}});
     }
     for (const auto& [id, nome] : {std::pair{1, "FRETE SUBCONTRATADO"}, {2, "DESCARGA"}})
-        insert(c, QStringLiteral("ZORVA_FRO.TIPO_DESPESA"), {{"SEQUENCIAL_TIPO_DESPESA", id}, {"DESCRICAO", nome}});
-    insert(c, QStringLiteral("ZORVA_FIN.ESPECIE_COMISSAO"), {{"SEQUENCIAL_ESPECIE_COMISSAO", 1}, {"NOME", "SUBCONTRATAÇÃO DE FRETE"}});
+        insertRow(c, QStringLiteral("ZORVA_FRO.TIPO_DESPESA"), {{"SEQUENCIAL_TIPO_DESPESA", id}, {"DESCRICAO", nome}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_COMISSAO"), {{"SEQUENCIAL_ESPECIE_COMISSAO", 1}, {"NOME", "SUBCONTRATAÇÃO DE FRETE"}});
 }
 
 void loadFleet(db::Connection& c)
@@ -229,16 +215,16 @@ void loadFleet(db::Connection& c)
              {72, "CAMINHÃO TRUCK MB ATEGO 2430", "MMC3C45", 2, 7500, 0},
              {80, "SEMIRREBOQUE GRANELEIRO 3 EIXOS", "QRU4D56", 6, 7200, 0},
              {81, "SEMIRREBOQUE BAÚ 3 EIXOS", "QRV5E67", 6, 7600, 0}}) {
-        insert(c, QStringLiteral("ZORVA_FRO.EQUIPAMENTO"),
+        insertRow(c, QStringLiteral("ZORVA_FRO.EQUIPAMENTO"),
                {{"CODIGO_EQUIPAMENTO", codigo}, {"DESCRICAO", descricao}, {"NUMERO_PLACA", placa}, {"UF", "SC"},
                 {"RENAVAM", QStringLiteral("0098765%1").arg(codigo)}, {"TARA_KG", tara}, {"CAPACIDADE_KG", 32000},
                 {"CAPACIDADE_M3", 90}, {"TIPO_RODADO", rodado}, {"SITUACAO_BLOQUEIO", "D"}});
         if (motorista)
-            insert(c, QStringLiteral("ZORVA_VEN.PARAMETRO_EQUIPAMENTO"), {{"CODIGO_EQUIPAMENTO", codigo}, {"CODIGO_FUNCIONARIO", motorista}});
+            insertRow(c, QStringLiteral("ZORVA_VEN.PARAMETRO_EQUIPAMENTO"), {{"CODIGO_EQUIPAMENTO", codigo}, {"CODIGO_FUNCIONARIO", motorista}});
     }
     int rota = 0;
     for (const auto& [origem, destino, km] : {std::tuple{1, 4, 480}, {1, 6, 460}, {2, 7, 520}, {5, 1, 300}, {1, 3, 550}, {4, 7, 410}}) {
-        insert(c, QStringLiteral("ZORVA_FIS.ROTA_TRANSPORTADORA"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.ROTA_TRANSPORTADORA"),
                {{"ID_ROTA_TRANSPORTADORA", ++rota}, {"DESCRICAO", QStringLiteral("%1 X %2").arg(kCities[origem - 1].nome, kCities[destino - 1].nome)},
                 {"ID_CIDADE_ORIGEM", origem}, {"ID_CIDADE_DESTINO", destino}, {"KM", km}, {"ATIVO", 1}});
     }
@@ -285,11 +271,6 @@ const City& cityOf(int entityId)
     return kCities[entity(entityId).cidade];
 }
 
-qint64 nextval(db::Connection& c, const char* sequence)
-{
-    return Query::scalar(c, QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(QLatin1String(sequence))).toLongLong();
-}
-
 // Each day of the demo has a CT-e in every state; the last CT-es belong to company 2.
 const char* const kEstados[] = {"D", "A", "P", "C", "G", "A", "D", "A"};
 const char* const kProdutos[] = {"SOJA EM GRÃOS", "MILHO", "CARNE CONGELADA", "MÁQUINAS AGRÍCOLAS", "BEBIDAS", "RAÇÃO"};
@@ -326,7 +307,7 @@ DemoCte describe(db::Connection& c, int i, const QDateTime& hoje)
     return d;
 }
 
-void insertRow(db::Connection& c, const DemoCte& d)
+void insertCte(db::Connection& c, const DemoCte& d)
 {
     const City& inicio = cityOf(d.remetente);
     const City& fim = cityOf(d.destinatario);
@@ -335,7 +316,7 @@ void insertRow(db::Connection& c, const DemoCte& d)
         {{QStringLiteral("o"), inicio.cep}, {QStringLiteral("d"), fim.cep}});
     const int i = d.indice;
     const int categoria = i % 9 == 4 ? 2 : 1;
-    insert(c, QStringLiteral("ZORVA_FIS.CTE"),
+    insertRow(c, QStringLiteral("ZORVA_FIS.CTE"),
            {{"ID_CTE", d.id}, {"CODIGO_EMPRESA", d.empresa}, {"USUARIO_CRIACAO", kDemoUser}, {"DATA_CRIACAO", d.emissao},
             {"ORIGEM", i == 13 ? "I" : (i % 7 == 3 ? "V" : "M")}, {"MODELO_DOCUMENTO_FISCAL", 57}, {"ESPECIE", "CTe"},
             {"SERIE", 1}, {"NUMERO_DOCUMENTO", d.numero}, {"DATA_EMISSAO", d.emissao}, {"DATA_SAIDA", d.emissao},
@@ -375,7 +356,7 @@ void addDocument(db::Connection& c, const DemoCte& d)
     const int i = d.indice;
     const bool nfe = i % 2 == 0;
     const QString cnpj = digits(entity(d.remetente).documento);
-    insert(c, QStringLiteral("ZORVA_FIS.CTE_DOCUMENTO"),
+    insertRow(c, QStringLiteral("ZORVA_FIS.CTE_DOCUMENTO"),
            {{"ID_CTE_DOCUMENTO", nextval(c, "ZORVA_FIS.SQ_CTE_DOCUMENTO")}, {"ID_CTE", d.id},
             {"NFE_CHAVE_ACESSO", nfe ? QVariant(chaveAcesso(42, d.emissao.date(), cnpj, 55, 1, 5000 + i, 20000 + i)) : QVariant()},
             {"MODELO_DOCUMENTO", nfe ? "55" : "01"}, {"NUMERO", nfe ? QVariant() : QVariant(QString::number(3000 + i))},
@@ -386,14 +367,14 @@ void addChildren(db::Connection& c, const DemoCte& d)
 {
     const int i = d.indice;
     for (const auto& [componente, valor] : {std::pair{1, 800.0 + 37.5 * i}, {3, 45.9}}) {
-        insert(c, QStringLiteral("ZORVA_FIS.CTE_SERVICO_COMPONENTE"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.CTE_SERVICO_COMPONENTE"),
                {{"ID_CTE_SERVICO", nextval(c, "ZORVA_FIS.SQ_CTE_SERVICO_COMPONENTE")}, {"ID_CTE", d.id},
                 {"ID_COMPONENTE_TRANSPORTE", componente}, {"VALOR", valor}});
     }
-    insert(c, QStringLiteral("ZORVA_FIS.CTE_CARGA"),
+    insertRow(c, QStringLiteral("ZORVA_FIS.CTE_CARGA"),
            {{"ID_CTE_CARGA", nextval(c, "ZORVA_FIS.SQ_CTE_CARGA")}, {"ID_CTE", d.id}, {"CODIGO_UNIDADE_MEDIDA", "01"},
             {"QUANTIDADE", 12000 + 100 * i}, {"TIPO_MEDIDA", "KG"}});
-    insert(c, QStringLiteral("ZORVA_FIS.CTE_SEGURO"),
+    insertRow(c, QStringLiteral("ZORVA_FIS.CTE_SEGURO"),
            {{"ID_CTE_SEGURO", nextval(c, "ZORVA_FIS.SQ_CTE_SEGURO")}, {"ID_CTE", d.id}, {"RESPONSAVEL_SEGURO", 4},
             {"NOME_SEGURADORA", "SEGURADORA DEMONSTRAÇÃO S.A."}, {"NUMERO_APOLICE", "APL-2026-0001"}, {"ID_SEGURADORA", 1},
             {"VALOR_CARGA", 45000 + 1000 * i}, {"ORIGEM_AVERBACAO", "M"}, {"AUTORIZADO", d.situacao == QLatin1String("D") ? 0 : 1}});
@@ -412,7 +393,7 @@ void addChildren(db::Connection& c, const DemoCte& d)
         {{QStringLiteral("id"), d.id}, {QStringLiteral("motorista"), 501 + i % 2}});
     if (!Query::scalar(c, QStringLiteral("SELECT SUBCONTRATADO_ID_ENTIDADE FROM ZORVA_FIS.CTE WHERE ID_CTE = :id"),
                        {{QStringLiteral("id"), d.id}}).isNull()) {
-        insert(c, QStringLiteral("ZORVA_FIS.CTE_CARTA_FRETE"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.CTE_CARTA_FRETE"),
                {{"SEQUENCIAL_CARTA_FRETE", d.id}, {"NUMERO_CARTA_FRETE", 7000 + i}, {"ID_CTE", d.id}});
     }
 }
@@ -448,7 +429,7 @@ void loadCtes(db::Connection& c)
     const QDateTime hoje = Query::scalar(c, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
     for (int i = 0; i < kCtes; ++i) {
         const DemoCte d = describe(c, i, hoje);
-        insertRow(c, d);
+        insertCte(c, d);
         pkg_cte::atualizarParte(c, d.id, pkg_cte::Parte::Emitente, d.emitente);
         addParties(c, d);
         addChildren(c, d);

@@ -1,5 +1,6 @@
 #include "DemoNFe.h"
 
+#include "DemoRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
@@ -10,33 +11,7 @@ namespace zorva::dbside {
 
 namespace {
 
-using Values = std::vector<std::pair<QString, QVariant>>;
 using db::Query;
-
-void inserir(db::Connection& c, const QString& tabela, const Values& linha)
-{
-    QStringList colunas;
-    QStringList marcas;
-    for (const auto& [coluna, valor] : linha) {
-        colunas << coluna;
-        marcas << u':' + coluna;
-    }
-    Query::run(c, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(tabela, colunas.join(QLatin1String(", ")), marcas.join(QLatin1String(", "))),
-               linha);
-}
-
-Values com(Values base, const Values& extra)
-{
-    for (const auto& [coluna, valor] : extra) {
-        auto it = std::find_if(base.begin(), base.end(), [&coluna = coluna](const auto& p) { return p.first == coluna; });
-        if (it != base.end())
-            it->second = valor;
-        else
-            base.emplace_back(coluna, valor);
-    }
-    return base;
-}
 
 // The key of a supplier's NF-e of the given number (and numeric code).
 QString chaveEntrada(int numero)
@@ -61,7 +36,7 @@ void carregarVigencias(db::Connection& c)
           {"2020.006", "65", 1.10, QDate(2021, 4, 5)}, {"2020.006", "65", 1.20, QDate(2022, 4, 4)},
           {"2021.001", "58", 1.01, QDate(2021, 8, 2)}}) {
         for (const char* ambiente : {"H", "P"})
-            inserir(c, QStringLiteral("ZORVA_PDV.VIGENCIA_NOTA_TECNICA"),
+            insertRow(c, QStringLiteral("ZORVA_PDV.VIGENCIA_NOTA_TECNICA"),
                     {{"ID_VIGENCIA_NOTA_TECNICA", ++id}, {"CODIGO_TECNICO", nota}, {"MODELO_DOCUMENTO", modelo},
                      {"VERSAO", versao}, {"AMBIENTE", ambiente}, {"DATA_VIGENCIA", QDateTime(data, QTime(0, 0))}});
     }
@@ -79,24 +54,24 @@ void carregarCadastros(db::Connection& c)
     int modelo = 100;
     for (const auto& [codigo, nome, eletronico] : {std::tuple{"57", "CONHECIMENTO DE TRANSPORTE ELETRÔNICO", 1},
                                                    {"2D", "CUPOM FISCAL", 0}, {"65", "NFC-E", 1}})
-        inserir(c, QStringLiteral("ZORVA_FIS.MODELO_DOCUMENTO_EFD"),
+        insertRow(c, QStringLiteral("ZORVA_FIS.MODELO_DOCUMENTO_EFD"),
                 {{"ID_MODELO_DOCUMENTO_EFD", ++modelo}, {"CODIGO", codigo}, {"DESCRICAO", nome}, {"ELETRONICO", eletronico}});
     Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET CONSUMIDOR_FINAL = 0, E_MAIL = 'fiscal' || ID_ENTIDADE || '@exemplo.com.br'"));
-    inserir(c, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"),
+    insertRow(c, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"),
             {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"DESCRICAO", "VENDA PELA INTERNET"}, {"SUB_OPERACAO", "VEN"},
              {"CNPJ_INTERMEDIADOR", "12345678000195"}, {"IDENTIFICACAO_PERFIL", "LOJA-DEMO"}});
-    inserir(c, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"),
+    insertRow(c, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"),
             {{"SEQUENCIAL_CATEGORIA_PEDIDO", 2}, {"DESCRICAO", "EXPORTAÇÃO"}, {"SUB_OPERACAO", "EXP"}, {"VENDA_EXPORTACAO_INDIRETA", 1}});
-    inserir(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"), {{"CODIGO_ESPECIE", 1}, {"DESCRICAO", "BOLETO"}, {"TIPO", "CO"}});
-    inserir(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"), {{"CODIGO_ESPECIE", 1}, {"DESCRICAO", "BOLETO"}, {"TIPO", "CO"}});
+    insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
             {{"ID_ENTIDADE", 300}, {"CODIGO_ENTIDADE", 300}, {"NOME", "GLOBAL MACHINERY INC"}, {"CPF_CNPJ", "US-778899"},
              {"CIDADE", "HOUSTON"}, {"UF", "EX"}, {"ATIVA", 1}});
     for (const auto& [id, entidade, email] : {std::tuple{900, 201, "nfe@mercadosul.com.br"}, {901, 201, "compras@mercadosul.com.br"},
                                               {902, 100, "logistica@demotransportes.com.br"}, {903, 203, "joao@exemplo.com.br"}})
-        inserir(c, QStringLiteral("ZORVA_VEN.ENTIDADE_EMAIL"),
+        insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE_EMAIL"),
                 {{"ID_ENTIDADE_EMAIL", id}, {"ID_ENTIDADE", entidade}, {"TIPO_MAIL", "FA"}, {"EMAIL", email}});
-    inserir(c, QStringLiteral("ZORVA_VEN.ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", 1}, {"PLACA_CARRETA", "mkz-4b21"}});
-    inserir(c, QStringLiteral("ZORVA_FRO.EQUIPAMENTO"),
+    insertRow(c, QStringLiteral("ZORVA_VEN.ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", 1}, {"PLACA_CARRETA", "mkz-4b21"}});
+    insertRow(c, QStringLiteral("ZORVA_FRO.EQUIPAMENTO"),
             {{"CODIGO_EQUIPAMENTO", 900}, {"DESCRICAO", "CARRETA GRANELEIRA"}, {"NUMERO_PLACA", "MKZ-4B21"}, {"UF", "SC"}});
 }
 
@@ -139,145 +114,145 @@ Values itemBase(int id, int nota)
 
 void carregarVenda(db::Connection& c)
 {
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1001, 5001), {{"CATEGORIA", 1}, {"UTILIZA_INTERMEDIADOR", 1}, {"SEQUENCIAL_TRANSPORTADORA", 1},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1001, 5001), {{"CATEGORIA", 1}, {"UTILIZA_INTERMEDIADOR", 1}, {"SEQUENCIAL_TRANSPORTADORA", 1},
                                        {"MODALIDADE_FRETE", 0}, {"CPF_CNPJ_TRANS", "11222333000181"},
                                        {"XNOME_TRANS", "TRANSPORTADORA DEMONSTRAÇÃO LTDA"}, {"IE_TRANS", "255123456"},
                                        {"XENDER_TRANS", "RUA MARECHAL DEODORO, 100"}, {"XMUN_TRANS", "CHAPECO"}, {"UF_TRANS", "SC"},
                                        {"PLACA", "MKZ4A10"}, {"UF_PLACA", "SC"}, {"VALOR_ICMS_ST", 45}, {"BASE_CALCULO_ICMS_ST", 300},
                                        {"VALOR_FCPST", 6}, {"TOTAL_PRODUTOS", 1300}, {"VALOR_TOTAL", 1345},
                                        {"INFORMACOES_COMPLEMENTARES", "Pedido do cliente 4512.\r\nEntrega no período da manhã."}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(1, 1001), {{"PEDIDO_CLIENTE", "PC-4512"}, {"PEDIDO_CLIENTE_ITEM", 1}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(2, 1001), {{"DESCRICAO", "MARGARINA 500G"}, {"EAN", QVariant()}, {"CODIGO_CEST", "1704900"},
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(1, 1001), {{"PEDIDO_CLIENTE", "PC-4512"}, {"PEDIDO_CLIENTE_ITEM", 1}}));
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(2, 1001), {{"DESCRICAO", "MARGARINA 500G"}, {"EAN", QVariant()}, {"CODIGO_CEST", "1704900"},
                                     {"CFOP", 6403}, {"QUANTIDADE", 60}, {"QUANTIDADE_TRIBUTAVEL", 60}, {"VALOR_UNITARIO", 5},
                                     {"VALOR_UNITARIO_TRIBUTAVEL", 5}, {"TOTAL_ITEM", 300}, {"CST_ICMS", "10"}, {"TAG_ICMS", "010"},
                                     {"BASE_CALCULO_ICMS", 300}, {"VALOR_ICMS", 36}, {"MODALIDADE_ICMS_ST", 4}, {"MARGEM_LUCRO", 40},
                                     {"BASE_CALCULO_ST", 420}, {"ALIQUOTA_ICMS_ST_V310", 19}, {"VALOR_ICMS_ST", 45},
                                     {"BASE_FCPST", 420}, {"PERC_FCPST", 2}, {"VALOR_FCPST", 6}, {"BASE_CALCULO_PIS", 300},
                                     {"VALOR_PIS", 4.95}, {"BASE_CALCULO_COFINS", 300}, {"VALOR_COFINS", 22.8}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DUPLICATA"),
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DUPLICATA"),
             {{"ID_NOTA_FISCAL_DUPLICATA", 1}, {"ID_NOTA_FISCAL", 1001}, {"DATA_VENCIMENTO", quando(31, 0).addDays(30)}, {"VALOR", 672.5}});
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DUPLICATA"),
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DUPLICATA"),
             {{"ID_NOTA_FISCAL_DUPLICATA", 2}, {"ID_NOTA_FISCAL", 1001}, {"DATA_VENCIMENTO", quando(31, 0)}, {"VALOR", 672.5}});
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_AUTORIZA_XML"),
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_AUTORIZA_XML"),
             {{"ID_NOTA_FISCAL_AUTORIZA_XML", 1}, {"ID_NOTA_FISCAL", 1001}, {"ID_ENTIDADE", 901}});
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_AUTORIZA_XML"),
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_AUTORIZA_XML"),
             {{"ID_NOTA_FISCAL_AUTORIZA_XML", 2}, {"ID_NOTA_FISCAL", 1001}, {"ID_ENTIDADE", 900}});
-    inserir(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
+    insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
             {{"ID_ENTIDADE", 900}, {"CODIGO_ENTIDADE", 900}, {"NOME", "ESCRITÓRIO CONTÁBIL"}, {"CPF_CNPJ", "98765432000198"}, {"ATIVA", 1}});
-    inserir(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
+    insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
             {{"ID_ENTIDADE", 901}, {"CODIGO_ENTIDADE", 901}, {"NOME", "MARIA CONTADORA"}, {"CPF_CNPJ", "98765432100"}, {"ATIVA", 1}});
-    inserir(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 4512}, {"OBS_CONT", "  FILIAL CURITIBA  "}});
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+    insertRow(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 4512}, {"OBS_CONT", "  FILIAL CURITIBA  "}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 1}, {"ID_NOTA_FISCAL", 1001}, {"NUMERO_PEDIDO", 4512}, {"SEQUENCIAL_ROMANEIO", 1}, {"ESPECIE_COBRANCA", 1}});
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA_DOCUMENTOS"),
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA_DOCUMENTOS"),
             {{"ID_NOTA_SAIDA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA", 1}, {"CHAVE_ACESSO", "42250299887766000155550010000009991000009999"}});
 }
 
 void carregarDevolucao(db::Connection& c)
 {
     const QString venda = QStringLiteral("42250211222333000181550010000040101000001010");
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1010, 4010), {{"SITUACAO", "A"}, {"CHAVE_ACESSO", venda}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"), com(notaBase(1011, 4011), {{"SITUACAO", "C"}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1012, 312), {{"SITUACAO", "F"}, {"ORIGEM", "M"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 2},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1010, 4010), {{"SITUACAO", "A"}, {"CHAVE_ACESSO", venda}}));
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"), withColumns(notaBase(1011, 4011), {{"SITUACAO", "C"}}));
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1012, 312), {{"SITUACAO", "F"}, {"ORIGEM", "M"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 2},
                                       {"SERIE", "A1"}, {"DATA_EMISSAO", QDateTime(QDate(2024, 11, 5), QTime(8, 0))}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1013, 77), {{"SITUACAO", "F"}, {"ORIGEM", "FE"}, {"ESPECIE", "NFP"}, {"CHAVE_ACESSO", QVariant()},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1013, 77), {{"SITUACAO", "F"}, {"ORIGEM", "FE"}, {"ESPECIE", "NFP"}, {"CHAVE_ACESSO", QVariant()},
                                      {"ID_MODELO_DOCUMENTO_EFD", 3}, {"SERIE", "2"}, {"TIPO_DEST", "F"},
                                      {"CNPJ_CPF_DEST", "12345678909"}, {"INSCRICAO_ESTADUAL_DEST", "9077788"},
                                      {"DATA_EMISSAO", QDateTime(QDate(2025, 1, 20), QTime(8, 0))}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1014, 123), {{"SITUACAO", "A"}, {"ID_MODELO_DOCUMENTO_EFD", 101},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1014, 123), {{"SITUACAO", "A"}, {"ID_MODELO_DOCUMENTO_EFD", 101},
                                       {"CHAVE_ACESSO", "42250111222333000181570010000001231000001234"}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1002, 5002), {{"TIPO_DOCUMENTO", 0}, {"FINALIDADE_EMISSAO", 4}, {"ORIGEM", "A"},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1002, 5002), {{"TIPO_DOCUMENTO", 0}, {"FINALIDADE_EMISSAO", 4}, {"ORIGEM", "A"},
                                        {"NATUREZA_OPERACAO", "DEVOLUÇÃO DE VENDA"}, {"VALOR_TOTAL", 0}, {"TOTAL_PRODUTOS", 0}}));
-    inserir(c, QStringLiteral("ZORVA_FIN.PDV"), {{"CODIGO_PDV", 1}, {"DESCRICAO", "CAIXA 01"}});
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1015, 88), {{"SITUACAO", "F"}, {"ORIGEM", "P"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 102},
+    insertRow(c, QStringLiteral("ZORVA_FIN.PDV"), {{"CODIGO_PDV", 1}, {"DESCRICAO", "CAIXA 01"}});
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1015, 88), {{"SITUACAO", "F"}, {"ORIGEM", "P"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 102},
                                      {"SERIE", "7"}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1016, 89), {{"SITUACAO", "A"}, {"ORIGEM", "P"}, {"ID_MODELO_DOCUMENTO_EFD", 103}, {"SERIE", "1"}}));
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1016, 89), {{"SITUACAO", "A"}, {"ORIGEM", "P"}, {"ID_MODELO_DOCUMENTO_EFD", 103}, {"SERIE", "1"}}));
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 15}, {"ID_NOTA_FISCAL", 1015}, {"NOTA_SAIDA", 4321}, {"CODIGO_PDV", 1}});
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 16}, {"ID_NOTA_FISCAL", 1016}, {"NOTA_SAIDA", 4322}, {"CODIGO_PDV", 1},
              {"CHAVE_ACESSO_NFE", "42250311222333000181650010000000891000001016"}});
     for (const auto& [id, chave, numero] : {std::tuple{1, QVariant(), 15}, {2, QVariant("42250312345678000190550010000012341000012345"), 16}})
-        inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_PRODUTOR"),
+        insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_PRODUTOR"),
                 {{"ID_NOTA_FISCAL_PRODUTOR", id}, {"ID_NOTA_FISCAL", 1002}, {"UF", "SC"},
                  {"DATA_EMISSAO", QDateTime(QDate(2025, 2, 14), QTime(0, 0))}, {"CPF_CNPJ", "12345678909"},
                  {"INSCRICAO_PRODUTOR", "254999888"}, {"MODELO_FISCAL", "04"}, {"SERIE", "1"},
                  {"NUMERO_NOTA_FISCAL_PRODUTOR", numero}, {"CHAVE_ACESSO", chave}});
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1017, 4017), {{"SITUACAO", "A"}, {"CHAVE_ACESSO", "42250211222333000181550010000040171000001017"}}));
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1017, 4017), {{"SITUACAO", "A"}, {"CHAVE_ACESSO", "42250211222333000181550010000040171000001017"}}));
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 10}, {"ID_NOTA_FISCAL", 1010}, {"CHAVE_ACESSO_NFE", "42250211222333000181550010000040101000001010"}});
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 17}, {"ID_NOTA_FISCAL", 1017}, {"CHAVE_ACESSO_NFE", "42250211222333000181550010000040171000001017"}});
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 20}, {"NOTA_ENTRADA", 5002}, {"ID_NOTA_FISCAL", 1002}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 20}, {"NOTA_ENTRADA", 5002}, {"ID_NOTA_FISCAL", 1002}});
     for (const auto& [id, saida] : {std::pair{1, 10}, {2, 17}})
-        inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS"),
+        insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS"),
                 {{"ID_NOTA_ENTRADA_DOCUMENTOS", id}, {"SEQUENCIAL_NOTA_ENTRADA", 20}, {"TIPO", "S"}, {"NOTA_SAIDA_RELACIONADA", saida}});
     for (int ref : {1010, 1011, 1012, 1013, 1014, 1015, 1016})
-        inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO"),
+        insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DEVOLUCAO"),
                 {{"ID_NOTA_FISCAL_DEVOLUCAO_REF", ref}, {"ID_NOTA_FISCAL_DEVOLUCAO", 1002}, {"ID_NOTA_FISCAL_REFERENCIADA", ref}});
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"), com(itemBase(3, 1002), {{"CFOP", 1202}, {"TIPO_DEVOLUCAO", "V"}}));
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"), withColumns(itemBase(3, 1002), {{"CFOP", 1202}, {"TIPO_DEVOLUCAO", "V"}}));
 }
 
 void carregarImportacao(db::Connection& c)
 {
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1003, 5003), {{"TIPO_DOCUMENTO", 0}, {"ORIGEM", "A"}, {"NATUREZA_OPERACAO", "IMPORTAÇÃO"},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1003, 5003), {{"TIPO_DOCUMENTO", 0}, {"ORIGEM", "A"}, {"NATUREZA_OPERACAO", "IMPORTAÇÃO"},
                                        {"ID_ENTIDADE_DEST", 300}, {"CNPJ_CPF_DEST", "US-778899"}, {"NOME_DEST", "GLOBAL MACHINERY INC"},
                                        {"IDENTIFICACAO_IE_DESTINATARIO", 9}, {"INSCRICAO_ESTADUAL_DEST", QVariant()},
                                        {"LOGRADOURO_DEST", "MAIN STREET"}, {"NUMERO_DEST", "1"}, {"BAIRRO_DEST", "DOWNTOWN"},
                                        {"CODIGO_MUNICIPIO_DEST", 9999999}, {"MUNICIPIO_DEST", "EXTERIOR"}, {"UF_DEST", "EX"},
                                        {"CEP_DEST", QVariant()}, {"CODIGO_PAIS_DEST", 2496}, {"PAIS_DEST", "ESTADOS UNIDOS"},
                                        {"VALOR_IMPOSTO_IMPORTACAO", 140}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(4, 1003), {{"DESCRICAO", "ROLAMENTO INDUSTRIAL"}, {"NCM", "84821010"}, {"CFOP", 3102}, {"ORIGEM", 1},
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(4, 1003), {{"DESCRICAO", "ROLAMENTO INDUSTRIAL"}, {"NCM", "84821010"}, {"CFOP", 3102}, {"ORIGEM", 1},
                                     {"TAG_ICMS", "100"}, {"BASE_CALCULO_IMPORTACAO", 1000}, {"DESPESAS_ADUANEIRAS", 35.5},
                                     {"VALOR_IMPOSTO_IMPORTACAO", 140}, {"IOF", 0}, {"NUMERO_DI", "2504567890"},
                                     {"DATA_DESEMBARACO", QDateTime(QDate(2025, 3, 3), QTime(0, 0))},
                                     {"LOCAL_DESEMBARACO", "PORTO DE ITAJAI"}, {"UF_DESEMBARACO", "SC"},
                                     {"TPVIA_TRANSPORTE_INTERMEDIARIO", 1}, {"IMPORT_TIPO_INTERMEDIADOR", 1},
                                     {"ID_ENTIDADE_EXPORTADOR", 300}, {"NUMERO_ACDRAW", "20250001234"}}));
-    inserir(c, QStringLiteral("ZORVA_MAT.ITEM_ENTRADA"), {{"ID_ITEM_ENTRADA", 1}, {"ID_ITEM_NOTA", 4}});
-    inserir(c, QStringLiteral("ZORVA_MAT.ITEM_ENTRADA_ADICAO"),
+    insertRow(c, QStringLiteral("ZORVA_MAT.ITEM_ENTRADA"), {{"ID_ITEM_ENTRADA", 1}, {"ID_ITEM_NOTA", 4}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.ITEM_ENTRADA_ADICAO"),
             {{"ID_ITEM_ENTRADA_ADICAO", 1}, {"ID_ITEM_ENTRADA", 1}, {"NUMERO_ADICAO", 1}, {"CODIGO_FABRICANTE", "GMI-01"}, {"DESCONTO", 0}});
-    inserir(c, QStringLiteral("ZORVA_MAT.ITEM_ENTRADA_ADICAO"),
+    insertRow(c, QStringLiteral("ZORVA_MAT.ITEM_ENTRADA_ADICAO"),
             {{"ID_ITEM_ENTRADA_ADICAO", 2}, {"ID_ITEM_ENTRADA", 1}, {"NUMERO_ADICAO", 2}, {"CODIGO_FABRICANTE", "GMI-02"}, {"DESCONTO", 12.5}});
 }
 
 void carregarExportacao(db::Connection& c)
 {
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1004, 5004), {{"ORIGEM", "A"}, {"CATEGORIA", 2}, {"NATUREZA_OPERACAO", "7101 VENDA PARA O EXTERIOR"},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1004, 5004), {{"ORIGEM", "A"}, {"CATEGORIA", 2}, {"NATUREZA_OPERACAO", "7101 VENDA PARA O EXTERIOR"},
                                        {"ID_ENTIDADE_DEST", 300}, {"CNPJ_CPF_DEST", "US-778899"}, {"NOME_DEST", "GLOBAL MACHINERY INC"},
                                        {"IDENTIFICACAO_IE_DESTINATARIO", 9}, {"INSCRICAO_ESTADUAL_DEST", QVariant()},
                                        {"CODIGO_MUNICIPIO_DEST", 9999999}, {"MUNICIPIO_DEST", "EXTERIOR"}, {"UF_DEST", "EX"},
                                        {"CODIGO_PAIS_DEST", 2496}, {"PAIS_DEST", "ESTADOS UNIDOS"}, {"BASE_CALCULO_ICMS", QVariant()},
                                        {"VALOR_ICMS", QVariant()}, {"UF_EMBARQUE", "SC"}, {"LOCAL_EMBARQUE", "PORTO DE ITAJAI"},
                                        {"FORMA_PGTO_SEFAZ", "15"}}));
-    inserir(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 4600}});
-    inserir(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 4}, {"ID_NOTA_FISCAL", 1004}, {"NUMERO_PEDIDO", 4600}});
-    inserir(c, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", 4600}, {"NUMERO_DRAWNBACK", "20259876543"}});
-    inserir(c, QStringLiteral("ZORVA_VEN.CONTAINER"),
+    insertRow(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 4600}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 4}, {"ID_NOTA_FISCAL", 1004}, {"NUMERO_PEDIDO", 4600}});
+    insertRow(c, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", 4600}, {"NUMERO_DRAWNBACK", "20259876543"}});
+    insertRow(c, QStringLiteral("ZORVA_VEN.CONTAINER"),
             {{"SEQUENCIAL_CONTAINER", 1}, {"NUMERO_PEDIDO", 4600}, {"NUMERO_RE", "25123456"}, {"EXPORTACAO_INDIRETA", 1}});
     for (int nota : {1, 2, 3}) {
-        inserir(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
+        insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
                 {{"SEQUENCIAL_NOTA_ENTRADA", nota}, {"NOTA_ENTRADA", 900 + nota}, {"SERIE", "1"}, {"SITUACAO", nota == 3 ? "D" : "F"},
                  {"CHAVE_ACESSO_NFE", chaveEntrada(900 + nota)}});
-        inserir(c, QStringLiteral("ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"),
+        insertRow(c, QStringLiteral("ZORVA_VEN.CONTAINER_EXPORT_INDIRETA"),
                 {{"ID_CONTAINER_EXPORT_INDIRETA", nota}, {"SEQUENCIAL_CONTAINER", 1}, {"SEQUENCIAL_NOTA_ENTRADA", nota}});
     }
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(5, 1004), {{"CFOP", 7101}, {"CST_ICMS", "41"}, {"TAG_ICMS", "041"}, {"BASE_CALCULO_ICMS", QVariant()},
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(5, 1004), {{"CFOP", 7101}, {"CST_ICMS", "41"}, {"TAG_ICMS", "041"}, {"BASE_CALCULO_ICMS", QVariant()},
                                     {"ALIQUOTA_ICMS_V310", QVariant()}, {"VALOR_ICMS", QVariant()}, {"CST_PIS", "08"},
                                     {"CST_COFINS", "08"}, {"QUANTIDADE", 10}, {"QUANTIDADE_TRIBUTAVEL", 10},
                                     {"VALOR_UNITARIO", 100}, {"VALOR_UNITARIO_TRIBUTAVEL", 100}}));
@@ -285,14 +260,14 @@ void carregarExportacao(db::Connection& c)
 
 void carregarCombustivel(db::Connection& c)
 {
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1005, 5005), {{"ID_ENTIDADE_DEST", 203}, {"TIPO_DEST", "F"}, {"CNPJ_CPF_DEST", "12345678909"},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1005, 5005), {{"ID_ENTIDADE_DEST", 203}, {"TIPO_DEST", "F"}, {"CNPJ_CPF_DEST", "12345678909"},
                                        {"NOME_DEST", "JOÃO CARLOS PRODUTOR RURAL"}, {"IDENTIFICACAO_IE_DESTINATARIO", 9},
                                        {"INSCRICAO_ESTADUAL_DEST", QVariant()}, {"CODIGO_MUNICIPIO_DEST", 4104808},
                                        {"MUNICIPIO_DEST", "CASCAVEL"}, {"VALOR_FCP", 20}, {"VALOR_COMBATE_POBREZA", 20},
                                        {"VALOR_ICMS_INTER_UF_DESTINO", 50}, {"VALOR_ICMS_INTER_UF_REM", 0}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(6, 1005), {{"DESCRICAO", "ÓLEO DIESEL S10"}, {"NCM", "27101921"}, {"CFOP", 6656}, {"UNIDADE_MEDIDA", "L"},
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(6, 1005), {{"DESCRICAO", "ÓLEO DIESEL S10"}, {"NCM", "27101921"}, {"CFOP", 6656}, {"UNIDADE_MEDIDA", "L"},
                                     {"UNIDADE_TRIBUTAVEL", "L"}, {"CODIGO_PRODUTO_ANP", 820101034},
                                     {"DESCRICAO_PRODUTO_ANP", "ÓLEO DIESEL B S10 - COMUM"}, {"PERC_FCP", 2}, {"BASE_FCP", 1000},
                                     {"VALOR_FCP", 20}, {"BASE_CALCULO_ICMS_UF_DESTINO", 1000}, {"PERCENTUAL_COMBATE_POBREZA", 2},
@@ -303,14 +278,14 @@ void carregarCombustivel(db::Connection& c)
 
 void carregarSubstituicao(db::Connection& c)
 {
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1006, 5006), {{"NATUREZA_OPERACAO", "VENDA DE MERCADORIA COM ST"}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(7, 1006), {{"CFOP", 6405}, {"CST_ICMS", "60"}, {"TAG_ICMS", "060"}, {"BASE_CALCULO_ICMS", QVariant()},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1006, 5006), {{"NATUREZA_OPERACAO", "VENDA DE MERCADORIA COM ST"}}));
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(7, 1006), {{"CFOP", 6405}, {"CST_ICMS", "60"}, {"TAG_ICMS", "060"}, {"BASE_CALCULO_ICMS", QVariant()},
                                     {"ALIQUOTA_ICMS_V310", QVariant()}, {"VALOR_ICMS", QVariant()}, {"ALIQUOTA_ICMS_ST_CF", 18},
                                     {"VALOR_ICMS_SUBSTITUTO", 15}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(8, 1006), {{"CFOP", 6401}, {"CST_ICMS", "70"}, {"TAG_ICMS", "070"}, {"ALIQUOTA_REDUCAO", 33.33},
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(8, 1006), {{"CFOP", 6401}, {"CST_ICMS", "70"}, {"TAG_ICMS", "070"}, {"ALIQUOTA_REDUCAO", 33.33},
                                     {"BASE_CALCULO_ICMS", 666.7}, {"VALOR_ICMS", 80}, {"MODALIDADE_ICMS_ST", 4},
                                     {"MARGEM_LUCRO", 35}, {"ALIQUOTA_REDUCAO_ST", 0}, {"BASE_CALCULO_ST", 900},
                                     {"ALIQUOTA_ICMS_ST_V310", 17}, {"VALOR_ICMS_ST", 73}, {"VALOR_DESONERACAO_ICMS", 12},
@@ -319,13 +294,13 @@ void carregarSubstituicao(db::Connection& c)
 
 void carregarSimplesNacional(db::Connection& c)
 {
-    inserir(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            com(notaBase(1007, 7001), {{"CODIGO_EMPRESA", 2}, {"CNPJ_EMIT", "11222333000262"}, {"FORMA_PAGAMENTO", 0},
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+            withColumns(notaBase(1007, 7001), {{"CODIGO_EMPRESA", 2}, {"CNPJ_EMIT", "11222333000262"}, {"FORMA_PAGAMENTO", 0},
                                        {"CHAVE_ACESSO", "41250311222333000262550010000070011000010077"},
                                        {"NOME_EMIT", "TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL"}, {"CODIGO_MUNICIPIO_EMIT", 4106902},
                                        {"MUNICIPIO_EMIT", "CURITIBA"}, {"UF_EMIT", "PR"}, {"IE_EMIT", "901234567"}}));
-    inserir(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-            com(itemBase(9, 1007), {{"CFOP", 5102}, {"CST_ICMS", "102"}, {"TAG_ICMS", "102"}, {"BASE_CALCULO_ICMS", QVariant()},
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+            withColumns(itemBase(9, 1007), {{"CFOP", 5102}, {"CST_ICMS", "102"}, {"TAG_ICMS", "102"}, {"BASE_CALCULO_ICMS", QVariant()},
                                     {"ALIQUOTA_ICMS_V310", 0}, {"VALOR_ICMS", 0}, {"CST_PIS", "03"}, {"BASE_CALCULO_PIS", QVariant()},
                                     {"VALOR_PIS", 0.85}, {"CST_COFINS", "03"}, {"VALOR_COFINS", 3.9}}));
 }

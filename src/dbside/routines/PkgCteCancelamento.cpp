@@ -46,8 +46,6 @@ QVariant nada(db::Connection&, db::RoutineArgs&)
 void pkg_cte::registerCancellation(db::RoutineRegistry& r)
 {
     r.add("ZORVA_FIS.PKG_CTE.CANCELAR_CTE", db::RoutineAccess::Writes, cancelarCte);
-    // The user the package's audit columns name: the session's own user in this database.
-    r.add("ZORVA.PKG_ZORVA.SET_USUARIO", nada);
     // Replication of the row changes to the other sites: there is no other site here.
     r.add("ZORVA.PKG_RPL.ENABLE_REPLICATION_MODE", nada);
     r.add("ZORVA.PKG_RPL.DISABLE_REPLICATION_MODE", nada);

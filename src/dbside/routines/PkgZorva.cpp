@@ -22,6 +22,8 @@ void registerPkgZorva(db::RoutineRegistry& r)
         return QVariant();
     });
     r.add("ZORVA.PKG_ZORVA.GET_EMPRESA", sessionValue(kSessionCompany));
+    // The user the package's audit columns name: the session's own user in this database.
+    r.add("ZORVA.PKG_ZORVA.SET_USUARIO", [](db::Connection&, db::RoutineArgs&) { return QVariant(); });
 
     // Rights on the screen being opened: 1 forbids; NULL (nothing recorded) allows.
     r.add("ZORVA.PKG_ZORVA.GET_NO_INSERT", sessionValue(kSessionNoInsert));

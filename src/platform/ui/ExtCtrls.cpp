@@ -391,17 +391,21 @@ const QRegularExpression& typedDate()
 }
 } // namespace
 
+bool TcxDateEdit::isNonexistentDate(const QString& text) const
+{
+    return typedDate().match(text).hasMatch() && !QDate::fromString(text, displayFormat()).isValid();
+}
+
 bool TcxDateEdit::showsInvalidDate() const
 {
-    const QString shown = lineEdit()->text();
-    return typedDate().match(shown).hasMatch() && !QDate::fromString(shown, displayFormat()).isValid();
+    return isNonexistentDate(lineEdit()->text());
 }
 
 QValidator::State TcxDateEdit::validate(QString& input, int& pos) const
 {
     // Qt would move a day the month lacks to the month's last day (here and in fixup); the text
     // stays as typed.
-    if (typedDate().match(input).hasMatch() && !QDate::fromString(input, displayFormat()).isValid())
+    if (isNonexistentDate(input))
         return QValidator::Intermediate;
     return QDateEdit::validate(input, pos);
 }

@@ -303,6 +303,8 @@ protected:
 private:
     // The box shows a complete date that does not exist (31/02/2026).
     bool showsInvalidDate() const;
+    // A complete date in the box's format that does not exist.
+    bool isNonexistentDate(const QString& text) const;
 };
 
 } // namespace zorva::ui

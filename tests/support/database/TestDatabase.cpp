@@ -2,6 +2,7 @@
 
 #include "dbside/SchemaLoader.h"
 #include "dbside/demo/DemoDatabase.h"
+#include "dbside/demo/DemoRows.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Query.h"
 
@@ -27,14 +28,7 @@ const db::Connection& pristine()
 
 Values Com(Values base, const Values& extra)
 {
-    for (const auto& [coluna, valor] : extra) {
-        const auto mesma = std::find_if(base.begin(), base.end(), [&](const auto& p) { return p.first == coluna; });
-        if (mesma != base.end())
-            mesma->second = valor;
-        else
-            base.emplace_back(coluna, valor);
-    }
-    return base;
+    return dbside::withColumns(std::move(base), extra);
 }
 
 TestDatabase::TestDatabase(const QString& name)

@@ -92,10 +92,7 @@ const QStringList& FakeManager::operations()
     return ops;
 }
 
-FakeManager::FakeManager(Protocol protocol) : FakeServer(protocol)
-{
-    setUp();
-}
+FakeManager::FakeManager(Protocol protocol) : FakeManager(protocol, 0) {}
 
 FakeManager::FakeManager(Protocol protocol, int port) : FakeServer(protocol, port)
 {
@@ -265,9 +262,8 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
         }
         return text(mode_);
     }
-    if (op == QLatin1String("resolve") && resolvesTo(chave))
-        return text(QStringLiteral("Documento resolvido: ") + document(chave)->situacao);
     if (op == QLatin1String("resolve")) {
+        resolvesTo(chave);
         const auto d = document(chave);
         if (!d)
             return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
@@ -287,8 +283,7 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
         std::lock_guard lock(mutex_);
         auto d = store_.find(chave);
         if (d == store_.end())
-            return text(QStringLiteral("EXCEPTION") + delimiter_ + QStringLiteral("EspdManCTeHandleNotFoundException")
-                        + delimiter_ + QStringLiteral("Documento não foi encontrado"));
+            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
         markCancelled(*d);
         return text(QStringLiteral("135") + delimiter_ + d->motivo);
     }
@@ -493,9 +488,7 @@ FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
                     + QStringLiteral("\"/></CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
                     + d.protocolo + QStringLiteral("</nProt><cStat>") + d.cstat
                     + QStringLiteral("</cStat></infProt></protCTe></cteProc>");
-        if (!store_.contains(chave))
-            order_ << chave;
-        store_.insert(chave, d);
+        put(d);
         ++sent;
     }
     return text(QStringLiteral("Lote ") + lote + QStringLiteral(" recebido: ") + QString::number(sent)

@@ -163,11 +163,7 @@ struct FakeServer::Private {
     }
 };
 
-FakeServer::FakeServer(Protocol protocol) : d_(std::make_unique<Private>())
-{
-    d_->protocol = protocol;
-    d_->start();
-}
+FakeServer::FakeServer(Protocol protocol) : FakeServer(protocol, 0) {}
 
 FakeServer::FakeServer(Protocol protocol, int port) : d_(std::make_unique<Private>())
 {

@@ -46,8 +46,8 @@ public:
 
     // Listens at once; an Https server presents a certificate made for this run (see caFile()).
     explicit FakeServer(Protocol protocol = Protocol::Http);
-    // Listens on the given port of 127.0.0.1 (a program that runs a fake for a demo); throws when
-    // the port is taken.
+    // Listens on the given port of 127.0.0.1 (a program that runs a fake for a demo; 0 for any
+    // free one); throws when the port is taken.
     FakeServer(Protocol protocol, int port);
     virtual ~FakeServer();
     FakeServer(const FakeServer&) = delete;
