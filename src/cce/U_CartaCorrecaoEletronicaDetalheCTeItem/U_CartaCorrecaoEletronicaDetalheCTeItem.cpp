@@ -558,8 +558,12 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::itemSimples()
         atual = cce_item::textoData(QDateTime(edtCampoDataAtual->Date(), {}));
         novo = cce_item::textoData(QDateTime(edtCampoDataNovo->Date(), {}));
     } else {
-        atual = edtCampoNumericoAtual->text();
-        novo = edtCampoNumericoNovo->text();
+        // Numbers in the items' fixed form, whatever the box shows.
+        const auto numero = [](const ui::TcxCalcEdit* e) {
+            return e->text().trimmed().isEmpty() ? QString() : cce_item::textoNumero(e->Value());
+        };
+        atual = numero(edtCampoNumericoAtual);
+        novo = numero(edtCampoNumericoNovo);
     }
     adicionaItemTagAtual(novo, atual, 1, 0, enviaPelaVigencia());
 }

@@ -244,15 +244,19 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::itensVeiculo()
 {
     if (edtValorAtual->Value() <= 0 && !ckbInserirNovoVeiculo->isChecked())
         aviso(QStringLiteral("ATENÇÃO! É necessário informar o Código do Veículo Atual. Por favor verifique."), ui::mtWarning);
-    if (edtNovoValor->Value() <= 0)
+    // A code whose vehicle the look-up refused leaves the new side empty: no vehicle was given.
+    if (edtNovoValor->Value() <= 0 || rNovoVeiculo.codigoEquipamento <= 0)
         aviso(QStringLiteral("ATENÇÃO! É necessário informar o Código do Novo Veículo. Por favor verifique."), ui::mtWarning);
     if (rNovoVeiculo.numeroItemAlterado > 4)
         aviso(QStringLiteral("ATENÇÃO! Já foi adicionado a quantidade máxima (4) de veículos para o CTe. Por favor verifique."),
               ui::mtWarning);
     // What the authority's patterns refuse never becomes an item.
     const TVeiculo& n = rNovoVeiculo;
-    const QString rntrc = n.rntrcProprietario.isNull() ? QString()
-                                                       : QString::number(qint64(n.rntrcProprietario.toDouble()));
+    const QString rntrc = db::Query::scalar(BaseDados(),
+                                            QStringLiteral("SELECT RNTRC FROM ZORVA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :codigo"),
+                                            {{QStringLiteral("codigo"), qint64(n.codigoEquipamento)}})
+                              .toString()
+                              .trimmed();
     const bool terceiro = n.tipoPropriedadeVeiculo == QLatin1String("2");
     const auto confere = [this](bool valido, const QString& campo, const QString& valor) {
         if (!valido)
@@ -263,7 +267,7 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::itensVeiculo()
     confere(cce_item::placaValida(n.placaVeiculo), QStringLiteral("A placa"), n.placaVeiculo);
     confere(n.renavam.isEmpty() || cce_item::renavamValido(n.renavam), QStringLiteral("O RENAVAM"), n.renavam);
     if (terceiro) {
-        confere(rntrc.isEmpty() || cce_item::rntrcValido(rntrc.rightJustified(8, QLatin1Char('0'))),
+        confere(rntrc.isEmpty() || cce_item::rntrcValido(rntrc),
                 QStringLiteral("O RNTRC do proprietário"), rntrc);
         const bool fisica = n.tipoProprietario == QLatin1String("F");
         confere(fisica ? cce_item::cpfValido(n.cnpjCpfProprietario) : cce_item::cnpjValido(n.cnpjCpfProprietario),
