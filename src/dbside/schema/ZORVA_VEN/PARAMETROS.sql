@@ -15,5 +15,8 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
     NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
     -- The series of the company's NFS-es.
-    SERIE_NFSE                      VARCHAR2(5)
+    SERIE_NFSE                      VARCHAR2(5),
+    -- Cancelling an NF-e of reader-shipped boxes: a closed reception required; receptions made automatically.
+    EXIGE_RECEPCAO_CANCELAMENTO     NUMBER(1),
+    REALIZA_RECEPCAO_AUTO           NUMBER(1)
 );
