@@ -224,7 +224,8 @@ Resultado transferirCaixas(const QVariantList& caixas, const Pedido& p)
     LimpaClausulaIn(1);
     LimpaClausulaIn(2);
     // The target order may have gone since it was chosen.
-    if (localizarPedido(p.destino, QStringLiteral("NVL(p.situacao, 'A') NOT IN ('F', 'C')")) != p.linkDestino)
+    if (localizarPedido(p.destino, p.destinoFaturado ? QStringLiteral("1 = 1") : QStringLiteral("NVL(p.situacao, 'A') NOT IN ('F', 'C')"))
+        != p.linkDestino)
         throw std::runtime_error(
             QStringLiteral("O Pedido %1 não existe mais, foi cancelado ou faturado!").arg(qint64(p.destino)).toStdString());
     Resultado r;

@@ -33,6 +33,9 @@ struct Pedido {
     QString linkOrigem;
     QString linkDestino;
     bool recalculaOrigem = true; // outside the return and cancellation modes
+    // The cancellation mode moves boxes back to the invoiced order: any state of the target
+    // order is accepted then, as long as it still exists.
+    bool destinoFaturado = false;
 };
 
 struct Resultado {

@@ -422,6 +422,7 @@ void TF_ExportacaoProdutosExpedidos::transferirCaixas(ui::TDBGrid& origem, ui::T
     pedido.linkOrigem = linkOrigem;
     pedido.linkDestino = linkDestino;
     pedido.recalculaOrigem = !executandoDevolucao && !executandoCancelamentoNFe;
+    pedido.destinoFaturado = executandoCancelamentoNFe;
     transferencia::Resultado r;
     try {
         r = transferencia::transferirCaixas(chaves, pedido);
