@@ -306,6 +306,24 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // ---- Dialogs of the manager (eDoc/Observacoes.cpp and the dialogs' units) ----
+    // The text of the current document for the observations editor: one row with TIPO ("ne",
+    // "ns", "ct", "mdf"), OBSERVACOES and ID, under cached updates (DS_Observacoes).
+    db::Dataset* Q_Observacoes = nullptr;
+    db::DataSource* DS_Observacoes = nullptr;
+    // Reopens Q_Observacoes on one document: a note id (its entry and exit rows), a CT-e id or an
+    // MDF-e id; the others null.
+    void abrirObservacoes(const QVariant& idNotaFiscal, const QVariant& idCte, const QVariant& idMdfe);
+    void CriaObservacoes();
+    // Shows the observations editor over Q_Observacoes (opened by the caller), modally, and
+    // releases it.
+    void exibirObservacoes();
+    // Selections of the NF-e and MDF-e pages (key list 1), and the NF-e resolve.
+    db::Dataset* selecionarNFe();
+    db::Dataset* selecionarMDFe();
+    void resolverNFeFacade();
+    // ---- end of the dialogs' members ----
+
 private:
     void CriaTela();
     void CriaModosEmissao(QWidget* pai);
