@@ -20,6 +20,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgAcerto(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
+    registerPkgNotaFiscal(registry);
 }
 
 } // namespace zorva::dbside

@@ -4,5 +4,7 @@ CREATE TABLE ZORVA_VEN.ITEM_PEDIDO (
     NUMERO_PEDIDO           NUMBER(10),
     NUMERO_DRAWNBACK        VARCHAR2(20),
     SEQUENCIAL_PRODUTO      NUMBER(10),
-    CODIGO_MATERIAL         NUMBER(10)
+    CODIGO_MATERIAL         NUMBER(10),
+    -- The product current account an item was drawn from (a reclassified item).
+    SEQ_CONTA_CORRENTE_ENTRADA  NUMBER(10)
 );

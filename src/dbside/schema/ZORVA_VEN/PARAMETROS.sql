@@ -13,5 +13,13 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     DIAS_ALERTA_VECTO_SEGURO        NUMBER(4),
     -- 1 or null: the company may issue in FS-DA contingency.
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
-    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1)
+    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
+    -- NF-e issue: 1 electronic, 0 paper invoices; the cancelled stamp and PDF printing of the
+    -- DANFE; the trip monitoring (with LAYOUT_INTEGRACAO 'R') and traceability integrations.
+    UTILIZA_NFE                     NUMBER(1),
+    NFE_TARJA_CANCELADA             NUMBER(1),
+    IMPRIME_DOCUMENTO_PDF           NUMBER(1),
+    UTILIZA_MONITORAMENTO_VIAGEM    NUMBER(1),
+    LAYOUT_INTEGRACAO               VARCHAR2(1),
+    INTEGRA_SAFE_TRACE              NUMBER(1)
 );

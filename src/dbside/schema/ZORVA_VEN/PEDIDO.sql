@@ -3,5 +3,8 @@
 CREATE TABLE ZORVA_VEN.PEDIDO (
     NUMERO_PEDIDO  NUMBER(10) NOT NULL PRIMARY KEY,
     OBS_CONT       VARCHAR2(60),
-    ESPECIE_COBRANCA  NUMBER(10)
+    ESPECIE_COBRANCA  NUMBER(10),
+    -- 1 for a re-delivery order; the Supplier Pay transaction of the order.
+    REENTREGA      NUMBER(1),
+    SUPPLIER_CODIGO_TRANSACAO  VARCHAR2(60)
 );
