@@ -62,8 +62,9 @@ void TF_eDoc::cancelarNFeFacade()
             habilitarBotoes(false, false);
             gerenciaCancelamento(selecao);
         }
-        if (vCancelamentoNota && PageControl1->ActivePage() == TabSheetNFe)
-            GroupCancelamento->setVisible(true);
+        // The cancellation box tells what the NF-e is: cancelled only when the manager proved it.
+        if (vCancelamentoNota && PageControl1->ActivePage() == TabSheetNFe && Q_NFe->Active() && !Q_NFe->IsEmpty())
+            GroupCancelamento->setVisible(Q_NFe->FieldByName(QStringLiteral("situacao")).AsString() == QLatin1String("C"));
     } catch (const ui::Abort&) {
     } catch (const std::exception& e) {
         atualizarListaNFe(selecao);
