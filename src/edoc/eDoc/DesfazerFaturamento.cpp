@@ -129,6 +129,10 @@ void TF_eDoc::btnDesfazerClick(QObject*)
     lista.First();
     for (const Linha& linha : marcadas) {
         try {
+            // Whether the list is reclassified is read before its orders are undone.
+            const bool reclassifica =
+                verificarReclassificacaoRomaneio(linha.romaneio)
+                && RecursoApiConfigurado(QStringLiteral("TramondeWebhooks"), QStringLiteral("Reclassificacao"));
             db::TransactionGuard transacao(BaseDados());
             db::Query::run(BaseDados(),
                            QStringLiteral("BEGIN ZORVA_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO(:seq_romaneio, :sequencial_pedido); END;"),
@@ -146,7 +150,8 @@ void TF_eDoc::btnDesfazerClick(QObject*)
                 }
             }
             transacao.commit();
-            dispararReclassificacao(QString::number(qint64(linha.romaneio)), QStringLiteral("D"));
+            if (reclassifica)
+                dispararReclassificacao(QString::number(qint64(linha.romaneio)), QStringLiteral("D"));
         } catch (...) {
             habilitarBotoes(true, false);
             atualizarListaNFe(*selecionarNFe());
@@ -170,13 +175,11 @@ bool TF_eDoc::verificarReclassificacaoRomaneio(double romaneio)
            > 0;
 }
 
+// Tells the webhook of a list whose reclassification the caller found configured.
 void TF_eDoc::dispararReclassificacao(const QString& romaneio, const QString& operacao)
 {
     try {
         const double id = TextoParaNumero(romaneio, 0);
-        if (!verificarReclassificacaoRomaneio(id)
-            || !RecursoApiConfigurado(QStringLiteral("TramondeWebhooks"), QStringLiteral("Reclassificacao")))
-            return;
         const auto servico = ServicoTela<ServicoReclassificacao>::Cria(this);
         QString resultado;
         servico->Post_Reclassificacao(id, operacao, resultado, QStringLiteral("N"), QStringLiteral("FAT"));
