@@ -21,6 +21,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgItemPedidoLote(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
+    registerPkgNotaFiscal(registry);
 }
 
 } // namespace zorva::dbside

@@ -25,26 +25,6 @@ db::Dataset* selecaoPendente(TF_eDoc& tela, const char* nome, const char* sql, b
 
 } // namespace
 
-db::Dataset* TF_eDoc::selecionarNFe()
-{
-    // The columns the cancellation dialog reads, and those it writes in the cache only.
-    db::Dataset* selecao = selecaoPendente(
-        *this, "Q_NFeSelecionada",
-        "SELECT nf.id_nota_fiscal, nf.situacao, nf.numero_documento, nf.serie, nf.codigo_empresa, nf.chave_acesso,"
-        "       nf.tipo_documento, ns.sequencial_nota, ns.numero_pedido sequencial_pedido,"
-        "       (SELECT COUNT(DISTINCT ip.numero_pedido) FROM ZORVA_VEN.ITEM_PEDIDO ip"
-        "         WHERE ip.numero_pedido = ns.numero_pedido AND ip.modo_embarque = 'L') qtd_itens_leitor,"
-        "       CAST(NULL AS NUMBER(10)) id_recepcao_produto, CAST(NULL AS NUMBER(10)) sequencial_pedido_destino,"
-        "       CAST(NULL AS NUMBER(1)) finalizada_tranferencia_pedido, CAST(NULL AS NUMBER(1)) botao_tranferencia_pedido"
-        "  FROM ZORVA_NFE.NOTA_FISCAL nf"
-        "  LEFT JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.id_nota_fiscal = nf.id_nota_fiscal"
-        " WHERE nf.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1)"
-        "   AND :ativa = 1 ORDER BY nf.numero_documento",
-        PageControl1->ActivePage() == TabSheetNFe || PageControl1->ActivePage() == TabSheetNFSe
-            || PageControl1->ActivePage() == TabSheetRomaneio || PageControl1->ActivePage() == TabSheetOrdemCompra);
-    return selecao;
-}
-
 db::Dataset* TF_eDoc::selecionarMDFe()
 {
     return selecaoPendente(*this, "Q_MDFeSelecionadoPendente",
@@ -54,9 +34,5 @@ db::Dataset* TF_eDoc::selecionarMDFe()
                            PageControl1->ActivePage() == TabSheetMDFe);
 }
 
-void TF_eDoc::resolverNFeFacade()
-{
-    ui::MessageDlg(QStringLiteral("Não disponível nesta versão."), ui::mtWarning, ui::mbOK);
-}
 
 } // namespace zorva

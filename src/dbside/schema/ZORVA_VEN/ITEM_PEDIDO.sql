@@ -9,5 +9,7 @@ CREATE TABLE ZORVA_VEN.ITEM_PEDIDO (
     MODO_EMBARQUE           VARCHAR2(1),
     EXPEDIDO                NUMBER(1),
     QUANTIDADE_EXPEDIDA     NUMBER(15,3),
-    PESO_EXPEDIDO           NUMBER(15,3)
+    PESO_EXPEDIDO           NUMBER(15,3),
+    -- The product current account an item was drawn from (a reclassified item).
+    SEQ_CONTA_CORRENTE_ENTRADA  NUMBER(10)
 );

@@ -18,5 +18,13 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     SERIE_NFSE                      VARCHAR2(5),
     -- Cancelling an NF-e of reader-shipped boxes: a closed reception required; receptions made automatically.
     EXIGE_RECEPCAO_CANCELAMENTO     NUMBER(1),
-    REALIZA_RECEPCAO_AUTO           NUMBER(1)
+    REALIZA_RECEPCAO_AUTO           NUMBER(1),
+    -- NF-e issue: 1 electronic, 0 paper invoices; the cancelled stamp and PDF printing of the
+    -- DANFE; the trip monitoring (with LAYOUT_INTEGRACAO 'R') and traceability integrations.
+    UTILIZA_NFE                     NUMBER(1),
+    NFE_TARJA_CANCELADA             NUMBER(1),
+    IMPRIME_DOCUMENTO_PDF           NUMBER(1),
+    UTILIZA_MONITORAMENTO_VIAGEM    NUMBER(1),
+    LAYOUT_INTEGRACAO               VARCHAR2(1),
+    INTEGRA_SAFE_TRACE              NUMBER(1)
 );

@@ -10,5 +10,8 @@ CREATE TABLE ZORVA_VEN.PEDIDO (
     CODIGO_CLIENTE            NUMBER(10),
     SEQUENCIAL_ROMANEIO       NUMBER(10),
     SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(10),
-    DATA_EMISSAO              DATE
+    DATA_EMISSAO              DATE,
+    -- 1 for a re-delivery order; the Supplier Pay transaction of the order.
+    REENTREGA      NUMBER(1),
+    SUPPLIER_CODIGO_TRANSACAO  VARCHAR2(60)
 );

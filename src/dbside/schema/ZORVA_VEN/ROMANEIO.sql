@@ -7,5 +7,8 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     TRANSBORDO_CARGA             NUMBER(1),
     SEQUENCIAL_ROMANEIO_MESTRE   NUMBER(10),
     -- 1 once the loading list was shipped.
-    EXPEDIDO                     NUMBER(1)
+    EXPEDIDO                     NUMBER(1),
+    -- The carrier and the vehicle of the list.
+    SEQUENCIAL_TRANSPORTADORA    NUMBER(10),
+    PLACA_VEICULO                VARCHAR2(10)
 );
