@@ -306,8 +306,24 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // Shipping files of the loading-list page, queued as e-mail attachments (eDoc/ArquivoExpedicao.cpp).
+    int FcontrolaExibicaoMSGExpedicao = 0;
+    bool vExisteAutoTexto = false;
+    db::Dataset* Q_LayoutArquivoCampos;
+    void enviarArquivosExpedicao(db::Dataset& selecao);
+    void gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, double empresa, const QString& nomeDest,
+                               double idLayout, double idNota, double idEntidadeDest);
+    QString completarCampoExpedicao(const QString& formato, const QVariant& valor);
+    QString formatoLayoutExpedicao(double idLayout);
+    void enviarEmailArquivoExpedicao(const QString& arquivo, const QString& email, double empresa, const QString& numero,
+                                     const QString& idNota);
+    // Field formatting of the shipping files and e-mails, done by the database (eDoc/FormatacaoCampos.cpp).
+    QString formatarDataCampo(const QString& valor, const QString& mascara);
+    QString formatarNumeroCampo(const QString& mascara, const QVariant& valor);
+
 private:
     void CriaTela();
+    void CriaPaginasRomaneio();
     void CriaModosEmissao(QWidget* pai);
     void ligaComandos();
     // ---- end of the screen's members ----
