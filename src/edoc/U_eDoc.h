@@ -306,6 +306,38 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // The loading-list and purchase-order pages (eDoc/Romaneio.cpp).
+    ui::TPanel* Panel1; // the manager's modes and progress, hidden for companies on paper invoices
+    ui::TPanel* Pnl_Impressao;
+    ui::TSpeedButton* BtnCancelaFormulario;
+    ui::TSpeedButton* btnExportaRomaneioExcel;
+    db::DataSource* DS_Romaneio;
+    ui::TcxGrid* cxGrid2;
+    db::DataSource* DS_OrdemCompra;
+    ui::TcxGrid* cxGridOrdemCompra;
+    db::Dataset* Q_ParametrosVendas;
+    bool utilizaIntegracaoSafeTrace = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
+    void gerenciarRomaneio();
+    void gerenciarOrdemCompra(int id_ordem_compra_gado);
+    bool existeApuracaoSigSifFechada(int idOrdem);
+    bool existeGuiaRecolhimento(double idOrdem, double empresa);
+    void observacoes();
+    void btnObservacoesRomaneioClick(QObject* Sender);
+    void btnObservacoesCompraGadoClick(QObject* Sender);
+    void btnExportaRomaneioExcelClick(QObject* Sender);
+
+    // Stand-ins until the NF-e commands, the observations dialog and the trip pages arrive
+    // (eDoc/Pendentes_nfse.cpp).
+    db::Dataset* Q_NFeSelecionada = nullptr;
+    db::Dataset* selecionarNFe();
+    void verificaSelecaoObservacoes(db::Dataset& selecao);
+    void mostrarObservacoesNota(const QVariant& idNota);
+    void verificarViagemRomaneio(double sequencialRomaneio);
+    void verificarMDFeViagem(double idViagem);
+    void carregarModosNFe();
+
     // Shipping files of the loading-list page, queued as e-mail attachments (eDoc/ArquivoExpedicao.cpp).
     int FcontrolaExibicaoMSGExpedicao = 0;
     bool vExisteAutoTexto = false;

@@ -15,5 +15,10 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
     NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
     -- The auto text (notification process 7) of the shipping-file e-mails.
-    ID_AUTO_TEXTO_EXPED_FAT_EMAIL   NUMBER(10)
+    ID_AUTO_TEXTO_EXPED_FAT_EMAIL   NUMBER(10),
+    -- 1: the company issues NF-e (otherwise paper invoices).
+    UTILIZA_NFE                     NUMBER(1),
+    -- Trip monitoring and the traceability integration of the loading lists.
+    UTILIZA_MONITORAMENTO_VIAGEM    NUMBER(1),
+    INTEGRA_SAFE_TRACE              NUMBER(1)
 );
