@@ -328,6 +328,43 @@ public:
     void btnObservacoesCompraGadoClick(QObject* Sender);
     void btnExportaRomaneioExcelClick(QObject* Sender);
 
+    // The NFS-e page (eDoc/NFSe.cpp, eDoc/NFSeRps.cpp).
+    db::DataSource* DS_NFSe;
+    ui::TcxGrid* cxGridNFSeDBTb;
+    db::Dataset* Q_NFSeSelecionada;
+    db::Dataset* Q_TagsNFSe;
+    db::Dataset* Q_TagsNFSeBirigui;
+    db::Dataset* Q_ItensNFSeBirigui;
+    db::Dataset* Q_DadosImpressaoNFSe;
+    db::Dataset* Q_FaturaNFSe;
+    void gerenciarNFSe(int chave);
+    void configurarModosNFSe();
+    db::Dataset* selecionarNFSe();
+    void enviarNFSe(db::Dataset& selecao);
+    void enviarLoteNFSe(db::Dataset& selecao);
+    void gerarNFSe(TNFe& nfe);
+    void gerarTagImpressoraNFSe(QStringList& texto);
+    void gerarTagsEmailNFSe(QStringList& texto, int idNota);
+    void interpretarRetornoNFSe(const QString& linha, TRetornoManager& retorno);
+    void processarRetornoNFSe(const TRetornoManager& retorno);
+    void atualizarStatusNFSe();
+    void resolverNFSe(db::Dataset& selecao);
+    void resolverNFSeManager(db::Dataset& selecao);
+    QString consultarNFSePorHandle(const QString& handle);
+    QString consultarNFSePorIntegracao(const QString& id);
+    QString consultarNFSePorRps(const QString& cnpj, const QString& rps, const QString& serie);
+    QString consultarNFSeExistente(const QString& linha);
+    bool encontrouNFSe(const QString& resposta);
+    QString buscarHandleNFSe(double id);
+    void descartarNFSe(double id);
+    bool verificaSelecaoReenviarEmailNFSe(db::Dataset& selecao);
+    void gerenciaReenvioemailsNFSe(db::Dataset& selecao);
+    void gerenciaEnvioemailsNFSe(db::Dataset& notas);
+    void enviarEmailNFSe(double id, const QString& nome, const QString& numero, double entidade);
+    QString cidadeEmpresaNFSe() const;
+    bool formaCidadeNFSe() const;
+    QString cnpjEmpresaNFSe() const;
+
     // Stand-ins until the NF-e commands, the observations dialog and the trip pages arrive
     // (eDoc/Pendentes_nfse.cpp).
     db::Dataset* Q_NFeSelecionada = nullptr;
@@ -337,6 +374,17 @@ public:
     void verificarViagemRomaneio(double sequencialRomaneio);
     void verificarMDFeViagem(double idViagem);
     void carregarModosNFe();
+    bool validarSelecaoNFe(db::Dataset& selecao, const QString& operacao);
+    void setarSituacaoNFeProcessamento(int id);
+    void atualizarNumeracaoNFe(db::Dataset& selecao);
+    void atualizarListaNFe(db::Dataset& selecao);
+    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFeDenegada(int id);
+    void setarSituacaoNFeCancelada(const QString& chave, const QString& protocolo, const QString& data, int id);
+    void setarSituacaoNFeDigitacao(int id);
+    void gerarBoletosNFe(db::Dataset& selecao);
+    void exibirRetornoDocumento(const TRetornoManager& retorno, const QString& prefixo);
+    void informarChaveNFSe(const QString& numero);
 
     // Shipping files of the loading-list page, queued as e-mail attachments (eDoc/ArquivoExpedicao.cpp).
     int FcontrolaExibicaoMSGExpedicao = 0;
@@ -356,6 +404,8 @@ public:
 private:
     void CriaTela();
     void CriaPaginasRomaneio();
+    void CriaPaginaNFSe();
+    void CriaConsultasRpsNFSe();
     void CriaModosEmissao(QWidget* pai);
     void ligaComandos();
     // ---- end of the screen's members ----

@@ -4,6 +4,7 @@
 #include "cte/U_CteApoio.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
+#include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
@@ -48,5 +49,51 @@ void TF_eDoc::verificarViagemRomaneio(double) {}
 void TF_eDoc::verificarMDFeViagem(double) {}
 
 void TF_eDoc::carregarModosNFe() {}
+
+} // namespace zorva
+
+namespace zorva {
+
+bool TF_eDoc::validarSelecaoNFe(db::Dataset& selecao, const QString&)
+{
+    if (selecao.IsEmpty()) {
+        ui::MessageDlg(QStringLiteral("Nenhum documento selecionado!"), ui::mtWarning, ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+void situacaoNota(int id, const char* situacao)
+{
+    db::Query::run(BaseDados(), QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = :s WHERE ID_NOTA_FISCAL = :id"),
+                   {{QStringLiteral("s"), QString::fromLatin1(situacao)}, {QStringLiteral("id"), id}});
+}
+} // namespace
+
+void TF_eDoc::setarSituacaoNFeProcessamento(int id) { situacaoNota(id, "P"); }
+void TF_eDoc::atualizarNumeracaoNFe(db::Dataset&) {}
+void TF_eDoc::atualizarListaNFe(db::Dataset&) {}
+void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& r) { situacaoNota(int(r.id_documento), "A"); }
+void TF_eDoc::setarSituacaoNFeDenegada(int id) { situacaoNota(id, "G"); }
+void TF_eDoc::setarSituacaoNFeCancelada(const QString&, const QString&, const QString&, int id) { situacaoNota(id, "C"); }
+void TF_eDoc::setarSituacaoNFeDigitacao(int id) { situacaoNota(id, "D"); }
+void TF_eDoc::gerarBoletosNFe(db::Dataset&) {}
+void TF_eDoc::informarChaveNFSe(const QString&) {}
+
+void TF_eDoc::exibirRetornoDocumento(const TRetornoManager& r, const QString& prefixo)
+{
+    const QString numero = r.numero_documento;
+    const bool contingencia = r.situacao == QLatin1String("P")
+        && QStringList{QStringLiteral("FS-DA"), QStringLiteral("DPEC"), QStringLiteral("SCAN"), QStringLiteral("EPEC")}.contains(
+            r.descricaoFormaEmissao);
+    if (contingencia || r.situacao == QLatin1String("C") || r.situacao == QLatin1String("A"))
+        exibirLog(prefixo + QStringLiteral(": ") + numero + QStringLiteral(" : ") + r.descricaoRetorno, ui::clGreen);
+    else
+        exibirLog(prefixo + QStringLiteral(": ") + numero + QStringLiteral(" : Código ") + r.codigoRetorno.trimmed()
+                      + QStringLiteral("  ") + r.descricaoRetorno,
+                  QStringList{QStringLiteral("P"), QStringLiteral("D"), QStringLiteral("G")}.contains(r.situacao) ? ui::clRed
+                                                                                                                   : ui::clBlack);
+}
 
 } // namespace zorva

@@ -110,12 +110,16 @@ void TF_eDoc::enviarFacade()
 {
     if (verificaPaginaCTe())
         enviarCTe(*selecionarCTe());
+    else if (verificaPaginaNFSe())
+        enviarNFSe(*selecionarNFSe());
 }
 
 void TF_eDoc::resolverFacade()
 {
     if (verificaPaginaCTe())
         resolverListaCTe(*selecionarCTe());
+    else if (verificaPaginaNFSe())
+        resolverNFSe(*selecionarNFSe());
 }
 
 // ---- Send ----

@@ -8,5 +8,10 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     CODIGO_INDICE   NUMBER(10),
     LOGOTIPO        BLOB,
     REGIME_TRIBUTARIO  NUMBER(1),
-    TIPO_PESSOA     VARCHAR2(1)
+    TIPO_PESSOA     VARCHAR2(1),
+    -- The company's postal code (its city's IBGE code comes through it), municipal registration
+    -- and the finance department's e-mail.
+    CEP                  VARCHAR2(9),
+    INSCRICAO_MUNICIPAL  VARCHAR2(20),
+    EMAIL_FINANCEIRO     VARCHAR2(200)
 );
