@@ -44,6 +44,8 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaTela();
     CriaObservacoes();
     CriaPaginaNFe();
+    CriaPaginasRomaneio();
+    CriaPaginaNFSe();
     FormCreate(this);
 }
 

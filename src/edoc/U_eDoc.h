@@ -322,9 +322,81 @@ public:
     // The selection of the MDF-e page (key list 1).
     db::Dataset* selecionarMDFe();
     // ---- end of the dialogs' members ----
+    // The loading-list and purchase-order pages (eDoc/Romaneio.cpp).
+    ui::TSpeedButton* btnExportaRomaneioExcel;
+    db::DataSource* DS_Romaneio;
+    ui::TcxGrid* cxGrid2;
+    db::DataSource* DS_OrdemCompra;
+    ui::TcxGrid* cxGridOrdemCompra;
+    void gerenciarRomaneio();
+    void gerenciarOrdemCompra(int id_ordem_compra_gado);
+    bool existeApuracaoSigSifFechada(int idOrdem);
+    bool existeGuiaRecolhimento(double idOrdem, double empresa);
+    void observacoes();
+    void btnObservacoesRomaneioClick(QObject* Sender);
+    void btnObservacoesCompraGadoClick(QObject* Sender);
+    void btnExportaRomaneioExcelClick(QObject* Sender);
+
+    // The NFS-e page (eDoc/NFSe.cpp, eDoc/NFSeRps.cpp).
+    db::DataSource* DS_NFSe;
+    ui::TcxGrid* cxGridNFSeDBTb;
+    db::Dataset* Q_TagsNFSe;
+    db::Dataset* Q_TagsNFSeBirigui;
+    db::Dataset* Q_ItensNFSeBirigui;
+    db::Dataset* Q_DadosImpressaoNFSe;
+    db::Dataset* Q_FaturaNFSe;
+    void gerenciarNFSe(int chave);
+    void configurarModosNFSe();
+    db::Dataset* selecionarNFSe();
+    void enviarNFSe(db::Dataset& selecao);
+    void enviarLoteNFSe(db::Dataset& selecao);
+    void gerarNFSe(TNFe& nfe);
+    void gerarTagImpressoraNFSe(QStringList& texto);
+    void gerarTagsEmailNFSe(QStringList& texto, int idNota);
+    void interpretarRetornoNFSe(const QString& linha, TRetornoManager& retorno);
+    void processarRetornoNFSe(const TRetornoManager& retorno);
+    void atualizarStatusNFSe();
+    void resolverNFSe(db::Dataset& selecao);
+    void resolverNFSeManager(db::Dataset& selecao);
+    QString consultarNFSePorHandle(const QString& handle);
+    QString consultarNFSePorIntegracao(const QString& id);
+    QString consultarNFSePorRps(const QString& cnpj, const QString& rps, const QString& serie);
+    QString consultarNFSeExistente(const QString& linha);
+    bool encontrouNFSe(const QString& resposta);
+    QString buscarHandleNFSe(double id);
+    void descartarNFSe(double id);
+    bool verificaSelecaoReenviarEmailNFSe(db::Dataset& selecao);
+    void gerenciaReenvioemailsNFSe(db::Dataset& selecao);
+    void gerenciaEnvioemailsNFSe(db::Dataset& notas);
+    void enviarEmailNFSe(double id, const QString& nome, const QString& numero, double entidade);
+    QString cidadeEmpresaNFSe() const;
+    bool formaCidadeNFSe() const;
+    QString cnpjEmpresaNFSe() const;
+
+    // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
+    void mostrarObservacoesNota(const QVariant& idNota);
+    void verificarViagemRomaneio(double sequencialRomaneio);
+    void verificarMDFeViagem(double idViagem);
+    void gerarBoletosNFe(db::Dataset& selecao);
+    void informarChaveNFSe(const QString& numero);
+
+    // Shipping files of the loading-list page, queued as e-mail attachments (eDoc/ArquivoExpedicao.cpp).
+    int FcontrolaExibicaoMSGExpedicao = 0;
+    bool vExisteAutoTexto = false;
+    db::Dataset* Q_LayoutArquivoCampos;
+    void enviarArquivosExpedicao(db::Dataset& selecao);
+    void gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, double empresa, const QString& nomeDest,
+                               double idLayout, double idNota, double idEntidadeDest);
+    QString completarCampoExpedicao(const QString& formato, const QVariant& valor);
+    QString formatoLayoutExpedicao(double idLayout);
+    void enviarEmailArquivoExpedicao(const QString& arquivo, const QString& email, double empresa, const QString& numero,
+                                     const QString& idNota);
 
 private:
     void CriaTela();
+    void CriaPaginasRomaneio();
+    void CriaPaginaNFSe();
+    void CriaConsultasRpsNFSe();
     void CriaModosEmissao(QWidget* pai);
     void ligaComandos();
     // ---- end of the screen's members ----
@@ -352,8 +424,8 @@ public:
     db::Dataset* Q_cancelamento = nullptr;
     db::Dataset* Q_DanfeConferencia = nullptr;
     bool utilizaIntegracaoSafeTrace = false;
-    bool V_ExistGuiaRecolhimento = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
     int V_QtdeReentradaSelecionado = 0;
     // Set by the caller that opens the screen: 1 asks for the invoicing-date control.
     int vParametroDataFaturamento = 0;
@@ -431,7 +503,7 @@ public:
     void cancelarFaturamentoSupplierPay(double idNota, const QString& numero = {});
     void EnviarEmailTransportadora(db::Dataset& selecao);
     QString formatarDataCampo(const QString& valor, const QString& mascara);
-    QString formatarNumeroCampo(const QString& mascara, double valor);
+    QString formatarNumeroCampo(const QString& mascara, const QVariant& valor);
     void verificaSelecaoObservacoes(db::Dataset& selecao);
 
     // E-mail, XML, printing and preview (eDoc/ImpressaoNFe.cpp).

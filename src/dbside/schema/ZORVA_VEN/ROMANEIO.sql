@@ -10,5 +10,8 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     EXPEDIDO                     NUMBER(1),
     -- The carrier and the vehicle of the list.
     SEQUENCIAL_TRANSPORTADORA    NUMBER(10),
-    PLACA_VEICULO                VARCHAR2(10)
+    PLACA_VEICULO                VARCHAR2(10),
+    -- The company that loads the list, and 1 when the list goes to a distribution centre.
+    CODIGO_EMPRESA               NUMBER(4),
+    DISTRIBUIR                   NUMBER(1)
 );
