@@ -182,6 +182,7 @@ bool TF_eDoc::EnviarNFCe(double idCupom_, ui::TRichEdit* mmFita, const TFormaEmi
         const QString falha = validarConteudoNFCe(idCupom_);
         if (!falha.isEmpty()) {
             RegistrarLogNFCe(falha, mmFita, idCupom_);
+            RegistrarLogNFCe(QStringLiteral("Gravar"), mmFita, idCupom_);
             return false;
         }
     }
