@@ -506,17 +506,19 @@ QString TSAT::ImprimirCFE(const QString& chaveAcesso)
 
 // ---- Answers ----
 
-void TSAT::exigirDelimitador(const QString& retorno) const
+namespace {
+
+void exigirDelimitador(const QString& retorno, const QString& d)
 {
-    if (FDelimitador.isEmpty() || !retorno.contains(FDelimitador))
+    if (d.isEmpty() || !retorno.contains(d))
         throw std::runtime_error(kSemDelimitador);
 }
 
 // The text before the first delimiter, removed with the delimiter's first character (the whole
 // delimiter when it is one character); empty, and nothing removed, when no delimiter follows.
-QString TSAT::campo(QString& texto) const
+QString campo(QString& texto, const QString& d)
 {
-    const qsizetype p = texto.indexOf(FDelimitador);
+    const qsizetype p = texto.indexOf(d);
     if (p < 0)
         return {};
     const QString valor = texto.left(p);
@@ -524,59 +526,103 @@ QString TSAT::campo(QString& texto) const
     return valor;
 }
 
-QString TSAT::LerRetornoEnvio(const QString& retorno)
+// The status, and the description: the rest from the delimiter after the status.
+void statusEDescricao(CamposRetornoSAT& r, const QString& texto, const QString& d)
 {
-    exigirDelimitador(retorno);
-    QString texto = retorno;
-    FProtocolo = campo(texto);
-    FChave = campo(texto);
-    const qsizetype p = texto.indexOf(FDelimitador);
-    FStat = p < 0 ? QString() : texto.left(p);
-    FDescricao = p < 0 ? QString() : texto.mid(p);
-    return FStat;
+    const qsizetype p = texto.indexOf(d);
+    r.stat = p < 0 ? QString() : texto.left(p);
+    r.descricao = p < 0 ? QString() : texto.mid(p);
 }
 
-QString TSAT::LerRetornoCancelamento(const QString& retorno)
+} // namespace
+
+CamposRetornoSAT lerRetornoEnvioSAT(const QString& retorno, const QString& d)
 {
-    exigirDelimitador(retorno);
+    exigirDelimitador(retorno, d);
+    CamposRetornoSAT r;
     QString texto = retorno;
-    FProtocolo = campo(texto);
-    const qsizetype p = texto.indexOf(FDelimitador);
-    FStat = p < 0 ? QString() : texto.left(p);
-    FDescricao = p < 0 ? QString() : texto.mid(p);
-    return FStat;
+    r.protocolo = campo(texto, d);
+    r.chave = campo(texto, d);
+    statusEDescricao(r, texto, d);
+    return r;
 }
 
-void TSAT::LerRetornoConsulta(const QString& retorno)
+CamposRetornoSAT lerRetornoCancelamentoSAT(const QString& retorno, const QString& d)
 {
-    exigirDelimitador(retorno);
+    exigirDelimitador(retorno, d);
+    CamposRetornoSAT r;
     QString texto = retorno;
-    FChave = campo(texto);
-    campo(texto);
-    FStat = campo(texto);
-    campo(texto);
-    const QString data = campo(texto).remove(QLatin1Char('-'));
-    FHoraEmissao = campo(texto);
-    FNumeroCupomConsulta = campo(texto);
-    FNumeroCupom = FNumeroCupomConsulta;
-    campo(texto);
-    campo(texto);
-    FDescricao = campo(texto);
-    campo(texto);
-    FDataEmissao = data.mid(6, 2) + QLatin1Char('/') + data.mid(4, 2) + QLatin1Char('/') + data.left(4);
+    r.protocolo = campo(texto, d);
+    statusEDescricao(r, texto, d);
+    return r;
 }
 
-void TSAT::VerificarExcecao(const QString& retorno) const
+CamposRetornoSAT lerRetornoConsultaSAT(const QString& retorno, const QString& d)
+{
+    exigirDelimitador(retorno, d);
+    CamposRetornoSAT r;
+    QString texto = retorno;
+    r.chave = campo(texto, d);
+    campo(texto, d);
+    r.stat = campo(texto, d);
+    campo(texto, d);
+    const QString data = campo(texto, d).remove(QLatin1Char('-'));
+    r.horaEmissao = campo(texto, d);
+    r.numeroCupom = campo(texto, d);
+    campo(texto, d);
+    campo(texto, d);
+    r.descricao = campo(texto, d);
+    r.dataEmissao = data.mid(6, 2) + QLatin1Char('/') + data.mid(4, 2) + QLatin1Char('/') + data.left(4);
+    return r;
+}
+
+void verificarExcecaoSAT(const QString& retorno, const QString& d)
 {
     if (!retorno.contains(QLatin1String("EXCEPTION"), Qt::CaseInsensitive))
         return;
     QString texto = retorno;
     for (int vez = 0; vez < 2; ++vez) {
-        const qsizetype p = FDelimitador.isEmpty() ? -1 : texto.indexOf(FDelimitador);
+        const qsizetype p = d.isEmpty() ? -1 : texto.indexOf(d);
         if (p >= 0)
-            texto.remove(0, p + FDelimitador.size());
+            texto.remove(0, p + d.size());
     }
     throw std::runtime_error((QStringLiteral(" ") + texto).toStdString());
+}
+
+QString TSAT::LerRetornoEnvio(const QString& retorno)
+{
+    const CamposRetornoSAT r = lerRetornoEnvioSAT(retorno, FDelimitador);
+    FProtocolo = r.protocolo;
+    FChave = r.chave;
+    FStat = r.stat;
+    FDescricao = r.descricao;
+    return FStat;
+}
+
+QString TSAT::LerRetornoCancelamento(const QString& retorno)
+{
+    const CamposRetornoSAT r = lerRetornoCancelamentoSAT(retorno, FDelimitador);
+    FProtocolo = r.protocolo;
+    FStat = r.stat;
+    FDescricao = r.descricao;
+    return FStat;
+}
+
+void TSAT::LerRetornoConsulta(const QString& retorno)
+{
+    const CamposRetornoSAT r = lerRetornoConsultaSAT(retorno, FDelimitador);
+    FChave = r.chave;
+    FStat = r.stat;
+    FHoraEmissao = r.horaEmissao;
+    FNumeroCupomConsulta = r.numeroCupom;
+    FNumeroCupom = r.numeroCupom;
+    FDescricao = r.descricao;
+    FDataEmissao = r.dataEmissao;
+}
+
+void TSAT::VerificarExcecao(const QString& retorno) const
+{
+    verificarExcecaoSAT(retorno, FDelimitador);
 }
 
 // ---- Coupon updates ----
@@ -587,53 +633,46 @@ void TSAT::AtualizarCupom(const QString& situacao)
         return;
     const QDateTime autorizacao = QDateTime::fromString(FDataEmissao + QLatin1Char(' ') + FHoraEmissao.trimmed(),
                                                         QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    try {
-        db::Connection& c = conexaoPDV();
-        db::TransactionGuard transacao(c);
-        db::Query::run(c,
-                       QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET situacao = :situacao, chave_acesso = :chave,\n"
-                                      "       numero_documento = :numero, serie_nfe = :serie,\n"
-                                      "       data_autorizacao = CASE WHEN :situacao = 'A' THEN NVL(data_autorizacao, :autorizacao)\n"
-                                      "                               ELSE data_autorizacao END\n"
-                                      " WHERE id_cupom = :id AND NVL(situacao, '-') <> :situacao"),
-                       {{QStringLiteral("situacao"), situacao},
-                        {QStringLiteral("chave"), FChave},
-                        {QStringLiteral("numero"), FNumeroCupomConsulta},
-                        {QStringLiteral("serie"), FSerie},
-                        {QStringLiteral("autorizacao"), autorizacao.isValid() ? QVariant(autorizacao) : QVariant()},
-                        {QStringLiteral("id"), FIdCupom.toLongLong()}});
-        transacao.commit();
-    } catch (const std::exception& e) {
-        throw std::runtime_error((QStringLiteral("Falha ao atualizar o cupom! ") + mensagem(e)).toStdString());
-    }
+    gravarCupom(QStringLiteral("Falha ao atualizar o cupom! "),
+                QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET situacao = :situacao, chave_acesso = :chave,\n"
+                               "       numero_documento = :numero, serie_nfe = :serie,\n"
+                               "       data_autorizacao = CASE WHEN :situacao = 'A' THEN NVL(data_autorizacao, :autorizacao)\n"
+                               "                               ELSE data_autorizacao END\n"
+                               " WHERE id_cupom = :id AND NVL(situacao, '-') <> :situacao"),
+                {{QStringLiteral("situacao"), situacao},
+                 {QStringLiteral("chave"), FChave},
+                 {QStringLiteral("numero"), FNumeroCupomConsulta},
+                 {QStringLiteral("serie"), FSerie},
+                 {QStringLiteral("autorizacao"), autorizacao.isValid() ? QVariant(autorizacao) : QVariant()},
+                 {QStringLiteral("id"), FIdCupom.toLongLong()}});
 }
 
 void TSAT::AtualizarTX2(const QString& texto)
 {
-    try {
-        db::Connection& c = conexaoPDV();
-        db::TransactionGuard transacao(c);
-        db::Query::run(c, QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET txt2 = :texto WHERE id_cupom = :id"),
-                       {{QStringLiteral("texto"), texto}, {QStringLiteral("id"), FIdCupom.toLongLong()}});
-        transacao.commit();
-    } catch (const std::exception& e) {
-        throw std::runtime_error((QStringLiteral("Erro ao atualizar o TX2!\n") + mensagem(e)).toStdString());
-    }
+    gravarCupom(QStringLiteral("Erro ao atualizar o TX2!\n"),
+                QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET txt2 = :texto WHERE id_cupom = :id"),
+                {{QStringLiteral("texto"), texto}, {QStringLiteral("id"), FIdCupom.toLongLong()}});
 }
 
 void TSAT::gravarChaveProtocolo()
 {
+    gravarCupom(QStringLiteral("Falha ao atualizar o cupom! "),
+                QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET chave_acesso = :chave, numero_protocolo = :protocolo\n"
+                               " WHERE id_cupom = :id"),
+                {{QStringLiteral("chave"), FChave},
+                 {QStringLiteral("protocolo"), FProtocolo},
+                 {QStringLiteral("id"), FIdCupom.toLongLong()}});
+}
+
+void TSAT::gravarCupom(const QString& falha, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros)
+{
     try {
         db::Connection& c = conexaoPDV();
         db::TransactionGuard transacao(c);
-        db::Query::run(c, QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET chave_acesso = :chave, numero_protocolo = :protocolo\n"
-                                         " WHERE id_cupom = :id"),
-                       {{QStringLiteral("chave"), FChave},
-                        {QStringLiteral("protocolo"), FProtocolo},
-                        {QStringLiteral("id"), FIdCupom.toLongLong()}});
+        db::Query::run(c, sql, parametros);
         transacao.commit();
     } catch (const std::exception& e) {
-        throw std::runtime_error((QStringLiteral("Falha ao atualizar o cupom! ") + mensagem(e)).toStdString());
+        throw std::runtime_error((falha + mensagem(e)).toStdString());
     }
 }
 

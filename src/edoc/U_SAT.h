@@ -25,6 +25,23 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The fields of a SAT service's answer, separated by the delimiter. Each reader first requires
+// the delimiter in the answer (else it raises the delimiter message); the exception check raises
+// an "EXCEPTION" answer's text.
+struct CamposRetornoSAT {
+    QString protocolo;
+    QString chave;
+    QString stat;
+    QString descricao;
+    QString numeroCupom;
+    QString dataEmissao; // dd/mm/yyyy
+    QString horaEmissao;
+};
+CamposRetornoSAT lerRetornoEnvioSAT(const QString& retorno, const QString& delimitador);
+CamposRetornoSAT lerRetornoCancelamentoSAT(const QString& retorno, const QString& delimitador);
+CamposRetornoSAT lerRetornoConsultaSAT(const QString& retorno, const QString& delimitador);
+void verificarExcecaoSAT(const QString& retorno, const QString& delimitador);
+
 // The client's queries and HTTP component (a form never shown).
 class TF_SAT : public ui::TForm {
     Q_OBJECT
@@ -86,8 +103,7 @@ private:
     void AtualizarCupom(const QString& situacao);
     void AtualizarTX2(const QString& texto);
     void gravarChaveProtocolo();
-    QString campo(QString& texto) const;
-    void exigirDelimitador(const QString& retorno) const;
+    void gravarCupom(const QString& falha, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros);
 
     std::unique_ptr<TF_SAT> form_;
     QString FPortaSat, FIpSat, FSerie;

@@ -220,6 +220,22 @@ TEST_F(Envio, LogSemPainelGuardaAOcorrenciaEComIdZeroNaoGrava)
     EXPECT_EQ(fita.Lines(), (QStringList{QStringLiteral("   primeira"), QStringLiteral("   segunda")}));
 }
 
+TEST_F(Envio, GerenciadorSoGravaNoGravarJuntandoAoLogGuardado)
+{
+    tela->RegistrarLogNFCe(QStringLiteral("do caixa"), &fita, kCupomAnonimo);
+    tela->RegistrarLogNFCe(QStringLiteral("Gravar"), &fita, kCupomAnonimo);
+    ui::TRichEdit painel;
+    tela->setarParametrosEDocNFCe(1, tcDBE, 1, oeGerenciadoreDOC);
+    tela->RegistrarLogNFCe(QStringLiteral("do gerenciador"), &painel, kCupomAnonimo);
+    EXPECT_FALSE(coluna(kCupomAnonimo, "LOG_OPERACAO_VENDA").toString().contains(QStringLiteral("do gerenciador")));
+    tela->RegistrarLogNFCe(QStringLiteral("Gravar"), &painel, kCupomAnonimo);
+    const QString log = coluna(kCupomAnonimo, "LOG_OPERACAO_VENDA").toString();
+    EXPECT_TRUE(log.contains(QStringLiteral("do caixa")));
+    EXPECT_TRUE(log.contains(QStringLiteral("do gerenciador")));
+    EXPECT_LT(log.indexOf(QStringLiteral("do caixa")), log.indexOf(QStringLiteral("do gerenciador")));
+    EXPECT_EQ(painel.Lines(), QStringList{QStringLiteral("   do gerenciador")});
+}
+
 TEST_F(Envio, ParametrosDoPdvIncompletosSaoRecusados)
 {
     db.exec(QStringLiteral("UPDATE ZORVA_PDV.PARAMETROS SET EDOC_GRUPO = '  '"));
