@@ -51,6 +51,60 @@ TEST_F(Envio, TagsDoConsumidorAnonimoEDoPagamentoEmDinheiro)
     EXPECT_EQ(linhas.indexOf(QStringLiteral("SALVAR")), linhas.size() - 2) << "SALVAR closes the text";
 }
 
+// The sales intermediary of the coupon's order category, and the note that brings its tags.
+class Intermediador : public CupomFixture {
+protected:
+    void vigencia(const QDate& data)
+    {
+        int id = 1;
+        for (double versao : {1.0, 1.1, 1.2})
+            db.insert("ZORVA_PDV.VIGENCIA_NOTA_TECNICA", {{"ID_VIGENCIA_NOTA_TECNICA", id++}, {"CODIGO_TECNICO", "2020.006"},
+                                                          {"MODELO_DOCUMENTO", "65"}, {"VERSAO", versao}, {"AMBIENTE", "P"},
+                                                          {"DATA_VIGENCIA", QDateTime(data, QTime(0, 0))}});
+        db.insert("ZORVA_PDV.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"DESCRICAO", "Marketplace"},
+                                                 {"UTILIZA_INTERMEDIADOR", 1}, {"CNPJ_INTERMEDIADOR", "99888777000166"},
+                                                 {"IDENTIFICACAO_PERFIL", "loja-zorva"}});
+        db.exec(QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 1 WHERE ID_CUPOM = 11"));
+        tela->lblAmbiente->setCaption(QStringLiteral("Produção"));
+    }
+    QStringList enviar()
+    {
+        tela->EnviarNFCe(kCupomConsumidor, &fita, normal(), teNFCE);
+        return manager.lots().value(0).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(Intermediador, NotaEmVigorEscreveIndicadorEParteYB)
+{
+    vigencia(QDate(2021, 4, 5));
+    const QStringList linhas = enviar();
+    for (const char* linha : {"INDINTERMED_B25C=1", "CNPJ_YA05=99888777000166", "INCLUIRPARTE=YB", "CNPJ_YB02=99888777000166",
+                              "IDCADINTTRAN_YB03=loja-zorva", "SALVARPARTE=YB"})
+        EXPECT_TRUE(linhas.contains(QLatin1String(linha))) << linha;
+}
+
+TEST_F(Intermediador, NotaAindaNaoVigenteNaoEscreveNada)
+{
+    vigencia(QDate(2099, 1, 1));
+    const QStringList linhas = enviar();
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_FALSE(linhas.filter(QRegularExpression(QStringLiteral("^(INDINTERMED_B25C|CNPJ_YA05|CNPJ_YB02)="))).size());
+    EXPECT_FALSE(linhas.contains(QStringLiteral("INCLUIRPARTE=YB")));
+}
+
+TEST_F(Intermediador, MeioDePagamento17AntesDaVigenciaInterrompeOEnvio)
+{
+    vigencia(QDate(2099, 1, 1));
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.FORMA_PAGAMENTO SET CODIGO_FORMA_PGTO_SEFAZ = '17' WHERE ID_FORMA_PAGAMENTO = 2"));
+    EXPECT_FALSE(tela->EnviarNFCe(kCupomConsumidor, &fita, normal(), teNFCE));
+    EXPECT_TRUE(manager.lots().isEmpty());
+    EXPECT_EQ(coluna(kCupomConsumidor, "SITUACAO").toString(), QStringLiteral("P"));
+    const QStringList log = tela->RichProgresso->Lines();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_EQ(log.last(), QStringLiteral("Atenção! Os Códigos de Meio de Pagamento (16, 17, 18 e 19) só estarão válidos a partir do "
+                                         "dia 01/01/2099 00:00:00 para o ambiente de Produção."));
+}
+
 struct CasoResposta {
     const char* nome;
     const char* situacao;
