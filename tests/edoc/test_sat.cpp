@@ -29,6 +29,28 @@ TEST_F(SAT, TextoDoCFeIgualAoArquivo)
     EXPECT_TRUE(linhas.contains(QStringLiteral("CNPJ_E02="))) << "the anonymous consumer's CNPJ is one blank";
 }
 
+TEST_F(SAT, CookieVemDosParametrosDoPdv)
+{
+    tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE);
+    ASSERT_FALSE(sat.requests().isEmpty());
+    for (const fakes::FakeRequest& pedido : sat.requests())
+        EXPECT_EQ(pedido.header("Cookie"), QByteArray("ManagerAPIWeb=cnpj=12345678000195&grupo=caixas&usuario=sat&senha=segredo;"));
+}
+
+TEST_F(SAT, FimDeUmClienteNaoDesfazOutro)
+{
+    TSAT primeiro(kCupomAnonimo, tcDBE);
+    {
+        TSAT segundo(kCupomConsumidor, tcDBE);
+        EXPECT_NE(F_SAT, nullptr);
+    }
+    TNFCe cfe;
+    cfe.id_NFCe = kCupomAnonimo;
+    EXPECT_NO_THROW(primeiro.GerarTX2Sat(0, cfe, *tela->Q_Parametros_NFCe_DBE, nullptr));
+    EXPECT_EQ(cfe.NFCe.value(1), QStringLiteral("IdIntegracao=10"));
+    EXPECT_THROW(primeiro.ConsultarCFeSAT(), TRegistroNaoEncontrado) << "unknown to the equipment";
+}
+
 TEST_F(SAT, HomologacaoUsaOsIdentificadoresDeTeste)
 {
     db.exec(QStringLiteral("UPDATE ZORVA_PDV.PARAMETROS SET IDENTIFICACAO_AMBIENTE_NFCE = 2"));
