@@ -3,6 +3,7 @@
 #include "CupomFixture.h"
 
 #include "database/FaultInjector.h"
+#include "edoc/U_SAT.h"
 #include "main/CaseName.h"
 #include "platform/ui/Abort.h"
 
@@ -263,6 +264,12 @@ TEST_F(Operacoes, TrocaDeModoGravadaNosPdvsAtivosComLog)
 
     tela->AtualizarTipoEmissaoPDVs(QStringLiteral("1"), tcDBE, 1, QString(), QDateTime());
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT CONTINGENCIA_DATA FROM ZORVA_PDV.PDV WHERE SEQUENCIAL_PDV = 1")).isNull());
+
+    db.exec(QStringLiteral("DELETE ZORVA_PDV.PDV_LOG_TIPO_EMISSAO"));
+    const QString longo(300, QLatin1Char('m'));
+    tela->InserirLogTipoEmissao(99, 1, 7, 1, longo, QStringLiteral("ANA"), QString(), tcDBE);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MOTIVO FROM ZORVA_PDV.PDV_LOG_TIPO_EMISSAO WHERE SEQUENCIAL_PDV = 1")).toString().size(), 256)
+        << "the prefixed reason is cut at 256 characters";
 }
 
 TEST_F(Operacoes, TrocaDeModoNaoGravaNadaQuandoUmaEscritaFalha)
@@ -349,6 +356,83 @@ TEST(LeituraConsultaNFCe, CamposEstadoEPendencias)
               QStringLiteral("P"));
     EXPECT_EQ(lerLinhaConsultaNFCe(QStringLiteral("|K|0|NULL|"), QStringLiteral("|"), 1).situacao, QStringLiteral("P"));
     EXPECT_EQ(lerLinhaConsultaNFCe(QString(), QStringLiteral("|"), 1).situacao, QString());
+}
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// ---- Printing by the point of sale's print form ----
+
+struct CasoImpressao {
+    const char* nome;
+    const char* forma;
+    const char* caminho; // the request the reprint makes
+    const char* contem;  // in its query or body
+    bool imprimePdf;
+};
+
+class Impressao : public CupomFixture, public testing::WithParamInterface<CasoImpressao> {};
+
+const CasoImpressao kImpressoes[] = {
+    {"ImpressoraDoManager", "E", "/ManagerAPIWeb/nfce/imprime", "TextoLivre=SEGUNDA%20VIA", false},
+    {"GerenciadorDeImpressao", "P", "/ManagerAPIWeb/printmanager", "Visao=TspdNFCe", false},
+    {"PdfNaEstacao", "L", "/ManagerAPIWeb/nfce/imprime", "url=1&TextoLivre=SEGUNDA%20VIA", true},
+};
+
+TEST_P(Impressao, SegundaVia)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.PDV SET FORMA_IMPRESSAO = :f"), {{"f", GetParam().forma}});
+    tela->setarParametrosEDocNFCe(1, tcDBE, 1, oePDV);
+    ASSERT_TRUE(tela->EnviarNFCe(kCupomAnonimo, &fita, normal(), teNFCE));
+    fakes::FakeAnswer pdf;
+    pdf.body = "%PDF-1.4 segunda via";
+    pdf.contentType = "application/pdf";
+    manager.script(("/pdf/" + kChaveAnonimo + ".pdf").toUtf8(), pdf);
+    const int antes = manager.requests().size();
+
+    tela->ImprimirNFCe(kChaveAnonimo, &fita);
+
+    const QList<fakes::FakeRequest> pedidos = manager.requests().mid(antes);
+    ASSERT_FALSE(pedidos.isEmpty());
+    EXPECT_EQ(pedidos.first().path, QByteArray(GetParam().caminho));
+    EXPECT_TRUE((pedidos.first().target + pedidos.first().body).contains(GetParam().contem))
+        << (pedidos.first().target + pedidos.first().body).toStdString();
+    const QString arquivo = tela->GetNomeDiretorioTemp() + kChaveAnonimo + QStringLiteral(".pdf");
+    EXPECT_EQ(interacao.printed(), GetParam().imprimePdf ? QStringList{arquivo} : QStringList());
+    QFile::remove(arquivo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, Impressao, testing::ValuesIn(kImpressoes), test::CaseName());
+
+TEST_F(Operacoes, PrimeiraImpressaoNaImpressoraDoManagerNaoPedeNada)
+{
+    ASSERT_TRUE(tela->EnviarNFCe(kCupomAnonimo, &fita, normal(), teNFCE));
+    for (const fakes::FakeRequest& pedido : manager.requests())
+        EXPECT_NE(pedido.path, QByteArray("/ManagerAPIWeb/nfce/imprime")) << "the manager printed at authorisation";
+}
+
+TEST_F(Operacoes, StatusDoServicoNFCeNoPainel)
+{
+    const TStatusNFCe status = tela->ConsultarStatusNFCe(&fita);
+    EXPECT_EQ(status.Ambiente, QStringLiteral("2"));
+    ASSERT_EQ(fita.Lines().size(), 2);
+    EXPECT_EQ(fita.Lines().first(), QStringLiteral("   Consultando Status do Serviço..."));
+    EXPECT_TRUE(fita.Lines().last().startsWith(QStringLiteral("      AMBIENTE=2")));
+    EXPECT_TRUE(tela->ConsultaFormaEmissaoNFCE().startsWith(QStringLiteral("NumeroAutomatico=0")));
+}
+
+TEST_F(Operacoes, ClienteSatDoPdv)
+{
+    EXPECT_NO_THROW(TSAT(1.0));
+    try {
+        TSAT semPdv(99.0);
+        FAIL() << "a point of sale without SAT settings";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Os parâmetros de comunicação do SAT não estão informados na Tela Parametros de PDV, aba SAT.");
+    }
 }
 
 } // namespace
