@@ -90,6 +90,7 @@ void TF_eDoc::CriaControles()
     Q_Viagem = CriaConsultaTela(this, QStringLiteral("Q_Viagem"), {});
     Q_OrdemCompra = CriaConsultaTela(this, QStringLiteral("Q_OrdemCompra"), {});
     Q_Parametros = CriaConsultaTela(this, QStringLiteral("Q_Parametros"), QString::fromLatin1(kSqlParametros));
+    CriaConsultasPDV(); // point of sale
 
     RichProgresso = new ui::TRichEdit(this, QStringLiteral("RichProgresso"));
     RichProgresso->setReadOnly(true);
