@@ -306,6 +306,10 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // ---- freight letter and trip fuelling, called by the companion documents (modelos) ----
+    void imprimeCartaFrete(bool p_imprimir);
+    void previewAbastecimentoViagem(bool p_imprimir);
+
 private:
     void CriaTela();
     void CriaModosEmissao(QWidget* pai);
