@@ -39,9 +39,9 @@ std::vector<ConsultaModelo> ConsultasDadosModelo(double idModelo)
     consulta.SetDatabaseName(QStringLiteral("DATA_BASE"));
     consulta.SQL.SetText(QStringLiteral(
         "SELECT /*PRG #7730*/ Q.NOME, M.NOME NOME_MASTER, Q.COMANDO_SQL\n"
-        "  FROM ZORVA.MODELO_DOCUMENTO_QUERY Q, ZORVA.MODELO_DOCUMENTO_QUERY M\n"
-        " WHERE M.ID_MODELO_DOCUMENTO_QUERY(+) = Q.ID_QUERY_MASTER\n"
-        "   AND Q.ID_MODELO_DOCUMENTO = :ID_MODELO_DOCUMENTO\n"
+        "  FROM ZORVA.MODELO_DOCUMENTO_QUERY Q\n"
+        "  LEFT JOIN ZORVA.MODELO_DOCUMENTO_QUERY M ON M.ID_MODELO_DOCUMENTO_QUERY = Q.ID_QUERY_MASTER\n"
+        " WHERE Q.ID_MODELO_DOCUMENTO = :ID_MODELO_DOCUMENTO\n"
         "   AND NVL(Q.PESQUISA, 0) = 0\n"
         " ORDER BY NVL(Q.ID_QUERY_MASTER, 0), Q.ID_MODELO_DOCUMENTO_QUERY"));
     consulta.ParamByName(QStringLiteral("ID_MODELO_DOCUMENTO")).SetAsFloat(idModelo);
