@@ -18,7 +18,8 @@ namespace zorva::office {
 
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration;
+// Line ends are kept as the file has them, so that a document written back reads the same.
+constexpr unsigned kParseOptions = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata | pugi::parse_declaration;
 
 bool isTextPart(DocumentFormat format, const QString& name)
 {
@@ -44,31 +45,48 @@ bool isParagraph(DocumentFormat format, const pugi::xml_node& node)
     return std::strcmp(name, "w:p") == 0;
 }
 
-// The text nodes of one paragraph in reading order; nested paragraphs (text boxes, notes) are
-// paragraphs of their own.
-void collectPieces(DocumentFormat format, const pugi::xml_node& node, bool insideText,
-                   std::vector<pugi::xml_node>& pieces)
+// Walks the subtree under `root` in document order without recursion (a document may nest
+// deeper than the stack allows); `enter` answers whether to walk into an element's children.
+template <class Visit>
+void walk(const pugi::xml_node& root, Visit enter)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            if (format == DocumentFormat::Odt || insideText)
-                pieces.push_back(child);
-        } else if (child.type() == pugi::node_element && !isParagraph(format, child)) {
-            const bool text = format == DocumentFormat::Docx && std::strcmp(child.name(), "w:t") == 0;
-            collectPieces(format, child, text, pieces);
+    pugi::xml_node node = root.first_child();
+    while (node) {
+        if (enter(node) && node.first_child()) {
+            node = node.first_child();
+            continue;
         }
+        while (node && !node.next_sibling() && node != root)
+            node = node.parent();
+        if (!node || node == root)
+            break;
+        node = node.next_sibling();
     }
 }
 
-void collectParagraphs(DocumentFormat format, const pugi::xml_node& node, std::vector<pugi::xml_node>& paragraphs)
+// The text nodes of one paragraph in reading order; nested paragraphs (text boxes, notes) are
+// paragraphs of their own.
+void collectPieces(DocumentFormat format, const pugi::xml_node& paragraph, std::vector<pugi::xml_node>& pieces)
 {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (isParagraph(format, child))
-            paragraphs.push_back(child);
-        collectParagraphs(format, child, paragraphs);
-    }
+    walk(paragraph, [&](const pugi::xml_node& node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
+            if (format == DocumentFormat::Odt || std::strcmp(node.parent().name(), "w:t") == 0)
+                pieces.push_back(node);
+            return false;
+        }
+        return node.type() == pugi::node_element && !isParagraph(format, node);
+    });
+}
+
+void collectParagraphs(DocumentFormat format, const pugi::xml_node& root, std::vector<pugi::xml_node>& paragraphs)
+{
+    walk(root, [&](const pugi::xml_node& node) {
+        if (node.type() != pugi::node_element)
+            return false;
+        if (isParagraph(format, node))
+            paragraphs.push_back(node);
+        return true;
+    });
 }
 
 struct Paragraph {
@@ -78,7 +96,7 @@ struct Paragraph {
 
     Paragraph(DocumentFormat format, const pugi::xml_node& node)
     {
-        collectPieces(format, node, false, pieces);
+        collectPieces(format, node, pieces);
         for (const pugi::xml_node& piece : pieces) {
             texts.push_back(QString::fromUtf8(piece.value()));
             whole += texts.back();

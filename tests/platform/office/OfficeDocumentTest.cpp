@@ -137,6 +137,19 @@ TEST(OfficeDocument, AZipThatIsNoDocumentAndBrokenXmlAreRefused)
     EXPECT_THROW(OfficeDocument::load(QStringLiteral("/nao/existe.docx")), OfficeError);
 }
 
+TEST(OfficeDocument, NestedParagraphsStandAloneAndDeepNestingIsWalkedWithoutRecursion)
+{
+    const int depth = 200000;
+    const QByteArray deep = QByteArray("<w:sdt>").repeated(depth) + QByteArray("</w:sdt>").repeated(depth);
+    const QByteArray xml = "<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>A &lt;&lt;X&gt;&gt;</w:t></w:r>"
+                           "<w:r><w:txbx><w:p><w:r><w:t>caixa &lt;&lt;X>></w:t></w:r></w:p></w:txbx></w:r></w:p>"
+                           + deep + "</w:body></w:document>";
+    OfficeDocument document = OfficeDocument::fromBytes(writeZip({{QStringLiteral("word/document.xml"), xml}}));
+    EXPECT_EQ(document.replaceAll(QStringLiteral("<<X>>"), QStringLiteral("1")), 2);
+    EXPECT_EQ(document.text(), QStringLiteral("A 1\ncaixa 1"));
+    EXPECT_FALSE(document.toBytes().isEmpty());
+}
+
 TEST(DocumentEngine, BuiltInEngineOpensReplacesSavesAsAndClosesWithChanges)
 {
     QTemporaryDir dir;
