@@ -130,6 +130,26 @@ TEST_F(ImprimeDocumento, CadaParametroGanhaOSeuControleMenosOInterno)
     EXPECT_EQ(controle<ui::TEdit>(QStringLiteral("CONTRATADO")), nullptr) << "the previous model's controls are gone";
 }
 
+TEST_F(ImprimeDocumento, ParametroComPesquisaMostraADescricaoDoCodigoDigitado)
+{
+    consultaModelo(50, 1, QStringLiteral("EMPRESAS"),
+                   QStringLiteral("SELECT CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA"));
+    db.exec(QStringLiteral("UPDATE ZORVA.MODELO_DOCUMENTO_QUERY SET PESQUISA = 1 WHERE ID_MODELO_DOCUMENTO_QUERY = 50"));
+    db.insert(QStringLiteral("ZORVA.MODELO_DOCUMENTO_PARAMETRO"),
+              {{"ID_MODELO_DOCUMENTO_PARAMETRO", 91}, {"ID_MODELO_DOCUMENTO", 1}, {"NOME", "EMPRESA"}, {"LABEL", "Empresa"},
+               {"TIPO", "Caracter"}, {"TAMANHO", 60}, {"ORDEM", 5}, {"PESQUISA_DESCRICAO", 1},
+               {"ID_MODELO_DOCUMENTO_QUERY", 50}});
+    escolhe(QStringLiteral("1"));
+    ASSERT_NE(controle<ui::TSpeedButton>(QStringLiteral("psqEMPRESA")), nullptr);
+    test::FormDriver f(*tela);
+    f.type(QStringLiteral("EMPRESA"), QStringLiteral("1"));
+    f.focus(QStringLiteral("VALOR"));
+    EXPECT_EQ(controle<ui::TLabel>(QStringLiteral("lblPsqEMPRESA"))->Caption(), QStringLiteral("TRANSPORTADORA DEMONSTRAÇÃO LTDA"));
+    f.type(QStringLiteral("EMPRESA"), QStringLiteral("9"));
+    f.focus(QStringLiteral("VALOR"));
+    EXPECT_EQ(controle<ui::TLabel>(QStringLiteral("lblPsqEMPRESA"))->Caption(), QString());
+}
+
 // ---- relatório ----
 
 TEST_F(ImprimeDocumento, RelatorioComParametrosTipadosSaiNoPdf)
