@@ -672,7 +672,7 @@ QString TF_ImprimeDocumento::arquivoModelo() const
     return DiretorioTemp + nome;
 }
 
-bool TF_ImprimeDocumento::PreparaDocumento(QObject*, double idModelo)
+bool TF_ImprimeDocumento::PreparaDocumentoWord(QObject*, double idModelo)
 {
     FechaOffice();
     LiberaComponentesModelo(idModelo);
@@ -699,7 +699,7 @@ void TF_ImprimeDocumento::VisualizaDocumentoOffice(QObject* Sender, double idMod
         AvisaSemSoftware();
         return;
     }
-    if (!PreparaDocumento(Sender, idModelo))
+    if (!PreparaDocumentoWord(Sender, idModelo))
         return;
     if (MostraCopias(*DocWord))
         AvisaProcessoConcluido();
@@ -722,7 +722,7 @@ void TF_ImprimeDocumento::ImprimeDocumentoOffice(QObject* Sender, double idModel
             tela->FechaOffice();
         }
     } fecha{this};
-    if (!PreparaDocumento(Sender, idModelo))
+    if (!PreparaDocumentoWord(Sender, idModelo))
         return;
     if (!ui::Interaction::instance().printDialog(PrintDialog1))
         return;

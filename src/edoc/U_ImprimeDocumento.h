@@ -88,7 +88,7 @@ public:
     void VisualizaDocumentoOffice(QObject* Sender, double idModelo);
     void ImprimeDocumentoOffice(QObject* Sender, double idModelo);
     // Grava o modelo na pasta temporária e prepara as cópias; falso quando não foi possível.
-    bool PreparaDocumento(QObject* Sender, double idModelo);
+    bool PreparaDocumentoWord(QObject* Sender, double idModelo);
     void FechaOffice();
 
 private:

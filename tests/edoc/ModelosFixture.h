@@ -6,7 +6,9 @@
 #include "dbside/demo/DemoModelos.h"
 #include "interaction/ScriptedInteraction.h"
 #include "platform/db/DatasetParams.h"
+#include "interaction/FormDriver.h"
 #include "shell/C_PesquisaGlobal.h"
+#include "shell/U_Preview.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -59,6 +61,19 @@ protected:
         processo.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         processo.waitForFinished(60000);
         return QString::fromUtf8(processo.readAllStandardOutput());
+    }
+
+    // Os textos de todas as páginas mostradas pela janela de visualização, que então fecha.
+    void guardaVisualizacao(QStringList& textos)
+    {
+        ui.onModal(QStringLiteral("F_Preview"), [&textos](test::FormDriver& f) {
+            const report::Document& documento = f.find<TppViewer>(QStringLiteral("ppViewer1")).Document();
+            for (int pagina = 0; pagina < documento.pageCount(); ++pagina)
+                for (const report::Primitive& p : documento.page(pagina))
+                    if (p.kind == report::Primitive::Kind::Text)
+                        textos << p.text;
+            f.close();
+        });
     }
 
     test::TestDatabase db;

@@ -10,14 +10,16 @@
 #include "main/CaseName.h"
 #include "platform/office/OfficeDocument.h"
 #include "platform/office/SimpleDocument.h"
+#include "platform/report/Report.h"
 #include "platform/ui/StdCtrls.h"
+#include "dbside/demo/DemoCte.h"
 #include "shell/U_FuncoesBD.h"
 
 namespace zorva::edoc_test {
 namespace {
 
-constexpr int kModeloContrato = 3;
-constexpr int kModeloDeclaracao = 4;
+constexpr int kModeloContrato = 13;
+constexpr int kModeloDeclaracao = 14;
 constexpr qint64 kRemetente = 500;
 constexpr qint64 kSubcontratado = 800;
 
@@ -214,6 +216,39 @@ TEST_F(ImpressaoDocumentos, CadaContratoEDeclaracaoSaiDoSeuArquivoComOCteDaChave
     EXPECT_EQ(db.count(QStringLiteral("ZORVA.CLAUSULA_IN"), QStringLiteral("CHAVE = 17")), 1);
 }
 
+TEST_F(ImpressaoDocumentos, ContratoEmLayoutDeRelatorioSaiComOsDetalhesDoMestre)
+{
+    report::Report layout;
+    layout.dataset = QStringLiteral("CONTRATO");
+    layout.detail().height = 8;
+    auto& numero = layout.detail().add<report::FieldItem>(QStringLiteral("NUMERO"));
+    numero.dataset = QStringLiteral("CONTRATO");
+    numero.field = QStringLiteral("NUMERO_DOCUMENTO");
+    numero.setGeometry(0, 0, 40, 6);
+    auto& itens = layout.addSubDetail(QStringLiteral("Itens"), QStringLiteral("ITENS"));
+    itens.detail.height = 8;
+    auto& cidade = itens.detail.add<report::FieldItem>(QStringLiteral("CIDADE"));
+    cidade.dataset = QStringLiteral("ITENS");
+    cidade.field = QStringLiteral("EMITENTE_CIDADE");
+    cidade.setGeometry(10, 0, 60, 6);
+    db.exec(QStringLiteral("UPDATE ZORVA.MODELO_DOCUMENTO SET TIPO = 'R', MODELO = :m WHERE ID_MODELO_DOCUMENTO = :id"),
+            {{"m", layout.saveTemplate()}, {"id", kModeloContrato}});
+    consultaModelo(31, kModeloContrato, QStringLiteral("ITENS"),
+                   QStringLiteral("SELECT EMITENTE_CIDADE FROM ZORVA_FIS.CTE WHERE ID_CTE = :ID_CTE"), 30);
+    cteCompleto(9101, 701);
+    entrega({9101});
+    mostra();
+    tela->chkDeclaracao->setChecked(false);
+    tela->chkCartaFrete->setChecked(false);
+    tela->chkAbastecimento->setChecked(false);
+    QStringList textos;
+    guardaVisualizacao(textos);
+    ui.acknowledge(QStringLiteral("Processo Concluído!"));
+    test::FormDriver(*tela).click(QStringLiteral("B_Visualiza"));
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("701"), QStringLiteral("JOINVILLE")}));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(ImpressaoDocumentos, ImpressaoUsaAImpressoraAtualUmaViaEApagaAsCopias)
 {
     test::FakeDocumentEngine motor;
@@ -246,6 +281,42 @@ TEST_F(ImpressaoDocumentos, SemProcessadorDeTextoAvisaPorDocumentoEAindaImprimeA
     ui.answer(ui::mrOk, QStringLiteral("Não disponível nesta versão."));
     test::FormDriver(*tela).click(QStringLiteral("B_Visualiza"));
     EXPECT_TRUE(ui.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// A instalação de demonstração inteira: a declaração do tomador sai para um CT-e autorizado.
+TEST(ImpressaoDocumentosDemo, ADeclaracaoDoTomadorSaiParaUmCteDaDemonstracao)
+{
+    test::TestDatabase db;
+    test::ScriptedInteraction ui;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModelosDemoData(db);
+    const qint64 id = db.scalar(QStringLiteral("SELECT MIN(ID_CTE) FROM ZORVA_FIS.CTE WHERE SITUACAO = 'A' AND TIPO_CTE = 0"))
+                          .toLongLong();
+    ASSERT_GT(id, 0);
+    QTemporaryDir pasta;
+    TF_eDocImpressaoDocumentos tela;
+    tela.DiretorioTemp = pasta.path() + QStringLiteral("/");
+    LimpaClausulaIn(kChaveCtesDocumentos);
+    GravaClausulaIn(kChaveCtesDocumentos, double(id));
+    tela.Show();
+    ASSERT_TRUE(tela.chkDeclaracao->isEnabled());
+    tela.chkCartaFrete->setChecked(false);
+    tela.chkAbastecimento->setChecked(false);
+    tela.chkContrato->setChecked(false);
+    ui.acknowledge(QStringLiteral("Processo Concluído!"));
+    test::FormDriver(tela).click(QStringLiteral("B_Visualiza"));
+    ASSERT_EQ(ui.opened().size(), 1);
+    EXPECT_EQ(ui.opened().at(0), pasta.path() + QStringLiteral("/declaracao_tomador-%1.docx").arg(id));
+    const QString texto = office::OfficeDocument::load(ui.opened().at(0)).text();
+    EXPECT_TRUE(texto.contains(QStringLiteral("TRANSPORTADORA DEMONSTRAÇÃO LTDA"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("<<")));
 }
 
 } // namespace

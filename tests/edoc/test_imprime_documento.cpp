@@ -185,6 +185,19 @@ TEST_F(ImprimeDocumento, SemTelaOsItensDaListaPreenchemOsControlesDeMesmoNome)
     EXPECT_TRUE(texto.contains(QStringLiteral("02/01/2025"))) << texto.toStdString();
 }
 
+TEST_F(ImprimeDocumento, RelatorioVisualizadoNaJanelaDeVisualizacao)
+{
+    escolhe(QStringLiteral("1"));
+    test::FormDriver f(*tela);
+    f.type(QStringLiteral("CONTRATADO"), QStringLiteral("Frota Norte"));
+    QStringList textos;
+    guardaVisualizacao(textos);
+    f.click(QStringLiteral("B_Visualiza"));
+    EXPECT_TRUE(textos.contains(QStringLiteral("Frota Norte"))) << textos.join(QChar(u'|')).toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("TRANSPORTADORA DEMONSTRAÇÃO LTDA")));
+    EXPECT_TRUE(ui.scriptDone());
+}
+
 TEST_F(ImprimeDocumento, SemModeloAvisaENadaRoda)
 {
     ui.answer(ui::mrOk, QStringLiteral("Informe um modelo antes !!!"));

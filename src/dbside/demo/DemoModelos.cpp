@@ -2,6 +2,7 @@
 
 #include "DemoDatabase.h"
 #include "DemoRows.h"
+#include "platform/db/Query.h"
 #include "platform/office/SimpleDocument.h"
 #include "platform/report/Report.h"
 
@@ -118,7 +119,33 @@ void loadModelosDemoData(db::Connection& c)
                                "   AND C.NUMERO_DOCUMENTO IN (SELECT TO_NUMBER(CARACTER) FROM ZORVA.CLAUSULA_IN\n"
                                "                               WHERE CHAVE = 7730001)\n"
                                " ORDER BY C.NUMERO_DOCUMENTO")}});
-    parametro(5, kModeloDeclaracaoDemo, "NUMEROS", "Números dos CT-es", QStringLiteral("Lista de Valores"), QVariant(), 150, 1, 0);
+    // The declaration that goes with each CT-e of the companion documents: its CT-e in key 17,
+    // required by every payer of the demo CT-es.
+    insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO"),
+              {{QStringLiteral("ID_MODELO_DOCUMENTO"), kModeloDeclaracaoCteDemo},
+               {QStringLiteral("DESCRICAO"), QStringLiteral("Declaração do Tomador")},
+               {QStringLiteral("TIPO"), QStringLiteral("D")},
+               {QStringLiteral("MODELO"), documentoDeclaracaoDemo()},
+               {QStringLiteral("NOME_ARQUIVO"), QStringLiteral("declaracao_tomador.docx")},
+               {QStringLiteral("ID_GRUPO_DOCUMENTO_PASTA"), 1}});
+    insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO_QUERY"),
+              {{QStringLiteral("ID_MODELO_DOCUMENTO_QUERY"), 3}, {QStringLiteral("ID_MODELO_DOCUMENTO"), kModeloDeclaracaoCteDemo},
+               {QStringLiteral("NOME"), QStringLiteral("DECLARACAO_CTE")},
+               {QStringLiteral("COMANDO_SQL"),
+                QStringLiteral("SELECT E.RAZAO_SOCIAL, E.CGC CNPJ, C.NUMERO_DOCUMENTO,\n"
+                               "       TO_CHAR(C.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO, C.EMITENTE_CIDADE CIDADE\n"
+                               "  FROM ZORVA_FIS.CTE C, ZORVA_FIS.EMPRESA E\n"
+                               " WHERE E.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
+                               "   AND C.ID_CTE IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 17)")}});
+    db::Query::run(c, QStringLiteral(
+        "INSERT INTO ZORVA_VEN.DOCUMENTOS_TRANSPORTADORA (CODIGO_EMPRESA, ID_ENTIDADE, ID_MODELO_DOCUMENTO)\n"
+        "SELECT DISTINCT CODIGO_EMPRESA, TOMADOR, :modelo FROM (\n"
+        "  SELECT CODIGO_EMPRESA, DECODE(TOMADOR_PAPEL, 0, REMETENTE_ID_ENTIDADE, 1, EXPEDIDOR_ID_ENTIDADE,\n"
+        "                                2, RECEBEDOR_ID_ENTIDADE, 3, DESTINATARIO_ID_ENTIDADE, 4, TOMADOR_ID_ENTIDADE) TOMADOR\n"
+        "    FROM ZORVA_FIS.CTE)\n"
+        " WHERE CODIGO_EMPRESA IS NOT NULL AND TOMADOR IS NOT NULL"),
+        {{QStringLiteral("modelo"), kModeloDeclaracaoCteDemo}});
+    parametro(5, kModeloDeclaracaoDemo, "NUMEROS", "Números CT-e", QStringLiteral("Lista de Valores"), QVariant(), 150, 1, 0);
 }
 
 } // namespace zorva::dbside
