@@ -100,43 +100,32 @@ void loadModelosDemoData(db::Connection& c)
     parametro(2, kModeloContratoDemo, "VALOR", "Valor do frete", QStringLiteral("Numérico"), QStringLiteral("0"), 100, 2, 0);
     parametro(3, kModeloContratoDemo, "DATA_CONTRATO", "Data", QStringLiteral("Data"), QVariant(), 100, 3, 0);
 
-    insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO"),
-              {{QStringLiteral("ID_MODELO_DOCUMENTO"), kModeloDeclaracaoDemo},
-               {QStringLiteral("DESCRICAO"), QStringLiteral("Declaração de Transporte")},
-               {QStringLiteral("TIPO"), QStringLiteral("D")},
-               {QStringLiteral("MODELO"), documentoDeclaracaoDemo()},
-               {QStringLiteral("NOME_ARQUIVO"), QStringLiteral("declaracao.docx")},
-               {QStringLiteral("ID_GRUPO_DOCUMENTO_PASTA"), 1}});
+    // Both declarations read the same fields of the CT-es they are printed for.
+    const auto declaracao = [&](int modelo, const QString& descricao, const QString& arquivo, const QString& nome,
+                                const QString& ctes) {
+        insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO"),
+                  {{QStringLiteral("ID_MODELO_DOCUMENTO"), modelo}, {QStringLiteral("DESCRICAO"), descricao},
+                   {QStringLiteral("TIPO"), QStringLiteral("D")}, {QStringLiteral("MODELO"), documentoDeclaracaoDemo()},
+                   {QStringLiteral("NOME_ARQUIVO"), arquivo}, {QStringLiteral("ID_GRUPO_DOCUMENTO_PASTA"), 1}});
+        insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO_QUERY"),
+                  {{QStringLiteral("ID_MODELO_DOCUMENTO_QUERY"), modelo}, {QStringLiteral("ID_MODELO_DOCUMENTO"), modelo},
+                   {QStringLiteral("NOME"), nome},
+                   {QStringLiteral("COMANDO_SQL"),
+                    QStringLiteral("SELECT E.RAZAO_SOCIAL, E.CGC CNPJ, C.NUMERO_DOCUMENTO,\n"
+                                   "       TO_CHAR(C.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO, C.EMITENTE_CIDADE CIDADE\n"
+                                   "  FROM ZORVA_FIS.CTE C, ZORVA_FIS.EMPRESA E\n"
+                                   " WHERE E.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
+                                   "   AND ") + ctes + QStringLiteral("\n ORDER BY C.NUMERO_DOCUMENTO")}});
+    };
     // The CT-e numbers typed in the list parameter (order 1) come through the key list.
-    insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO_QUERY"),
-              {{QStringLiteral("ID_MODELO_DOCUMENTO_QUERY"), 2}, {QStringLiteral("ID_MODELO_DOCUMENTO"), kModeloDeclaracaoDemo},
-               {QStringLiteral("NOME"), QStringLiteral("DECLARACAO")},
-               {QStringLiteral("COMANDO_SQL"),
-                QStringLiteral("SELECT E.RAZAO_SOCIAL, E.CGC CNPJ, C.NUMERO_DOCUMENTO,\n"
-                               "       TO_CHAR(C.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO, C.EMITENTE_CIDADE CIDADE\n"
-                               "  FROM ZORVA_FIS.CTE C, ZORVA_FIS.EMPRESA E\n"
-                               " WHERE E.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
-                               "   AND C.NUMERO_DOCUMENTO IN (SELECT TO_NUMBER(CARACTER) FROM ZORVA.CLAUSULA_IN\n"
-                               "                               WHERE CHAVE = 7730001)\n"
-                               " ORDER BY C.NUMERO_DOCUMENTO")}});
+    declaracao(kModeloDeclaracaoDemo, QStringLiteral("Declaração de Transporte"), QStringLiteral("declaracao.docx"),
+               QStringLiteral("DECLARACAO"),
+               QStringLiteral("C.NUMERO_DOCUMENTO IN (SELECT TO_NUMBER(CARACTER) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 7730001)"));
     // The declaration that goes with each CT-e of the companion documents: its CT-e in key 17,
     // required by every payer of the demo CT-es.
-    insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO"),
-              {{QStringLiteral("ID_MODELO_DOCUMENTO"), kModeloDeclaracaoCteDemo},
-               {QStringLiteral("DESCRICAO"), QStringLiteral("Declaração do Tomador")},
-               {QStringLiteral("TIPO"), QStringLiteral("D")},
-               {QStringLiteral("MODELO"), documentoDeclaracaoDemo()},
-               {QStringLiteral("NOME_ARQUIVO"), QStringLiteral("declaracao_tomador.docx")},
-               {QStringLiteral("ID_GRUPO_DOCUMENTO_PASTA"), 1}});
-    insertRow(c, QStringLiteral("ZORVA.MODELO_DOCUMENTO_QUERY"),
-              {{QStringLiteral("ID_MODELO_DOCUMENTO_QUERY"), 3}, {QStringLiteral("ID_MODELO_DOCUMENTO"), kModeloDeclaracaoCteDemo},
-               {QStringLiteral("NOME"), QStringLiteral("DECLARACAO_CTE")},
-               {QStringLiteral("COMANDO_SQL"),
-                QStringLiteral("SELECT E.RAZAO_SOCIAL, E.CGC CNPJ, C.NUMERO_DOCUMENTO,\n"
-                               "       TO_CHAR(C.DATA_EMISSAO, 'DD/MM/YYYY') DATA_EMISSAO, C.EMITENTE_CIDADE CIDADE\n"
-                               "  FROM ZORVA_FIS.CTE C, ZORVA_FIS.EMPRESA E\n"
-                               " WHERE E.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
-                               "   AND C.ID_CTE IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 17)")}});
+    declaracao(kModeloDeclaracaoCteDemo, QStringLiteral("Declaração do Tomador"), QStringLiteral("declaracao_tomador.docx"),
+               QStringLiteral("DECLARACAO_CTE"),
+               QStringLiteral("C.ID_CTE IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 17)"));
     db::Query::run(c, QStringLiteral(
         "INSERT INTO ZORVA_VEN.DOCUMENTOS_TRANSPORTADORA (CODIGO_EMPRESA, ID_ENTIDADE, ID_MODELO_DOCUMENTO)\n"
         "SELECT DISTINCT CODIGO_EMPRESA, TOMADOR, :modelo FROM (\n"
