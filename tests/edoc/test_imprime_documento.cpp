@@ -9,6 +9,7 @@
 #include "interaction/FormDriver.h"
 #include "main/CaseName.h"
 #include "platform/db/Query.h"
+#include "shell/C_PesquisaGlobal5.h"
 #include "platform/office/OfficeDocument.h"
 #include "platform/ui/Abort.h"
 #include "platform/office/SimpleDocument.h"
@@ -148,6 +149,70 @@ TEST_F(ImprimeDocumento, ParametroComPesquisaMostraADescricaoDoCodigoDigitado)
     f.type(QStringLiteral("EMPRESA"), QStringLiteral("9"));
     f.focus(QStringLiteral("VALOR"));
     EXPECT_EQ(controle<ui::TLabel>(QStringLiteral("lblPsqEMPRESA"))->Caption(), QString());
+}
+
+// As linhas de uma coluna da consulta da pesquisa aberta.
+QStringList coluna(db::Dataset& consulta, int indice)
+{
+    QStringList valores;
+    for (consulta.First(); !consulta.Eof(); consulta.Next())
+        valores << consulta.Fields(indice).AsString();
+    consulta.First();
+    return valores;
+}
+
+TEST_F(ImprimeDocumento, PesquisaDeModelosListaSoOsDoUsuarioEEscolheUm)
+{
+    db.insert(QStringLiteral("ZORVA.GRUPO_DOCUMENTO_PASTA"), {{"ID_GRUPO_DOCUMENTO_PASTA", 2}, {"ID_GRUPO_DOCUMENTO", 2}});
+    db.insert(QStringLiteral("ZORVA.GRUPO_DOCUMENTO_USUARIO"), {{"ID_GRUPO_DOCUMENTO", 2}, {"USUARIO", "OUTRO"}});
+    db.insert(QStringLiteral("ZORVA.MODELO_DOCUMENTO"),
+              {{"ID_MODELO_DOCUMENTO", 20}, {"DESCRICAO", "De outro grupo"}, {"TIPO", "D"}, {"ID_GRUPO_DOCUMENTO_PASTA", 2}});
+    QStringList codigos;
+    ui.onModal(QStringLiteral("F_PesquisaGlobal5"), [&codigos](test::FormDriver& f) {
+        codigos = coluna(*F_PesquisaGlobal5->Query, 0);
+        f.click(QStringLiteral("B_OK"));
+    });
+    test::FormDriver(*tela).click(QStringLiteral("btnDocumento"));
+    codigos.sort();
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(tela->edtDocumento->text(), QStringLiteral("1"));
+    EXPECT_NE(controle<ui::TEdit>(QStringLiteral("CONTRATADO")), nullptr);
+}
+
+TEST_F(ImprimeDocumento, PesquisaDaListaUsaOValorDosOutrosParametrosLigadoComoValor)
+{
+    cte(9001, 501);
+    cte(9002, 502);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET EMITENTE_CIDADE = 'BLUMENAU' WHERE ID_CTE = 9002"));
+    consultaModelo(60, 2, QStringLiteral("PESQUISA_CTE"),
+                   QStringLiteral("SELECT NUMERO_DOCUMENTO, EMITENTE_CIDADE FROM ZORVA_FIS.CTE WHERE EMITENTE_CIDADE = :CIDADE"));
+    db.exec(QStringLiteral("UPDATE ZORVA.MODELO_DOCUMENTO_QUERY SET PESQUISA = 1 WHERE ID_MODELO_DOCUMENTO_QUERY = 60"));
+    db.exec(QStringLiteral("UPDATE ZORVA.MODELO_DOCUMENTO_PARAMETRO SET PESQUISA_DESCRICAO = 1, ID_MODELO_DOCUMENTO_QUERY = 60 "
+                           "WHERE NOME = 'NUMEROS'"));
+    db.insert(QStringLiteral("ZORVA.MODELO_DOCUMENTO_PARAMETRO"),
+              {{"ID_MODELO_DOCUMENTO_PARAMETRO", 92}, {"ID_MODELO_DOCUMENTO", 2}, {"NOME", "CIDADE"}, {"LABEL", "Cidade"},
+               {"TIPO", "Caracter"}, {"TAMANHO", 100}, {"ORDEM", 2}});
+    escolhe(QStringLiteral("2"));
+    test::FormDriver f(*tela);
+    f.type(QStringLiteral("CIDADE"), QStringLiteral("BLUMENAU' OR '1'='1"));
+    QStringList numeros;
+    ui.onModal(QStringLiteral("F_PesquisaGlobal5"), [&numeros](test::FormDriver& d) {
+        numeros = coluna(*F_PesquisaGlobal5->Query, 0);
+        d.close();
+    });
+    f.click(QStringLiteral("psqNUMEROS"));
+    EXPECT_TRUE(numeros.isEmpty()) << "the typed value is bound, never spliced";
+
+    controle<ui::TEdit>(QStringLiteral("CIDADE"))->setText(QStringLiteral("BLUMENAU"));
+    controle<ui::TMemo>(QStringLiteral("NUMEROS"))->setText(QStringLiteral("501"));
+    ui.onModal(QStringLiteral("F_PesquisaGlobal5"), [&numeros](test::FormDriver& d) {
+        numeros = coluna(*F_PesquisaGlobal5->Query, 0);
+        d.click(QStringLiteral("B_OK"));
+    });
+    f.click(QStringLiteral("psqNUMEROS"));
+    EXPECT_EQ(numeros, QStringList{QStringLiteral("502")});
+    EXPECT_EQ(controle<ui::TMemo>(QStringLiteral("NUMEROS"))->Lines(), (QStringList{QStringLiteral("501"), QStringLiteral("502")}));
+    EXPECT_EQ(chave(7730001), QStringList{QStringLiteral("501")}) << "the lists are written before the search opens";
 }
 
 // ---- relatório ----
