@@ -17,6 +17,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace zorva::edoc_test {
 namespace {
@@ -309,6 +310,20 @@ INSTANTIATE_TEST_SUITE_P(Casos, DocumentoPreenchido,
                          testing::Values(Formato{"docx", &office::simpleDocx, "declaracao.docx", "declaracao.docx0.docx"},
                                          Formato{"odt", &office::simpleOdt, "declaracao.odt", "declaracao.odt0.odt"}),
                          zorva::test::CaseName());
+
+TEST_F(ImprimeDocumento, SemLibreOfficeAImpressaoDizPorqueENadaSai)
+{
+    if (!QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty()
+        || !QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice is installed here";
+    cte(9001, 501);
+    ui.confirmPrint(QStringLiteral("Laser"), 1);
+    ui.answer(ui::mrOk, QStringLiteral("Não foi possível imprimir o documento: o LibreOffice, que o converte em PDF para a "
+                                       "impressora, não está instalado."));
+    tela->ImprimeDocumentoSemTela(2, parametros({{"NUMEROS", "501"}}), nullptr);
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+}
 
 // ---- entradas ruins ----
 
