@@ -485,6 +485,9 @@ public:
     void CancelarCFe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa, ui::TRichEdit* mmFita,
                      const QString& UserName, TTipoEnvioNFCe TipoEnvio);
     // ---- end of the point of sale ----
+    // ---- freight letter and trip fuelling, called by the companion documents (modelos) ----
+    void imprimeCartaFrete(bool p_imprimir);
+    void previewAbastecimentoViagem(bool p_imprimir);
 
 private:
     void CriaTela();
