@@ -374,6 +374,14 @@ public:
     bool formaCidadeNFSe() const;
     QString cnpjEmpresaNFSe() const;
 
+    // The NFS-e conference report (eDoc/RelatorioNFSe.cpp).
+    db::Dataset* Q_DanfeConferenciaNFSe = nullptr;
+    db::DataSource* DS_DanfeConferenciaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaFaturaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaItemNFSe = nullptr;
+    void imprimirRelatorioNFSe(const QString& dispositivo);
+    static QString valorAproxTributosNFSe(double total, const QVariant& percentual);
+
     // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
     void mostrarObservacoesNota(const QVariant& idNota);
     void verificarViagemRomaneio(double sequencialRomaneio);
