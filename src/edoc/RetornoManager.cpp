@@ -267,6 +267,11 @@ QString extrairXmlEventoCTe(const QString& campo)
     return recorteXml(campo, QStringLiteral("</procEventoCTe>"));
 }
 
+QString extrairXmlCancelamentoMDFe(const QString& campo)
+{
+    return recorteXml(campo, QStringLiteral("</procCancMDFe>"));
+}
+
 LinhaLog exibirResultadoCTe(const TRetornoManager& r)
 {
     const QString inicio = QStringLiteral("CTe: ") + r.numero_documento + QStringLiteral(" : Resultado: ");

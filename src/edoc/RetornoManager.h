@@ -103,6 +103,9 @@ QString letraSituacao(const QString& palavra, const QString& descricaoRetorno, b
 bool retornoPendente(const QString& descricaoRetorno);
 
 QString extrairXmlEventoCTe(const QString& campo);
+// The MDF-e cancellation XML of a consult answer (up to and including "</procCancMDFe>"); empty
+// without that tag.
+QString extrairXmlCancelamentoMDFe(const QString& campo);
 
 // The CT-e result line of the log: its text and colour.
 struct LinhaLog {

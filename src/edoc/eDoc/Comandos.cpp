@@ -110,6 +110,10 @@ void TF_eDoc::dadosCancelamento(const QString& justificativa, const QString& mot
 
 void TF_eDoc::cancelarFacade()
 {
+    if (verificaPaginaMDFe()) {
+        cancelarFacadeMDFe();
+        return;
+    }
     if (!verificaPaginaCTe())
         return;
     db::Dataset& selecao = *selecionarCTe();

@@ -4,6 +4,7 @@
 // Each state setter is one unit of work committed on its own: the states of a lot are stored one
 // by one, and a state written before a request survives a later failure.
 #include "edoc/U_eDoc.h"
+#include "edoc/SituacaoDocumento.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -18,32 +19,9 @@ namespace zorva {
 
 namespace {
 
-// One committed unit: the statement (or statements) of a setter; a failure is raised with the
-// setter's prefix, a line break and the database's text.
-void gravarSituacao(const QString& prefixo, const std::function<void(db::Connection&)>& escrever)
-{
-    try {
-        db::Connection& c = BaseDados();
-        db::TransactionGuard transacao(c);
-        escrever(c);
-        transacao.commit();
-    } catch (const std::exception& e) {
-        if (prefixo.isEmpty())
-            throw;
-        throw std::runtime_error((prefixo + QLatin1Char('\n') + QString::fromUtf8(e.what())).toStdString());
-    }
-}
-
 void executar(db::Connection& c, const char* sql, const std::vector<std::pair<QString, QVariant>>& parametros)
 {
     db::Query::run(c, QString::fromUtf8(sql), parametros);
-}
-
-// The manager's date-time texts ("dd/MM/yyyy HH:mm:ss"); a text that is no date stores null.
-QVariant dataManager(const QString& texto)
-{
-    const QDateTime d = QDateTime::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return d.isValid() ? QVariant(d) : QVariant();
 }
 
 QVariant id(double valor)
@@ -108,13 +86,17 @@ void TF_eDoc::restaurarSelecao(db::Dataset& selecao)
 
 void TF_eDoc::enviarFacade()
 {
-    if (verificaPaginaCTe())
+    if (verificaPaginaMDFe())
+        enviarMDFe(*selecionarMDFe());
+    else if (verificaPaginaCTe())
         enviarCTe(*selecionarCTe());
 }
 
 void TF_eDoc::resolverFacade()
 {
-    if (verificaPaginaCTe())
+    if (verificaPaginaMDFe())
+        resolverMDFe(*selecionarMDFe());
+    else if (verificaPaginaCTe())
         resolverListaCTe(*selecionarCTe());
 }
 
