@@ -366,10 +366,12 @@ void TF_eDoc::inserirCondutorMDFe()
             const RequisicaoManager pedido = CatalogoManager::incluiCondutorMDFe(
                 evento(q, sequencia), condutor.FieldByName(QStringLiteral("NOME")).AsString(),
                 condutor.FieldByName(QStringLiteral("CPF_CNPJ")).AsString());
+            // The row goes in first, inside the event's transaction: a write that fails sends
+            // nothing, so the retry sends the same sequence the authority has not seen yet.
+            gravarCondutorMDFe(condutor, idMdfe, sequencia);
             exibirLog(QStringLiteral("Carregando dados Condutor..."));
             exibirLog(QStringLiteral("Recebendo Retorno..."));
             validaException(IdHTTP1.executar(pedido));
-            gravarCondutorMDFe(condutor, idMdfe, sequencia);
             transacao->commit();
         } catch (const std::exception& e) {
             ui::MessageDlg(QStringLiteral("Ocorreu um erro durante a Inserção do Condutor da MDFe.\nVerifique a mensagem destacada em "
