@@ -157,6 +157,37 @@ TEST_F(EventosMDFe, CancelamentoRecusadoPeloManagerFicaEmProcessamento)
     EXPECT_TRUE(coluna(kDemoMDFeSimples, "NUMERO_PROTOCOLO_CANCELAMENTO").isEmpty());
 }
 
+// The cancellation's own write fails after the manager cancelled: the manifest stays in
+// processing (written before the request, as the resolve needs it), the user reads the error once
+// in the log, and the resolve then stores the cancellation with its event XML and date.
+TEST_F(EventosMDFe, FalhaAoGravarOCancelamentoFicaParaOResolve)
+{
+    autorizado(kDemoMDFeSimples);
+    entregar({kDemoMDFeSimples});
+    test::FaultInjector falhas(db);
+    abrir([&](test::FormDriver& f) {
+        marcar({kDemoMDFeSimples});
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) MDFe(s)?"));
+        interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
+            d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+            d.click(QStringLiteral("B_Sair"));
+            falhas.failAt(2); // the first write is the state "P"
+        });
+        f.click(QStringLiteral("btnCancela"));
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(linhas(ui::clRed).count(test::FaultInjector::message()), 1) << linhas(ui::clRed).join('\n').toStdString();
+        EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QStringLiteral("P"));
+        EXPECT_TRUE(coluna(kDemoMDFeSimples, "NUMERO_PROTOCOLO_CANCELAMENTO").isEmpty());
+        falhas.clear();
+        tela->btnAtualizaStatus->setEnabled(false);
+        f.click(QStringLiteral("btnResolve"));
+    });
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QStringLiteral("C")) << vermelho.join('\n').toStdString();
+    EXPECT_TRUE(coluna(kDemoMDFeSimples, "XML_CANCELAMENTO").startsWith(QStringLiteral("<procCancMDFe>")));
+    EXPECT_FALSE(coluna(kDemoMDFeSimples, "DATA_CANCELAMENTO").isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 TEST_F(EventosMDFe, EncerraNoMunicipioDoEmitente)
 {
     autorizado(kDemoMDFeSimples);

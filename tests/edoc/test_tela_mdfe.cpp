@@ -4,6 +4,7 @@
 // the consult by key under the Cookie of a manifest issued by another CNPJ.
 #include "TelaMDFeFixture.h"
 
+#include "database/FaultInjector.h"
 #include "main/CaseName.h"
 #include "platform/db/Field.h"
 
@@ -100,6 +101,29 @@ TEST_F(PaginaMDFe, ContingenciaRegistradaFicaEmProcessamento)
     EXPECT_TRUE(verde.contains(QStringLiteral("MDFe: 102 : Resultado: MDFe emitido em Contingência"))) << verde.join('\n').toStdString();
     EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QStringLiteral("P"));
     EXPECT_EQ(coluna(kDemoMDFeSimples, "FORMA_EMISSAO"), QStringLiteral("2"));
+}
+
+// The authorised state's write fails: the manifest stays in processing, the line's error is
+// logged once, and the resolve stores what the undisturbed send would have.
+TEST_F(PaginaMDFe, FalhaAoGravarAAutorizacaoFicaParaOResolve)
+{
+    entregar({kDemoMDFeSimples});
+    test::FaultInjector falhas(db);
+    abrir([&](test::FormDriver& f) {
+        marcar({kDemoMDFeSimples});
+        // Writes of the send: mode, "P", the stored TX2, the XML, then the authorisation.
+        falhas.failAt(5);
+        f.click(QStringLiteral("btnEnvia"));
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(linhas(ui::clRed).count(QStringLiteral("Problemas ao setar a MDFe para Autorizada")), 1) << linhas(ui::clRed).join('\n').toStdString();
+        EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QStringLiteral("P"));
+        falhas.clear();
+        tela->btnAtualizaStatus->setEnabled(false);
+        f.click(QStringLiteral("btnResolve"));
+    });
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QStringLiteral("A"));
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "NUMERO_PROTOCOLO"), manager.document(coluna(kDemoMDFeSimples, "CHAVE_ACESSO"))->protocolo);
+    EXPECT_FALSE(coluna(kDemoMDFeSimples, "DATA_AUTORIZACAO").isEmpty());
 }
 
 // Refusals before any request: each leaves every manifest as it was and posts nothing.
