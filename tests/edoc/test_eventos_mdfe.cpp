@@ -25,17 +25,25 @@ const QString kJustificativa = QStringLiteral("Manifesto emitido com placa errad
 
 class EventosMDFe : public TelaMDFeFixture {
 protected:
+    // The question and the dialog of a cancellation: the justification typed, OK or Sair.
+    void roteiroCancelamento(bool confirmar = true, const std::function<void()>& depoisDoDialogo = {})
+    {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) MDFe(s)?"));
+        interacao.onModal(QStringLiteral("F_eDocCancelamento"), [=](test::FormDriver& d) {
+            d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+            d.click(confirmar ? QStringLiteral("B_Sair") : QStringLiteral("SpeedButton3"));
+            if (depoisDoDialogo)
+                depoisDoDialogo();
+        });
+    }
+
     // Ticks the manifests, clicks "Cancela", confirms and types the justification.
     void cancelar(const QList<int>& ids, bool confirmar = true)
     {
         entregar(ids);
         abrir([&](test::FormDriver& f) {
             marcar(ids);
-            interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) MDFe(s)?"));
-            interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
-                d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
-                d.click(confirmar ? QStringLiteral("B_Sair") : QStringLiteral("SpeedButton3"));
-            });
+            roteiroCancelamento(confirmar);
             f.click(QStringLiteral("btnCancela"));
         });
     }
@@ -132,11 +140,7 @@ TEST_F(EventosMDFe, CanceladoERecusadoComSeuNumeroEEncerradoPeloTesteDeCadaUm)
     db.exec(QStringLiteral("UPDATE ZORVA_FIS.MDFE SET SITUACAO_MDFE = 'E' WHERE ID_MDFE = 2"));
     abrir([&](test::FormDriver& f) {
         marcar({kDemoMDFeSimples});
-        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) MDFe(s)?"));
-        interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
-            d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
-            d.click(QStringLiteral("B_Sair"));
-        });
+        roteiroCancelamento();
         interacao.acknowledge(QStringLiteral("Atenção! Somente é permitido cancelar uma MDFe na situação \"Autorizada\"!"));
         f.click(QStringLiteral("btnCancela"));
     });
@@ -167,12 +171,7 @@ TEST_F(EventosMDFe, FalhaAoGravarOCancelamentoFicaParaOResolve)
     test::FaultInjector falhas(db);
     abrir([&](test::FormDriver& f) {
         marcar({kDemoMDFeSimples});
-        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) MDFe(s)?"));
-        interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
-            d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
-            d.click(QStringLiteral("B_Sair"));
-            falhas.failAt(2); // the first write is the state "P"
-        });
+        roteiroCancelamento(true, [&falhas] { falhas.failAt(2); }); // the first write is the state "P"
         f.click(QStringLiteral("btnCancela"));
         EXPECT_TRUE(falhas.fired());
         EXPECT_EQ(linhas(ui::clRed).count(test::FaultInjector::message()), 1) << linhas(ui::clRed).join('\n').toStdString();
