@@ -307,6 +307,23 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // ---- Dialogs of the manager (eDoc/Observacoes.cpp and the dialogs' units) ----
+    // The text of the current document for the observations editor: one row with TIPO ("ne",
+    // "ns", "ct", "mdf"), OBSERVACOES and ID, under cached updates (DS_Observacoes).
+    db::Dataset* Q_Observacoes = nullptr;
+    db::DataSource* DS_Observacoes = nullptr;
+    // Reopens Q_Observacoes on one document: a note id (its entry and exit rows), a CT-e id or an
+    // MDF-e id; the others null.
+    void abrirObservacoes(const QVariant& idNotaFiscal, const QVariant& idCte, const QVariant& idMdfe);
+    void CriaObservacoes();
+    // Shows the observations editor over Q_Observacoes (opened by the caller), modally, and
+    // releases it.
+    void exibirObservacoes();
+    // Selections of the NF-e and MDF-e pages (key list 1), and the NF-e resolve.
+    db::Dataset* selecionarNFe();
+    void resolverNFeFacade();
+    // ---- end of the dialogs' members ----
+
 private:
     void CriaTela();
     void CriaModosEmissao(QWidget* pai);
@@ -392,12 +409,9 @@ public:
     // Observations of a manifest in typing (INFORMACAO_COMPLEMENTAR, the layout's infCpl).
     bool verificaSelecaoObservacaoMDFe(db::Dataset& selecao);
     void btnObservacaoMDFeClick(QObject* Sender);
-    void gravarObservacoesMDFe(const QString& observacoes);
 
 private:
     void CriaPaginaMDFe();
-    // The observations editor of the first selected manifest (stand-in until the dialog exists).
-    void editarObservacoesMDFe(double id);
 };
 
 // The one manager screen, while it exists (the dialogs of the manager read it).

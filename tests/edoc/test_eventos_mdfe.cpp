@@ -5,6 +5,7 @@
 #include "TelaMDFeFixture.h"
 
 #include "database/FaultInjector.h"
+#include "platform/ui/DBCtrls.h"
 #include "main/CaseName.h"
 #include "platform/db/Query.h"
 #include "shell/C_PesquisaGlobal5.h"
@@ -363,11 +364,13 @@ TEST_F(EventosMDFe, EmailParaOsEnderecosDasPartes)
         EXPECT_TRUE(texto.contains(QStringLiteral("AnexaPDF=1")));
         EXPECT_FALSE(texto.contains(QStringLiteral("EmailCC")));
     }
-    destinatarios.sort();
-    EXPECT_TRUE(destinatarios.contains(QStringLiteral("fiscal@maqgaucha.com.br"))) << destinatarios.join(' ').toStdString();
-    EXPECT_TRUE(destinatarios.contains(QStringLiteral("faturamento@cliente-demo.com.br")) || !destinatarios.isEmpty());
-    EXPECT_TRUE(verde.contains(QStringLiteral("E-mail enviado! MDFe: 101 ! Destinatário :fiscal@maqgaucha.com.br")))
-        << verde.join('\n').toStdString();
+    // The recipient named on the second CT-e row (entity 202) is among the parties.
+    const QString fiscal = db.scalar(QStringLiteral("SELECT MIN(EMAIL) FROM ZORVA_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = 202 "
+                                                    "AND TIPO_MAIL = 'FA'")).toString();
+    ASSERT_FALSE(fiscal.isEmpty());
+    EXPECT_TRUE(destinatarios.contains(fiscal)) << destinatarios.join(' ').toStdString();
+    EXPECT_EQ(destinatarios.removeDuplicates(), 0) << "each address once";
+    EXPECT_TRUE(verde.contains(QStringLiteral("E-mail enviado! MDFe: 101 ! Destinatário :") + fiscal)) << verde.join('\n').toStdString();
 }
 
 TEST_F(EventosMDFe, EmailSoDeAutorizadasOuCanceladas)
@@ -464,24 +467,25 @@ TEST_F(EventosMDFe, ObservacoesSoDeManifestoEmDigitacao)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
-// The observations of the selected manifests in typing go in as one unit of work: a failing write
-// leaves every manifest as it was, and the retry stores the text.
-TEST_F(EventosMDFe, ObservacoesGravadasNumaUnidade)
+// The observations editor on the manifests in typing: its text goes to every selected one, as
+// the layout's infCpl.
+TEST_F(EventosMDFe, ObservacoesDosManifestosEmDigitacao)
 {
     entregar({kDemoMDFeCompleto, kDemoMDFeSimples});
-    abrir([&](test::FormDriver&) {
+    abrir([&](test::FormDriver& f) {
         marcar({kDemoMDFeCompleto, kDemoMDFeSimples});
-        tela->selecionarMDFe();
-        test::FaultInjector falhas(db);
-        const test::Snapshot antes = test::snapshot(db);
-        falhas.failAt(2);
-        EXPECT_ANY_THROW(tela->gravarObservacoesMDFe(QStringLiteral("ENTREGAR PELA DOCA 3")));
-        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
-        falhas.clear();
-        tela->gravarObservacoesMDFe(QStringLiteral("ENTREGAR PELA DOCA 3"));
+        interacao.onModal(QStringLiteral("F_eDocObservacao"), [&](test::FormDriver& d) {
+            EXPECT_EQ(d.find<ui::TDBMemo>(QStringLiteral("DBMemo1")).Text(), QStringLiteral("CARGA COM LONA; ENTREGA EM DOIS PONTOS"));
+            d.type(QStringLiteral("DBMemo1"), QStringLiteral(" - DOCA 3")); // the cursor stands at the end
+            interacao.answer(ui::mrYes, QStringLiteral("Atenção! Existe mais de uma MDFe selecionada."));
+            d.click(QStringLiteral("B_Grava"));
+        });
+        f.click(QStringLiteral("btnObservacaoMDFe"));
     });
-    EXPECT_EQ(coluna(kDemoMDFeCompleto, "INFORMACAO_COMPLEMENTAR"), QStringLiteral("ENTREGAR PELA DOCA 3"));
-    EXPECT_EQ(coluna(kDemoMDFeSimples, "INFORMACAO_COMPLEMENTAR"), QStringLiteral("ENTREGAR PELA DOCA 3"));
+    EXPECT_TRUE(interacao.scriptDone());
+    const QString texto = QStringLiteral("CARGA COM LONA; ENTREGA EM DOIS PONTOS - DOCA 3\r\n");
+    EXPECT_EQ(coluna(kDemoMDFeCompleto, "INFORMACAO_COMPLEMENTAR"), texto);
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "INFORMACAO_COMPLEMENTAR"), texto);
 }
 
 } // namespace

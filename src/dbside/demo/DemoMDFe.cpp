@@ -158,10 +158,15 @@ void loadMDFeDemoData(db::Connection& c)
 {
     Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.ENTIDADE SET TIPO_ENTIDADE = CASE WHEN LENGTH(ZORVA.SO_NUMERO(CPF_CNPJ)) = 11 "
                                  "THEN 'F' ELSE 'J' END WHERE TIPO_ENTIDADE IS NULL"));
+    // The parties the manifests name get an invoicing address when they have none yet.
     for (const auto& [id, email] : {std::pair{202, "fiscal@maqgaucha.com.br"}, {205, "nfe@distrilitoral.com.br"}})
-        insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE_EMAIL"),
-                  {{"ID_ENTIDADE_EMAIL", nextval(c, "ZORVA_VEN.SQ_ENTIDADE_EMAIL")}, {"ID_ENTIDADE", id}, {"TIPO_MAIL", "FA"},
-                   {"EMAIL", email}});
+        if (Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :id AND TIPO_MAIL = 'FA'"),
+                          {{QStringLiteral("id"), id}})
+                .toInt()
+            == 0)
+            insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE_EMAIL"),
+                      {{"ID_ENTIDADE_EMAIL", nextval(c, "ZORVA_VEN.SQ_ENTIDADE_EMAIL")}, {"ID_ENTIDADE", id}, {"TIPO_MAIL", "FA"},
+                       {"EMAIL", email}});
     completo(c);
     simples(c);
 }

@@ -19,6 +19,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
     registerPkgMdfe(registry);
+    registerPkgItemPedidoLote(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
 }

@@ -24,6 +24,7 @@ void registerPkgEquipamento(db::RoutineRegistry& registry);      // ZORVA_FRO.PK
 void registerValidaGtin(db::RoutineRegistry& registry);          // ZORVA.VALIDA_GTIN
 void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PKG_ACERTO
 void registerPkgMdfe(db::RoutineRegistry& registry);             // ZORVA_FIS.PKG_MDFE, CHAVE_ACESSO_CONTINGENCIA
+void registerPkgItemPedidoLote(db::RoutineRegistry& registry);   // shipped boxes, PKG_RPL
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";

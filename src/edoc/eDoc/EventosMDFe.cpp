@@ -588,19 +588,8 @@ void TF_eDoc::btnObservacaoMDFeClick(QObject*)
     if (!verificaSelecaoObservacaoMDFe(selecao))
         throw ui::Abort();
     selecao.First();
-    editarObservacoesMDFe(selecao.FieldByName(QStringLiteral("ID_MDFE")).AsFloat());
-}
-
-// The observations go to every selected manifest still in typing, in one unit of work.
-void TF_eDoc::gravarObservacoesMDFe(const QString& observacoes)
-{
-    db::TransactionGuard transacao(BaseDados());
-    db::Query::run(BaseDados(),
-                   QStringLiteral("UPDATE ZORVA_FIS.MDFE SET INFORMACAO_COMPLEMENTAR = :obs\n"
-                                  " WHERE id_mdfe IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1)\n"
-                                  "   AND NVL(situacao_mdfe, 'D') = 'D'"),
-                   {{QStringLiteral("obs"), observacoes}});
-    transacao.commit();
+    abrirObservacoes(QVariant(), QVariant(), selecao.FieldByName(QStringLiteral("ID_MDFE")).Value());
+    exibirObservacoes();
 }
 
 } // namespace zorva

@@ -13,5 +13,10 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     DIAS_ALERTA_VECTO_SEGURO        NUMBER(4),
     -- 1 or null: the company may issue in FS-DA contingency.
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
-    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1)
+    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
+    -- The series of the company's NFS-es.
+    SERIE_NFSE                      VARCHAR2(5),
+    -- Cancelling an NF-e of reader-shipped boxes: a closed reception required; receptions made automatically.
+    EXIGE_RECEPCAO_CANCELAMENTO     NUMBER(1),
+    REALIZA_RECEPCAO_AUTO           NUMBER(1)
 );

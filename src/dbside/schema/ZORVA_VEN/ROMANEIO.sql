@@ -5,5 +5,7 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     PLACA_CARRETA                VARCHAR2(10),
     PLACA_CARRETA2               VARCHAR2(10),
     TRANSBORDO_CARGA             NUMBER(1),
-    SEQUENCIAL_ROMANEIO_MESTRE   NUMBER(10)
+    SEQUENCIAL_ROMANEIO_MESTRE   NUMBER(10),
+    -- 1 once the loading list was shipped.
+    EXPEDIDO                     NUMBER(1)
 );
