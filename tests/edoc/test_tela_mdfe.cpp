@@ -245,6 +245,21 @@ INSTANTIATE_TEST_SUITE_P(Modos, StatusMDFe,
                                          Status{"Contingencia", "CONTINGENCIA", 1}),
                          test::CaseName());
 
+// The mode selector of the page changes the manager's MDF-e mode by its name.
+TEST_F(PaginaMDFe, TrocaDeModoPeloNomeDoModoMDFe)
+{
+    entregar({kDemoMDFeSimples});
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente mudar o Modo de Transmissão?"));
+        interacao.acknowledge(QStringLiteral("Modo de Emissão alterado com sucesso para Contingência \nInforme o Motivo da Contingência."));
+        f.choose(QStringLiteral("comboModo"), QStringLiteral("Contingência"));
+        EXPECT_TRUE(tela->GroupBoxMotivoContingencia->isVisibleTo(tela.get()));
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    ASSERT_FALSE(pedidos("modo").isEmpty());
+    EXPECT_EQ(pedidos("modo").last().target, QByteArray("/ManagerAPIWeb/mdfe/modo?Modo=CONTINGENCIA"));
+}
+
 // The resolve of a manifest left in processing, by what the manager holds.
 struct Resolve {
     const char* nome;
