@@ -22,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check(cancelamentoMDFe.isEmpty() || cancelamentoMDFe.endsWith(QStringLiteral("</procCancMDFe>")),
                 "the MDF-e cancellation XML ends at its closing tag");
 
+    for (const QString& chave : chavesLoteMDFe(texto, delimitador))
+        fuzz::check(!chave.isEmpty() && !chave.contains(delimitador) && texto.contains(chave),
+                    "a lot key is a non-empty part of the answer without the delimiter");
+
     QStringList linhas = resposta.linhas;
     if (linhas.isEmpty())
         linhas << texto; // a refused answer's text is still split safely

@@ -19,7 +19,6 @@
 #include "shell/U_Rotinas.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -337,13 +336,7 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(db::Dataset& selecao)
     validaException(resposta);
 
     QStringList consultas;
-    for (QString linha : resposta.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts)) {
-        if (!linha.contains(QLatin1String("999")) && !linha.toUpper().contains(QStringLiteral("CONTINGÊNCIA")))
-            linha.remove(0, linha.indexOf(delimitador) < 0 ? 0 : linha.indexOf(delimitador) + delimitador.size());
-        const qsizetype fim = linha.indexOf(delimitador);
-        const QString chave = fim < 0 ? QString() : linha.left(fim);
-        if (chave.isEmpty())
-            continue;
+    for (const QString& chave : chavesLoteMDFe(resposta, delimitador)) {
         const RespostaConsulta lida =
             checarRespostaConsulta(IdHTTP1.executarBytes(CatalogoManager::consultaMDFe(chave)), delimitador, kCamposConsultaChaveMDFe);
         if (!lida.valida())
