@@ -42,6 +42,7 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaControles();
     CriaConsultasCTe();
     CriaTela();
+    CriaPaginaMDFe();
     CriaObservacoes();
     CriaPaginaNFe();
     CriaPaginasRomaneio();
@@ -300,7 +301,7 @@ TRetornoManager TF_eDoc::consultarCTePorChave(const QString& chave, double id)
 TRetornoManager TF_eDoc::consultarDocumentoPorChave(const QString& chave, double id)
 {
     if (verificaPaginaMDFe())
-        return consultarPorChave(CatalogoManager::consultaMDFePorChave(chave), kCamposConsultaChaveMDFe, id);
+        return consultarMDFe(chave, id);
     if (verificaPaginaCTe())
         return consultarCTePorChave(chave, id);
     return consultarPorChave(CatalogoManager::consultaNFePorChave(chave), kCamposConsultaChaveNFe, id);

@@ -18,6 +18,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgEquipamento(registry);
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
+    registerPkgMdfe(registry);
     registerPkgItemPedidoLote(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
