@@ -381,8 +381,7 @@ public:
     void imprimirRelatorioNFSe(const QString& dispositivo);
     static QString valorAproxTributosNFSe(double total, const QVariant& percentual);
 
-    // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
-    void mostrarObservacoesNota(const QVariant& idNota);
+    // Stand-ins until the trip pages and the boleto hand-off arrive (eDoc/Pendentes_nfse.cpp).
     void verificarViagemRomaneio(double sequencialRomaneio);
     void verificarMDFeViagem(double idViagem);
     void gerarBoletosNFe(db::Dataset& selecao);

@@ -82,8 +82,10 @@ void TF_eDoc::btnEnviaClick(QObject*)
         recusaSemControle("Não poder ser efetuado o Envio do Documento Fiscal");
     comBotoesDesligados(*this, [this] {
         enviarFacade();
-        if (TabSheetRomaneio->TabVisible())
+        if (TabSheetRomaneio->TabVisible()) {
             EnviarEmailTransportadora(*selecionarNFe());
+            enviarArquivosExpedicao(*selecionarNFe());
+        }
     });
 }
 
