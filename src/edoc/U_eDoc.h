@@ -22,8 +22,13 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 namespace zorva {
+
+namespace report {
+class Report;
+}
 
 // The emission mode of a document kind: its code in the documents, the name the screen uses and
 // the contingency reason of the callers that need one.
@@ -305,6 +310,34 @@ public:
     void averbarSeguroCTe(db::Dataset& selecao);
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
+
+    // ---- Paper invoices (eDoc/ImpressaoFormulario.cpp) ----
+    ui::TPanel* Pnl_Impressao;
+    ui::TSpeedButton* btnImprimeNota;
+    ui::TSpeedButton* BtnCancelaIntegral;
+    ui::TSpeedButton* BtnCancelaFormulario;
+    ui::TSpeedButton* btnDocumentosPy;
+    ui::TSpeedButton* btnComprovantePy;
+    db::Dataset* Q_NotaFiscal;
+    db::Dataset* Q_ItemNota;
+    db::Dataset* ppQ_Reports;
+    std::shared_ptr<report::Report> CurrentReport;
+    void criaImpressaoFormulario();
+    void btnImprimeNotaClick(QObject* Sender);
+    void imprimirNotasFormulario(db::Dataset& selecao);
+    void CriaNovoReport();
+    void criarPipelinesNotaFiscal(double id);
+    void removerPipelinesNotaFiscal();
+    void Q_NotaFiscalAfterScroll(db::Dataset& DataSet);
+    void AtribuiPropriedadesImpressora();
+    void cancelarImpressao(int pImprime);
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    void BtnCancelaIntegralClick(QObject* Sender);
+    void BtnCancelaFormularioClick(QObject* Sender);
+    // Built on the NF-e pages (stand-ins in eDoc/Pendentes_papel.cpp until then).
+    db::Dataset* selecionarNFe();
+    bool verificaSelecaoCancelamentoNFe(db::Dataset& selecao);
+    void gerenciaCancelamentoNFe(db::Dataset& selecao);
 
 private:
     void CriaTela();

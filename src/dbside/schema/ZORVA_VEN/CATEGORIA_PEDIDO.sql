@@ -10,5 +10,8 @@ CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     VENDA_EXPORTACAO_INDIRETA    NUMBER(1),
     VENDA_EXPORTACAO_LOTE        NUMBER(1),
     CNPJ_INTERMEDIADOR           VARCHAR2(14),
-    IDENTIFICACAO_PERFIL         VARCHAR2(60)
+    IDENTIFICACAO_PERFIL         VARCHAR2(60),
+    -- Paper invoices: the print layout, and whether documents without fiscal validity are made.
+    ID_LAYOUT_NOTA_FISCAL        NUMBER(10),
+    GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1)
 );

@@ -1,0 +1,173 @@
+#include "edoc/U_LayoutNotaFiscalDetalhe.h"
+
+#include "edoc/NotaFiscalFormulario.h"
+#include "edoc/U_LayoutNotaFiscal.h"
+
+#include "cte/DialogosCte.h"
+#include "cte/U_CteApoio.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "shell/U_Designer.h"
+#include "shell/U_FuncoesBD.h"
+#include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/report/DatasetSource.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Interaction.h"
+
+#include <QHBoxLayout>
+
+namespace zorva {
+
+TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(TF_LayoutNotaFiscal& lista)
+    : TF_DetailGrid5(&lista, QStringLiteral("F_LayoutNotaFiscalDetalhe")), lista_(lista)
+{
+    setCaption(QStringLiteral("Detalhes Layout Nota Fiscal"));
+    FichaCampos campos = FichaCampos::DoFormulario(*this);
+    QWidget* painel = campos.painel();
+    DBEditCodigo = CampoDados(painel, QStringLiteral("DBEditCodigo"), lista.DS_MainTable, QStringLiteral("ID_LAYOUT_NOTA_FISCAL"));
+    DBEditCodigo->setReadOnly(true);
+    DBEditCodigo->setTabStop(false);
+    DBEditCodigo->setColor(ui::clBtnFace);
+    DBEditDescricao = CampoDados(painel, QStringLiteral("DBEditDescricao"), lista.DS_MainTable, QStringLiteral("DESCRICAO"));
+    DBEditDescricao->setCharCase(ui::ecUpperCase);
+    DBEditDescricao->setMaxLength(40);
+    campos.linha(QStringLiteral("Código"), {DBEditCodigo});
+    campos.linha(QStringLiteral("Descrição"), {DBEditDescricao});
+    GroupBox1 = new ui::TGroupBox(painel, QStringLiteral("GroupBox1"), QStringLiteral("Layout"));
+    auto* linha = new QHBoxLayout(GroupBox1);
+    B_AbrirArquivo = new ui::TSpeedButton(GroupBox1, QStringLiteral("B_AbrirArquivo"));
+    B_AbrirArquivo->setText(QStringLiteral("A&brir Arquivo"));
+    B_AbrirArquivo->OnClick = ui::handler(this, &TF_LayoutNotaFiscalDetalhe::B_AbrirArquivoClick);
+    linha->addWidget(B_AbrirArquivo);
+    linha->addStretch(1);
+    campos.inteira(GroupBox1);
+
+    ppQ_Reports = CriaConsultaTela(this, QStringLiteral("ppQ_Reports"),
+                                   QStringLiteral("SELECT * FROM ZORVA_FIS.LAYOUT_NOTA_FISCAL WHERE DESCRICAO = :NOME"));
+    Q_NotaFiscal = CriaConsultaTela(this, QStringLiteral("Q_NotaFiscal"), SqlNotaFiscalFormulario());
+    Q_ItemNota = CriaConsultaTela(this, QStringLiteral("Q_ItemNota"), SqlItemNotaFormulario());
+
+    DBEditDescricao->setFocus();
+    FormCreate(this);
+}
+
+TF_LayoutNotaFiscalDetalhe::~TF_LayoutNotaFiscalDetalhe() = default;
+
+void TF_LayoutNotaFiscalDetalhe::B_AbrirArquivoClick(QObject*)
+{
+    db::Dataset& linha = *lista_.MainTable;
+    if (linha.State() == db::DatasetState::Insert || linha.State() == db::DatasetState::Edit) {
+        Grava();
+        linha.Edit();
+    }
+    if (linha.FieldByName(QStringLiteral("DESCRICAO")).AsString().trimmed().isEmpty()) {
+        ui::MessageDlg(QStringLiteral("É necessário preencher o campo Descrição! Por favor, verifique!"), ui::mtError, ui::mbOK);
+        throw ui::Abort();
+    }
+    DesignReport();
+}
+
+void TF_LayoutNotaFiscalDetalhe::DesignReport()
+{
+    LoadReport();
+    TppDesigner designer(this, QStringLiteral("RB_Designer"));
+    designer.setCaption(QStringLiteral("Gerador de Relatórios"));
+    designer.AllowSaveToFile = true;
+    designer.OnCloseQuery = [this](QObject* sender, bool& podeFechar) { DesignerClose(sender, podeFechar); };
+    designer.setReport(CurrentReport.get());
+    RB_Designer = &designer;
+    try {
+        designer.ShowModal();
+    } catch (...) {
+        RB_Designer = nullptr;
+        throw;
+    }
+    RB_Designer = nullptr;
+}
+
+void TF_LayoutNotaFiscalDetalhe::LoadReport()
+{
+    NewReport();
+    DestroiFonteDados();
+    AtualizaQuerysReport();
+    const QString descricao = lista_.MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    ppQ_Reports->Close();
+    ppQ_Reports->ParamByName(QStringLiteral("NOME")).SetValue(descricao);
+    ppQ_Reports->Open();
+    CurrentReport->name = descricao;
+    const db::Field& layout = ppQ_Reports->FieldByName(QStringLiteral("LAYOUT"));
+    if (!ppQ_Reports->IsEmpty() && !layout.IsNull()) {
+        try {
+            CurrentReport->loadTemplate(layout.AsString().toUtf8());
+        } catch (const report::ReportError& e) {
+            ui::MessageDlg(e.message(), ui::mtError, ui::mbOK);
+            throw ui::Abort();
+        }
+        CurrentReport->name = descricao;
+    }
+}
+
+void TF_LayoutNotaFiscalDetalhe::NewReport()
+{
+    CurrentReport = std::make_unique<report::Report>();
+    CurrentReport->dataset = kPipelineNotaFiscal;
+}
+
+void TF_LayoutNotaFiscalDetalhe::AtualizaQuerysReport()
+{
+    // The designer shows the data of no invoice: the fields are what it offers.
+    for (db::Dataset* q : {Q_NotaFiscal, Q_ItemNota}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(QVariant());
+    }
+    report::bindDataset(*CurrentReport, kPipelineNotaFiscal, *Q_NotaFiscal);
+    report::bindDataset(*CurrentReport, kPipelineItemNota, *Q_ItemNota);
+}
+
+void TF_LayoutNotaFiscalDetalhe::DestroiFonteDados()
+{
+    for (db::Dataset* q : {Q_NotaFiscal, Q_ItemNota})
+        q->Close();
+}
+
+void TF_LayoutNotaFiscalDetalhe::DesignerClose(QObject*, bool& CanClose)
+{
+    if (!RB_Designer || !RB_Designer->Modified())
+        return;
+    if (CurrentReport->name.isEmpty())
+        CurrentReport->name = lista_.MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    switch (ui::MessageDlg(QStringLiteral("Deseja salvar as alterações?"), ui::mtConfirmation, ui::mbYesNoCancel)) {
+    case ui::mrYes:
+        CanClose = GravaLayout();
+        if (CanClose)
+            RB_Designer->setModified(false);
+        break;
+    case ui::mrNo:
+        break;
+    default:
+        CanClose = false;
+    }
+}
+
+bool TF_LayoutNotaFiscalDetalhe::GravaLayout()
+{
+    const QString descricao = lista_.MainTable->FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    try {
+        db::Connection& c = BaseDados();
+        db::TransactionGuard transacao(c);
+        const int linhas = db::Query::run(
+            c, QStringLiteral("UPDATE ZORVA_FIS.LAYOUT_NOTA_FISCAL SET LAYOUT = :LAYOUT WHERE DESCRICAO = :NOME"),
+            {{QStringLiteral("LAYOUT"), QString::fromUtf8(CurrentReport->saveTemplate())}, {QStringLiteral("NOME"), descricao}});
+        if (linhas == 0)
+            throw db::DbError(QStringLiteral("Layout %1 não encontrado!").arg(descricao));
+        transacao.commit();
+    } catch (const std::exception& e) {
+        ui::MessageDlg(QString::fromUtf8(e.what()), ui::mtError, ui::mbOK);
+        return false;
+    }
+    return true;
+}
+
+} // namespace zorva
