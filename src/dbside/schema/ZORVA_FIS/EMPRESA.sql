@@ -8,5 +8,9 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     CODIGO_INDICE   NUMBER(10),
     LOGOTIPO        BLOB,
     REGIME_TRIBUTARIO  NUMBER(1),
-    TIPO_PESSOA     VARCHAR2(1)
+    TIPO_PESSOA     VARCHAR2(1),
+    -- The inspection number of the establishment and its name as the certificates print it.
+    SIF             VARCHAR2(10),
+    ESTABELECIMENTO_ORIGEM  VARCHAR2(100),
+    ENDERECO        VARCHAR2(100)
 );

@@ -9,6 +9,11 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     ESPECIE_COBRANCA     NUMBER(10),
     NOTA_SAIDA           NUMBER(10),
     CODIGO_PDV           NUMBER(10),
-    CHAVE_ACESSO_NFE     VARCHAR2(44)
+    CHAVE_ACESSO_NFE     VARCHAR2(44),
+    -- Manual outbound notes: company, state ('I' printed), date and customer.
+    CODIGO_EMPRESA       NUMBER(4),
+    SITUACAO             VARCHAR2(1),
+    DATA_EMISSAO         DATE,
+    CODIGO_CLIENTE       NUMBER(10)
 );
 CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

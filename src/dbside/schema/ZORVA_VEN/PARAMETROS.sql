@@ -13,5 +13,12 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     DIAS_ALERTA_VECTO_SEGURO        NUMBER(4),
     -- 1 or null: the company may issue in FS-DA contingency.
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
-    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1)
+    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
+    -- Sanitary certificates and transit guides: defaults of the print dialog, and 1 when the forms carry the company's own data.
+    SERIE_CERTIFICADO             NUMBER(4),
+    GRAUS_CERTIFICADO             NUMBER(4),
+    VIAS_CERTIFICADO              NUMBER(2),
+    INFORMAR_NUMERO_SIF           NUMBER(1),
+    IMPRIME_DADOS_CERTIFICADO     NUMBER(1),
+    CODIGO_EMPRESA_CERTIFICADO    VARCHAR2(20)
 );

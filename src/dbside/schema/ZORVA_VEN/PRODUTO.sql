@@ -3,5 +3,9 @@ CREATE TABLE ZORVA_VEN.PRODUTO (
     SEQUENCIAL_PRODUTO             NUMBER(10) NOT NULL PRIMARY KEY,
     CODIGO_PRODUTO                 VARCHAR2(60),
     QUANTIDADE_EMBALAGEM           NUMBER(10),
-    APURACAO_QUANTIDADE_EXPEDIDA   NUMBER(1)
+    APURACAO_QUANTIDADE_EXPEDIDA   NUMBER(1),
+    -- Sanitary certificates: the product's name there, its package kind and 1 for edible products.
+    DESCRICAO_CERTIFICADO          VARCHAR2(120),
+    ESPECIE_VOLUME                 VARCHAR2(60),
+    COMESTIVEL                     NUMBER(1)
 );
