@@ -339,6 +339,21 @@ public:
     bool verificaSelecaoCancelamentoNFe(db::Dataset& selecao);
     void gerenciaCancelamentoNFe(db::Dataset& selecao);
 
+    // ---- Delivery receipts and stubs (eDoc/Comprovantes.cpp) ----
+    db::Dataset* Q_ComprovanteQuebra;
+    db::Dataset* Q_Comprovante;
+    db::Dataset* Q_ComprovanteTitulos;
+    db::Dataset* Q_ComprovanteTotal;
+    db::Dataset* Q_Canhotos;
+    std::shared_ptr<report::Report> ppComprovante;
+    std::shared_ptr<report::Report> ppCanhotos;
+    void criaComprovantes();
+    void btnComprovanteClick(QObject* Sender);
+    void imprimirComprovantes(db::Dataset& selecao);
+    void imprimeComprovante(int linhas, bool Visualiza);
+    void imprimeRelacaoCanhotos(bool Visualiza);
+    int geraDocSemValidadeFiscal(double id);
+
 private:
     void CriaTela();
     void CriaModosEmissao(QWidget* pai);

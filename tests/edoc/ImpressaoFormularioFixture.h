@@ -35,22 +35,23 @@ public:
         nota(kNota, 125, 801);
     }
 
-    // An outgoing invoice in typing of an order of the category, with two items.
-    void nota(qint64 id, int numero, int categoria)
+    // An outgoing invoice in typing of an order of the category, with its items (two unless told).
+    void nota(qint64 id, int numero, int categoria, int itens = 2)
     {
         db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
                   {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"}, {"TIPO_DOCUMENTO", 1},
                    {"NUMERO_DOCUMENTO", numero}, {"SERIE", "1"}, {"NOME_DEST", "FRIGORIFICO BOA CARNE LTDA"},
                    {"CNPJ_CPF_DEST", "12345678000195"}, {"LOGRADOURO_DEST", "RUA DAS FLORES"}, {"NUMERO_DEST", "100"},
-                   {"NATUREZA_OPERACAO", "5101 VENDA DE PRODUCAO"}, {"VALOR_TOTAL", 1500.5}});
+                   {"NATUREZA_OPERACAO", "5101 VENDA DE PRODUCAO"}, {"VALOR_TOTAL", 1500.5}, {"ESPECIE", "NFe"},
+                   {"FORMA_EMISSAO", 1}, {"CHAVE_ACESSO", QStringLiteral("5024011234567800019555001%1").arg(numero, 19, 10, QLatin1Char('0'))}});
         db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
                   {{"SEQUENCIAL_NOTA", id}, {"ID_NOTA_FISCAL", id}, {"NUMERO_PEDIDO", id}, {"SEQUENCIAL_ROMANEIO", 44}});
         db.insert(QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", id}, {"SEQUENCIAL_CATEGORIA_PEDIDO", categoria}});
-        for (int i = 1; i <= 2; ++i)
+        for (int i = 1; i <= itens; ++i)
             db.insert(QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
-                      {{"ID_ITEM_NOTA", id * 10 + i}, {"ID_NOTA_FISCAL", id}, {"CODIGO_PRODUTO", QString::number(i)},
+                      {{"ID_ITEM_NOTA", id * 100 + i}, {"ID_NOTA_FISCAL", id}, {"CODIGO_PRODUTO", QString::number(i)},
                        {"DESCRICAO", QStringLiteral("PRODUTO %1 DA NOTA %2").arg(i).arg(numero)}, {"QUANTIDADE", 10 * i},
-                       {"TOTAL_ITEM", 100 * i}});
+                       {"TOTAL_ITEM", 100 * i}, {"UNIDADE_MEDIDA", "KG"}, {"VALOR_UNITARIO", 10}, {"QUANTIDADE_COMERCIAL", i}});
     }
 
     // The stored layout: a title, the invoice's number and recipient, one line per item.

@@ -22,3 +22,16 @@ void TF_eDoc::gerenciaCancelamentoNFe(db::Dataset&)
 }
 
 } // namespace zorva
+
+#include "edoc/ImpressaoComprovantes.h"
+
+namespace zorva {
+
+// The delivery-paper options dialog (TF_eDoc_Impressao_Comprovantes).
+bool escolherComprovantes(QWidget*, EscolhaComprovantes&)
+{
+    ui::MessageDlg(QStringLiteral("Não disponível nesta versão."), ui::mtWarning, ui::mbOK);
+    return false;
+}
+
+} // namespace zorva
