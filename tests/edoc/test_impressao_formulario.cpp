@@ -5,6 +5,7 @@
 
 #include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_eDocValidaNumeroNota.h"
+#include "database/FaultInjector.h"
 #include "main/CaseName.h"
 
 namespace zorva::edoc_test {
@@ -199,6 +200,33 @@ TEST_F(FormularioPapel, NomeLongoDemaisRecusado)
     EXPECT_FALSE(report::Printer().form.has_value());
     EXPECT_EQ(interacao.messages(), QStringList{QStringLiteral("O nome do formulário \"%1\" passa de 31 caracteres!").arg(nome)});
     EXPECT_NO_THROW(lista.SetCustomForm(QString(31, QLatin1Char('X')), 18, 18));
+}
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+TEST_F(ImpressaoFormulario, FalhaAoMarcarComoImpressaAvisaENaoMarca)
+{
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    falhas.failAt(1);
+    try {
+        imprimir({kNota});
+        ADD_FAILURE() << "the failure did not reach the caller";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Problemas ao setar a situação da Nota para Impressa! \n") + test::FaultInjector::message()))
+            << e.what();
+    }
+    EXPECT_TRUE(falhas.fired());
+    EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
+    falhas.clear();
+    imprimir({kNota});
+    EXPECT_EQ(situacao(kNota), QStringLiteral("A"));
+    EXPECT_EQ(impressoras.jobs.size(), 2u);
 }
 
 } // namespace
