@@ -345,13 +345,16 @@ public:
     db::Dataset* Q_ComprovanteTitulos;
     db::Dataset* Q_ComprovanteTotal;
     db::Dataset* Q_Canhotos;
+    db::Dataset* Q_ComprovanteRastreabilidade;
     std::shared_ptr<report::Report> ppComprovante;
+    std::shared_ptr<report::Report> ppRastreabilidade;
     std::shared_ptr<report::Report> ppCanhotos;
     void criaComprovantes();
     void btnComprovanteClick(QObject* Sender);
     void imprimirComprovantes(db::Dataset& selecao);
     void imprimeComprovante(int linhas, bool Visualiza);
     void imprimeRelacaoCanhotos(bool Visualiza);
+    void imprimeRastreabilidade(bool Visualiza);
     int geraDocSemValidadeFiscal(double id);
 
 private:

@@ -90,6 +90,30 @@ TEST_F(Comprovantes, SemReciboQuandoAEmpresaNaoPede)
     EXPECT_TRUE(pdfText(impressoras.jobs[0].pdf).contains(QStringLiteral("Total Geral: 300,00")));
 }
 
+TEST_F(Comprovantes, AnexoDeRastreabilidadeTiraOReciboDaUltimaPagina)
+{
+    if (db.count(QStringLiteral("ZORVA_VEN.PARAMETROS")) == 0)
+        db.insert(QStringLiteral("ZORVA_VEN.PARAMETROS"), {{"CODIGO_EMPRESA", 1}});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET IMPRIME_RECIBO_PGTO_ENTREGA = 1, IMP_RASTREAB_COMPROV_ENTREGA = 1"));
+    db.insert(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", kNota}});
+    for (int i = 1; i <= 2; ++i)
+        db.insert(QStringLiteral("ZORVA_PEC.ABATE"), {{"SEQUENCIAL_ABATE", i}, {"SEQUENCIAL_ITEM_PEDIDO", 1}, {"ESPECIE", "BOVINO"},
+                                                     {"SEQUENCIA_ABATE", 300 + i}, {"QUANTIDADE", 1}, {"PESO", 250.5 * i},
+                                                     {"VALOR_UNITARIO", 10}});
+    selecionar({kNota});
+    tela().imprimeComprovante(13, false);
+
+    ASSERT_EQ(impressoras.jobs.size(), 2u);
+    EXPECT_FALSE(pdfText(impressoras.jobs[0].pdf).contains(QStringLiteral("RECIBO")));
+    const QString anexo = pdfText(impressoras.jobs[1].pdf);
+    EXPECT_TRUE(anexo.contains(QStringLiteral("Comprovante de entrega de mercadorias"))) << anexo.toStdString();
+    EXPECT_TRUE(anexo.contains(QStringLiteral("FRIGORIFICO BOA CARNE LTDA")));
+    EXPECT_TRUE(anexo.contains(QStringLiteral("301")) && anexo.contains(QStringLiteral("302")));
+    // 250,5 + 501 kg at 10.
+    EXPECT_TRUE(report::testing::pdfWords(impressoras.jobs[1].pdf).contains(QStringLiteral("Peso: 751,500 Valor: 7.515,00")));
+    EXPECT_TRUE(anexo.contains(QStringLiteral("Recebi (emos) a Mercadoria em Perfeito Estado")));
+}
+
 TEST_F(Comprovantes, CanhotosPorRomaneioComAChaveEmCode128)
 {
     nota(9004, 128, 801);

@@ -105,6 +105,20 @@ const QString kSqlCanhotos = QStringLiteral(
     "   AND NF.ESPECIE = 'NFe'\n"
     " ORDER BY 8, NF.DATA_EMISSAO, NF.NUMERO_DOCUMENTO");
 
+const QString kSqlRastreabilidade = QStringLiteral(
+    "SELECT NF.NOME_DEST CLIENTE, NF.CNPJ_CPF_DEST CNPJ_CLIENTE, NF.DESC_MEIO_PAGAMENTO_SEFAZ CONDICAO_PAGAMENTO,\n"
+    "       NS.NUMERO_PEDIDO PEDIDO, NF.NUMERO_DOCUMENTO NOTA, NF.DATA_EMISSAO, A.ESPECIE, A.SEQUENCIA_ABATE, A.DATA_ABATE,\n"
+    "       A.QUANTIDADE, PR.CODIGO_PRODUTO PRODUTO, A.PESO, A.VALOR_UNITARIO, ROUND(A.PESO * A.VALOR_UNITARIO, 2) VALOR_TOTAL\n"
+    "  FROM ZORVA_PEC.ABATE A\n"
+    "  JOIN ZORVA_VEN.ITEM_PEDIDO IP ON IP.SEQUENCIAL_ITEM_PEDIDO = A.SEQUENCIAL_ITEM_PEDIDO\n"
+    "  JOIN ZORVA_MAT.NOTA_SAIDA NS ON NS.NUMERO_PEDIDO = IP.NUMERO_PEDIDO\n"
+    "  JOIN ZORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = NS.ID_NOTA_FISCAL\n"
+    "  JOIN ZORVA_VEN.PARAMETROS PV ON PV.CODIGO_EMPRESA = NF.CODIGO_EMPRESA\n"
+    "  LEFT JOIN ZORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = A.SEQUENCIAL_PRODUTO\n"
+    " WHERE IP.NUMERO_PEDIDO IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 13)\n"
+    "   AND PV.IMP_RASTREAB_COMPROV_ENTREGA = 1\n"
+    " ORDER BY NF.NOME_DEST, A.SEQUENCIA_ABATE");
+
 report::LabelItem& rotulo(report::Band& banda, const QString& texto, double x, double y, double largura, double tamanho = 8,
                           bool negrito = false)
 {
@@ -129,7 +143,7 @@ report::FieldItem& campo(report::Band& banda, const QString& dataset, const QStr
     return f;
 }
 
-void linha(report::Band& banda, double x, double y, double largura)
+void traco(report::Band& banda, double x, double y, double largura)
 {
     auto& l = banda.add<report::LineItem>();
     l.setGeometry(x, y, largura, 1);
@@ -156,6 +170,7 @@ void TF_eDoc::criaComprovantes()
     Q_ComprovanteTitulos = CriaConsultaTela(this, QStringLiteral("Q_ComprovanteTitulos"), kSqlTitulos);
     Q_ComprovanteTotal = CriaConsultaTela(this, QStringLiteral("Q_ComprovanteTotal"), sqlTotal());
     Q_Canhotos = CriaConsultaTela(this, QStringLiteral("Q_Canhotos"), kSqlCanhotos);
+    Q_ComprovanteRastreabilidade = CriaConsultaTela(this, QStringLiteral("Q_ComprovanteRastreabilidade"), kSqlRastreabilidade);
     btnComprovante->OnClick = ui::handler(this, &TF_eDoc::btnComprovanteClick);
     btnComprovantePy->OnClick = ui::handler(this, &TF_eDoc::btnComprovanteClick);
 }
@@ -330,7 +345,7 @@ void TF_eDoc::imprimeComprovante(int linhas, bool Visualiza)
         campo(rodape, kComprovante, QStringLiteral("CONDICAO_PAGAMENTO"), 110, 10, 80);
         for (const auto& [texto, x] : {std::pair{QStringLiteral("Transportadora/Entregador"), 0.0},
                                        std::pair{QStringLiteral("Cliente"), 70.0}, std::pair{QStringLiteral("Data"), 140.0}}) {
-            linha(rodape, x, 28, 50);
+            traco(rodape, x, 28, 50);
             rotulo(rodape, texto, x, 30, 50);
         }
         std::vector<std::pair<report::Item*, double>> posicoes;
@@ -373,6 +388,92 @@ void TF_eDoc::imprimeComprovante(int linhas, bool Visualiza)
                      + t.FieldByName(QStringLiteral("CNPJ_CLIENTE")).AsString() + QStringLiteral(") a importância de ")
                      + QStringLiteral("R$ ") + text::FormatFloat(QStringLiteral(",0.00"), t.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat());
     };
+
+    // ppSummaryBand5: the slaughter records behind the orders printed; with them, the last page
+    // goes without the receipt and the annex follows.
+    r.summary().beforePrint = [this, &recibo, imprimeRecibo](report::Band&) {
+        Q_ComprovanteRastreabilidade->Close();
+        Q_ComprovanteRastreabilidade->Open();
+        recibo.visible = Q_ComprovanteRastreabilidade->IsEmpty() && imprimeRecibo;
+    };
+    imprimeOuMostra(r, Visualiza);
+    if (!Q_ComprovanteRastreabilidade->IsEmpty())
+        imprimeRastreabilidade(Visualiza);
+}
+
+void TF_eDoc::imprimeRastreabilidade(bool Visualiza)
+{
+    ppRastreabilidade = std::make_shared<report::Report>();
+    report::Report& r = *ppRastreabilidade;
+    r.name = QStringLiteral("ppRastreabilidade");
+    r.title = QStringLiteral("Comprovante de entrega de mercadorias");
+    const QString q = QStringLiteral("Q_ComprovanteRastreabilidade");
+    r.dataset = q;
+    report::bindDataset(r, q, *Q_ComprovanteRastreabilidade);
+
+    report::Group& cliente = r.addGroup(QStringLiteral("Cliente"), QStringLiteral("CLIENTE"));
+    report::Band& cab = cliente.header;
+    cab.newPage = true;
+    cab.height = 34;
+    auto& logo = cab.add<report::ImageItem>(QStringLiteral("imgLogo"));
+    logo.fit = report::ImageFit::Proportional;
+    logo.setGeometry(0, 0, 30, 14);
+    rotulo(cab, QStringLiteral("Comprovante de entrega de mercadorias"), 35, 0, 120, 11, true);
+    rotulo(cab, QStringLiteral("1a. Via"), 165, 0, 25, 9, true).align = report::Align::Right;
+    campo(cab, q, QStringLiteral("CLIENTE"), 35, 7, 100);
+    campo(cab, q, QStringLiteral("CNPJ_CLIENTE"), 140, 7, 50);
+    rotulo(cab, QStringLiteral("Pedido:"), 35, 11, 15);
+    campo(cab, q, QStringLiteral("PEDIDO"), 50, 11, 25);
+    rotulo(cab, QStringLiteral("Nota:"), 80, 11, 12);
+    campo(cab, q, QStringLiteral("NOTA"), 92, 11, 25);
+    campo(cab, q, QStringLiteral("DATA_EMISSAO"), 120, 11, 25, QStringLiteral("dd/mm/yyyy"));
+    campo(cab, q, QStringLiteral("CONDICAO_PAGAMENTO"), 150, 11, 40);
+    const std::pair<const char*, double> colunas[] = {{"Espécie", 0}, {"Seq. Abate", 25}, {"Data Abate", 48}, {"Qtde", 72},
+                                                      {"Produto", 88}, {"Peso", 115}, {"Unitário", 140}, {"Total", 165}};
+    for (const auto& [titulo, x] : colunas)
+        rotulo(cab, QString::fromUtf8(titulo), x, 28, 24, 8, true);
+    // The logo is read once; a logo that cannot be read leaves the image empty.
+    auto logoCarregado = std::make_shared<bool>(false);
+    cab.beforePrint = [&logo, logoCarregado](report::Band&) {
+        if (*logoCarregado)
+            return;
+        *logoCarregado = true;
+        logo.picture = LogotipoEmpresa();
+    };
+
+    report::Band& linha = r.detail();
+    linha.height = kLinhaItem;
+    campo(linha, q, QStringLiteral("ESPECIE"), 0, 0, 24);
+    campo(linha, q, QStringLiteral("SEQUENCIA_ABATE"), 25, 0, 22);
+    campo(linha, q, QStringLiteral("DATA_ABATE"), 48, 0, 23, QStringLiteral("dd/mm/yyyy"));
+    campo(linha, q, QStringLiteral("QUANTIDADE"), 72, 0, 15, QStringLiteral(",0"), report::Align::Right);
+    campo(linha, q, QStringLiteral("PRODUTO"), 88, 0, 26);
+    campo(linha, q, QStringLiteral("PESO"), 115, 0, 24, QStringLiteral(",0.000"), report::Align::Right);
+    campo(linha, q, QStringLiteral("VALOR_UNITARIO"), 140, 0, 24, QStringLiteral(",0.00"), report::Align::Right);
+    campo(linha, q, QStringLiteral("VALOR_TOTAL"), 165, 0, 25, QStringLiteral(",0.00"), report::Align::Right);
+
+    report::Band& fim = cliente.footer;
+    fim.height = 30;
+    auto& somas = rotulo(fim, {}, 80, 1, 110, 8, true);
+    somas.align = report::Align::Right;
+    auto peso = std::make_shared<double>(0);
+    auto valor = std::make_shared<double>(0);
+    linha.afterPrint = [this, peso, valor](report::Band&) {
+        *peso += Q_ComprovanteRastreabilidade->FieldByName(QStringLiteral("PESO")).AsFloat();
+        *valor += Q_ComprovanteRastreabilidade->FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat();
+    };
+    fim.beforePrint = [&somas, peso, valor](report::Band&) {
+        somas.text = QStringLiteral("Peso: ") + text::FormatFloat(QStringLiteral(",0.000"), *peso) + QStringLiteral("   Valor: ")
+                     + text::FormatFloat(QStringLiteral(",0.00"), *valor);
+    };
+    fim.afterPrint = [peso, valor](report::Band&) { *peso = *valor = 0; };
+    rotulo(fim, QStringLiteral("Recebi (emos) a Mercadoria em Perfeito Estado"), 0, 8, 120);
+    const std::pair<const char*, double> assinaturas[] = {
+        {"Transportadora", 0}, {"Cliente Assinatura e Carimbo", 70}, {"Data", 140}};
+    for (const auto& [texto, x] : assinaturas) {
+        traco(fim, x, 22, 50);
+        rotulo(fim, QString::fromUtf8(texto), x, 24, 50);
+    }
     imprimeOuMostra(r, Visualiza);
 }
 

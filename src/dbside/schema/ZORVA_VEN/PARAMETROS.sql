@@ -21,6 +21,7 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     INFORMAR_NUMERO_SIF           NUMBER(1),
     IMPRIME_DADOS_CERTIFICADO     NUMBER(1),
     CODIGO_EMPRESA_CERTIFICADO    VARCHAR2(20),
-    -- Delivery receipts: 1 prints the payment receipt under them.
-    IMPRIME_RECIBO_PGTO_ENTREGA   NUMBER(1)
+    -- Delivery receipts: 1 prints the payment receipt under them, and the traceability annex.
+    IMPRIME_RECIBO_PGTO_ENTREGA   NUMBER(1),
+    IMP_RASTREAB_COMPROV_ENTREGA  NUMBER(1)
 );
