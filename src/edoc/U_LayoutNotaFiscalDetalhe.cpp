@@ -117,11 +117,20 @@ void TF_LayoutNotaFiscalDetalhe::NewReport()
 
 void TF_LayoutNotaFiscalDetalhe::AtualizaQuerysReport()
 {
-    // The designer shows the data of no invoice: the fields are what it offers.
-    for (db::Dataset* q : {Q_NotaFiscal, Q_ItemNota}) {
-        q->Close();
-        q->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(QVariant());
-    }
+    // The preview shows the latest invoice printed with this layout, when there is one.
+    const QVariant exemplo = db::Query::scalar(
+        BaseDados(),
+        QStringLiteral("SELECT MAX(NS.ID_NOTA_FISCAL) FROM ZORVA_MAT.NOTA_SAIDA NS "
+                       "JOIN ZORVA_VEN.PEDIDO P ON P.NUMERO_PEDIDO = NS.NUMERO_PEDIDO "
+                       "JOIN ZORVA_VEN.CATEGORIA_PEDIDO CP ON CP.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO "
+                       "WHERE CP.ID_LAYOUT_NOTA_FISCAL = :id"),
+        {{QStringLiteral("id"), lista_.MainTable->FieldByName(QStringLiteral("ID_LAYOUT_NOTA_FISCAL")).Value()}});
+    Q_NotaFiscal->Close();
+    Q_NotaFiscal->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(exemplo);
+    Q_NotaFiscal->Open();
+    Q_ItemNota->Close();
+    Q_ItemNota->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(exemplo);
+    Q_ItemNota->Open();
     report::bindDataset(*CurrentReport, kPipelineNotaFiscal, *Q_NotaFiscal);
     report::bindDataset(*CurrentReport, kPipelineItemNota, *Q_ItemNota);
 }

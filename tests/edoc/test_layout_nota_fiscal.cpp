@@ -7,6 +7,7 @@
 #include "edoc/U_LayoutNotaFiscal.h"
 #include "edoc/U_LayoutNotaFiscalDetalhe.h"
 #include "shell/U_Designer.h"
+#include "shell/U_Preview.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,7 +76,13 @@ TEST_F(LayoutNotaFiscal, AlteracaoNoDesignerGravadaEImpressa)
 {
     desenhar([&](test::FormDriver& d) {
         alterarLayout(d);
-        EXPECT_TRUE(d.find<TppDesigner>(QStringLiteral("RB_Designer")).Modified());
+        auto& designer = d.find<TppDesigner>(QStringLiteral("RB_Designer"));
+        EXPECT_TRUE(designer.Modified());
+        // The preview shows the latest invoice of the layout with the new field.
+        bool naPrevia = false;
+        for (const report::Primitive& p : designer.ppViewer1->Document().page(0))
+            naPrevia = naPrevia || p.text == QStringLiteral("5101 VENDA DE PRODUCAO");
+        EXPECT_TRUE(naPrevia);
         interacao.answer(ui::mrYes, QStringLiteral("Deseja salvar as alterações?"));
         d.close();
         EXPECT_FALSE(d.isOpen());
