@@ -72,6 +72,9 @@ public:
         auto& dest = d.add<report::FieldItem>(QStringLiteral("Destinatario"));
         dest.field = QStringLiteral("NOME_DEST");
         dest.setGeometry(0, 10, 120, 6);
+        auto& extenso = d.add<report::FieldItem>(QStringLiteral("Extenso"));
+        extenso.field = QStringLiteral("VALOR_TOTAL_EXTENSO");
+        extenso.setGeometry(0, 18, 170, 6);
         auto& itens = r.addSubDetail(QStringLiteral("Itens"), kPipelineItemNota);
         itens.detail.height = 6;
         auto& descricao = itens.detail.add<report::FieldItem>(QStringLiteral("Descricao"));

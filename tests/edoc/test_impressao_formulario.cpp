@@ -30,6 +30,7 @@ TEST_F(ImpressaoFormulario, ImprimeComOLayoutDaCategoriaNoFormularioCustom)
     EXPECT_TRUE(texto.contains(QStringLiteral("125")));
     EXPECT_TRUE(texto.contains(QStringLiteral("FRIGORIFICO BOA CARNE LTDA")));
     EXPECT_TRUE(texto.contains(QStringLiteral("PRODUTO 2 DA NOTA 125")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("MIL QUINIENTOS CON 50/100")));
     // 180 mm = 510.24 pt.
     EXPECT_NEAR(pdfPageSize(job.pdf).width(), 510.24, 0.5);
     EXPECT_NEAR(pdfPageSize(job.pdf).height(), 510.24, 0.5);

@@ -91,7 +91,7 @@ TEST_F(LayoutNotaFiscal, AlteracaoNoDesignerGravadaEImpressa)
     report::Report gravado;
     gravado.loadTemplate(armazenado());
     EXPECT_EQ(gravado.item<report::LabelItem>(QStringLiteral("Titulo")).left, 30);
-    EXPECT_EQ(gravado.item<report::FieldItem>(QStringLiteral("Campo4")).field, QStringLiteral("NATUREZA_OPERACAO"));
+    EXPECT_EQ(gravado.item<report::FieldItem>(QStringLiteral("Campo5")).field, QStringLiteral("NATUREZA_OPERACAO"));
 
     imprimir({kNota});
     ASSERT_EQ(impressoras.jobs.size(), 1u);
