@@ -136,6 +136,16 @@ TEST_F(Comprovantes, CanhotosPorRomaneioComAChaveEmCode128)
     EXPECT_TRUE(pdfText(pdf, 2).contains(QStringLiteral("No. 128")));
 }
 
+TEST_F(Comprovantes, SemImpressoraAvisaENadaImprime)
+{
+    impressoras.setPrinters({});
+    selecionar({kNota});
+    interacao.acknowledge(QStringLiteral("Nenhuma impressora instalada."));
+    EXPECT_THROW(tela().imprimeRelacaoCanhotos(false), ui::Abort);
+    EXPECT_TRUE(impressoras.jobs.empty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 TEST_F(Comprovantes, ListaDeCanhotosVaziaNaoImprime)
 {
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ESPECIE = 'NFCe'"));

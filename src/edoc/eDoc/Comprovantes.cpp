@@ -155,7 +155,13 @@ void imprimeOuMostra(report::Report& relatorio, bool visualiza)
         MostraRelatorio(relatorio);
         return;
     }
-    report::Spooler::instance().print(relatorio.generate(), report::Printer().job(relatorio.title));
+    try {
+        report::Spooler::instance().print(relatorio.generate(), report::Printer().job(relatorio.title));
+    } catch (const report::ReportError& e) {
+        // A printer that is not there: said, and nothing printed.
+        ui::MessageDlg(e.message(), ui::mtError, ui::mbOK);
+        throw ui::Abort();
+    }
 }
 
 const QString kComprovante = QStringLiteral("Q_Comprovante");
