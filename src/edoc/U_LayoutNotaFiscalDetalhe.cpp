@@ -20,6 +20,26 @@
 
 namespace zorva {
 
+namespace {
+
+const QString kPipelineRetencao = QStringLiteral("RBpp_Imprime_Comprovante_Retencao");
+
+const QString kSqlComprovanteRetencao = QStringLiteral(
+    "SELECT C.NUMERO_COMPROVANTE, C.DATA_PAGAMENTO, ENT.NOME NOME_FORNECEDOR, ENT.CPF_CNPJ RUC_FORNECEDOR,\n"
+    "       TRUNC(C.DATA_CRIACAO) DATA_COMPROVANTE,\n"
+    "       ZORVA_FIS.PKG_COMPROVANTE_RETENCAO_IVA.RETORNA_TITULOS_COMPROVANTE(C.ID_RELACIONAMENTO_RETENCAO_IVA) TITULOS,\n"
+    "       C.VALOR_TRANSACAO, C.IVA_INCLUIDO, C.VALOR_TOTAL_TRANSACAO, C.RETENCAO_5, C.RETENCAO_10,\n"
+    "       NVL(C.RETENCAO_5, 0) + NVL(C.RETENCAO_10, 0) TOTAL_RETENCAO,\n"
+    "       ZORVA.EXTENSO_ESPANHOL(NVL(C.RETENCAO_5, 0) + NVL(C.RETENCAO_10, 0), C.CODIGO_INDICE) TOTAL_RETENCAO_EXTENSO,\n"
+    "       P.LAYOUT_RETENCAO, P.PERCENTUAL_RETENCAO_5, P.PERCENTUAL_RETENCAO_10, I.CIFRA\n"
+    "  FROM ZORVA_FIS.COMPROVANTE_RETENCAO_IVA C\n"
+    "  LEFT JOIN ZORVA_VEN.ENTIDADE ENT ON ENT.ID_ENTIDADE = C.ID_ENTIDADE_FORNECEDOR\n"
+    "  LEFT JOIN ZORVA_FIS.PARAMETRO_RETENCAO_IVA P ON P.CODIGO_EMPRESA = C.CODIGO_EMPRESA\n"
+    "  LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = C.CODIGO_INDICE\n"
+    " WHERE C.ID_RELACIONAMENTO_RETENCAO_IVA = :ID_RELACIONAMENTO_RETENCAO_IVA");
+
+} // namespace
+
 TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(TF_LayoutNotaFiscal& lista)
     : TF_DetailGrid5(&lista, QStringLiteral("F_LayoutNotaFiscalDetalhe")), lista_(lista)
 {
@@ -48,6 +68,7 @@ TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(TF_LayoutNotaFiscal& list
                                    QStringLiteral("SELECT * FROM ZORVA_FIS.LAYOUT_NOTA_FISCAL WHERE DESCRICAO = :NOME"));
     Q_NotaFiscal = CriaConsultaTela(this, QStringLiteral("Q_NotaFiscal"), SqlNotaFiscalFormulario());
     Q_ItemNota = CriaConsultaTela(this, QStringLiteral("Q_ItemNota"), SqlItemNotaFormulario());
+    Q_Imprime_Comprovante_Retencao = CriaConsultaTela(this, QStringLiteral("Q_Imprime_Comprovante_Retencao"), kSqlComprovanteRetencao);
 
     DBEditDescricao->setFocus();
     FormCreate(this);
@@ -133,11 +154,13 @@ void TF_LayoutNotaFiscalDetalhe::AtualizaQuerysReport()
     Q_ItemNota->Open();
     report::bindDataset(*CurrentReport, kPipelineNotaFiscal, *Q_NotaFiscal);
     report::bindDataset(*CurrentReport, kPipelineItemNota, *Q_ItemNota);
+    Q_Imprime_Comprovante_Retencao->Close();
+    report::bindDataset(*CurrentReport, kPipelineRetencao, *Q_Imprime_Comprovante_Retencao);
 }
 
 void TF_LayoutNotaFiscalDetalhe::DestroiFonteDados()
 {
-    for (db::Dataset* q : {Q_NotaFiscal, Q_ItemNota})
+    for (db::Dataset* q : {Q_NotaFiscal, Q_ItemNota, Q_Imprime_Comprovante_Retencao})
         q->Close();
 }
 

@@ -34,6 +34,8 @@ public:
     // The invoice data the designer offers (parameter id_nota_fiscal).
     db::Dataset* Q_NotaFiscal;
     db::Dataset* Q_ItemNota;
+    // The IVA retention voucher (parameter ID_RELACIONAMENTO_RETENCAO_IVA).
+    db::Dataset* Q_Imprime_Comprovante_Retencao;
 
     std::unique_ptr<report::Report> CurrentReport;
     // The designer while it is shown.

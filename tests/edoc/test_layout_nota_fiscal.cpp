@@ -184,3 +184,33 @@ TEST_F(LayoutNotaFiscal, SemDescricaoNaoAbreODesigner)
 
 } // namespace
 } // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+TEST_F(LayoutNotaFiscal, ComprovanteDeRetencaoOferecidoAoDesigner)
+{
+    db.insert(QStringLiteral("ZORVA_FIN.INDICE"), {{"CODIGO_INDICE", 3}, {"DESCRICAO", "GUARANI"}, {"CIFRA", "G$"}});
+    db.insert(QStringLiteral("ZORVA_FIS.PARAMETRO_RETENCAO_IVA"),
+              {{"CODIGO_EMPRESA", 1}, {"LAYOUT_RETENCAO", "RETENCAO"}, {"PERCENTUAL_RETENCAO_5", 30}, {"PERCENTUAL_RETENCAO_10", 70}});
+    db.insert(QStringLiteral("ZORVA_FIS.COMPROVANTE_RETENCAO_IVA"),
+              {{"ID_RELACIONAMENTO_RETENCAO_IVA", 5}, {"CODIGO_EMPRESA", 1}, {"NUMERO_COMPROVANTE", "001-001-0000123"},
+               {"RETENCAO_5", 1000}, {"RETENCAO_10", 500.25}, {"CODIGO_INDICE", 3}});
+    for (const char* titulo : {"T-2", "T-1"})
+        db.insert(QStringLiteral("ZORVA_FIS.COMPROVANTE_RETENCAO_IVA_TIT"),
+                  {{"ID_RELACIONAMENTO_RETENCAO_IVA", 5}, {"NUMERO_TITULO", titulo}});
+
+    TF_LayoutNotaFiscal lista;
+    db::Dataset& q = *F_LayoutNotaFiscalDetalhe->Q_Imprime_Comprovante_Retencao;
+    q.ParamByName(QStringLiteral("ID_RELACIONAMENTO_RETENCAO_IVA")).SetValue(5);
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("TITULOS")).AsString(), QStringLiteral("T-1, T-2"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("TOTAL_RETENCAO")).AsFloat(), 1500.25);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("TOTAL_RETENCAO_EXTENSO")).AsString(), QStringLiteral("MIL QUINIENTOS CON 25/100"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("CIFRA")).AsString(), QStringLiteral("G$"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PERCENTUAL_RETENCAO_10")).AsFloat(), 70);
+}
+
+} // namespace
+} // namespace zorva::edoc_test

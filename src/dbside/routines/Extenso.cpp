@@ -1,9 +1,11 @@
-// Amounts in words for the invoices printed in Spanish and in English: the whole part in
-// capitals, then the cents as "CON nn/100" or "AND nn/100" when there are any. The currency
-// index the callers pass does not change the words.
+// Amounts in words for the invoices and vouchers printed in Spanish and in English: the whole
+// part in capitals, then the cents as "CON nn/100" or "AND nn/100" when there are any. The
+// currency index the callers pass does not change the words. And the titles of an IVA retention
+// voucher.
 #include "StandIns.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Query.h"
 
 #include <cmath>
 
@@ -106,6 +108,17 @@ void registerExtenso(db::RoutineRegistry& r)
     });
     r.add("ZORVA.EXTENSO_INGLES", [](db::Connection&, db::RoutineArgs& a) {
         return porExtenso(a, ingles, QStringLiteral(" AND "));
+    });
+    // The titles an IVA retention voucher covers, joined by ", " in their order.
+    r.add("ZORVA_FIS.PKG_COMPROVANTE_RETENCAO_IVA.RETORNA_TITULOS_COMPROVANTE", [](db::Connection& c, db::RoutineArgs& a) {
+        db::Query q(c, QStringLiteral("SELECT NUMERO_TITULO FROM ZORVA_FIS.COMPROVANTE_RETENCAO_IVA_TIT "
+                                      "WHERE ID_RELACIONAMENTO_RETENCAO_IVA = :id ORDER BY NUMERO_TITULO"));
+        q.bind(QStringLiteral("id"), db::argument(a, 0));
+        q.exec();
+        QStringList titulos;
+        while (q.next())
+            titulos << q.value(0).toString();
+        return titulos.isEmpty() ? QVariant() : QVariant(titulos.join(QStringLiteral(", ")));
     });
 }
 
