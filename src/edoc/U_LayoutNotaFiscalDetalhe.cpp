@@ -74,7 +74,11 @@ TF_LayoutNotaFiscalDetalhe::TF_LayoutNotaFiscalDetalhe(TF_LayoutNotaFiscal& list
     FormCreate(this);
 }
 
-TF_LayoutNotaFiscalDetalhe::~TF_LayoutNotaFiscalDetalhe() = default;
+TF_LayoutNotaFiscalDetalhe::~TF_LayoutNotaFiscalDetalhe()
+{
+    if (F_LayoutNotaFiscalDetalhe == this)
+        F_LayoutNotaFiscalDetalhe = nullptr;
+}
 
 void TF_LayoutNotaFiscalDetalhe::B_AbrirArquivoClick(QObject*)
 {
