@@ -14,7 +14,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
     registerFuncoesNfe(registry);
-    registerExtenso(registry);
+    registerExtensoEstrangeiro(registry);
     registerPkgPdv(registry);
     registerPkgEquipamento(registry);
     registerValidaGtin(registry);

@@ -101,7 +101,7 @@ QVariant porExtenso(db::RoutineArgs& a, QString (*palavras)(qint64), const QStri
 
 } // namespace
 
-void registerExtenso(db::RoutineRegistry& r)
+void registerExtensoEstrangeiro(db::RoutineRegistry& r)
 {
     r.add("ZORVA.EXTENSO_ESPANHOL", [](db::Connection&, db::RoutineArgs& a) {
         return porExtenso(a, espanhol, QStringLiteral(" CON "));
