@@ -27,26 +27,18 @@ namespace zorva {
 
 void TF_eDoc::criaImpressaoFormulario()
 {
-    Pnl_Impressao = new ui::TPanel(TabSheetNFe, QStringLiteral("Pnl_Impressao"));
-    Pnl_Impressao->setCaption(QStringLiteral("Operações"));
-    auto* linha = new QHBoxLayout(Pnl_Impressao);
-    linha->addWidget(new ui::TLabel(Pnl_Impressao, QStringLiteral("lblOperacoes"), QStringLiteral("Operações")));
-    const auto botao = [&](ui::TSpeedButton*& b, const char* nome, const char* titulo) {
+    // The paper-invoice panel of the NF-e page holds the form cancellation; the printing, the
+    // full cancellation and the delivery papers join it.
+    auto* linha = qobject_cast<QBoxLayout*>(Pnl_Impressao->layout());
+    const auto botao = [&](ui::TSpeedButton*& b, const char* nome, const char* titulo, int posicao) {
         b = new ui::TSpeedButton(Pnl_Impressao, QString::fromLatin1(nome));
         b->setText(QString::fromUtf8(titulo));
-        linha->addWidget(b);
+        linha->insertWidget(posicao < 0 ? linha->count() : posicao, b);
     };
-    botao(btnImprimeNota, "btnImprimeNota", "Imprime");
-    botao(BtnCancelaIntegral, "BtnCancelaIntegral", "Integral");
-    botao(BtnCancelaFormulario, "BtnCancelaFormulario", "Formulário");
-    botao(btnDocumentosPy, "btnDocumentosPy", "Documentos");
-    botao(btnComprovantePy, "btnComprovantePy", "Comprovante");
-    linha->addStretch(1);
-    if (auto* coluna = qobject_cast<QBoxLayout*>(TabSheetNFe->layout()))
-        coluna->insertWidget(0, Pnl_Impressao);
-    else
-        (new QVBoxLayout(TabSheetNFe))->addWidget(Pnl_Impressao);
-    Pnl_Impressao->setVisible(false);
+    botao(btnImprimeNota, "btnImprimeNota", "Imprime", 0);
+    botao(BtnCancelaIntegral, "BtnCancelaIntegral", "Integral", 1);
+    botao(btnDocumentosPy, "btnDocumentosPy", "Documentos", -1);
+    botao(btnComprovantePy, "btnComprovantePy", "Comprovante", -1);
     btnImprimeNota->OnClick = ui::handler(this, &TF_eDoc::btnImprimeNotaClick);
     BtnCancelaIntegral->OnClick = ui::handler(this, &TF_eDoc::BtnCancelaIntegralClick);
     BtnCancelaFormulario->OnClick = ui::handler(this, &TF_eDoc::BtnCancelaFormularioClick);
@@ -165,10 +157,9 @@ void TF_eDoc::AtribuiPropriedadesImpressora()
 
 void TF_eDoc::cancelarImpressao(int pImprime)
 {
-    db::Dataset* selecao = selecionarNFe();
-    if (!selecao || !verificaSelecaoCancelamentoNFe(*selecao))
-        return;
+    db::Dataset& selecao = *selecionarNFe();
     try {
+        verificaSelecaoCancelamento(selecao);
         if (ui::MessageDlg(QStringLiteral("Deseja realmente Cancelar esta(s) Nota(s)?"), ui::mtConfirmation, ui::mbYesNo)
             == ui::mrYes) {
             TTemporario<TF_eDocCancelamento> dialogo(F_eDocCancelamento, new TF_eDocCancelamento(this));
@@ -176,13 +167,15 @@ void TF_eDoc::cancelarImpressao(int pImprime)
             vJustificativaCancelamento.clear();
             vCancelamentoNota = false;
             habilitaControlesImpressao(false, false);
-            gerenciaCancelamentoNFe(*selecao);
+            gerenciaCancelamento(selecao);
+        }
+        if (vCancelamentoNota && PageControl1->ActivePage() == TabSheetNFe) {
+            GroupCancelamento->setFixedHeight(50);
+            GroupCancelamento->setVisible(true);
         }
     } catch (const ui::Abort&) {
-        habilitaControlesImpressao(true, false);
-        throw;
     } catch (const std::exception& e) {
-        selecionarNFe();
+        atualizarListaNFe(selecao);
         exibirLog(QString(), ui::clRed);
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);
     }

@@ -14,6 +14,9 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     MODELO                   VARCHAR2(2),
     UF                       VARCHAR2(2),
     DATA_EMISSAO             DATE,
+    OBSERVACOES_ADICIONAIS   VARCHAR2(4000),
+    CODIGO_EMPRESA           NUMBER(4),
+    USUARIO_CRIACAO          VARCHAR2(30),
     -- The entry note's category.
     SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10)
 );
