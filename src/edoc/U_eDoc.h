@@ -379,6 +379,14 @@ public:
     bool formaCidadeNFSe() const;
     QString cnpjEmpresaNFSe() const;
 
+    // The NFS-e conference report (eDoc/RelatorioNFSe.cpp).
+    db::Dataset* Q_DanfeConferenciaNFSe = nullptr;
+    db::DataSource* DS_DanfeConferenciaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaFaturaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaItemNFSe = nullptr;
+    void imprimirRelatorioNFSe(const QString& dispositivo);
+    static QString valorAproxTributosNFSe(double total, const QVariant& percentual);
+
     // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
     void mostrarObservacoesNota(const QVariant& idNota);
     void verificarViagemRomaneio(double sequencialRomaneio);
@@ -490,6 +498,9 @@ public:
     void CancelarCFe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa, ui::TRichEdit* mmFita,
                      const QString& UserName, TTipoEnvioNFCe TipoEnvio);
     // ---- end of the point of sale ----
+    // ---- freight letter and trip fuelling, called by the companion documents (modelos) ----
+    void imprimeCartaFrete(bool p_imprimir);
+    void previewAbastecimentoViagem(bool p_imprimir);
 
 public:
     // ---- Paper invoices (eDoc/ImpressaoFormulario.cpp) ----
@@ -559,7 +570,6 @@ public:
     ui::TDBText* DBText4 = nullptr;
     db::DataSource* DS_NFe = nullptr;
     db::Dataset* Q_NFeSelecionada = nullptr;
-    db::Dataset* Q_NFSeSelecionada = nullptr;
     db::Dataset* Q_ParametrosVendas = nullptr;
     db::Dataset* Q_cancelamento = nullptr;
     db::Dataset* Q_DanfeConferencia = nullptr;

@@ -9,6 +9,7 @@
 #include "main/CaseName.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Abort.h"
+#include "shell/U_Preview.h"
 
 namespace zorva::edoc_test {
 namespace {
@@ -185,13 +186,13 @@ TEST_F(TelaNFSe, ALotIsResolvedByHandleAndAKnownRpsByItsNumber)
     preparar();
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 1010"));
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     // First line: a new RPS, resolved by its handle; second: one the manager already holds.
     responder("envia", QStringLiteral("H-55|recebido\r\nEspdManNFSeJaExiste: rps(4010) série(A1)\r\n"));
     responder("consulta", consulta("AUTORIZADA"));
     responder("consulta", consulta("AUTORIZADA"));
-    tela->enviarLoteNFSe(*tela->Q_NFSeSelecionada);
+    tela->enviarLoteNFSe(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("A"));
 
     const auto lotes = pedidos("/nfse/envia");
@@ -214,11 +215,11 @@ TEST_F(TelaNFSe, AKnownRpsTheManagerCannotFindIsReportedAndTheNextLineRead)
 {
     preparar();
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     responder("envia", QStringLiteral("EspdManNFSeJaExiste: rps(4010) série(A1)\r\n|\r\n"));
     responder("consulta", QStringLiteral("Nenhum registro encontrado"));
-    tela->enviarLoteNFSe(*tela->Q_NFSeSelecionada);
+    tela->enviarLoteNFSe(*tela->Q_NFeSelecionada);
     EXPECT_EQ(linhas(ui::clRed), QStringList{QStringLiteral("O Manager e-Doc informou que o RPS 4010 série A1 já existe, mas a NFSe "
                                                             "não foi encontrada na consulta. Verifique no Manager e-Doc!")});
     EXPECT_EQ(situacao(), QStringLiteral("P"));
@@ -230,11 +231,11 @@ TEST_F(TelaNFSe, ResolveTriesTheIntegrationIdThenTheRpsThenReturnsToTyping)
     preparar();
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 1010"));
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     responder("consulta", QStringLiteral("Nenhum registro"));
     responder("consulta", QStringLiteral("NENHUM"));
-    tela->resolverNFSeManager(*tela->Q_NFSeSelecionada);
+    tela->resolverNFSeManager(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("D"));
     const QStringList log = tela->RichProgresso->Lines();
     for (const char* linha : {"Resolvendo...", "NFSe 4010", "Consultando primeira tentativa...", "  NFSe não localizada...",
@@ -245,7 +246,7 @@ TEST_F(TelaNFSe, ResolveTriesTheIntegrationIdThenTheRpsThenReturnsToTyping)
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 1010"));
     responder("consulta", QStringLiteral("Nenhum registro"));
     responder("consulta", consulta("CANCELADA", "Cancelada"));
-    tela->resolverNFSeManager(*tela->Q_NFSeSelecionada);
+    tela->resolverNFSeManager(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("C"));
 }
 
@@ -301,16 +302,16 @@ TEST_F(TelaNFSe, TheEMailCheckRefusesInvoicesNotIssued)
 {
     preparar();
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     interacao.acknowledge(QStringLiteral("Para a(s) NFSe(s) 4010 selecionada(s) não é permitido envio de email! Somente é permitido "
                                          "enviar e-mail de NFSes Autorizadas ou Canceladas! "));
-    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFSeSelecionada), ui::Abort);
+    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFeSelecionada), ui::Abort);
     LimpaClausulaIn(1);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     interacao.acknowledge(QStringLiteral("Atenção! Selecione uma NFS-e para prosseguir! "));
-    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFSeSelecionada), ui::Abort);
+    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFeSelecionada), ui::Abort);
     EXPECT_TRUE(interacao.scriptDone());
 }
 
@@ -347,6 +348,37 @@ TEST_F(TelaNFSe, ThePageOpensOnTheInvoicesHandedOverAndSendsFromTheButton)
     tela->gerenciarNFSe(kChave);
     EXPECT_EQ(situacao(), QStringLiteral("A"));
     EXPECT_EQ(pedidos("/nfse/envia").size(), 1);
+}
+
+// Not yet issued, the NFS-e previews as the conference report: marked, with its withheld taxes,
+// ISS, items and the approximate tax burden at the company's configured rate.
+TEST_F(TelaNFSe, ThePreviewOfANoteNotIssuedIsTheConferenceReport)
+{
+    dbside::insertRow(db, "ZORVA_NFE.NOTA_FISCAL_DUPLICATA", {{"ID_NOTA_FISCAL_DUPLICATA", 90}, {"ID_NOTA_FISCAL", 1010},
+                                                              {"DATA_VENCIMENTO", QDateTime(QDate(2026, 5, 10), QTime(0, 0))},
+                                                              {"VALOR", 250}});
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET VALOR_TOTAL = 500 WHERE ID_NOTA_FISCAL = 1010"));
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET PERCENTUAL_APROX_TRIBUTOS_NFSE = 13.45 WHERE CODIGO_EMPRESA = 1"));
+    preparar();
+    tela->TabSheetNFSe->setTabVisible(true);
+    tela->cxGridNFSeDBTb->ToggleCheck(0, 0); // the row starts ticked (typing): untick and tick again
+    tela->cxGridNFSeDBTb->ToggleCheck(0, 0);
+    QStringList textos;
+    interacao.onModal(QStringLiteral("F_Preview"), [&textos](test::FormDriver& f) {
+        const report::Document& documento = f.find<TppViewer>(QStringLiteral("ppViewer1")).Document();
+        for (int pagina = 0; pagina < documento.pageCount(); ++pagina)
+            for (const report::Primitive& p : documento.page(pagina))
+                if (p.kind == report::Primitive::Kind::Text)
+                    textos << p.text;
+        f.close();
+    });
+    tela->visualizarNFSe();
+    for (const char* texto : {"Documento", "para", "Conferência", "4010", "MERCADO SUL ALIMENTOS LTDA", "7,50", "3,25", "5,00",
+                              "500,00", "67,25 (13,45%) Fonte IBPT", "MANUTENÇÃO DE CÂMARA FRIA", "INSTALAÇÃO", "2026-05-10", "250.00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << "\n" << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(interacao.scriptDone());
+    // Without a configured rate no burden is made up.
+    EXPECT_EQ(TF_eDoc::valorAproxTributosNFSe(500, QVariant()), QString());
 }
 
 TEST_F(TelaNFSe, AnEmptyPageIsWarnedAbout)

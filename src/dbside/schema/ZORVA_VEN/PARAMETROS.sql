@@ -26,11 +26,11 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     IMPRIME_DOCUMENTO_PDF           NUMBER(1),
     UTILIZA_MONITORAMENTO_VIAGEM    NUMBER(1),
     LAYOUT_INTEGRACAO               VARCHAR2(1),
+    INTEGRA_SAFE_TRACE              NUMBER(1),
     -- The auto text (notification process 7) of the shipping-file e-mails.
     ID_AUTO_TEXTO_EXPED_FAT_EMAIL   NUMBER(10),
-    -- 1: the company issues NF-e (otherwise paper invoices).
-    -- Trip monitoring and the traceability integration of the loading lists.
-    INTEGRA_SAFE_TRACE              NUMBER(1),
+    -- The contract model printed with CT-es of subcontracted trips.
+    ID_MODELO_DOCUMENTO_CONTRATO    NUMBER(10),
     -- Sanitary certificates and transit guides: defaults of the print dialog, and 1 when the forms carry the company's own data.
     SERIE_CERTIFICADO             NUMBER(4),
     GRAUS_CERTIFICADO             NUMBER(4),
