@@ -47,6 +47,8 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaPaginaNFe();
     CriaPaginasRomaneio();
     CriaPaginaNFSe();
+    criaImpressaoFormulario();
+    criaComprovantes();
     FormCreate(this);
 }
 

@@ -25,8 +25,13 @@
 
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
 namespace zorva {
+
+namespace report {
+class Report;
+}
 
 // The emission mode of a document kind: its code in the documents, the name the screen uses and
 // the contingency reason of the callers that need one.
@@ -494,6 +499,47 @@ public:
     // ---- freight letter and trip fuelling, called by the companion documents (modelos) ----
     void imprimeCartaFrete(bool p_imprimir);
     void previewAbastecimentoViagem(bool p_imprimir);
+
+public:
+    // ---- Paper invoices (eDoc/ImpressaoFormulario.cpp) ----
+    ui::TSpeedButton* btnImprimeNota;
+    ui::TSpeedButton* BtnCancelaIntegral;
+    ui::TSpeedButton* btnDocumentosPy;
+    ui::TSpeedButton* btnComprovantePy;
+    db::Dataset* Q_NotaFiscal;
+    db::Dataset* Q_ItemNota;
+    db::Dataset* ppQ_Reports;
+    std::shared_ptr<report::Report> CurrentReport;
+    void criaImpressaoFormulario();
+    void btnImprimeNotaClick(QObject* Sender);
+    void imprimirNotasFormulario(db::Dataset& selecao);
+    void CriaNovoReport();
+    void criarPipelinesNotaFiscal(double id);
+    void removerPipelinesNotaFiscal();
+    void Q_NotaFiscalAfterScroll(db::Dataset& DataSet);
+    void AtribuiPropriedadesImpressora();
+    void cancelarImpressao(int pImprime);
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    void BtnCancelaIntegralClick(QObject* Sender);
+    void BtnCancelaFormularioClick(QObject* Sender);
+
+    // ---- Delivery receipts and stubs (eDoc/Comprovantes.cpp) ----
+    db::Dataset* Q_ComprovanteQuebra;
+    db::Dataset* Q_Comprovante;
+    db::Dataset* Q_ComprovanteTitulos;
+    db::Dataset* Q_ComprovanteTotal;
+    db::Dataset* Q_Canhotos;
+    db::Dataset* Q_ComprovanteRastreabilidade;
+    std::shared_ptr<report::Report> ppComprovante;
+    std::shared_ptr<report::Report> ppRastreabilidade;
+    std::shared_ptr<report::Report> ppCanhotos;
+    void criaComprovantes();
+    void btnComprovanteClick(QObject* Sender);
+    void imprimirComprovantes(db::Dataset& selecao);
+    void imprimeComprovante(int linhas, bool Visualiza);
+    void imprimeRelacaoCanhotos(bool Visualiza);
+    void imprimeRastreabilidade(bool Visualiza);
+    int geraDocSemValidadeFiscal(double id);
 
 private:
     void CriaTela();

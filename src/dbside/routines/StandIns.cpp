@@ -14,6 +14,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
     registerFuncoesNfe(registry);
+    registerExtensoEstrangeiro(registry);
     registerPkgPdv(registry);
     registerPkgEquipamento(registry);
     registerValidaGtin(registry);
