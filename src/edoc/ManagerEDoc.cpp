@@ -340,22 +340,42 @@ RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia)
                      + QString::number(sequencia));
 }
 
-RequisicaoManager emailCCe(const EmailDocumento& e)
+namespace {
+
+// The e-mail of a CT-e or of its correction letter: name=value lines (empty values left out), each
+// followed by CR LF, and that whole text URL-encoded once as the single body line.
+RequisicaoManager emailEmLinhas(const QList<QPair<QString, QString>>& campos, bool codificarValores)
 {
-    const QList<QPair<QString, QString>> campos{
-        {QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}, {QStringLiteral("EmailDestinatario"), e.destinatario},
-        {QStringLiteral("ChaveNota"), e.chave},               {QStringLiteral("EmailCCo"), e.cco},
-        {QStringLiteral("EmailCC"), e.cc},                    {QStringLiteral("Assunto"), e.assunto},
-        {QStringLiteral("Texto"), e.texto},                   {QStringLiteral("AnexaPDF"), e.anexaPDF}};
     QString linhas;
     for (const auto& [nome, valor] : campos)
         if (!valor.isEmpty())
-            linhas += nome + QLatin1Char('=') + QString::fromLatin1(urlEncodeTX2(valor)) + QStringLiteral("\r\n");
+            linhas += nome + QLatin1Char('=') + (codificarValores ? QString::fromLatin1(urlEncodeTX2(valor)) : valor)
+                      + QStringLiteral("\r\n");
     RequisicaoManager r;
     r.post = true;
     r.caminho = caminho(TipoDocumentoManager::CTe, QStringLiteral("email"));
     r.corpo = urlEncodeTX2(linhas);
     return r;
+}
+
+} // namespace
+
+RequisicaoManager emailCCe(const EmailDocumento& e)
+{
+    return emailEmLinhas({{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}, {QStringLiteral("EmailDestinatario"), e.destinatario},
+                          {QStringLiteral("ChaveNota"), e.chave},               {QStringLiteral("EmailCCo"), e.cco},
+                          {QStringLiteral("EmailCC"), e.cc},                    {QStringLiteral("Assunto"), e.assunto},
+                          {QStringLiteral("Texto"), e.texto},                   {QStringLiteral("AnexaPDF"), e.anexaPDF}},
+                         true);
+}
+
+RequisicaoManager emailCTe(const EmailDocumento& e)
+{
+    return emailEmLinhas({{QStringLiteral("EmailDestinatario"), e.destinatario}, {QStringLiteral("ChaveNota"), e.chave},
+                          {QStringLiteral("Assunto"), e.assunto},                {QStringLiteral("Texto"), e.texto},
+                          {QStringLiteral("AnexaPDF"), e.anexaPDF},              {QStringLiteral("EmailCCo"), e.cco},
+                          {QStringLiteral("EmailCC"), e.cc}},
+                         false);
 }
 
 RequisicaoManager imprimePDFCCe(const QString& chave)
@@ -385,6 +405,11 @@ RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave)
 {
     return obter(tipo, QStringLiteral("imprime"),
                  campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&url=1&ModoImpressao=PDF"));
+}
+
+RequisicaoManager imprimeUrl(TipoDocumentoManager tipo, const QString& chave)
+{
+    return obter(tipo, QStringLiteral("imprime"), campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&url=1"));
 }
 
 RequisicaoManager imprimeCTe(const QString& chave)

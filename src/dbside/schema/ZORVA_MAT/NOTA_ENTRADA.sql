@@ -13,5 +13,7 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     SERIE_COMPLEMENTO        VARCHAR2(3),
     MODELO                   VARCHAR2(2),
     UF                       VARCHAR2(2),
-    DATA_EMISSAO             DATE
+    DATA_EMISSAO             DATE,
+    -- The freight letter the note was made for.
+    SEQUENCIAL_CARTA_FRETE   NUMBER(10)
 );

@@ -13,5 +13,7 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     DIAS_ALERTA_VECTO_SEGURO        NUMBER(4),
     -- 1 or null: the company may issue in FS-DA contingency.
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
-    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1)
+    NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
+    -- 1: the freight letter prints the issuer's header only on transport contracts (CIOT).
+    RETIRAR_CABECALHO_CARTA_FRETE NUMBER(1)
 );

@@ -1,0 +1,6 @@
+-- The ICMS-ST retained on an outgoing note, checked before its loading list is invoiced.
+CREATE TABLE ZORVA_VEN.CONTROLE_ICMSST_RETIDO (
+    ID_CONTROLE_ICMSST_RETIDO  NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_NOTA_SAIDA      NUMBER(10) NOT NULL,
+    VALOR_ICMSST_RETIDO        NUMBER(15,2)
+);
