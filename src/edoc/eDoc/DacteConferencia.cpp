@@ -130,6 +130,7 @@ void montarRelatorio(report::Report& r, bool manual)
 
     report::Group& grupo = r.addGroup(QStringLiteral("ppHeaderBand1"), QStringLiteral("ID_CTE"));
     report::Band& cab = grupo.header;
+    cab.name = QStringLiteral("ppHeaderBand1");
     cab.height = 118;
     report::ImageItem& logo = cab.add<report::ImageItem>(QStringLiteral("ppImageLogo"));
     logo.setGeometry(0, 0, 30, 18);
@@ -256,7 +257,7 @@ void TF_eDoc::criarDacteConferencia()
         report::bindDataset(*relatorio, QStringLiteral("Q_ServicoDacte"), *Q_ServicoDacte);
         report::Report* r = relatorio.get();
         relatorio->beforePrint = [this](report::Report& rel) { DacteConferenciaBeforePrint(rel); };
-        relatorio->findBand(QStringLiteral("ppHeaderBand1"))->beforePrint = [this, r](report::Band&) {
+        relatorio->groups().front()->header.beforePrint = [this, r](report::Band&) {
             ppHeaderBand1BeforePrint(*r);
         };
         relatorio->detail().beforePrint = [this, r](report::Band&) {
@@ -269,7 +270,7 @@ void TF_eDoc::criarDacteConferencia()
             }
             r->item<MemoItem>(QStringLiteral("ppMemoVeiculos")).lines = linhas;
         };
-        relatorio->findBand(QStringLiteral("ppDetailBand6"))->beforePrint = [this, r](report::Band&) {
+        relatorio->subDetails().back()->detail.beforePrint = [this, r](report::Band&) {
             ppDetailBand6BeforePrint(*r);
         };
         (manual ? ppRCT : DacteConferencia) = relatorio;
