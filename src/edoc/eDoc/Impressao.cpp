@@ -79,6 +79,10 @@ void TF_eDoc::ligaImpressao()
     btnReenvia->OnClick = ui::handler(this, &TF_eDoc::reenviarEmailFacade);
     btnExporta->OnClick = ui::handler(this, &TF_eDoc::exportarXmlFacade);
     btnInutiliza->OnClick = ui::handler(this, &TF_eDoc::inutilizarFacade);
+    btnDocumentos->OnClick = ui::handler(this, &TF_eDoc::btnDocumentosClick);
+    BtnCertificados->OnClick = ui::handler(this, &TF_eDoc::BtnCertificadosClick);
+    BtnMonitoramento->OnClick = ui::handler(this, &TF_eDoc::BtnMonitoramentoClick);
+    btnTermoCompromisso->OnClick = ui::handler(this, &TF_eDoc::btnTermoCompromissoClick);
     Q_email = CriaConsultaTela(this, QStringLiteral("Q_email"), QString::fromUtf8(kSqlEmail));
     imprimirRelatorioDireto = [](report::Report& relatorio) { relatorio.print(report::PrinterOptions{}); };
     criarDacteConferencia();

@@ -1,0 +1,440 @@
+// The print, preview, e-mail and XML export buttons of the CT-e page against the fake manager,
+// the DACTE conference print of CT-es in typing, the freight letter with its print log, the undo
+// of a trip's invoicing and the routing of the documents button.
+#include "TelaEDocFixture.h"
+
+#include "main/CaseName.h"
+
+#include "edoc/ServicosDocumentos.h"
+#include "fakes/FakeManager.h"
+#include "platform/db/Field.h"
+#include "platform/report/Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace zorva::edoc_test {
+namespace {
+
+QString executar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString textoPdf(const QString& arquivo)
+{
+    return executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+}
+
+// A one-page PDF holding the text.
+QByteArray pdf(const QString& texto, const QString& pasta)
+{
+    report::Report r;
+    r.detail().height = 20;
+    auto& l = r.detail().add<report::LabelItem>();
+    l.text = texto;
+    l.setGeometry(10, 10, 100, 10);
+    const QString arquivo = pasta + QStringLiteral("/gerado.pdf");
+    r.exportPdf(arquivo);
+    QFile f(arquivo);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class ImpressaoCTe : public TelaEDocFixture {
+protected:
+    QList<qint64> autorizados(int quantos)
+    {
+        const QList<qint64> ids = emDigitacao(quantos);
+        for (qint64 id : ids)
+            db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", id}});
+        return ids;
+    }
+    QList<fakes::FakeRequest> pedidos(const char* operacao) const
+    {
+        QList<fakes::FakeRequest> r;
+        for (const auto& p : manager.requests())
+            if (p.path.endsWith(QByteArray("/") + operacao))
+                r << p;
+        return r;
+    }
+    QTemporaryDir pasta;
+};
+
+TEST_F(ImpressaoCTe, ImprimeDoisAutorizadosNaImpressoraPadraoDoManager)
+{
+    const QList<qint64> ids = autorizados(2);
+    ASSERT_EQ(ids.size(), 2);
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        interacao.acknowledge(QStringLiteral("Documentos impressos na impressora padrão!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnImprime"));
+        EXPECT_TRUE(tela->btnImprime->isEnabled());
+    });
+    const auto impressos = pedidos("imprime");
+    ASSERT_EQ(impressos.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(impressos[i].target, ("/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave(ids[i])
+                                        + "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1")
+                                           .toUtf8());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoCTe, EmDigitacaoNaoImprimeEAvisaComOsNumeros)
+{
+    const QList<qint64> ids = emDigitacao(2);
+    entregar(ids);
+    const QString esperado = QStringLiteral("Os Documentos ") + coluna(ids[0], "NUMERO_DOCUMENTO") + QStringLiteral(", ")
+                             + coluna(ids[1], "NUMERO_DOCUMENTO")
+                             + QStringLiteral(" não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!");
+    abrir([&](test::FormDriver& f) {
+        interacao.acknowledge(esperado);
+        marcar(ids);
+        f.click(QStringLiteral("btnImprime"));
+    });
+    EXPECT_TRUE(pedidos("imprime").isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoCTe, PreviewMesclaOsPdfsBaixadosEAbreUmSo)
+{
+    const QList<qint64> ids = autorizados(2);
+    entregar(ids);
+    const QByteArray umaPagina = pdf(QStringLiteral("DACTE"), pasta.path());
+    for (qint64 id : ids)
+        manager.handle(("/pdf/" + chave(id) + ".pdf").toUtf8(), [umaPagina](const fakes::FakeRequest&) {
+            fakes::FakeAnswer a;
+            a.body = umaPagina;
+            a.contentType = "application/pdf";
+            return a;
+        });
+    QString mesclado;
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnPreview"));
+        ASSERT_EQ(interacao.opened().size(), 1);
+        mesclado = interacao.opened().front();
+        EXPECT_EQ(executar(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), mesclado}).trimmed(), QStringLiteral("2"));
+        QProcess verificacao;
+        verificacao.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), mesclado});
+        verificacao.waitForFinished(30000);
+        EXPECT_EQ(verificacao.exitCode(), 0);
+    });
+    EXPECT_TRUE(QFileInfo(mesclado).fileName().startsWith(QStringLiteral("Dactes")));
+    const auto previews = pedidos("imprime");
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(previews[0].target, ("/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave(ids[0]) + "&url=1").toUtf8());
+    // The files go with the screen.
+    EXPECT_FALSE(QFile::exists(mesclado));
+}
+
+TEST_F(ImpressaoCTe, PreviewComPdfQueNaoChegaNaoAbreNadaEDiz)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnPreview"));
+        ASSERT_FALSE(linhas(ui::clRed).isEmpty());
+        EXPECT_TRUE(linhas(ui::clRed).front().contains(QStringLiteral("HTTP 404")));
+    });
+    EXPECT_TRUE(interacao.opened().isEmpty());
+}
+
+TEST_F(ImpressaoCTe, EmailPostaOCorpoCodificadoEmUmaLinha)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 4, TOMADOR_ID_ENTIDADE = 9901, "
+                           "TOMADOR_RAZAO_SOCIAL = 'Tomador Teste' WHERE ID_CTE = :id"),
+            {{"id", ids[0]}});
+    db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+                           "VALUES (99001, 9901, 'FA', 'fatura@tomador.com.br')"));
+    QStringList verdes;
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da CTe?"));
+        marcar(ids);
+        f.click(QStringLiteral("btnReenvia"));
+        verdes = linhas(ui::clGreen);
+    });
+    const QString numero = coluna(ids[0], "NUMERO_DOCUMENTO");
+    const auto emails = pedidos("email");
+    ASSERT_EQ(emails.size(), 1);
+    const QString texto = QStringLiteral("EmailDestinatario=fatura@tomador.com.br\r\nChaveNota=") + chave(ids[0])
+                          + QStringLiteral("\r\nAssunto=Envio de Conhecimento Transporte Eletrônico CT-e: ") + numero
+                          + QStringLiteral("\r\nTexto=Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico\r\nAnexaPDF=1\r\n");
+    EXPECT_EQ(emails[0].body, urlEncodeTX2(texto));
+    ASSERT_EQ(verdes.size(), 1);
+    EXPECT_EQ(verdes[0], QStringLiteral("E-mail enviado! CTe: ") + numero + QStringLiteral(" ! Destinatário :Tomador Teste"));
+}
+
+TEST_F(ImpressaoCTe, EmailSemOkEhFalhaNoLog)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 4, TOMADOR_ID_ENTIDADE = 9901 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+                           "VALUES (99001, 9901, 'FA', 'x@y.com')"));
+    fakes::FakeAnswer recusa;
+    recusa.body = "Servidor de email indisponivel";
+    manager.inject(QStringLiteral("cte"), QStringLiteral("email"), recusa);
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da CTe?"));
+        marcar(ids);
+        f.click(QStringLiteral("btnReenvia"));
+        EXPECT_TRUE(linhas(ui::clGreen).isEmpty());
+        ASSERT_FALSE(linhas(ui::clRed).isEmpty());
+        EXPECT_TRUE(linhas(ui::clRed).back().contains(QStringLiteral("Servidor de email indisponivel")));
+    });
+}
+
+TEST_F(ImpressaoCTe, ExportaOXmlComOsBytesDoServidor)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    const QByteArray xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><xNome>Transportes São João Ltda</xNome></cteProc>")
+                               .toUtf8();
+    fakes::FakeAnswer resposta;
+    resposta.body = xml;
+    manager.inject(QStringLiteral("cte"), QStringLiteral("xml"), resposta);
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Exportar o XML?"));
+        interacao.chooseFolder(pasta.path());
+        marcar(ids);
+        f.click(QStringLiteral("btnExporta"));
+    });
+    QFile arquivo(pasta.path() + QLatin1Char('/') + chave(ids[0]) + QStringLiteral(".xml"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), xml);
+    const auto pedido = pedidos("xml");
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_TRUE(pedido[0].target.contains("&chavenota=" + chave(ids[0]).toUtf8()));
+}
+
+TEST_F(ImpressaoCTe, ExportacaoComExcecaoNaoGravaEDiz)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    manager.injectException(QStringLiteral("cte"), QStringLiteral("xml"), QStringLiteral("EspdManException"), QStringLiteral("sem xml"));
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Exportar o XML?"));
+        interacao.chooseFolder(pasta.path());
+        interacao.acknowledge(QStringLiteral("Problemas ao exportar XML!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnExporta"));
+        ASSERT_FALSE(linhas(ui::clRed).isEmpty());
+        EXPECT_TRUE(tela->RichProgresso->Lines().join(QLatin1Char('\n')).contains(QStringLiteral("sem xml")));
+    });
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("A"));
+}
+
+TEST_F(ImpressaoCTe, ConferenciaDeCTeEmDigitacaoTemAMarcaSemValorFiscal)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    const QString arquivo = pasta.path() + QStringLiteral("/conferencia.pdf");
+    abrir([&](test::FormDriver& f) {
+        interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
+            tela->DacteConferencia->exportPdf(arquivo);
+            p.close();
+        });
+        marcar(ids);
+        f.click(QStringLiteral("btnPreview"));
+    });
+    const QString texto = textoPdf(arquivo);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Documento"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor Fiscal")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "NUMERO_DOCUMENTO")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "REMETENTE_RAZAO_SOCIAL")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "DESTINATARIO_RAZAO_SOCIAL")));
+    EXPECT_TRUE(pedidos("imprime").isEmpty());
+}
+
+// ---- Freight letter ----
+
+class CartaFreteCTe : public ImpressaoCTe {
+protected:
+    qint64 comCarta()
+    {
+        const QVariant id = db.scalar(QStringLiteral(
+            "SELECT MIN(c.ID_CTE) FROM ZORVA_FIS.CTE c JOIN ZORVA_FIS.CTE_CARTA_FRETE f ON f.ID_CTE = c.ID_CTE "
+            "WHERE c.CODIGO_EMPRESA = 1 AND c.CHAVE_ACESSO IS NOT NULL"));
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", id}});
+        return id.toLongLong();
+    }
+    int registros(qint64 id)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE_CARTA_FRETE_EMISSAO e JOIN ZORVA_FIS.CTE_CARTA_FRETE f "
+                                        "ON f.SEQUENCIAL_CARTA_FRETE = e.ID_CTE_CARTA_FRETE WHERE f.ID_CTE = :id"),
+                         {{"id", id}})
+            .toInt();
+    }
+    QStringList imprimir(qint64 id, const std::function<void()>& roteiro = {})
+    {
+        QStringList textos;
+        abrir([&](test::FormDriver&) {
+            if (roteiro)
+                roteiro();
+            marcar({id});
+            tela->imprimirRelatorioDireto = [&](report::Report& r) {
+                const QString arquivo = pasta.path() + QStringLiteral("/carta%1.pdf").arg(textos.size());
+                r.exportPdf(arquivo);
+                textos << textoPdf(arquivo);
+            };
+            tela->imprimeCartaFrete(true);
+        });
+        return textos;
+    }
+};
+
+TEST_F(CartaFreteCTe, PrimeiraImpressaoTemTresViasERegistraEReimpressaoEhRascunho)
+{
+    const qint64 id = comCarta();
+    ASSERT_GT(id, 0);
+    entregar({id});
+    QStringList textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0].count(QStringLiteral("CARTA FRETE")), 3);
+    EXPECT_EQ(textos[0].count(QStringLiteral("NÃO VALE PARA RECEBIMENTO DE FRETE")), 1);
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("RASCUNHO")));
+    EXPECT_EQ(registros(id), 1);
+
+    // A user without the reprint right gets the draft at once, with no log row.
+    textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0].count(QStringLiteral("RASCUNHO - SEM VALOR")), 3);
+    EXPECT_EQ(registros(id), 1);
+
+    // With the right, unchecking the draft box prints for real and logs it.
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.PARAMETROS_USUARIO_2VIA (USUARIO) VALUES (TRIM(USER))"));
+    textos = imprimir(id, [&] { interacao.answerChecked(ui::mrYes, false, QStringLiteral("já impressa.")); });
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("RASCUNHO")));
+    EXPECT_EQ(registros(id), 2);
+}
+
+TEST_F(CartaFreteCTe, ComCiotViraContratoDeTransportes)
+{
+    const qint64 id = comCarta();
+    entregar({id});
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE, REGISTRO_CIOT) "
+                           "VALUES (99001, 1, :id, '123456789012')"),
+            {{"id", id}});
+    const QStringList textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0].count(QStringLiteral("CONTRATO DE TRANSPORTES")), 3);
+    EXPECT_EQ(textos[0].count(QStringLiteral("REGISTRO NO CIOT: 123456789012")), 3);
+}
+
+TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM (ID_CTE_VIAGEM) VALUES (777)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE) VALUES (99002, 777, :id)"),
+            {{"id", ids[0]}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ID_CTE_VIAGEM = 777 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    abrir([&](test::FormDriver&) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?"));
+        interacao.acknowledge(QStringLiteral("Processamento Concluído!"));
+        marcar(ids);
+        tela->btnDesfazerFaturamentoCTe->click();
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_PEDIDO = 99002")).isNull());
+    EXPECT_TRUE(coluna(ids[0], "ID_CTE_VIAGEM").isEmpty());
+}
+
+// ---- Documents button ----
+
+struct BoletoFake : ServicoBoleto {
+    static inline QStringList chamadas;
+    bool GerenciarGeracaoBoleto(double, bool, TOperacaoBoleto, bool, bool) override
+    {
+        chamadas << QStringLiteral("gerar");
+        return true;
+    }
+    void visualizarDuplicataPadrao(double) override { chamadas << QStringLiteral("duplicata"); }
+    void IncluirBoletosPlugBoleto(db::Dataset& p, ui::TRichEdit*) override
+    {
+        chamadas << QStringLiteral("incluir:%1").arg(p.RecordCount());
+    }
+    void ConsultarBoletoPlugBoleto(db::Dataset&, const QString& origem, const QString&, const QString& fonte) override
+    {
+        chamadas << QStringLiteral("consultar:") + origem + QLatin1Char(':') + fonte;
+    }
+    void ImprimirBoletosPlugBoleto(db::Dataset&, const QString& modo, const QString&) override
+    {
+        chamadas << QStringLiteral("imprimir:") + modo;
+    }
+};
+
+struct ModelosFake : ServicoModelosDocumento {
+    static inline QStringList chamadas;
+    void abrirImpressaoDocumentos(QWidget*) override { chamadas << QStringLiteral("companheiros"); }
+    void ImprimeDocumentoSemTela(double, const QMap<QString, QString>&) override {}
+};
+
+struct Remessa {
+    const char* nome;
+    const char* tipo; // null: the account has none
+    QStringList boletos;
+    QStringList modelos;
+};
+
+class RoteamentoDocumentos : public ImpressaoCTe, public testing::WithParamInterface<Remessa> {
+protected:
+    RoteamentoDocumentos()
+    {
+        ServicoTela<ServicoBoleto>::Registra([](QWidget*) { return std::make_unique<BoletoFake>(); });
+        ServicoTela<ServicoModelosDocumento>::Registra([](QWidget*) { return std::make_unique<ModelosFake>(); });
+        BoletoFake::chamadas.clear();
+        ModelosFake::chamadas.clear();
+    }
+    ~RoteamentoDocumentos() override
+    {
+        ServicoTela<ServicoBoleto>::Registra({});
+        ServicoTela<ServicoModelosDocumento>::Registra({});
+    }
+};
+
+TEST_P(RoteamentoDocumentos, TipoDeRemessaDaContaEscolheOCaminho)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, TIPO_REMESSA) "
+                           "VALUES (501, 1, :tipo)"),
+            {{"tipo", GetParam().tipo ? QVariant(QString::fromLatin1(GetParam().tipo)) : QVariant()}});
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, VALOR, "
+                           "NUMERO_TITULO_BANCO, SEQ_CONTA_CORRENTE_DEFAULT) VALUES (88001, 1, 150, '123', 501)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_TITULO_RECEBER (ID_CTE_TITULO_RECEBER, ID_CTE, SEQUENCIAL_TITULO_RECEBER) "
+                           "VALUES (88001, :id, 88001)"),
+            {{"id", ids[0]}});
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnDocumentos"));
+        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+    });
+    EXPECT_EQ(BoletoFake::chamadas, GetParam().boletos);
+    EXPECT_EQ(ModelosFake::chamadas, GetParam().modelos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, RoteamentoDocumentos,
+    testing::Values(
+        Remessa{"PA", "PA", {"incluir:1", "consultar:GESTAO_VENDAS:E-DOC", "imprimir:Print"}, {}},
+        Remessa{"PM", "PM", {"incluir:1", "consultar:GESTAO_VENDAS:E-DOC", "imprimir:Print"}, {}},
+        Remessa{"SM", "SM", {}, {"companheiros"}},
+        Remessa{"SemTipo", nullptr, {}, {"companheiros"}},
+        Remessa{"Outro", "XX", {}, {}}),
+    zorva::test::CaseName());
+
+} // namespace
+} // namespace zorva::edoc_test
