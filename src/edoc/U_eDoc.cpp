@@ -42,6 +42,7 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaControles();
     CriaConsultasCTe();
     CriaTela();
+    CriaObservacoes();
     FormCreate(this);
 }
 

@@ -311,6 +311,24 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // ---- Dialogs of the manager (eDoc/Observacoes.cpp and the dialogs' units) ----
+    // The text of the current document for the observations editor: one row with TIPO ("ne",
+    // "ns", "ct", "mdf"), OBSERVACOES and ID, under cached updates (DS_Observacoes).
+    db::Dataset* Q_Observacoes = nullptr;
+    db::DataSource* DS_Observacoes = nullptr;
+    // Reopens Q_Observacoes on one document: a note id (its entry and exit rows), a CT-e id or an
+    // MDF-e id; the others null.
+    void abrirObservacoes(const QVariant& idNotaFiscal, const QVariant& idCte, const QVariant& idMdfe);
+    void CriaObservacoes();
+    // Shows the observations editor over Q_Observacoes (opened by the caller), modally, and
+    // releases it.
+    void exibirObservacoes();
+    // Selections of the NF-e and MDF-e pages (key list 1), and the NF-e resolve.
+    db::Dataset* selecionarNFe();
+    db::Dataset* selecionarMDFe();
+    void resolverNFeFacade();
+    // ---- end of the dialogs' members ----
+
     // ---- CT-e printing, preview, e-mail, XML export and voiding (eDoc/Impressao.cpp); the DACTE
     // conference reports (eDoc/DacteConferencia.cpp) ----
     db::Dataset* Q_email;
@@ -353,7 +371,6 @@ public:
     // Members of other branches' pages that the dispatchers call (stand-ins in
     // eDoc/Pendentes_edoc3.cpp until those branches are merged; drop these declarations then).
     void imprimirNFe();
-    db::Dataset* selecionarNFe();
     void visualizarNFe();
     void visualizarNFSe();
     bool verificaSelecaoReenviarEmail(db::Dataset& selecao);
@@ -361,7 +378,6 @@ public:
     bool verificaSelecaoExportaXml(db::Dataset& selecao);
     void exportarXMLNFe(const QString& chave, const QString& pasta, double id);
     void imprimirMDFe();
-    db::Dataset* selecionarMDFe();
     void previewMDFe();
     bool verificaSelecaoReenviarEmailMDFe(db::Dataset& selecao);
     void gerenciaReenvioEmailsMDFe(db::Dataset& selecao);
@@ -377,7 +393,6 @@ public:
     db::Dataset* Q_CTE_Viagem_Abastecimento;
     db::Dataset* Q_VerificaFat_NFe_CTe;
     db::Dataset* Q_VerificaControle;
-    db::Dataset* Q_Observacoes;
     std::shared_ptr<report::Report> ppCartaFrete;
     std::shared_ptr<report::Report> ppRViagemAbastecimento;
     ui::TSpeedButton* btnDesfazerFaturamentoCTe;

@@ -16,8 +16,6 @@
 
 namespace zorva {
 
-void mostrarObservacoesEDoc(TF_eDoc& tela);
-
 namespace {
 
 // The letters of the selected CT-es (key 1) under a key of their own (6 first printing, 5
@@ -88,11 +86,6 @@ const char* const kSqlVerificaFatNFeCTe =
 
 const char* const kSqlVerificaControle =
     "SELECT * FROM ZORVA_VEN.CONTROLE_ICMSST_RETIDO WHERE sequencial_nota_saida = :P_NOTA_SAIDA";
-
-const char* const kSqlObservacoes =
-    "SELECT 'ct' tipo, c.id_cte id, c.observacoes_gerais observacoes\n"
-    "  FROM ZORVA_FIS.CTE c\n"
-    " WHERE c.id_cte = :id_cte";
 
 using report::FieldItem;
 using report::LabelItem;
@@ -192,7 +185,6 @@ void TF_eDoc::criarCartaFrete()
     Q_VerificaFat_NFe_CTe = CriaConsultaTela(this, QStringLiteral("Q_VerificaFat_NFe_CTe"), QString::fromUtf8(kSqlVerificaFatNFeCTe));
     Q_VerificaControle = CriaConsultaTela(this, QStringLiteral("Q_VerificaControle"), QString::fromUtf8(kSqlVerificaControle));
     Q_VerificaControle->BeforeOpen = [this](db::Dataset& q) { Q_VerificaControleBeforeOpen(q); };
-    Q_Observacoes = CriaConsultaTela(this, QStringLiteral("Q_Observacoes"), QString::fromUtf8(kSqlObservacoes));
 
     ppCartaFrete = std::make_shared<report::Report>();
     report::Report& carta = *ppCartaFrete;
@@ -560,10 +552,8 @@ void TF_eDoc::btnObservacoesViagemClick(QObject*)
     if (!validarObservacoesCTe(selecao))
         throw ui::Abort();
     selecao.First();
-    Q_Observacoes->Close();
-    Q_Observacoes->ParamByName(QStringLiteral("id_cte")).SetAsFloat(selecao.FieldByName(QStringLiteral("id_cte")).AsFloat());
-    Q_Observacoes->Open();
-    mostrarObservacoesEDoc(*this);
+    abrirObservacoes(QVariant(), selecao.FieldByName(QStringLiteral("id_cte")).Value(), QVariant());
+    exibirObservacoes();
 }
 
 void TF_eDoc::Q_VerificaControleBeforeOpen(db::Dataset& q)

@@ -17,7 +17,6 @@ void naoDisponivel()
 } // namespace
 
 void TF_eDoc::imprimirNFe() { naoDisponivel(); }
-db::Dataset* TF_eDoc::selecionarNFe() { return Q_CTeSelecionado; }
 void TF_eDoc::visualizarNFe() { naoDisponivel(); }
 void TF_eDoc::visualizarNFSe() { naoDisponivel(); }
 bool TF_eDoc::verificaSelecaoReenviarEmail(db::Dataset&)
@@ -33,7 +32,6 @@ bool TF_eDoc::verificaSelecaoExportaXml(db::Dataset&)
 }
 void TF_eDoc::exportarXMLNFe(const QString&, const QString&, double) { naoDisponivel(); }
 void TF_eDoc::imprimirMDFe() { naoDisponivel(); }
-db::Dataset* TF_eDoc::selecionarMDFe() { return Q_CTeSelecionado; }
 void TF_eDoc::previewMDFe() { naoDisponivel(); }
 bool TF_eDoc::verificaSelecaoReenviarEmailMDFe(db::Dataset&)
 {
@@ -49,9 +47,6 @@ bool TF_eDoc::verificaSelecaoExportaXMLMDFe(db::Dataset&)
 void TF_eDoc::exportarXMLMDFe(const QString&, const QString&) { naoDisponivel(); }
 db::Dataset* TF_eDoc::selecionarNFSe() { return Q_CTeSelecionado; }
 void TF_eDoc::gerenciaReenvioemailsNFSe(db::Dataset&) { naoDisponivel(); }
-
-// The observations editor over Q_Observacoes.
-void mostrarObservacoesEDoc(TF_eDoc&) { naoDisponivel(); }
 
 void abrirInutilizacaoCTe(QWidget*) { naoDisponivel(); }
 void abrirInutilizacaoEDoc(QWidget*, int) { naoDisponivel(); }

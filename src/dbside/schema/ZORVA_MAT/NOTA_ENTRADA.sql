@@ -14,6 +14,7 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     MODELO                   VARCHAR2(2),
     UF                       VARCHAR2(2),
     DATA_EMISSAO             DATE,
+    OBSERVACOES_ADICIONAIS   VARCHAR2(4000),
     -- The freight letter the note was made for.
     SEQUENCIAL_CARTA_FRETE   NUMBER(10)
 );
