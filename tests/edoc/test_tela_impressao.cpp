@@ -3,6 +3,8 @@
 // of a trip's invoicing and the routing of the documents button.
 #include "TelaEDocFixture.h"
 
+#include "database/FaultInjector.h"
+
 #include "main/CaseName.h"
 
 #include "edoc/ServicosDocumentos.h"
@@ -320,6 +322,50 @@ TEST_F(CartaFreteCTe, PrimeiraImpressaoTemTresViasERegistraEReimpressaoEhRascunh
     EXPECT_EQ(registros(id), 2);
 }
 
+// The log rows of a first printing are written together: a failure at any of them leaves the
+// database as before, prints nothing and says so once; printing again logs every letter.
+class FalhaNoRegistroDaCarta : public CartaFreteCTe, public testing::WithParamInterface<int> {};
+
+TEST_P(FalhaNoRegistroDaCarta, NadaFicaENadaImprimeAteANovaTentativa)
+{
+    const auto comCartaApos = [&](qint64 depois) {
+        return db.scalar(QStringLiteral("SELECT MIN(c.ID_CTE) FROM ZORVA_FIS.CTE c JOIN ZORVA_FIS.CTE_CARTA_FRETE f ON f.ID_CTE = c.ID_CTE "
+                                        "WHERE c.CODIGO_EMPRESA = 1 AND c.CHAVE_ACESSO IS NOT NULL AND c.ID_CTE > :d"),
+                         {{"d", depois}})
+            .toLongLong();
+    };
+    const qint64 primeira = comCartaApos(0);
+    const QList<qint64> duas{primeira, comCartaApos(primeira)};
+    ASSERT_GT(duas[1], 0);
+    for (qint64 id : duas)
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", id}});
+    entregar(duas);
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    int impressoes = 0;
+    abrir([&](test::FormDriver&) {
+        marcar(duas);
+        tela->imprimirRelatorioDireto = [&](report::Report&) { ++impressoes; };
+        interacao.acknowledge(QStringLiteral("Não foi possível registrar a impressão da Carta Frete!"));
+        falhas.failAt(GetParam());
+        try {
+            tela->imprimeCartaFrete(true);
+        } catch (const ui::Abort&) {
+        }
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(impressoes, 0);
+        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+        falhas.clear();
+        tela->imprimeCartaFrete(true);
+    });
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(registros(duas[0]), 1);
+    EXPECT_EQ(registros(duas[1]), 1);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaEscrita, FalhaNoRegistroDaCarta, testing::Values(1, 2), test::CaseName());
+
 TEST_F(CartaFreteCTe, ComCiotViraContratoDeTransportes)
 {
     const qint64 id = comCarta();
@@ -351,6 +397,40 @@ TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_PEDIDO = 99002")).isNull());
     EXPECT_TRUE(coluna(ids[0], "ID_CTE_VIAGEM").isEmpty());
 }
+
+// The undo of one CT-e is one block: a failure at either of its writes leaves the trip as it was.
+class FalhaAoDesfazer : public CartaFreteCTe, public testing::WithParamInterface<int> {};
+
+TEST_P(FalhaAoDesfazer, ViagemFicaComoEstavaEANovaTentativaSolta)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM (ID_CTE_VIAGEM) VALUES (777)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE) VALUES (99002, 777, :id)"),
+            {{"id", ids[0]}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ID_CTE_VIAGEM = 777 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    abrir([&](test::FormDriver&) {
+        marcar(ids);
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja desfazer o faturamento"));
+        interacao.acknowledge(test::FaultInjector::message());
+        falhas.failAt(GetParam());
+        tela->btnDesfazerFaturamentoCTe->click();
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+        EXPECT_TRUE(tela->btnEnvia->isEnabled());
+        falhas.clear();
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja desfazer o faturamento"));
+        interacao.acknowledge(QStringLiteral("Processamento Concluído!"));
+        tela->btnDesfazerFaturamentoCTe->click();
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_PEDIDO = 99002")).isNull());
+    EXPECT_TRUE(coluna(ids[0], "ID_CTE_VIAGEM").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaEscrita, FalhaAoDesfazer, testing::Values(1, 2), test::CaseName());
 
 // ---- Documents button ----
 

@@ -7,6 +7,7 @@
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/report/DatasetSource.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Abort.h"
@@ -164,6 +165,24 @@ void montarVia(report::Band& banda, int via, double topo)
     corte.style = report::LineStyle::Dash;
 }
 
+// The print log rows of every letter of the query, all or none: a letter whose printing could not
+// be logged is not printed. The failure is told here, once.
+bool registrarImpressoes(TF_eDoc& tela, db::Dataset& cartas)
+{
+    try {
+        db::TransactionGuard transacao(BaseDados());
+        for (cartas.First(); !cartas.Eof(); cartas.Next())
+            tela.registrarImpressaoCartaFrete(cartas.FieldByName(QStringLiteral("SEQUENCIAL_CARTA_FRETE")).AsFloat());
+        transacao.commit();
+        return true;
+    } catch (const std::exception& e) {
+        ui::MessageDlg(QStringLiteral("Não foi possível registrar a impressão da Carta Frete!\n")
+                           + MensagemErroPacote(QString::fromUtf8(e.what())),
+                       ui::mtError, ui::mbOK);
+        return false;
+    }
+}
+
 void marcasRascunho(report::Report& relatorio, bool visiveis)
 {
     for (int via = 1; via <= 3; ++via)
@@ -289,8 +308,8 @@ void TF_eDoc::imprimeCartaFrete(bool p_imprimir)
         Q_CartaFrete->Close();
         Q_CartaFrete->Open();
         if (!Q_CartaFrete->IsEmpty()) {
-            for (Q_CartaFrete->First(); !Q_CartaFrete->Eof(); Q_CartaFrete->Next())
-                registrarImpressaoCartaFrete(Q_CartaFrete->FieldByName(QStringLiteral("SEQUENCIAL_CARTA_FRETE")).AsFloat());
+            if (!registrarImpressoes(*this, *Q_CartaFrete))
+                throw ui::Abort();
             report::bindDataset(*ppCartaFrete, QStringLiteral("CartaFrete"), *Q_CartaFrete);
             marcasRascunho(*ppCartaFrete, false);
             exibirCartaFrete(p_imprimir);
@@ -329,9 +348,8 @@ void TF_eDoc::reimprimirCartaFrete(bool p_imprimir)
         if (ui::Interaction::instance().message(pergunta) != ui::mrYes)
             return;
         rascunho = pergunta.checked;
-        if (!rascunho)
-            for (Q_CartaFreteImpressa->First(); !Q_CartaFreteImpressa->Eof(); Q_CartaFreteImpressa->Next())
-                registrarImpressaoCartaFrete(Q_CartaFreteImpressa->FieldByName(QStringLiteral("SEQUENCIAL_CARTA_FRETE")).AsFloat());
+        if (!rascunho && !registrarImpressoes(*this, *Q_CartaFreteImpressa))
+            return;
     }
     marcasRascunho(*ppCartaFrete, rascunho);
     report::bindDataset(*ppCartaFrete, QStringLiteral("CartaFrete"), *Q_CartaFreteImpressa);
