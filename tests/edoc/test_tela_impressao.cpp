@@ -278,6 +278,19 @@ protected:
                          {{"id", id}})
             .toInt();
     }
+    // The CT-e invoiced from trip 777's order 99002.
+    void naViagem(qint64 id)
+    {
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM (ID_CTE_VIAGEM) VALUES (777)"));
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE) VALUES (99002, 777, :id)"),
+                {{"id", id}});
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ID_CTE_VIAGEM = 777 WHERE ID_CTE = :id"), {{"id", id}});
+    }
+    bool foraDaViagem(qint64 id)
+    {
+        return db.scalar(QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_PEDIDO = 99002")).isNull()
+               && coluna(id, "ID_CTE_VIAGEM").isEmpty();
+    }
     QStringList imprimir(qint64 id, const std::function<void()>& roteiro = {})
     {
         QStringList textos;
@@ -383,10 +396,7 @@ TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
 {
     const QList<qint64> ids = emDigitacao(1);
     entregar(ids);
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM (ID_CTE_VIAGEM) VALUES (777)"));
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE) VALUES (99002, 777, :id)"),
-            {{"id", ids[0]}});
-    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ID_CTE_VIAGEM = 777 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    naViagem(ids[0]);
     abrir([&](test::FormDriver&) {
         interacao.answer(ui::mrYes, QStringLiteral("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?"));
         interacao.acknowledge(QStringLiteral("Processamento Concluído!"));
@@ -394,8 +404,7 @@ TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
         tela->btnDesfazerFaturamentoCTe->click();
     });
     EXPECT_TRUE(interacao.scriptDone());
-    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_PEDIDO = 99002")).isNull());
-    EXPECT_TRUE(coluna(ids[0], "ID_CTE_VIAGEM").isEmpty());
+    EXPECT_TRUE(foraDaViagem(ids[0]));
 }
 
 // The undo of one CT-e is one block: a failure at either of its writes leaves the trip as it was.
@@ -405,10 +414,7 @@ TEST_P(FalhaAoDesfazer, ViagemFicaComoEstavaEANovaTentativaSolta)
 {
     const QList<qint64> ids = emDigitacao(1);
     entregar(ids);
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM (ID_CTE_VIAGEM) VALUES (777)"));
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE) VALUES (99002, 777, :id)"),
-            {{"id", ids[0]}});
-    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ID_CTE_VIAGEM = 777 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    naViagem(ids[0]);
     const test::Snapshot antes = test::snapshot(db);
     test::FaultInjector falhas(db);
     abrir([&](test::FormDriver&) {
@@ -426,8 +432,7 @@ TEST_P(FalhaAoDesfazer, ViagemFicaComoEstavaEANovaTentativaSolta)
         tela->btnDesfazerFaturamentoCTe->click();
     });
     EXPECT_TRUE(interacao.scriptDone());
-    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_PEDIDO = 99002")).isNull());
-    EXPECT_TRUE(coluna(ids[0], "ID_CTE_VIAGEM").isEmpty());
+    EXPECT_TRUE(foraDaViagem(ids[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaEscrita, FalhaAoDesfazer, testing::Values(1, 2), test::CaseName());
