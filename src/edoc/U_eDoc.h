@@ -421,6 +421,8 @@ public:
     QString sql_impressao_duplicata;
     QString FSQLPlugBoleto;
     void btnDocumentosClick(QObject* Sender);
+    // The invoice pages' papers: duplicates by the imprime_duplicata setting, then boletos.
+    void imprimirDocumentosFinanceiros();
     QString buscarTipoRemessa();
     void atualizarNotasPlugBoleto();
     void restaurarSQLPlugBoleto();

@@ -474,21 +474,24 @@ struct Remessa {
     QStringList modelos;
 };
 
-class RoteamentoDocumentos : public ImpressaoCTe, public testing::WithParamInterface<Remessa> {
+// The boleto and document-model services replaced by the fakes above.
+class ComServicosFalsos : public ImpressaoCTe {
 protected:
-    RoteamentoDocumentos()
+    ComServicosFalsos()
     {
         ServicoTela<ServicoBoleto>::Registra([](QWidget*) { return std::make_unique<BoletoFake>(); });
         ServicoTela<ServicoModelosDocumento>::Registra([](QWidget*) { return std::make_unique<ModelosFake>(); });
         BoletoFake::chamadas.clear();
         ModelosFake::chamadas.clear();
     }
-    ~RoteamentoDocumentos() override
+    ~ComServicosFalsos() override
     {
         ServicoTela<ServicoBoleto>::Registra({});
         ServicoTela<ServicoModelosDocumento>::Registra({});
     }
 };
+
+class RoteamentoDocumentos : public ComServicosFalsos, public testing::WithParamInterface<Remessa> {};
 
 TEST_P(RoteamentoDocumentos, TipoDeRemessaDaContaEscolheOCaminho)
 {
@@ -519,6 +522,71 @@ INSTANTIATE_TEST_SUITE_P(
         Remessa{"SM", "SM", {}, {"companheiros"}},
         Remessa{"SemTipo", nullptr, {}, {"companheiros"}},
         Remessa{"Outro", "XX", {}, {}}),
+    zorva::test::CaseName());
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// The invoice pages: the duplicate print follows the setting imprime_duplicata.
+struct LayoutDuplicata {
+    const char* nome;
+    const char* layout;
+    QStringList boletos;   // calls of the boleto generator
+    bool rotina;           // the customer routine ran
+    const char* mensagem;  // the message shown, or null
+};
+
+class DuplicataPorLayout : public ComServicosFalsos, public testing::WithParamInterface<LayoutDuplicata> {};
+
+TEST_P(DuplicataPorLayout, LayoutEscolheAImpressao)
+{
+    const LayoutDuplicata& caso = GetParam();
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+              {{"ID_NOTA_FISCAL", 9101}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 9101}});
+    db.insert(QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"), {{"CODIGO_ESPECIE", 991}, {"DESCRICAO", "Carteira"}, {"TIPO", "CA"}});
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 9101}, {"ID_NOTA_FISCAL", 9101}, {"ESPECIE_COBRANCA", 991}});
+    if (db.count(QStringLiteral("ZORVA.CONFIG_ZORVA")) == 0)
+        db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"CODIGO_PAIS_EMPRESA", 1058}});
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET IMPRIME_DUPLICATA = :l"), {{"l", QString::fromLatin1(caso.layout)}});
+    bool rodou = false;
+    RotinasImpressao::registra(QStringLiteral("EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE"), [&](TF_eDoc& t) { rodou = &t == tela.get(); });
+    abrir([&](test::FormDriver& f) {
+        tela->TabSheetNFe->setTabVisible(true);
+        tela->TabSheetCTe->setTabVisible(false);
+        tela->PageControl1->setActivePage(tela->TabSheetNFe);
+        ASSERT_FALSE(tela->verificaPaginaCTe());
+        LimpaClausulaIn(1);
+        GravaClausulaIn(1, 9101.0);
+        // The invoice page's own list would enable the button with its ticks; here key 1 is written.
+        tela->btnDocumentos->setEnabled(true);
+        if (caso.mensagem)
+            interacao.acknowledge(QString::fromUtf8(caso.mensagem));
+        f.click(QStringLiteral("btnDocumentos"));
+        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+    });
+    RotinasImpressao::remove(QStringLiteral("EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE"));
+    EXPECT_EQ(BoletoFake::chamadas, caso.boletos);
+    EXPECT_EQ(rodou, caso.rotina);
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA.CLAUSULA_IN"), QStringLiteral("CHAVE IN (7, 8, 9)")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, DuplicataPorLayout,
+    testing::Values(
+        LayoutDuplicata{"Vazio", "", {}, false, nullptr},
+        LayoutDuplicata{"Padrao", "PADRAO", {"duplicata"}, false, nullptr},
+        LayoutDuplicata{"PadraoMinusculo", "padrao", {"duplicata"}, false, nullptr},
+        LayoutDuplicata{"RotinaRegistrada", "EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE", {}, true, nullptr},
+        LayoutDuplicata{"RotinaAusente", "EX_IMPRESSAO_DUPLICATA_MOLDARIVEN", {}, false,
+                        "Não foi possível executar a impressão da(s) duplicata(s)!"},
+        LayoutDuplicata{"NaoHomologado", "MODELO_X", {}, false,
+                        "Layout de Duplicata (MODELO_X) não homologado para o eDoc! Verifique os parametros de configuração do sistema."}),
     zorva::test::CaseName());
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
 
+#include <algorithm>
+
 namespace zorva {
 
 namespace {
@@ -26,6 +28,24 @@ const char* const kSqlParametrosPlugBoleto =
     "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE cc ON cc.sequencial_conta_corrente = t.seq_conta_corrente_default\n"
     " WHERE ct.id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1)\n"
     " ORDER BY t.sequencial_titulo_receber";
+
+// The outgoing notes of the invoices of key 7, newest first; a note whose charge species (the
+// order's, else the note's) is of type "CA" is printed as a duplicate.
+const char* const kSqlDocumentosFinanceiros =
+    "SELECT nf.codigo_empresa, 0 vovuvoru,\n"
+    "       CASE WHEN NVL(ep.tipo, ec.tipo) = 'CA' THEN 'S' ELSE 'N' END duplicata,\n"
+    "       n.sequencial_nota sequencial_nota_saida, n.sequencial_romaneio, '' distribuir\n"
+    "  FROM ZORVA_MAT.NOTA_SAIDA n\n"
+    "  JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = n.id_nota_fiscal\n"
+    "  LEFT JOIN ZORVA_VEN.PEDIDO p ON p.numero_pedido = n.numero_pedido\n"
+    "  LEFT JOIN ZORVA_FIN.ESPECIE_COBRANCA ep ON ep.codigo_especie = p.especie_cobranca\n"
+    "  LEFT JOIN ZORVA_FIN.ESPECIE_COBRANCA ec ON ec.codigo_especie = n.especie_cobranca\n"
+    " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 7)\n"
+    " ORDER BY n.sequencial_nota DESC";
+
+// Customer duplicate prints the setting may name.
+const char* const kRotinasDuplicata[] = {"EX_EDOC_IMPRESSAO_DUPLICATA_MOLDARIVEN", "EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE",
+                                         "EX_IMPRESSAO_DUPLICATA_MOLDARIVEN"};
 
 const char* const kSqlSolicitaPlugBoleto =
     "SELECT t.sequencial_titulo_receber, t.valor, t.id_integracao_plugboleto\n"
@@ -104,14 +124,72 @@ void TF_eDoc::btnDocumentosClick(QObject*)
             Q_CartaFreteImpressa->Open();
             geraNotaEntradaCartaFrete();
         } else {
-            // The invoice pages come with their own branch: the boletos of their invoices.
-            gerarBoletosLocais(*selecionarNFe(), opVisualizar);
+            imprimirDocumentosFinanceiros();
         }
     } catch (...) {
         habilitarBotoes(true, false);
         throw;
     }
     habilitarBotoes(true, false);
+}
+
+void TF_eDoc::imprimirDocumentosFinanceiros()
+{
+    LimpaClausulaIn(7);
+    db::Dataset& notas = *selecionarNFe();
+    for (notas.First(); !notas.Eof(); notas.Next())
+        GravaClausulaIn(7, notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
+    const std::unique_ptr<db::Dataset> financeiros(
+        CriaConsultaTela(nullptr, QStringLiteral("Q_Documentos_Financeiros"), QString::fromUtf8(kSqlDocumentosFinanceiros)));
+    financeiros->Open();
+    if (financeiros->IsEmpty()) {
+        LimpaClausulaIn(7);
+        return;
+    }
+    const double empresa = financeiros->FieldByName(QStringLiteral("codigo_empresa")).AsFloat();
+    sql_impressao_duplicata = escolherSqlDuplicata(RamoAtividadeEmpresa(qint64(empresa)),
+                                                   financeiros->FieldByName(QStringLiteral("vovuvoru")).AsInteger(),
+                                                   financeiros->FieldByName(QStringLiteral("distribuir")).AsString(), 0);
+    LimpaClausulaIn(8);
+    LimpaClausulaIn(9);
+    bool duplicatas = false;
+    bool boletos = false;
+    for (financeiros->First(); !financeiros->Eof(); financeiros->Next()) {
+        const bool duplicata = financeiros->FieldByName(QStringLiteral("duplicata")).AsString() == QLatin1String("S");
+        GravaClausulaIn(duplicata ? 8 : 9, financeiros->FieldByName(QStringLiteral("sequencial_nota_saida")).AsFloat());
+        (duplicata ? duplicatas : boletos) = true;
+    }
+    const auto gerador = ServicoTela<ServicoBoleto>::Cria(this);
+    const auto limpar = [] {
+        for (int chave : {7, 8, 9})
+            LimpaClausulaIn(chave);
+    };
+    try {
+        if (duplicatas) {
+            const QString layout = ValorConfiguracao(QStringLiteral("imprime_duplicata")).toString().trimmed().toUpper();
+            const bool cliente = std::any_of(std::begin(kRotinasDuplicata), std::end(kRotinasDuplicata),
+                                             [&](const char* nome) { return layout == QLatin1String(nome); });
+            if (layout == QLatin1String("PADRAO"))
+                gerador->visualizarDuplicataPadrao(empresa);
+            else if (cliente) {
+                if (const RotinasImpressao::Rotina rotina = RotinasImpressao::busca(layout))
+                    rotina(*this);
+                else
+                    ui::MessageDlg(QStringLiteral("Não foi possível executar a impressão da(s) duplicata(s)!"), ui::mtError, ui::mbOK);
+            } else if (!layout.isEmpty()) {
+                ui::MessageDlg(QStringLiteral("Layout de Duplicata (") + layout
+                                   + QStringLiteral(") não homologado para o eDoc! Verifique os parametros de configuração do sistema."),
+                               ui::mtWarning, ui::mbOK);
+                throw ui::Abort();
+            }
+        }
+        if (boletos && verificarHomologacaoBoletos())
+            gerador->GerenciarGeracaoBoleto(empresa, false, opVisualizar, true, false);
+    } catch (...) {
+        limpar();
+        throw;
+    }
+    limpar();
 }
 
 void TF_eDoc::enviarBoletosPlugBoleto()

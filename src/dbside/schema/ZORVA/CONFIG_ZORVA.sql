@@ -6,5 +6,8 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     UTILIZA_WEBSERVICE_CEP    VARCHAR2(1),
     CONDICAO_PAGAMENTO_VISTA  NUMBER(10),
     CODIGO_FUNCAO_MOTORISTA   NUMBER(10),
-    CODIGO_PAIS_EMPRESA       NUMBER(4)
+    CODIGO_PAIS_EMPRESA       NUMBER(4),
+    -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
+    -- the name of a customer print routine.
+    IMPRIME_DUPLICATA         VARCHAR2(60)
 );
