@@ -65,6 +65,31 @@ protected:
                 r << p;
         return r;
     }
+    // The CT-e's payer is "another party" (role 4), entity 9901, with one invoicing address.
+    void tomadorComEmail(qint64 id)
+    {
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 4, TOMADOR_ID_ENTIDADE = 9901, "
+                               "TOMADOR_RAZAO_SOCIAL = 'Tomador Teste' WHERE ID_CTE = :id"),
+                {{"id", id}});
+        db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE_EMAIL"),
+                  {{"ID_ENTIDADE_EMAIL", 99001}, {"ID_ENTIDADE", 9901}, {"TIPO_MAIL", "FA"}, {"EMAIL", "fatura@tomador.com.br"}});
+    }
+    // Previews the ticked CT-es; the text of the one conference report the preview window shows.
+    QString visualizar(const QList<qint64>& ids, std::shared_ptr<report::Report> TF_eDoc::*relatorio, bool contarDeNovo = false)
+    {
+        const QString arquivo = pasta.path() + QStringLiteral("/conferencia.pdf");
+        abrir([&](test::FormDriver& f) {
+            interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
+                if (contarDeNovo)
+                    vContadorDacte = 0;
+                ((*tela).*relatorio)->exportPdf(arquivo);
+                p.close();
+            });
+            marcar(ids);
+            f.click(QStringLiteral("btnPreview"));
+        });
+        return textoPdf(arquivo);
+    }
     QTemporaryDir pasta;
 };
 
@@ -153,11 +178,7 @@ TEST_F(ImpressaoCTe, EmailPostaOCorpoCodificadoEmUmaLinha)
 {
     const QList<qint64> ids = autorizados(1);
     entregar(ids);
-    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 4, TOMADOR_ID_ENTIDADE = 9901, "
-                           "TOMADOR_RAZAO_SOCIAL = 'Tomador Teste' WHERE ID_CTE = :id"),
-            {{"id", ids[0]}});
-    db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
-                           "VALUES (99001, 9901, 'FA', 'fatura@tomador.com.br')"));
+    tomadorComEmail(ids[0]);
     QStringList verdes;
     abrir([&](test::FormDriver& f) {
         interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da CTe?"));
@@ -180,9 +201,7 @@ TEST_F(ImpressaoCTe, EmailSemOkEhFalhaNoLog)
 {
     const QList<qint64> ids = autorizados(1);
     entregar(ids);
-    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 4, TOMADOR_ID_ENTIDADE = 9901 WHERE ID_CTE = :id"), {{"id", ids[0]}});
-    db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
-                           "VALUES (99001, 9901, 'FA', 'x@y.com')"));
+    tomadorComEmail(ids[0]);
     fakes::FakeAnswer recusa;
     recusa.body = "Servidor de email indisponivel";
     manager.inject(QStringLiteral("cte"), QStringLiteral("email"), recusa);
@@ -241,22 +260,70 @@ TEST_F(ImpressaoCTe, ConferenciaDeCTeEmDigitacaoTemAMarcaSemValorFiscal)
 {
     const QList<qint64> ids = emDigitacao(1);
     entregar(ids);
-    const QString arquivo = pasta.path() + QStringLiteral("/conferencia.pdf");
-    abrir([&](test::FormDriver& f) {
-        interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
-            tela->DacteConferencia->exportPdf(arquivo);
-            p.close();
-        });
-        marcar(ids);
-        f.click(QStringLiteral("btnPreview"));
-    });
-    const QString texto = textoPdf(arquivo);
+    const QString texto = visualizar(ids, &TF_eDoc::DacteConferencia);
     EXPECT_TRUE(texto.contains(QStringLiteral("Documento"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Valor Fiscal")));
     EXPECT_TRUE(texto.contains(coluna(ids[0], "NUMERO_DOCUMENTO")));
     EXPECT_TRUE(texto.contains(coluna(ids[0], "REMETENTE_RAZAO_SOCIAL")));
     EXPECT_TRUE(texto.contains(coluna(ids[0], "DESTINATARIO_RAZAO_SOCIAL")));
     EXPECT_TRUE(pedidos("imprime").isEmpty());
+}
+
+TEST_F(ImpressaoCTe, FolhaDaConferenciaContaOsCTesDaVisualizacao)
+{
+    const QList<qint64> ids = emDigitacao(2);
+    entregar(ids);
+    // The sheet label as the preview window shows it: the count starts with the preview.
+    const QString texto = visualizar(ids, &TF_eDoc::DacteConferencia, true);
+    EXPECT_TRUE(texto.contains(QStringLiteral("1/1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1/2")));
+}
+
+TEST_F(ImpressaoCTe, DocumentoManualVaiParaOConhecimentoDeConferencia)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CATEGORIA_CTE SET DOCUMENTO_MANUAL = 1 WHERE ID_CATEGORIA_CTE = "
+                           "(SELECT ID_CATEGORIA_CTE FROM ZORVA_FIS.CTE WHERE ID_CTE = :id)"),
+            {{"id", ids[0]}});
+    const QString texto = visualizar(ids, &TF_eDoc::ppRCT);
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Conhecimento Transporte"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor Fiscal")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "NUMERO_DOCUMENTO")));
+}
+
+TEST_F(ImpressaoCTe, PastaQueNaoSeGravaFicaNoLogEOCTeComoEstava)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    fakes::FakeAnswer resposta;
+    resposta.body = "<cteProc/>";
+    manager.inject(QStringLiteral("cte"), QStringLiteral("xml"), resposta);
+    const QString semPasta = pasta.path() + QStringLiteral("/nao/existe");
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Exportar o XML?"));
+        interacao.chooseFolder(semPasta);
+        interacao.acknowledge(QStringLiteral("Problemas ao exportar XML!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnExporta"));
+        EXPECT_TRUE(tela->RichProgresso->Lines().join(QLatin1Char('\n')).contains(QStringLiteral("Não foi possível gravar o arquivo")));
+        EXPECT_TRUE(linhas(ui::clGreen).isEmpty());
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("A"));
+}
+
+TEST_F(ImpressaoCTe, InutilizaNaPaginaDoCTeAbreOSeuDialogo)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        // Until the voiding dialogs arrive, their stand-in says so.
+        interacao.acknowledge(QStringLiteral("Não disponível nesta versão."));
+        f.click(QStringLiteral("btnInutiliza"));
+    });
+    EXPECT_TRUE(interacao.scriptDone());
 }
 
 // ---- Freight letter ----
