@@ -15,30 +15,45 @@ namespace zorva {
 
 namespace {
 
+// One row per loading list of the invoices of key 1, a transhipped list counted as its master;
+// the notes of a master are its own and those of its transhipped lists.
+#define EDOC_NOTAS_DA_LISTA                                                                                     \
+    "(n.sequencial_romaneio = r.sequencial_romaneio OR n.sequencial_romaneio IN (SELECT y.sequencial_romaneio " \
+    "FROM ZORVA_VEN.ROMANEIO y WHERE y.sequencial_romaneio_mestre = r.sequencial_romaneio))"
 const char* const kSqlRomaneioMonitoramento =
     "SELECT r.sequencial_romaneio, NVL(t.utiliza_sistema_monitoramento, 0) utiliza_sistema_monitoramento,\n"
-    "       (SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA n WHERE n.sequencial_romaneio = r.sequencial_romaneio\n"
+    "       (SELECT COUNT(*) FROM ZORVA_VEN.ROMANEIO x WHERE x.sequencial_romaneio_mestre = r.sequencial_romaneio)\n"
+    "           possui_romaneio_transbordo,\n"
+    "       (SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA n WHERE " EDOC_NOTAS_DA_LISTA "\n"
     "           AND NVL(n.situacao, 'G') = 'G') possui_nota_pendentes,\n"
-    "       (SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA n WHERE n.sequencial_romaneio = r.sequencial_romaneio\n"
+    "       (SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA n WHERE " EDOC_NOTAS_DA_LISTA "\n"
     "           AND n.situacao = 'I') possui_nota_aprovadas,\n"
     "       NVL(r.status_monitoramento, 'P') status_monitoramento, r.protocolo_envio_moni\n"
     "  FROM ZORVA_VEN.ROMANEIO r\n"
     "  LEFT JOIN ZORVA_VEN.TRANSPORTADORA t ON t.sequencial_transportadora = r.sequencial_transportadora\n"
-    " WHERE r.sequencial_romaneio IN (SELECT n.sequencial_romaneio FROM ZORVA_MAT.NOTA_SAIDA n\n"
-    "                                  WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1))";
+    " WHERE r.sequencial_romaneio IN (\n"
+    "       SELECT CASE WHEN NVL(x.transbordo_carga, 0) = 1 THEN x.sequencial_romaneio_mestre ELSE x.sequencial_romaneio END\n"
+    "         FROM ZORVA_VEN.ROMANEIO x\n"
+    "        WHERE x.sequencial_romaneio IN (SELECT n.sequencial_romaneio FROM ZORVA_MAT.NOTA_SAIDA n\n"
+    "               WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1)))\n"
+    " ORDER BY r.sequencial_romaneio";
+#undef EDOC_NOTAS_DA_LISTA
 
 const char* const kSqlRomaneioSafeTrace =
     "SELECT DISTINCT n.sequencial_romaneio FROM ZORVA_MAT.NOTA_SAIDA n\n"
-    " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1) AND n.situacao = 'I'";
+    " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1) AND n.situacao = 'I'\n"
+    " ORDER BY 1";
 
 const char* const kSqlParametrosVendas =
     "SELECT p.codigo_empresa, p.id_documento_termo_compromisso FROM ZORVA_VEN.PARAMETROS p\n"
     " WHERE p.codigo_empresa = :codigo_empresa";
 
+// The company of the active page's current row; the session's company while that page has no list.
 double empresaAtiva(TF_eDoc& tela)
 {
     db::Dataset* ativa = tela.retornarQueryAtiva();
-    return ativa && ativa->Active() && !ativa->IsEmpty() ? ativa->FieldByName(QStringLiteral("codigo_empresa")).AsFloat() : 0;
+    return ativa && ativa->Active() && !ativa->IsEmpty() ? ativa->FieldByName(QStringLiteral("codigo_empresa")).AsFloat()
+                                                        : double(EmpresaAtual());
 }
 
 db::Dataset& consulta(TF_eDoc& tela, db::Dataset*& q, const char* nome, const char* sql)

@@ -10,6 +10,8 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     NOTA_SAIDA           NUMBER(10),
     CODIGO_PDV           NUMBER(10),
     CHAVE_ACESSO_NFE     VARCHAR2(44),
-    OBSERVACOES_CORPO    VARCHAR2(4000)
+    OBSERVACOES_CORPO    VARCHAR2(4000),
+    -- The note's electronic state: "G" generated, "I" issued (authorised), "C" cancelled.
+    SITUACAO             VARCHAR2(1)
 );
 CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

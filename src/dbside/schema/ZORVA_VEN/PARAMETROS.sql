@@ -15,5 +15,7 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
     NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
     -- 1: the freight letter prints the issuer's header only on transport contracts (CIOT).
-    RETIRAR_CABECALHO_CARTA_FRETE NUMBER(1)
+    RETIRAR_CABECALHO_CARTA_FRETE NUMBER(1),
+    -- The document model of the commitment term of loading lists.
+    ID_DOCUMENTO_TERMO_COMPROMISSO NUMBER(10)
 );

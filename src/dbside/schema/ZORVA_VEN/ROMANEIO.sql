@@ -5,5 +5,10 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     PLACA_CARRETA                VARCHAR2(10),
     PLACA_CARRETA2               VARCHAR2(10),
     TRANSBORDO_CARGA             NUMBER(1),
-    SEQUENCIAL_ROMANEIO_MESTRE   NUMBER(10)
+    SEQUENCIAL_ROMANEIO_MESTRE   NUMBER(10),
+    -- The carrier, and the list's trip at the trip-monitoring service: "P" pending (also when
+    -- null), "A" sent, "M" in monitoring, "C" cancelled; the protocol of the send.
+    SEQUENCIAL_TRANSPORTADORA    NUMBER(10),
+    STATUS_MONITORAMENTO         VARCHAR2(1),
+    PROTOCOLO_ENVIO_MONI         VARCHAR2(60)
 );
