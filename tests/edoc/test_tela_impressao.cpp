@@ -1,6 +1,7 @@
 // The print, preview, e-mail and XML export buttons of the CT-e page against the fake manager,
 // the DACTE conference print of CT-es in typing, the freight letter with its print log, the undo
 // of a trip's invoicing and the routing of the documents button.
+#include "ServicoFalso.h"
 #include "TelaEDocFixture.h"
 
 #include "database/FaultInjector.h"
@@ -546,16 +547,11 @@ class ComServicosFalsos : public ImpressaoCTe {
 protected:
     ComServicosFalsos()
     {
-        ServicoTela<ServicoBoleto>::Registra([](QWidget*) { return std::make_unique<BoletoFake>(); });
-        ServicoTela<ServicoModelosDocumento>::Registra([](QWidget*) { return std::make_unique<ModelosFake>(); });
         BoletoFake::chamadas.clear();
         ModelosFake::chamadas.clear();
     }
-    ~ComServicosFalsos() override
-    {
-        ServicoTela<ServicoBoleto>::Registra({});
-        ServicoTela<ServicoModelosDocumento>::Registra({});
-    }
+    ServicoFalso<ServicoBoleto, BoletoFake> boletos;
+    ServicoFalso<ServicoModelosDocumento, ModelosFake> modelos;
 };
 
 class RoteamentoDocumentos : public ComServicosFalsos, public testing::WithParamInterface<Remessa> {};

@@ -1,5 +1,6 @@
 // The loading lists' follow-up steps: the trip sent to monitoring and cancelled there, the
 // traceability send and the commitment term, against fakes of the integrations.
+#include "ServicoFalso.h"
 #include "TelaEDocFixture.h"
 
 #include "edoc/ServicosDocumentos.h"
@@ -40,17 +41,12 @@ class Monitoramento : public TelaEDocFixture {
 protected:
     Monitoramento()
     {
-        ServicoTela<ServicoLogistica>::Registra([](QWidget*) { return std::make_unique<LogisticaFake>(); });
-        ServicoTela<ServicoModelosDocumento>::Registra([](QWidget*) { return std::make_unique<ModelosFake>(); });
         LogisticaFake::chamadas.clear();
         ModelosFake::impressos.clear();
         db.insert(QStringLiteral("ZORVA_VEN.TRANSPORTADORA"), {{"SEQUENCIAL_TRANSPORTADORA", 801}, {"UTILIZA_SISTEMA_MONITORAMENTO", 1}});
     }
-    ~Monitoramento() override
-    {
-        ServicoTela<ServicoLogistica>::Registra({});
-        ServicoTela<ServicoModelosDocumento>::Registra({});
-    }
+    ServicoFalso<ServicoLogistica, LogisticaFake> logistica;
+    ServicoFalso<ServicoModelosDocumento, ModelosFake> modelos;
     // A loading list of carrier 801 with one invoice (id = list + 1000) in the note state given.
     void romaneio(qint64 id, const char* status, const char* notaSituacao, const QVariant& mestre = {})
     {
