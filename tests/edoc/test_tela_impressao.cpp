@@ -505,6 +505,55 @@ TEST_P(FalhaAoDesfazer, ViagemFicaComoEstavaEANovaTentativaSolta)
 
 INSTANTIATE_TEST_SUITE_P(CadaEscrita, FalhaAoDesfazer, testing::Values(1, 2), test::CaseName());
 
+TEST_F(CartaFreteCTe, AbastecimentoImprimeAsOrdensAbertasDaViagem)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    naViagem(ids[0]);
+    db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"), {{"ID_ENTIDADE", 9950}, {"NOME", "Posto Estrela"}});
+    const struct {
+        int codigo;
+        int completar;
+        double litros;
+        int cancelado;
+    } ordens[] = {{31, 1, 0, 0}, {32, 0, 150, 0}, {33, 0, 80, 1}};
+    for (const auto& o : ordens)
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_ABASTECIMENTO"),
+                  {{"ID_CTE_VIAGEM_ABASTECIMENTO", o.codigo}, {"ID_CTE_VIAGEM", 777}, {"CODIGO", o.codigo},
+                   {"FORNECEDOR_ID_ENTIDADE", 9950}, {"PLACA", "ABC1D23"}, {"COMBUSTIVEL", "DIESEL S10"},
+                   {"QUANTIDADE", o.litros}, {"COMPLETAR_TANQUE", o.completar}, {"CANCELADO", o.cancelado}});
+    QString texto;
+    abrir([&](test::FormDriver&) {
+        marcar(ids);
+        tela->imprimirRelatorioDireto = [&](report::Report& r) {
+            const QString arquivo = pasta.path() + QStringLiteral("/abastecimento.pdf");
+            r.exportPdf(arquivo);
+            texto = textoPdf(arquivo);
+        };
+        tela->previewAbastecimentoViagem(true);
+    });
+    EXPECT_EQ(texto.count(QStringLiteral("ORDEM DE ABASTECIMENTO")), 2) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COMPLETAR O TANQUE")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("150 LITROS")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("80 LITROS"))) << "a cancelled order";
+    EXPECT_TRUE(texto.contains(QStringLiteral("Posto Estrela")));
+}
+
+TEST_F(CartaFreteCTe, AbastecimentoSemOrdensAvisa)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    bool impresso = false;
+    abrir([&](test::FormDriver&) {
+        marcar(ids);
+        tela->imprimirRelatorioDireto = [&](report::Report&) { impresso = true; };
+        interacao.acknowledge(QStringLiteral("Não foi Encontrado Dados para a Impressão!"));
+        tela->previewAbastecimentoViagem(true);
+    });
+    EXPECT_FALSE(impresso);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 // ---- Documents button ----
 
 struct BoletoFake : ServicoBoleto {
