@@ -34,21 +34,6 @@ QString textoPdf(const QString& arquivo)
     return executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
 }
 
-// A one-page PDF holding the text.
-QByteArray pdf(const QString& texto, const QString& pasta)
-{
-    report::Report r;
-    r.detail().height = 20;
-    auto& l = r.detail().add<report::LabelItem>();
-    l.text = texto;
-    l.setGeometry(10, 10, 100, 10);
-    const QString arquivo = pasta + QStringLiteral("/gerado.pdf");
-    r.exportPdf(arquivo);
-    QFile f(arquivo);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 class ImpressaoCTe : public TelaEDocFixture {
 protected:
     QList<qint64> autorizados(int quantos)
@@ -134,14 +119,7 @@ TEST_F(ImpressaoCTe, PreviewMesclaOsPdfsBaixadosEAbreUmSo)
 {
     const QList<qint64> ids = autorizados(2);
     entregar(ids);
-    const QByteArray umaPagina = pdf(QStringLiteral("DACTE"), pasta.path());
-    for (qint64 id : ids)
-        manager.handle(("/pdf/" + chave(id) + ".pdf").toUtf8(), [umaPagina](const fakes::FakeRequest&) {
-            fakes::FakeAnswer a;
-            a.body = umaPagina;
-            a.contentType = "application/pdf";
-            return a;
-        });
+    manager.setServePdfs(true);
     QString mesclado;
     abrir([&](test::FormDriver& f) {
         marcar(ids);
@@ -153,6 +131,8 @@ TEST_F(ImpressaoCTe, PreviewMesclaOsPdfsBaixadosEAbreUmSo)
         verificacao.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), mesclado});
         verificacao.waitForFinished(30000);
         EXPECT_EQ(verificacao.exitCode(), 0);
+        const QString texto = textoPdf(mesclado);
+        EXPECT_LT(texto.indexOf(chave(ids[0])), texto.indexOf(chave(ids[1]))) << "pages in the selection's order";
     });
     EXPECT_TRUE(QFileInfo(mesclado).fileName().startsWith(QStringLiteral("Dactes")));
     const auto previews = pedidos("imprime");

@@ -100,6 +100,13 @@ public:
 
     static const QStringList& operations();
 
+    // ---- Printing: with this on, the PDF address a print answers (url=1) serves a one-page PDF
+    // that holds the document's key; off (the tests' default), that address answers 404 unless a
+    // test handles it. ----
+    void setServePdfs(bool on);
+    // A one-page PDF showing the text (ASCII).
+    static QByteArray onePagePdf(const QString& text);
+
 private:
     FakeAnswer answer(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer dispatch(const QString& kind, const QString& op, const FakeRequest& request);
@@ -130,6 +137,7 @@ private:
     QString mode_ = QStringLiteral("NORMAL");
     int nextLot_ = 1;
     int nextProtocol_ = 1;
+    bool servePdfs_ = false;
 };
 
 // Percent-decoding of a form or query value ("+" is a blank).
