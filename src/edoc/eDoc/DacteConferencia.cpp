@@ -131,7 +131,7 @@ void montarRelatorio(report::Report& r, bool manual)
     report::Group& grupo = r.addGroup(QStringLiteral("ppHeaderBand1"), QStringLiteral("ID_CTE"));
     report::Band& cab = grupo.header;
     cab.name = QStringLiteral("ppHeaderBand1");
-    cab.height = 118;
+    cab.height = 108;
     report::ImageItem& logo = cab.add<report::ImageItem>(QStringLiteral("ppImageLogo"));
     logo.setGeometry(0, 0, 30, 18);
     logo.fit = report::ImageFit::Proportional;
@@ -163,10 +163,13 @@ void montarRelatorio(report::Report& r, bool manual)
     rotulo(cab, QStringLiteral("ppLabelPagina"), QStringLiteral("1/1"), 154, 27, 14);
     quadro(cab, "DATA E HORA DE EMISSÃO", "DATA_EMISSAO", 168, 24, 30);
     quadro(cab, "CHAVE DE ACESSO", "CHAVE_ACESSO", 105, 32, 92);
-    if (!manual)
-        rotulo(cab, {}, QStringLiteral("Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz Autorizadora, "
-                                       "ou em http://www.cte.fazenda.gov.br"),
-               105, 38, 92, 5);
+    if (!manual) {
+        LabelItem& aviso = rotulo(cab, {}, QStringLiteral("Consulta de autenticidade no portal nacional do CT-e, no site da Sefaz "
+                                                          "Autorizadora, ou em http://www.cte.fazenda.gov.br"),
+                                  105, 37, 92, 5);
+        aviso.wordWrap = true;
+        aviso.height = 5;
+    }
 
     quadro(cab, "TIPO DO SERVIÇO", "TIPO_SERVICO_DESCRICAO", 0, 42, 50);
     quadro(cab, "CFOP", "CFOP", 50, 42, 20);
@@ -198,7 +201,6 @@ void montarRelatorio(report::Report& r, bool manual)
     quadro(cab, "VALOR ICMS", "ICMS_VALOR", 85, 98, 30);
     quadro(cab, "% RED. BC CALC.", "ICMS_ALIQUOTA_REDUCAO", 115, 98, 30);
     quadro(cab, "ICMS ST", "CTESUB_VALOR_DOCUMENTO", 145, 98, 30);
-    rotulo(cab, {}, QStringLiteral("COMPONENTES DO VALOR DA PRESTAÇÃO DO SERVIÇO"), 0, 106, largura, 6, true);
     cab.beforePrint = [](report::Band&) {};
 
     // The vehicles and the driver of the CT-e.
@@ -213,6 +215,8 @@ void montarRelatorio(report::Report& r, bool manual)
     campo(det, QStringLiteral("MOTORISTA_CPF"), 175, 3, 22);
 
     report::SubDetail& servicos = r.addSubDetail(QStringLiteral("ppSubServicos"), QStringLiteral("Q_ServicoDacte"));
+    servicos.header.height = 4;
+    rotulo(servicos.header, {}, QStringLiteral("COMPONENTES DO VALOR DA PRESTAÇÃO DO SERVIÇO"), 0, 0, largura, 6, true);
     servicos.detail.height = 4;
     campo(servicos.detail, QStringLiteral("NOME"), 0, 0, 80, 7, QStringLiteral("Q_ServicoDacte"));
     campo(servicos.detail, QStringLiteral("VALOR"), 80, 0, 30, 7, QStringLiteral("Q_ServicoDacte")).displayFormat =
