@@ -115,6 +115,20 @@ TEST_F(ImpressaoCTe, EmDigitacaoNaoImprimeEAvisaComOsNumeros)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+TEST_F(ImpressaoCTe, EmContingenciaFsdaOManagerImprimeAntesDaAutorizacao)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'P', FORMA_EMISSAO = 5 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    abrir([&](test::FormDriver& f) {
+        interacao.acknowledge(QStringLiteral("Documentos impressos na impressora padrão!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnImprime"));
+    });
+    EXPECT_EQ(pedidos("imprime").size(), 1);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 TEST_F(ImpressaoCTe, PreviewMesclaOsPdfsBaixadosEAbreUmSo)
 {
     const QList<qint64> ids = autorizados(2);
@@ -176,6 +190,22 @@ TEST_F(ImpressaoCTe, EmailPostaOCorpoCodificadoEmUmaLinha)
     EXPECT_EQ(emails[0].body, urlEncodeTX2(texto));
     ASSERT_EQ(verdes.size(), 1);
     EXPECT_EQ(verdes[0], QStringLiteral("E-mail enviado! CTe: ") + numero + QStringLiteral(" ! Destinatário :Tomador Teste"));
+}
+
+TEST_F(ImpressaoCTe, PapelDesconhecidoNaoTemEmailEDizEmVermelho)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    tomadorComEmail(ids[0]);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 9 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da CTe?"));
+        marcar(ids);
+        f.click(QStringLiteral("btnReenvia"));
+        EXPECT_EQ(linhas(ui::clRed), QStringList{QStringLiteral("Não existe email cadastrado para destinatário: , cte :")
+                                                 + coluna(ids[0], "NUMERO_DOCUMENTO")});
+    });
+    EXPECT_TRUE(pedidos("email").isEmpty());
 }
 
 TEST_F(ImpressaoCTe, EmailSemOkEhFalhaNoLog)
@@ -426,6 +456,42 @@ TEST_P(FalhaNoRegistroDaCarta, NadaFicaENadaImprimeAteANovaTentativa)
 }
 
 INSTANTIATE_TEST_SUITE_P(CadaEscrita, FalhaNoRegistroDaCarta, testing::Values(1, 2), test::CaseName());
+
+// Which CT-es get a freight letter: authorised ones, and those issued in a contingency mode before
+// their authorisation; not a normal one still in processing, nor a trip on the carrier's own fleet.
+struct Elegibilidade {
+    const char* nome;
+    const char* situacao;
+    int forma;
+    int frotaPropria;
+    bool imprime;
+};
+
+class CartaFretePorSituacao : public CartaFreteCTe, public testing::WithParamInterface<Elegibilidade> {};
+
+TEST_P(CartaFretePorSituacao, ImprimeSoQuandoPode)
+{
+    const Elegibilidade& caso = GetParam();
+    const qint64 id = comCarta();
+    entregar({id});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = :s, FORMA_EMISSAO = :f, ID_CTE_VIAGEM = 778 WHERE ID_CTE = :id"),
+            {{"s", caso.situacao}, {"f", caso.forma}, {"id", id}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM"), {{"ID_CTE_VIAGEM", 778}, {"SUBCONTRATADO_FROTA_PROPRIA", caso.frotaPropria}});
+    const QStringList textos = imprimir(id, [&] {
+        if (QLatin1String(caso.situacao) == QLatin1String("P") && caso.forma == 1)
+            interacao.acknowledge(QStringLiteral(" Não esta com situação Autorizada! Por favor Verifique."));
+    });
+    EXPECT_EQ(textos.size(), caso.imprime ? 1 : 0);
+    EXPECT_EQ(registros(id), caso.imprime ? 1 : 0);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(CartaFrete, CartaFretePorSituacao,
+                         testing::Values(Elegibilidade{"Autorizado", "A", 1, 0, true},
+                                         Elegibilidade{"ContingenciaEmProcessamento", "P", 5, 0, true},
+                                         Elegibilidade{"NormalEmProcessamento", "P", 1, 0, false},
+                                         Elegibilidade{"FrotaPropria", "A", 1, 1, false}),
+                         zorva::test::CaseName());
 
 TEST_F(CartaFreteCTe, ComCiotViraContratoDeTransportes)
 {
