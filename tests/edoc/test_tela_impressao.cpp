@@ -493,6 +493,23 @@ INSTANTIATE_TEST_SUITE_P(CartaFrete, CartaFretePorSituacao,
                                          Elegibilidade{"FrotaPropria", "A", 1, 1, false}),
                          zorva::test::CaseName());
 
+TEST_F(CartaFreteCTe, TransportadoraSemCabecalhoSoOMostraNoContrato)
+{
+    const qint64 id = comCarta();
+    entregar({id});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET RETIRAR_CABECALHO_CARTA_FRETE = 1 WHERE EMITENTE_ID_ENTIDADE = "
+                           "(SELECT EMITENTE_ID_ENTIDADE FROM ZORVA_FIS.CTE WHERE ID_CTE = :id)"),
+            {{"id", id}});
+    ASSERT_EQ(db.count(QStringLiteral("ZORVA_VEN.PARAMETROS"), QStringLiteral("RETIRAR_CABECALHO_CARTA_FRETE = 1")), 1);
+    const QString emitente = coluna(id, "EMITENTE_RAZAO_SOCIAL");
+    QStringList textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_FALSE(textos[0].contains(emitente));
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("ADIANTAMENTO DE FRETE")));
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("CARTA FRETE")));
+    EXPECT_TRUE(textos[0].contains(QStringLiteral("NÃO VALE PARA RECEBIMENTO DE FRETE")));
+}
+
 TEST_F(CartaFreteCTe, ComCiotViraContratoDeTransportes)
 {
     const qint64 id = comCarta();
