@@ -118,10 +118,7 @@ void TF_eDoc::btnDocumentosClick(QObject*)
             } catch (const std::exception&) {
             }
             ServicoTela<ServicoModelosDocumento>::Cria(this)->abrirImpressaoDocumentos(this);
-            Q_CartaFrete->Close();
-            Q_CartaFrete->Open();
-            Q_CartaFreteImpressa->Close();
-            Q_CartaFreteImpressa->Open();
+            // The letters the companion documents printed.
             geraNotaEntradaCartaFrete();
         } else {
             imprimirDocumentosFinanceiros();
