@@ -150,8 +150,17 @@ RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, 
 RequisicaoManager xml(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager xmlCTe(const QString& grupo, const QString& cnpj, const QString& chave);
 
-// CT-e number voiding: the field arquivo holds the URL-encoded name=value lines.
-RequisicaoManager inutilizaCTe(const QByteArray& arquivoCodificado);
+// CT-e number voiding: the fields Ano, cnpj (the issuer's), Serie, CTIni, CTFin and
+// Justificativa, then arquivo, the URL-encoded text of those six name=value lines.
+struct InutilizacaoCTe {
+    QString ano;
+    QString cnpj;
+    QString serie;
+    QString inicial;
+    QString final_;
+    QString justificativa;
+};
+RequisicaoManager inutilizaCTe(const InutilizacaoCTe& i);
 struct Inutilizacao {
     QString grupo; // not sent for nfce
     QString cnpj;

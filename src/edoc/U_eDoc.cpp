@@ -43,6 +43,7 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaConsultasCTe();
     CriaTela();
     CriaObservacoes();
+    CriaPaginaNFe();
     FormCreate(this);
 }
 

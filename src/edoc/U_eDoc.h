@@ -15,6 +15,7 @@
 #include "ServicoAverbacao.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -323,10 +324,8 @@ public:
     // Shows the observations editor over Q_Observacoes (opened by the caller), modally, and
     // releases it.
     void exibirObservacoes();
-    // Selections of the NF-e and MDF-e pages (key list 1), and the NF-e resolve.
-    db::Dataset* selecionarNFe();
+    // The selection of the MDF-e page (key list 1).
     db::Dataset* selecionarMDFe();
-    void resolverNFeFacade();
     // ---- end of the dialogs' members ----
 
     // ---- CT-e printing, preview, e-mail, XML export and voiding (eDoc/Impressao.cpp); the DACTE
@@ -348,7 +347,6 @@ public:
     void inutilizarFacade();
     void imprimirCTe();
     void previewCTe();
-    QString impressoraSelecionada() const;
     bool verificaSelecaoReenviarEmailCTe(db::Dataset& selecao);
     bool verificaSelecaoExportaXMLCTe(db::Dataset& selecao);
     void gerenciaReenvioEmailsCte(db::Dataset& selecao);
@@ -370,13 +368,6 @@ public:
     void Q_DacteConferenciaAfterOpen(db::Dataset& q);
     // Members of other branches' pages that the dispatchers call (stand-ins in
     // eDoc/Pendentes_edoc3.cpp until those branches are merged; drop these declarations then).
-    void imprimirNFe();
-    void visualizarNFe();
-    void visualizarNFSe();
-    bool verificaSelecaoReenviarEmail(db::Dataset& selecao);
-    void gerenciaReenvioemails(db::Dataset& selecao);
-    bool verificaSelecaoExportaXml(db::Dataset& selecao);
-    void exportarXMLNFe(const QString& chave, const QString& pasta, double id);
     void imprimirMDFe();
     void previewMDFe();
     bool verificaSelecaoReenviarEmailMDFe(db::Dataset& selecao);
@@ -440,7 +431,6 @@ public:
     // ---- Trip monitoring, traceability, commitment term (eDoc/Monitoramento.cpp) ----
     db::Dataset* Q_RomaneioEnvioXMLMonitoramento = nullptr;
     db::Dataset* Q_RomaneioXMLSafeTrace = nullptr;
-    db::Dataset* Q_ParametrosVendas = nullptr;
     void BtnMonitoramentoClick(QObject* Sender);
     void enviarViagemMonitoramento();
     void cancelarViagemMonitoramento();
@@ -458,6 +448,128 @@ private:
     TRetornoManager consultarPorChave(const RequisicaoManager& requisicao, int campos, double id);
     void CriaControles();
     void CriaConsultasCTe();
+
+public:
+    // ---- NF-e II: the NF-e page, its send and resolve, the selection and the cancellation, the
+    // invoicing undo, the follow-up hooks, e-mail, XML, printing and preview (eDoc/PaginaNFe.cpp,
+    // ModosNFe.cpp, TransmissaoNFe.cpp, CancelamentoNFe.cpp, DesfazerFaturamento.cpp,
+    // PosEnvioNFe.cpp, ImpressaoNFe.cpp) ----
+    ui::TPanel* Panel1 = nullptr;
+    ui::TPanel* Pnl_Impressao = nullptr;
+    ui::TGroupBox* GroupCancelamento = nullptr;
+    ui::TSpeedButton* BtnCancelaFormulario = nullptr;
+    ui::TSpeedButton* btnDesfazer = nullptr;
+    ui::TDBText* DBText4 = nullptr;
+    db::DataSource* DS_NFe = nullptr;
+    db::Dataset* Q_NFeSelecionada = nullptr;
+    db::Dataset* Q_NFSeSelecionada = nullptr;
+    db::Dataset* Q_ParametrosVendas = nullptr;
+    db::Dataset* Q_cancelamento = nullptr;
+    db::Dataset* Q_DanfeConferencia = nullptr;
+    bool utilizaIntegracaoSafeTrace = false;
+    bool V_ExistGuiaRecolhimento = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    int V_QtdeReentradaSelecionado = 0;
+    // Set by the caller that opens the screen: 1 asks for the invoicing-date control.
+    int vParametroDataFaturamento = 0;
+    QString vDataFaturamento;
+    int vCodigoEmpresa = 0;
+    QString vRetornoCancelamentoNFe;
+    QStringList sDanfes;
+
+    // The page (eDoc/PaginaNFe.cpp).
+    void CriaPaginaNFe();
+    void gerenciarNFe(int idNota, TNFe& nfe);
+    db::Dataset* selecionarNFe();
+    void selecionarNotasOrdemCompra();
+    void selecionarNotasRomaneio();
+    void atualizarListaNFe(db::Dataset& linhas);
+    void atualizarNumeracaoNFe(db::Dataset& selecao);
+    bool paginaRomaneioVisivel() const;
+    bool paginaOrdemCompraVisivel() const;
+
+    // NF-e modes and status (eDoc/ModosNFe.cpp).
+    void carregarModosNFe();
+    TFormaEmissao formaEmissaoSelecionada() const;
+    void atualizarStatusNFe();
+    QString validarStatus(const QString& retorno);
+    void gravarFormaEmissaoNFe(int idNota, int formaEmissao);
+    void exibirRetornoDocumento(const TRetornoManager& retorno, const QString& prefixo);
+
+    // Send and resolve (eDoc/TransmissaoNFe.cpp).
+    bool validarSelecaoNFe(const QString& operacao);
+    void enviarNFeFacade(db::Dataset& selecao);
+    TRetornoManager enviarLoteNFe(db::Dataset& selecao);
+    TRetornoManager reenviarNFe(const QString& idNota, const QString& chave);
+    void processarRetornoNFe(const TRetornoManager& retorno, bool lote);
+    void resolverNFeFacade(db::Dataset& Q_Notas);
+    TRetornoManager resolverNFe(double idNota, const QString& chave);
+    TRetornoManager consultarNFe(const QString& chave, double idNota);
+    void descartarNFe(const QString& chave);
+    void setarFormaEmissaoNFe(TNFe& nfe);
+    void setarSituacaoNFeProcessamento(double idNota);
+    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFeDigitacao(double idNota);
+    void setarSituacaoNFeDenegada(double idNota);
+    void gravarXMLNFeAutorizada(const TRetornoManager& retorno);
+    void validarRegraTransportadora(double idNota);
+    void validarDataFaturamentoRomaneio();
+    void validarControleDataFaturamento(const QString& dataFaturamento, const QDateTime& dataSaida, int empresa);
+
+    // Cancellation (eDoc/CancelamentoNFe.cpp): the branch of cancelarFacade for the invoice pages.
+    void cancelarNFeFacade();
+    void verificaSelecaoCancelamento(db::Dataset& selecao);
+    void gerenciaCancelamento(db::Dataset& selecao);
+    void cancelarNFe(const QString& chave, double idNota);
+    TRetornoManager validaRetornoCancelamento(const QString& retorno, const QString& chave, double idNota);
+    void setarSituacaoNFeCancelada(const QString& chave, const QString& protocolo, const QString& data, double idNota);
+    QString buscarXMLCancelamentoNFe(const QString& chave);
+    void cancelarNotaFiscalBanco(double idNota, const QVariant& dataCancelamento);
+    void cancelarNotaPapel(double idNota);
+    bool VerificaBO(double idNota);
+    void abrirCancelamento(double idNota);
+
+    // Invoicing undo (eDoc/DesfazerFaturamento.cpp).
+    void btnDesfazerClick(QObject* Sender);
+    void verificaSelecaoFaturamento(db::Dataset& selecao);
+    void dispararReclassificacao(const QString& romaneio, const QString& operacao);
+    bool verificarReclassificacaoRomaneio(double romaneio);
+    void liberarControleICMSSTRetido(const QString& notaSaida);
+    void excluirControleICMSSTRetido(double notaSaida);
+
+    // Follow-up hooks (eDoc/PosEnvioNFe.cpp).
+    void verificarPagamentosCartao();
+    void capturarTransacoesCartao();
+    void validarPreAutorizacoesSupplierPay();
+    void enviarFaturamentoSupplierPay();
+    void solicitarBoletosSupplierPay();
+    void cancelarFaturamentoSupplierPay(double idNota, const QString& numero = {});
+    void EnviarEmailTransportadora(db::Dataset& selecao);
+    QString formatarDataCampo(const QString& valor, const QString& mascara);
+    QString formatarNumeroCampo(const QString& mascara, double valor);
+    void verificaSelecaoObservacoes(db::Dataset& selecao);
+
+    // E-mail, XML, printing and preview (eDoc/ImpressaoNFe.cpp).
+    void imprimirNFe();
+    void configurarUnidadeTributada();
+    bool verificaSelecaoReenviarEmail(db::Dataset& selecao);
+    void gerenciaReenvioemails(db::Dataset& selecao);
+    void reenviarEmailNFe(const QString& chave, const QString& nome, const QString& numero, double idEntidade);
+    bool verificaSelecaoExportaXml(db::Dataset& selecao);
+    void exportarXMLNFe(const QString& chave, const QString& pasta, double id);
+    void visualizarNFe();
+    void visualizarNFSe();
+    void verificaSelecaoAutorizada(db::Dataset& selecao);
+    bool verificarTitulosQuitados();
+    bool validarSelecaoImpressaoPapel();
+    void setarSituacaoNotaImpressa(double idNota);
+    // The conference report of the NF-es of key 5, shown or printed ("Screen" or "Printer").
+    void imprimirDanfeConferencia(const QString& dispositivo, bool cancelada);
+    // A document the manager answers with an address, saved into the file.
+    void baixarArquivoManager(const QString& endereco, const QString& arquivo);
+    // The manager printer the user chose (empty: the manager's default printer).
+    QString impressoraSelecionada() const;
+    // ---- end of NF-e II ----
 };
 
 // The one manager screen, while it exists (the dialogs of the manager read it).

@@ -198,6 +198,8 @@ void TF_eDoc::atualizarStatus()
     try {
         if (verificaPaginaCTe())
             atualizarStatusCTe();
+        else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
+            atualizarStatusNFe();
     } catch (const ui::Abort&) {
         throw;
     } catch (const std::exception& e) {

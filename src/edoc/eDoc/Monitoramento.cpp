@@ -44,10 +44,6 @@ const char* const kSqlRomaneioSafeTrace =
     " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1) AND n.situacao = 'I'\n"
     " ORDER BY 1";
 
-const char* const kSqlParametrosVendas =
-    "SELECT p.codigo_empresa, p.id_documento_termo_compromisso FROM ZORVA_VEN.PARAMETROS p\n"
-    " WHERE p.codigo_empresa = :codigo_empresa";
-
 // The company of the active page's current row; the session's company while that page has no list.
 double empresaAtiva(TF_eDoc& tela)
 {
@@ -158,9 +154,11 @@ void TF_eDoc::enviarRomaneioSafeTrace()
 
 void TF_eDoc::btnTermoCompromissoClick(QObject*)
 {
-    db::Dataset& parametros = consulta(*this, Q_ParametrosVendas, "Q_ParametrosVendas", kSqlParametrosVendas);
-    parametros.ParamByName(QStringLiteral("codigo_empresa")).SetAsFloat(empresaAtiva(*this));
-    parametros.Open();
+    db::Dataset& parametros = *Q_ParametrosVendas;
+    if (!parametros.Active()) {
+        parametros.ParamByName(QStringLiteral("codigo_empresa")).SetAsFloat(empresaAtiva(*this));
+        parametros.Open();
+    }
     const QVariant modelo = parametros.IsEmpty() ? QVariant() : parametros.FieldByName(QStringLiteral("ID_DOCUMENTO_TERMO_COMPROMISSO")).Value();
     if (modelo.isNull()) {
         ui::MessageDlg(QStringLiteral("É necessário parametrizar o documento referente ao Termo de Compromisso nos Parâmetros "

@@ -2,6 +2,7 @@
 #include "edoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
+#include "edoc/Inutilizacao.h"
 #include "edoc/U_eDocObservacao.h"
 #include "platform/db/DataSource.h"
 
@@ -46,15 +47,7 @@ void TF_eDoc::abrirObservacoes(const QVariant& idNotaFiscal, const QVariant& idC
 
 void TF_eDoc::exibirObservacoes()
 {
-    std::unique_ptr<TF_eDocObservacao> dialogo(new TF_eDocObservacao(this));
-    F_eDocObservacao = dialogo.get();
-    try {
-        dialogo->ShowModal();
-    } catch (...) {
-        F_eDocObservacao = nullptr;
-        throw;
-    }
-    F_eDocObservacao = nullptr;
+    mostrarDialogo(F_eDocObservacao, std::make_unique<TF_eDocObservacao>(this));
 }
 
 } // namespace zorva

@@ -13,8 +13,10 @@ namespace {
 db::Dataset* selecaoPendente(TF_eDoc& tela, const char* nome, const char* sql, bool paginaAtiva)
 {
     auto* consulta = tela.findChild<db::Dataset*>(QString::fromLatin1(nome));
-    if (!consulta)
+    if (!consulta) {
         consulta = CriaConsultaTela(&tela, QString::fromLatin1(nome), QString::fromLatin1(sql));
+        consulta->SetCachedUpdates(true);
+    }
     consulta->Close();
     consulta->ParamByName(QStringLiteral("ativa")).SetValue(paginaAtiva ? 1 : 0);
     consulta->Open();
@@ -22,19 +24,6 @@ db::Dataset* selecaoPendente(TF_eDoc& tela, const char* nome, const char* sql, b
 }
 
 } // namespace
-
-db::Dataset* TF_eDoc::selecionarNFe()
-{
-    return selecaoPendente(*this, "Q_NFeSelecionadaPendente",
-                           "SELECT nf.id_nota_fiscal, nf.situacao, nf.numero_documento, nf.serie, nf.codigo_empresa,"
-                           "       nf.chave_acesso, nf.tipo_documento"
-                           "  FROM ZORVA_NFE.NOTA_FISCAL nf"
-                           " WHERE nf.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1)"
-                           "   AND :ativa = 1 ORDER BY nf.numero_documento",
-                           PageControl1->ActivePage() == TabSheetNFe || PageControl1->ActivePage() == TabSheetNFSe
-                               || PageControl1->ActivePage() == TabSheetRomaneio
-                               || PageControl1->ActivePage() == TabSheetOrdemCompra);
-}
 
 db::Dataset* TF_eDoc::selecionarMDFe()
 {
@@ -45,9 +34,5 @@ db::Dataset* TF_eDoc::selecionarMDFe()
                            PageControl1->ActivePage() == TabSheetMDFe);
 }
 
-void TF_eDoc::resolverNFeFacade()
-{
-    ui::MessageDlg(QStringLiteral("Não disponível nesta versão."), ui::mtWarning, ui::mbOK);
-}
 
 } // namespace zorva

@@ -100,6 +100,10 @@ public:
 
     static const QStringList& operations();
 
+    // ---- NF-e road: outcomes of successive sends of one key (each send takes the next; the
+    // outcome of setOutcome follows once they are used up).
+    void setOutcomeSequence(const QString& chave, const QList<FakeManagerDocument>& outcomes);
+
     // ---- Printing: with this on, the PDF address a print answers (url=1) serves a one-page PDF
     // that holds the document's key; off (the tests' default), that address answers 404 unless a
     // test handles it. ----
@@ -137,6 +141,7 @@ private:
     QString mode_ = QStringLiteral("NORMAL");
     int nextLot_ = 1;
     int nextProtocol_ = 1;
+    QMap<QString, QList<FakeManagerDocument>> outcomeSequences_;
     bool servePdfs_ = false;
 };
 

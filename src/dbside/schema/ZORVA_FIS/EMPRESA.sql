@@ -8,5 +8,7 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     CODIGO_INDICE   NUMBER(10),
     LOGOTIPO        BLOB,
     REGIME_TRIBUTARIO  NUMBER(1),
-    TIPO_PESSOA     VARCHAR2(1)
+    TIPO_PESSOA     VARCHAR2(1),
+    -- The sender of the invoicing e-mails the company queues.
+    MAIL_FATURAMENTO_SAIDA  VARCHAR2(200)
 );

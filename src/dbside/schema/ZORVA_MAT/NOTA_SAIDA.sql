@@ -11,6 +11,11 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     CODIGO_PDV           NUMBER(10),
     CHAVE_ACESSO_NFE     VARCHAR2(44),
     OBSERVACOES_CORPO    VARCHAR2(4000),
+    -- Weight and value of the note, the order an invoiced order became and the note's client.
+    PESO_BRUTO           NUMBER(15,3),
+    VALOR_TOTAL          NUMBER(15,2),
+    SEQUENCIAL_PEDIDO_FATURADO  NUMBER(10),
+    CODIGO_CLIENTE       NUMBER(10),
     -- The note's electronic state: "G" generated, "I" issued (authorised), "C" cancelled.
     SITUACAO             VARCHAR2(1)
 );

@@ -1,6 +1,10 @@
--- The ICMS-ST retained on an outgoing note, checked before its loading list is invoiced.
+-- Retained ICMS ST control: the units of an entry note's material that each outgoing note used,
+-- and the units still available.
 CREATE TABLE ZORVA_VEN.CONTROLE_ICMSST_RETIDO (
     ID_CONTROLE_ICMSST_RETIDO  NUMBER(10) NOT NULL PRIMARY KEY,
-    SEQUENCIAL_NOTA_SAIDA      NUMBER(10) NOT NULL,
-    VALOR_ICMSST_RETIDO        NUMBER(15,2)
+    SEQUENCIAL_NOTA_SAIDA      NUMBER(10),
+    SEQUENCIAL_NOTA_ENTRADA    NUMBER(10),
+    CODIGO_MATERIAL            NUMBER(10),
+    UNIDADES_UTILIZADAS        NUMBER(15,4),
+    UNIDADES_DISPONIVEIS       NUMBER(15,4)
 );

@@ -3,5 +3,15 @@
 CREATE TABLE ZORVA_VEN.PEDIDO (
     NUMERO_PEDIDO  NUMBER(10) NOT NULL PRIMARY KEY,
     OBS_CONT       VARCHAR2(60),
-    ESPECIE_COBRANCA  NUMBER(10)
+    ESPECIE_COBRANCA  NUMBER(10),
+    -- State ('A' approved, 'F' invoiced, 'C' cancelled), company, client, loading list, category.
+    SITUACAO                  VARCHAR2(1),
+    CODIGO_EMPRESA            NUMBER(4),
+    CODIGO_CLIENTE            NUMBER(10),
+    SEQUENCIAL_ROMANEIO       NUMBER(10),
+    SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(10),
+    DATA_EMISSAO              DATE,
+    -- 1 for a re-delivery order; the Supplier Pay transaction of the order.
+    REENTREGA      NUMBER(1),
+    SUPPLIER_CODIGO_TRANSACAO  VARCHAR2(60)
 );

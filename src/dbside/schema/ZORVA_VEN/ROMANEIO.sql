@@ -6,9 +6,13 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     PLACA_CARRETA2               VARCHAR2(10),
     TRANSBORDO_CARGA             NUMBER(1),
     SEQUENCIAL_ROMANEIO_MESTRE   NUMBER(10),
-    -- The carrier, and the list's trip at the trip-monitoring service: "P" pending (also when
-    -- null), "A" sent, "M" in monitoring, "C" cancelled; the protocol of the send.
+    -- 1 once the loading list was shipped.
+    EXPEDIDO                     NUMBER(1),
+    -- The carrier and the vehicle of the list.
     SEQUENCIAL_TRANSPORTADORA    NUMBER(10),
+    PLACA_VEICULO                VARCHAR2(10),
+    -- The list's trip at the trip-monitoring service: "P" pending (also when null), "A" sent,
+    -- "M" in monitoring, "C" cancelled; the protocol of the send.
     STATUS_MONITORAMENTO         VARCHAR2(1),
     PROTOCOLO_ENVIO_MONI         VARCHAR2(60)
 );

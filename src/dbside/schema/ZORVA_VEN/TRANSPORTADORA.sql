@@ -12,6 +12,10 @@ CREATE TABLE ZORVA_VEN.TRANSPORTADORA (
     SITUACAO_TRIBUTARIA_PIS_COFINS  VARCHAR2(2),
     ALIQUOTA_PIS                    NUMBER(7,4),
     ALIQUOTA_COFINS                 NUMBER(7,4),
+    -- 1 when the carrier receives an e-mail of each authorised loading list, from the text
+    -- template ID_AUTO_TEXTO.
+    ENVIAR_EMAIL_TRANSPORTADORA     NUMBER(1),
+    ID_AUTO_TEXTO                   NUMBER(10),
     -- 1: the carrier's trips are sent to the trip-monitoring service.
     UTILIZA_SISTEMA_MONITORAMENTO   NUMBER(1)
 );
