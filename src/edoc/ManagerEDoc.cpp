@@ -438,6 +438,13 @@ RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, c
     return obter(TipoDocumentoManager::NFSe, QStringLiteral("imprime"), consulta);
 }
 
+RequisicaoManager imprimePDFNFCe(const QString& chave, bool segundaVia)
+{
+    return obter(TipoDocumentoManager::NFCe, QStringLiteral("imprime"),
+                 campo(QStringLiteral("chavenota"), chave) + QStringLiteral("&url=1")
+                     + (segundaVia ? QStringLiteral("&TextoLivre=SEGUNDA%20VIA") : QString()));
+}
+
 RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo)
 {
     RequisicaoManager r;

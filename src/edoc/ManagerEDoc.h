@@ -145,6 +145,8 @@ RequisicaoManager imprimeSegundaViaNFCe(const QString& chave, const QString& imp
 // NFS-e: on a printer, or (impressora empty) as a PDF address.
 RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, const QString& serieRps,
                               const QString& chave, const QString& impressora);
+// The PDF address of a coupon (segundaVia: marked as a second copy).
+RequisicaoManager imprimePDFNFCe(const QString& chave, bool segundaVia);
 RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo);
 
 RequisicaoManager xml(TipoDocumentoManager tipo, const QString& chave);

@@ -13,6 +13,7 @@
 #include "ManagerEDoc.h"
 #include "RetornoManager.h"
 #include "ServicoAverbacao.h"
+#include "TiposPDV.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBCtrls.h"
@@ -327,6 +328,168 @@ public:
     // The selection of the MDF-e page (key list 1).
     db::Dataset* selecionarMDFe();
     // ---- end of the dialogs' members ----
+    // The loading-list and purchase-order pages (eDoc/Romaneio.cpp).
+    ui::TSpeedButton* btnExportaRomaneioExcel;
+    db::DataSource* DS_Romaneio;
+    ui::TcxGrid* cxGrid2;
+    db::DataSource* DS_OrdemCompra;
+    ui::TcxGrid* cxGridOrdemCompra;
+    void gerenciarRomaneio();
+    void gerenciarOrdemCompra(int id_ordem_compra_gado);
+    bool existeApuracaoSigSifFechada(int idOrdem);
+    bool existeGuiaRecolhimento(double idOrdem, double empresa);
+    void observacoes();
+    void btnObservacoesRomaneioClick(QObject* Sender);
+    void btnObservacoesCompraGadoClick(QObject* Sender);
+    void btnExportaRomaneioExcelClick(QObject* Sender);
+
+    // The NFS-e page (eDoc/NFSe.cpp, eDoc/NFSeRps.cpp).
+    db::DataSource* DS_NFSe;
+    ui::TcxGrid* cxGridNFSeDBTb;
+    db::Dataset* Q_TagsNFSe;
+    db::Dataset* Q_TagsNFSeBirigui;
+    db::Dataset* Q_ItensNFSeBirigui;
+    db::Dataset* Q_DadosImpressaoNFSe;
+    db::Dataset* Q_FaturaNFSe;
+    void gerenciarNFSe(int chave);
+    void configurarModosNFSe();
+    db::Dataset* selecionarNFSe();
+    void enviarNFSe(db::Dataset& selecao);
+    void enviarLoteNFSe(db::Dataset& selecao);
+    void gerarNFSe(TNFe& nfe);
+    void gerarTagImpressoraNFSe(QStringList& texto);
+    void gerarTagsEmailNFSe(QStringList& texto, int idNota);
+    void interpretarRetornoNFSe(const QString& linha, TRetornoManager& retorno);
+    void processarRetornoNFSe(const TRetornoManager& retorno);
+    void atualizarStatusNFSe();
+    void resolverNFSe(db::Dataset& selecao);
+    void resolverNFSeManager(db::Dataset& selecao);
+    QString consultarNFSePorHandle(const QString& handle);
+    QString consultarNFSePorIntegracao(const QString& id);
+    QString consultarNFSePorRps(const QString& cnpj, const QString& rps, const QString& serie);
+    QString consultarNFSeExistente(const QString& linha);
+    bool encontrouNFSe(const QString& resposta);
+    QString buscarHandleNFSe(double id);
+    void descartarNFSe(double id);
+    bool verificaSelecaoReenviarEmailNFSe(db::Dataset& selecao);
+    void gerenciaReenvioemailsNFSe(db::Dataset& selecao);
+    void gerenciaEnvioemailsNFSe(db::Dataset& notas);
+    void enviarEmailNFSe(double id, const QString& nome, const QString& numero, double entidade);
+    QString cidadeEmpresaNFSe() const;
+    bool formaCidadeNFSe() const;
+    QString cnpjEmpresaNFSe() const;
+
+    // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
+    void mostrarObservacoesNota(const QVariant& idNota);
+    void verificarViagemRomaneio(double sequencialRomaneio);
+    void verificarMDFeViagem(double idViagem);
+    void gerarBoletosNFe(db::Dataset& selecao);
+    void informarChaveNFSe(const QString& numero);
+
+    // Shipping files of the loading-list page, queued as e-mail attachments (eDoc/ArquivoExpedicao.cpp).
+    int FcontrolaExibicaoMSGExpedicao = 0;
+    bool vExisteAutoTexto = false;
+    db::Dataset* Q_LayoutArquivoCampos;
+    void enviarArquivosExpedicao(db::Dataset& selecao);
+    void gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, double empresa, const QString& nomeDest,
+                               double idLayout, double idNota, double idEntidadeDest);
+    QString completarCampoExpedicao(const QString& formato, const QVariant& valor);
+    QString formatoLayoutExpedicao(double idLayout);
+    void enviarEmailArquivoExpedicao(const QString& arquivo, const QString& email, double empresa, const QString& numero,
+                                     const QString& idNota);
+    // ---- Point of sale: NFC-e and its NF-e form, modes, CF-e SAT (eDoc/NFCe*.cpp, eDoc/CFeSAT.cpp) ----
+    // Public methods for the host's point-of-sale program; the point-of-sale tables are read on
+    // the connection named kConexaoPDV, which that program registers before it calls them.
+    db::Dataset* Q_Parametros_NFCe_DBE;
+    db::Dataset* Q_NFCe;
+    db::Dataset* Q_Cancelamento_NFCe;
+    TTipoConexao FtipoConexao = tcDBE;
+    TOrigemEnvio_Log fOrigemEnvioNota = oePDV;
+    bool exceptionStandBy = false;
+
+    // Transmission (eDoc/NFCeEnvio.cpp).
+    void setarParametrosEDocNFCe(int empresa, TTipoConexao tipoConexao, double Sequencial_PDV,
+                                 TOrigemEnvio_Log Origem_Envio_log);
+    bool EnviarNFCe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                    TTipoEnvioNFCe TipoEnvio);
+    double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
+    void RegistrarLogNFCe(const QString& Ocorrencia, ui::TRichEdit* mmFita, double idCupom);
+    void GravarXMLRetornoSefaz(const QString& XMLEnvio_RetornadoSEFAZ, const QString& RetornoSEFAZ, double id_cupom);
+    db::Connection& conexaoPDV() const;
+    TRetornoManager enviarNFCeManager(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& forma,
+                                      TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager lerRetornoConsultaNFCe(const QString& retorno, double idCupom);
+    TRetornoManager processarRetornoNFCe(const QString& chave, const QString& retorno, const QString& descricaoForma,
+                                         TTipoEnvioNFCe TipoEnvio, double idCupom);
+    TRetornoManager consultarNFCePorChave(const QString& chave, double idCupom, TTipoEnvioNFCe TipoEnvio);
+    bool validarSituacaoNFCe(double idCupom, const QString& operacao, const TFormaEmissao& forma);
+    void tratarRetornoNFCe(const TRetornoManager& retorno, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    void setarSituacaoNFCeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFCeDenegada(double idCupom);
+    void setarSituacaoNFCeDigitacao(double idCupom);
+    void setarSituacaoNFCeProcessamento(double idCupom);
+    void setarSituacaoNFCeNaoTransmitida(double idCupom);
+    void setarSituacaoNFCeCancelada(double idCupom, const QString& data, const QString& motivo, const QString& usuario);
+    void abrirNFCe(double idCupom);
+    QString validarConteudoNFCe(double idCupom);
+    void gravarSituacaoNFCe(double idCupom, const char* situacao, const QString& falha);
+    void gravarPDV(const QString& prefixo, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros);
+    void CriaConsultasPDV();
+
+    // TX2 layout (eDoc/NFCeTX2.cpp).
+    void gerarTX2NFCe(TNFCe& nfce, ui::TRichEdit* mmFita);
+    void gerarTX2PagamentosNFCe(TNFCe& nfce, QStringList& linhas, const QVariant& empresa, const QString& modelo,
+                                const QString& ambiente);
+    db::Dataset* consultaNFCe(const QString& nome);
+    QString letraAmbienteNFCe();
+
+    // Follow-up operations (eDoc/NFCeOperacoes.cpp).
+    QString ResolverNFCe(double id_cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarNFCe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                      const QString& UserName, TTipoEnvioNFCe TipoEnvio, int docPendente);
+    void TratarRejeicaoManagerNFCe(const QString& retorno, double idCupom);
+    TRetornoManager ConsultarNFCe(double id_Cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita,
+                                  TTipoEnvioNFCe TipoEnvio);
+    void CancelarNFCe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa,
+                      ui::TRichEdit* mmFita, const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    void ImprimirNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita);
+    void PreviewNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita);
+    QString ImprimirNFe_NFCeManagerEdoc(const QString& ID_CUPOM, const QString& chave_acesso, TTipoEnvioNFCe TipoEnvio,
+                                        const QString& TipoImpressao);
+    void EnviarEmailNFCe(double idCupom, const QString& Emails, const QString& Chave_Acesso, ui::TRichEdit* mmFita,
+                         TTipoEnvioNFCe TipoEnvio);
+    void RecuperarXMLNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita, double id_Cupom, TTipoEnvioNFCe TipoEnvio);
+    void DescartarNFCe(double id_cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager InutilizarNFCe(const QString& Serie, const QString& NotaIni, const QString& NotaFin,
+                                   const QString& motivo, bool MostrarExcecao, TTipoEnvioNFCe TipoEnvio);
+    void CarregarMotivosContingenciaNFCe(ui::TComboBox* Combo);
+    bool verificarManagerAtivoNFCe();
+    void verificarFechamentoCaixa(double idCupom);
+
+    // Emission modes of the manager and of the points of sale (eDoc/NFCeModos.cpp).
+    QString ConsultaFormaEmissaoNFCE();
+    QString ConsultaFormaEmissaoNFE();
+    void SetarModoManagerNFCe(const QString& modo);
+    void AlterarModoNFeParametros(const QString& modo);
+    void AtualizarTipoEmissaoPDVs(const QString& TipoEmissao, TTipoConexao TipoConexao, double Codigo_Empresa,
+                                  const QString& Motivo_Contingencia, const QDateTime& Data_Contingencia);
+    void InserirLogTipoEmissao(double SequencialPDV, double TipoEmissao, double IdUsuario, double CodigoEmpresa,
+                               const QString& Motivo, const QString& Usuario, const QString& ContingenciaForma,
+                               TTipoConexao TipoConexao);
+    TStatusNFCe ConsultarStatusNFCe(ui::TRichEdit* mmFita);
+    TStatusNFCe ValidarStatusNFCe(const QString& retorno);
+    TStatusNFCe ConsultarStatusNFe(ui::TRichEdit* mmFita);
+    TStatusNFCe ValidarStatusNFeParametros(const QString& retorno);
+    QString ConsultarStatusNFeParametros();
+
+    // CF-e SAT (eDoc/CFeSAT.cpp).
+    TRetornoManager EnviarCFeSAT(double id_Cupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                                 TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarCFe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                     const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    void CancelarCFe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa, ui::TRichEdit* mmFita,
+                     const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    // ---- end of the point of sale ----
 
     // ---- CT-e printing, preview, e-mail, XML export and voiding (eDoc/Impressao.cpp); the DACTE
     // conference reports (eDoc/DacteConferencia.cpp) ----
@@ -374,8 +537,6 @@ public:
     void gerenciaReenvioEmailsMDFe(db::Dataset& selecao);
     bool verificaSelecaoExportaXMLMDFe(db::Dataset& selecao);
     void exportarXMLMDFe(const QString& chave, const QString& pasta);
-    db::Dataset* selecionarNFSe();
-    void gerenciaReenvioemailsNFSe(db::Dataset& selecao);
 
     // ---- Freight letter, trip fuelling, CT-e invoicing undo, observations (eDoc/CartaFrete.cpp) ----
     db::Dataset* Q_CartaFrete;
@@ -421,7 +582,6 @@ public:
     void imprimirBoletosPlugBoleto();
     void gerarNossoNumero(double titulo);
     void fecharQueriesPlugBoleto();
-    void gerarBoletosNFe(db::Dataset& lista);
     void gerarBoletosLocais(db::Dataset& lista, int operacao);
     bool verificarHomologacaoBoletos();
     void BtnCertificadosClick(QObject* Sender);
@@ -440,6 +600,9 @@ public:
 
 private:
     void CriaTela();
+    void CriaPaginasRomaneio();
+    void CriaPaginaNFSe();
+    void CriaConsultasRpsNFSe();
     void CriaModosEmissao(QWidget* pai);
     void ligaComandos();
     // ---- end of the screen's members ----
@@ -467,8 +630,8 @@ public:
     db::Dataset* Q_cancelamento = nullptr;
     db::Dataset* Q_DanfeConferencia = nullptr;
     bool utilizaIntegracaoSafeTrace = false;
-    bool V_ExistGuiaRecolhimento = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
     int V_QtdeReentradaSelecionado = 0;
     // Set by the caller that opens the screen: 1 asks for the invoicing-date control.
     int vParametroDataFaturamento = 0;
@@ -546,7 +709,7 @@ public:
     void cancelarFaturamentoSupplierPay(double idNota, const QString& numero = {});
     void EnviarEmailTransportadora(db::Dataset& selecao);
     QString formatarDataCampo(const QString& valor, const QString& mascara);
-    QString formatarNumeroCampo(const QString& mascara, double valor);
+    QString formatarNumeroCampo(const QString& mascara, const QVariant& valor);
     void verificaSelecaoObservacoes(db::Dataset& selecao);
 
     // E-mail, XML, printing and preview (eDoc/ImpressaoNFe.cpp).

@@ -5,6 +5,8 @@
 #include "edoc/U_eDoc.h"
 #include "edoc/U_eDocCancelamento.h"
 #include "interaction/FormDriver.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/Field.h"
 #include "interaction/ScriptedInteraction.h"
 #include "main/CaseName.h"
 #include "shell/U_FuncoesBD.h"
@@ -17,9 +19,9 @@ namespace {
 
 const QString kJustificativa = QStringLiteral("Cliente desistiu da compra hoje");
 
-class CancelamentoNFe : public testing::Test {
+class DialogoCancelamentoNFe : public testing::Test {
 protected:
-    CancelamentoNFe()
+    DialogoCancelamentoNFe()
     {
         db.loadDemoData();
         db.insert(QStringLiteral("ZORVA_VEN.PRODUTO"), {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", "123"}, {"DESCRICAO", "COXA"}});
@@ -33,7 +35,7 @@ protected:
         tela->TabSheetRomaneio->setTabVisible(true);
         tela->PageControl1->setActivePage(tela->TabSheetRomaneio);
     }
-    ~CancelamentoNFe() override { F_eDoc = nullptr; }
+    ~DialogoCancelamentoNFe() override { F_eDoc = nullptr; }
 
     void pedido(int numero, const char* situacao, int item, int caixas)
     {
@@ -49,9 +51,10 @@ protected:
     void nota(int id, int numeroPedido)
     {
         db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-                  {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", id - 9000}});
-        db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", id}, {"ID_NOTA_FISCAL", id}, {"NUMERO_PEDIDO", numeroPedido}});
-        GravaClausulaIn(1, id);
+                  {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", id - 9000},
+                   {"SEQUENCIAL_NOTA", id}});
+        db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", id}, {"ID_NOTA_FISCAL", id}, {"NUMERO_PEDIDO", numeroPedido},
+                                                           {"SEQUENCIAL_ROMANEIO", 5}});
     }
     int caixas(int numeroPedido)
     {
@@ -64,6 +67,17 @@ protected:
     // Opens the dialog as the manager does, over its NF-e selection.
     void abrir(const std::function<void(test::FormDriver&)>& usar)
     {
+        // The loading list's page with its notes ticked.
+        LimpaClausulaIn(14);
+        GravaClausulaIn(14, 5);
+        db::Dataset& lista = *tela->Q_Romaneio;
+        lista.Close();
+        lista.Open();
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            lista.Edit();
+            lista.FieldByName(QStringLiteral("SEL")).SetAsInteger(1);
+            lista.Post();
+        }
         tela->selecionarNFe();
         vCancelamentoNota = false;
         auto dialogo = std::make_unique<TF_eDocCancelamento>(tela.get());
@@ -92,7 +106,7 @@ protected:
     std::unique_ptr<TF_eDoc> tela;
 };
 
-TEST_F(CancelamentoNFe, TransferenciaFicaNoOK)
+TEST_F(DialogoCancelamentoNFe, TransferenciaFicaNoOK)
 {
     abrir([&](test::FormDriver& d) {
         EXPECT_TRUE(d.find<ui::TPanel>(QStringLiteral("pnlMotivoCancelamento")).isVisibleTo(&d.form()));
@@ -110,7 +124,7 @@ TEST_F(CancelamentoNFe, TransferenciaFicaNoOK)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
-TEST_F(CancelamentoNFe, TransferenciaDesfeitaNoSair)
+TEST_F(DialogoCancelamentoNFe, TransferenciaDesfeitaNoSair)
 {
     abrir([&](test::FormDriver& d) {
         transferirPara20(d);
@@ -125,7 +139,7 @@ TEST_F(CancelamentoNFe, TransferenciaDesfeitaNoSair)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
-TEST_F(CancelamentoNFe, NovoFaturamentoSemTransferenciaNaoPassa)
+TEST_F(DialogoCancelamentoNFe, NovoFaturamentoSemTransferenciaNaoPassa)
 {
     abrir([&](test::FormDriver& d) {
         d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
@@ -162,7 +176,7 @@ const CasoDestino kDestinos[] = {
      "produtos Expedidos manualmente! "},
 };
 
-class DestinoRecusado : public CancelamentoNFe, public testing::WithParamInterface<CasoDestino> {};
+class DestinoRecusado : public DialogoCancelamentoNFe, public testing::WithParamInterface<CasoDestino> {};
 
 TEST_P(DestinoRecusado, MensagemENadaMovido)
 {
@@ -180,7 +194,7 @@ TEST_P(DestinoRecusado, MensagemENadaMovido)
 
 INSTANTIATE_TEST_SUITE_P(Destinos, DestinoRecusado, testing::ValuesIn(kDestinos), test::CaseName());
 
-TEST_F(CancelamentoNFe, DesistenciaExigeRecepcaoEncerradaDaNota)
+TEST_F(DialogoCancelamentoNFe, DesistenciaExigeRecepcaoEncerradaDaNota)
 {
     db.insert(QStringLiteral("ZORVA_VEN.RECEPCAO_PRODUTO"),
               {{"ID_RECEPCAO_PRODUTO", 77}, {"CODIGO_EMPRESA", 1}, {"TIPO_RECEPCAO", "N"}, {"SEQUENCIAL_NOTA_SAIDA", 9101}});
@@ -202,7 +216,7 @@ TEST_F(CancelamentoNFe, DesistenciaExigeRecepcaoEncerradaDaNota)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
-TEST_F(CancelamentoNFe, SemSelecaoDeNFeEsoAJustificativa)
+TEST_F(DialogoCancelamentoNFe, SemSelecaoDeNFeEsoAJustificativa)
 {
     tela->PageControl1->setActivePage(tela->TabSheetCTe);
     abrir([&](test::FormDriver& d) {

@@ -4,6 +4,8 @@
 // screen, the read-only memo of a cancelled note.
 #include "TelaEDocFixture.h"
 
+#include "platform/db/Dataset.h"
+
 #include "database/FaultInjector.h"
 #include "edoc/U_eDocObservacao.h"
 #include "main/CaseName.h"
@@ -48,10 +50,23 @@ protected:
     {
         tela = std::make_unique<TF_eDoc>();
         F_eDoc = tela.get();
+        (tela.get()->*pagina)->setTabVisible(true);
         tela->PageControl1->setActivePage(tela.get()->*pagina);
         LimpaClausulaIn(1);
         for (qint64 id : ids)
             GravaClausulaIn(1, double(id));
+        // The invoice pages select what their list has ticked: a list of just these notes.
+        if (pagina == &TF_eDoc::TabSheetNFe || pagina == &TF_eDoc::TabSheetRomaneio || pagina == &TF_eDoc::TabSheetOrdemCompra) {
+            LimpaClausulaIn(99);
+            for (qint64 id : ids)
+                GravaClausulaIn(99, double(id));
+            db::Dataset& lista = *tela->retornarQueryAtiva();
+            lista.Close();
+            lista.SQL.SetText(QStringLiteral("SELECT 1 SEL, id_nota_fiscal, situacao, codigo_empresa, 'Não' REENTREGA "
+                                             "FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal IN "
+                                             "(SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 99)"));
+            lista.Open();
+        }
     }
 
     void nota(qint64 id, const char* situacao)

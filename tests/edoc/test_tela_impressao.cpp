@@ -329,11 +329,15 @@ TEST_F(ImpressaoCTe, InutilizaNaPaginaDoCTeAbreOSeuDialogo)
 {
     const QList<qint64> ids = emDigitacao(1);
     entregar(ids);
+    bool aberto = false;
     abrir([&](test::FormDriver& f) {
-        // Until the voiding dialogs arrive, their stand-in says so.
-        interacao.acknowledge(QStringLiteral("Não disponível nesta versão."));
+        interacao.onModal(QStringLiteral("F_Inutilizacao_CTe"), [&](test::FormDriver& d) {
+            aberto = true;
+            d.close();
+        });
         f.click(QStringLiteral("btnInutiliza"));
     });
+    EXPECT_TRUE(aberto);
     EXPECT_TRUE(interacao.scriptDone());
 }
 

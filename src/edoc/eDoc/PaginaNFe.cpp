@@ -114,7 +114,6 @@ void TF_eDoc::CriaPaginaNFe()
     grade->setRowStretch(linha + 1, 1);
 
     // The command buttons' panel and the paper-invoice panel.
-    Panel1 = new ui::TPanel(this, QStringLiteral("Panel1"));
     Pnl_Impressao = new ui::TPanel(this, QStringLiteral("Pnl_Impressao"));
     auto* papel = new QHBoxLayout(Pnl_Impressao);
     BtnCancelaFormulario = new ui::TSpeedButton(Pnl_Impressao, QStringLiteral("BtnCancelaFormulario"),

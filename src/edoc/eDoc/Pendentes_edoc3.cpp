@@ -29,7 +29,5 @@ bool TF_eDoc::verificaSelecaoExportaXMLMDFe(db::Dataset&)
     return false;
 }
 void TF_eDoc::exportarXMLMDFe(const QString&, const QString&) { naoDisponivel(); }
-db::Dataset* TF_eDoc::selecionarNFSe() { return Q_CTeSelecionado; }
-void TF_eDoc::gerenciaReenvioemailsNFSe(db::Dataset&) { naoDisponivel(); }
 
 } // namespace zorva

@@ -110,6 +110,8 @@ void TF_eDoc::enviarFacade()
         enviarCTe(*selecionarCTe());
     else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
         enviarNFeFacade(*selecionarNFe());
+    else if (verificaPaginaNFSe())
+        enviarNFSe(*selecionarNFSe());
 }
 
 void TF_eDoc::resolverFacade()
@@ -118,6 +120,8 @@ void TF_eDoc::resolverFacade()
         resolverListaCTe(*selecionarCTe());
     else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
         resolverNFeFacade(*selecionarNFe());
+    else if (verificaPaginaNFSe())
+        resolverNFSe(*selecionarNFSe());
 }
 
 // ---- Send ----

@@ -17,6 +17,9 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     VALOR_FECHAMENTO_CAMBIO    NUMBER(15,6),
     NUMERO_TITULO_BANCO        VARCHAR2(30),
     DATA_LIQUIDACAO            DATE,
+    -- How the title is charged, and the bank that charges it.
+    CODIGO_ESPECIE_COBRANCA    NUMBER(10),
+    CODIGO_BANCO               NUMBER(5),
     -- The bank account the boleto is issued on, and its id at the boleto-registration service.
     SEQ_CONTA_CORRENTE_DEFAULT  NUMBER(10),
     ID_INTEGRACAO_PLUGBOLETO    VARCHAR2(60)

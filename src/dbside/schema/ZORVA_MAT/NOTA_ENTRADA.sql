@@ -15,6 +15,8 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     UF                       VARCHAR2(2),
     DATA_EMISSAO             DATE,
     OBSERVACOES_ADICIONAIS   VARCHAR2(4000),
+    CODIGO_EMPRESA           NUMBER(4),
+    USUARIO_CRIACAO          VARCHAR2(30),
     -- The freight letter the note was made for.
     SEQUENCIAL_CARTA_FRETE   NUMBER(10)
 );

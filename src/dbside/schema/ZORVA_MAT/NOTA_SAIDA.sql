@@ -16,6 +16,9 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     VALOR_TOTAL          NUMBER(15,2),
     SEQUENCIAL_PEDIDO_FATURADO  NUMBER(10),
     CODIGO_CLIENTE       NUMBER(10),
+    USUARIO_CRIACAO      VARCHAR2(30),
+    -- The municipal service activity of a service invoice.
+    CODIGO_ATIVIDADE_SERVICO  VARCHAR2(20),
     -- The note's electronic state: "G" generated, "I" issued (authorised), "C" cancelled.
     SITUACAO             VARCHAR2(1)
 );

@@ -12,5 +12,7 @@ CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     CNPJ_INTERMEDIADOR           VARCHAR2(14),
     IDENTIFICACAO_PERFIL         VARCHAR2(60),
     -- 1: the boxes of its orders keep reception consistency rows.
-    GERA_CONSISTENCIA_ENTRADA    NUMBER(1)
+    GERA_CONSISTENCIA_ENTRADA    NUMBER(1),
+    -- The fiscal document model the category's invoices take when the invoice names none.
+    ID_MODELO_DOCUMENTO_EFD  NUMBER(10)
 );

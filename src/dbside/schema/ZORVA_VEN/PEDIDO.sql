@@ -13,5 +13,11 @@ CREATE TABLE ZORVA_VEN.PEDIDO (
     DATA_EMISSAO              DATE,
     -- 1 for a re-delivery order; the Supplier Pay transaction of the order.
     REENTREGA      NUMBER(1),
-    SUPPLIER_CODIGO_TRANSACAO  VARCHAR2(60)
+    SUPPLIER_CODIGO_TRANSACAO  VARCHAR2(60),
+    -- The client entity, its representative and the commission kind.
+    ID_ENTIDADE_CLIENTE          NUMBER(10),
+    ID_ENTIDADE_REPRESENTANTE    NUMBER(10),
+    SEQUENCIAL_ESPECIE_COMISSAO  NUMBER(10),
+    -- For a sale on account of a third party, the remittance order.
+    NUMERO_PEDIDO_REMESSA        NUMBER(10)
 );
