@@ -1,6 +1,11 @@
 #include "ServicosDocumentos.h"
 
+#include "U_ImprimeDocumento.h"
+#include "U_eDocImpressaoDocumentos.h"
+
+#include "platform/db/DatasetParams.h"
 #include "platform/ui/Interaction.h"
+#include "shell/U_Preview.h"
 
 namespace zorva {
 
@@ -39,10 +44,28 @@ public:
     QString EnviarRomaneioSafeTrace(double, double) override { return QStringLiteral("Não disponível nesta versão."); }
 };
 
-class ModelosIndisponiveis : public ServicoModelosDocumento {
+// The document-model screens of this library: the companion documents shown modally, and the
+// model print form run without showing it, each in its global while it lives.
+class ModelosDocumento : public ServicoModelosDocumento {
 public:
-    void abrirImpressaoDocumentos(QWidget*) override { naoDisponivel(); }
-    void ImprimeDocumentoSemTela(double, const QMap<QString, QString>&) override { naoDisponivel(); }
+    explicit ModelosDocumento(QWidget* dono) : dono_(dono) {}
+    void abrirImpressaoDocumentos(QWidget* dono) override
+    {
+        TTemporario<TF_eDocImpressaoDocumentos> dialogo(F_eDocImpressaoDocumentos, new TF_eDocImpressaoDocumentos(dono));
+        dialogo->ShowModal();
+    }
+    void ImprimeDocumentoSemTela(double idModelo, const QMap<QString, QString>& parametros) override
+    {
+        db::Params lista;
+        lista.Rebuild(parametros.keys());
+        for (int i = 0; i < lista.Count(); ++i)
+            lista[i].SetValue(parametros.value(lista[i].Name()));
+        TTemporario<TF_ImprimeDocumento> formulario(F_ImprimeDocumento, new TF_ImprimeDocumento(dono_));
+        formulario->ImprimeDocumentoSemTela(idModelo, lista, formulario->B_Visualiza);
+    }
+
+private:
+    QWidget* dono_;
 };
 
 class CertificadoIndisponivel : public ServicoCertificado {
@@ -68,9 +91,10 @@ std::unique_ptr<ServicoLogistica> ServicoLogistica::Indisponivel(QWidget*)
     return std::make_unique<LogisticaIndisponivel>();
 }
 
-std::unique_ptr<ServicoModelosDocumento> ServicoModelosDocumento::Indisponivel(QWidget*)
+// The models are part of this library: the default is the real thing.
+std::unique_ptr<ServicoModelosDocumento> ServicoModelosDocumento::Indisponivel(QWidget* dono)
 {
-    return std::make_unique<ModelosIndisponiveis>();
+    return std::make_unique<ModelosDocumento>(dono);
 }
 
 std::unique_ptr<ServicoCertificado> ServicoCertificado::Indisponivel(QWidget*)

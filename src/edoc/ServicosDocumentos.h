@@ -64,7 +64,8 @@ public:
 };
 
 // The document models: the companion-documents dialog of the CT-es under key 16, and the run of
-// a model without its screen, its text parameters by name.
+// a model without its screen, its text parameters by name. Its "stand-in" is the library's own
+// model screens; tests register a fake.
 class ServicoModelosDocumento {
 public:
     virtual ~ServicoModelosDocumento() = default;

@@ -625,7 +625,6 @@ public:
     ui::TDBText* DBText4 = nullptr;
     db::DataSource* DS_NFe = nullptr;
     db::Dataset* Q_NFeSelecionada = nullptr;
-    db::Dataset* Q_NFSeSelecionada = nullptr;
     db::Dataset* Q_ParametrosVendas = nullptr;
     db::Dataset* Q_cancelamento = nullptr;
     db::Dataset* Q_DanfeConferencia = nullptr;

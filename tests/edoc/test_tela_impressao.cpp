@@ -739,9 +739,11 @@ TEST_P(DuplicataPorLayout, LayoutEscolheAImpressao)
         tela->TabSheetCTe->setTabVisible(false);
         tela->PageControl1->setActivePage(tela->TabSheetNFe);
         ASSERT_FALSE(tela->verificaPaginaCTe());
-        LimpaClausulaIn(1);
-        GravaClausulaIn(1, 9101.0);
-        // The invoice page's own list would enable the button with its ticks; here key 1 is written.
+        // The NF-e page of invoice 9101, as gerenciarNFe shows it.
+        tela->Q_NFe->Close();
+        tela->Q_NFe->ParamByName(QStringLiteral("id_nota_fiscal")).SetAsInteger(9101);
+        tela->Q_NFe->Open();
+        ASSERT_FALSE(tela->Q_NFe->IsEmpty());
         tela->btnDocumentos->setEnabled(true);
         if (caso.mensagem)
             interacao.acknowledge(QString::fromUtf8(caso.mensagem));

@@ -185,13 +185,13 @@ TEST_F(TelaNFSe, ALotIsResolvedByHandleAndAKnownRpsByItsNumber)
     preparar();
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 1010"));
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     // First line: a new RPS, resolved by its handle; second: one the manager already holds.
     responder("envia", QStringLiteral("H-55|recebido\r\nEspdManNFSeJaExiste: rps(4010) série(A1)\r\n"));
     responder("consulta", consulta("AUTORIZADA"));
     responder("consulta", consulta("AUTORIZADA"));
-    tela->enviarLoteNFSe(*tela->Q_NFSeSelecionada);
+    tela->enviarLoteNFSe(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("A"));
 
     const auto lotes = pedidos("/nfse/envia");
@@ -214,11 +214,11 @@ TEST_F(TelaNFSe, AKnownRpsTheManagerCannotFindIsReportedAndTheNextLineRead)
 {
     preparar();
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     responder("envia", QStringLiteral("EspdManNFSeJaExiste: rps(4010) série(A1)\r\n|\r\n"));
     responder("consulta", QStringLiteral("Nenhum registro encontrado"));
-    tela->enviarLoteNFSe(*tela->Q_NFSeSelecionada);
+    tela->enviarLoteNFSe(*tela->Q_NFeSelecionada);
     EXPECT_EQ(linhas(ui::clRed), QStringList{QStringLiteral("O Manager e-Doc informou que o RPS 4010 série A1 já existe, mas a NFSe "
                                                             "não foi encontrada na consulta. Verifique no Manager e-Doc!")});
     EXPECT_EQ(situacao(), QStringLiteral("P"));
@@ -230,11 +230,11 @@ TEST_F(TelaNFSe, ResolveTriesTheIntegrationIdThenTheRpsThenReturnsToTyping)
     preparar();
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 1010"));
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     responder("consulta", QStringLiteral("Nenhum registro"));
     responder("consulta", QStringLiteral("NENHUM"));
-    tela->resolverNFSeManager(*tela->Q_NFSeSelecionada);
+    tela->resolverNFSeManager(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("D"));
     const QStringList log = tela->RichProgresso->Lines();
     for (const char* linha : {"Resolvendo...", "NFSe 4010", "Consultando primeira tentativa...", "  NFSe não localizada...",
@@ -245,7 +245,7 @@ TEST_F(TelaNFSe, ResolveTriesTheIntegrationIdThenTheRpsThenReturnsToTyping)
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'P' WHERE ID_NOTA_FISCAL = 1010"));
     responder("consulta", QStringLiteral("Nenhum registro"));
     responder("consulta", consulta("CANCELADA", "Cancelada"));
-    tela->resolverNFSeManager(*tela->Q_NFSeSelecionada);
+    tela->resolverNFSeManager(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("C"));
 }
 
@@ -301,16 +301,16 @@ TEST_F(TelaNFSe, TheEMailCheckRefusesInvoicesNotIssued)
 {
     preparar();
     GravaClausulaIn(1, 1010);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     interacao.acknowledge(QStringLiteral("Para a(s) NFSe(s) 4010 selecionada(s) não é permitido envio de email! Somente é permitido "
                                          "enviar e-mail de NFSes Autorizadas ou Canceladas! "));
-    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFSeSelecionada), ui::Abort);
+    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFeSelecionada), ui::Abort);
     LimpaClausulaIn(1);
-    tela->Q_NFSeSelecionada->Close();
-    tela->Q_NFSeSelecionada->Open();
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
     interacao.acknowledge(QStringLiteral("Atenção! Selecione uma NFS-e para prosseguir! "));
-    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFSeSelecionada), ui::Abort);
+    EXPECT_THROW(tela->gerenciaReenvioemailsNFSe(*tela->Q_NFeSelecionada), ui::Abort);
     EXPECT_TRUE(interacao.scriptDone());
 }
 

@@ -27,6 +27,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 
 namespace zorva {
 
@@ -361,7 +362,16 @@ void TF_eDoc::gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, 
         extensao = QStringLiteral(".csv");
     else
         return;
-    const QString arquivo = GetNomeDiretorioTemp() + QStringLiteral("EXPEDICAO_NF") + numero + extensao;
+    // A folder of this run's own, so that two workstations' sessions on one machine never share
+    // a file; the attachment keeps the file's plain name.
+    QTemporaryDir pasta(GetNomeDiretorioTemp() + QStringLiteral("expedicao-XXXXXX"));
+    if (!pasta.isValid()) {
+        exibirLog(QStringLiteral("Não foi possível criar a pasta temporária do arquivo da Expedição: ") + pasta.errorString(),
+                  ui::clRed);
+        FcontrolaExibicaoMSGExpedicao = 0;
+        return;
+    }
+    const QString arquivo = pasta.filePath(QStringLiteral("EXPEDICAO_NF") + numero + extensao);
 
     EscritorExpedicao escritor(*this, dados, lista);
     try {

@@ -3,6 +3,8 @@ CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     ID_CTE_VIAGEM  NUMBER(10) NOT NULL PRIMARY KEY,
     DATA_EMISSAO   DATE,
     DATA_SAIDA     DATE,
+    -- 1: the trip is made by a subcontracted carrier.
+    SUBCONTRATACAO NUMBER(1),
     -- 1: the trip runs on the carrier's own fleet (no freight letter).
     SUBCONTRATADO_FROTA_PROPRIA NUMBER(1)
 );
