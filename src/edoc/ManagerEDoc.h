@@ -140,6 +140,8 @@ RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave);
 // The address of the document's PDF ("&Url=1" alone).
 RequisicaoManager imprimeEndereco(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager imprimeCTe(const QString& chave);
+// The address of the document's PDF alone ("&url=1", the preview's form).
+RequisicaoManager imprimeUrl(TipoDocumentoManager tipo, const QString& chave);
 // A second copy of a coupon on the server's printer.
 RequisicaoManager imprimeSegundaViaNFCe(const QString& chave, const QString& impressora);
 // NFS-e: on a printer, or (impressora empty) as a PDF address.
@@ -189,6 +191,10 @@ RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia);
 // out), each followed by CR LF, and that whole text URL-encoded once more as the single body
 // line. The body is always this, whatever the session sent before.
 RequisicaoManager emailCCe(const EmailDocumento& email);
+// A CT-e's e-mail: the lines EmailDestinatario, ChaveNota, Assunto, Texto, AnexaPDF (then EmailCCo
+// and EmailCC), values as they are, empty ones left out, each followed by CR LF; the whole text
+// URL-encoded once is the single body line.
+RequisicaoManager emailCTe(const EmailDocumento& email);
 // The letter's PDF address and its printing on a printer of the server's machine (an empty
 // printer name is the manager's default printer).
 RequisicaoManager imprimePDFCCe(const QString& chave);

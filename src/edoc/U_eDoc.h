@@ -27,6 +27,10 @@
 #include <functional>
 #include <memory>
 
+namespace zorva::report {
+class Report;
+}
+
 namespace zorva {
 
 namespace report {
@@ -496,9 +500,105 @@ public:
     void CancelarCFe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa, ui::TRichEdit* mmFita,
                      const QString& UserName, TTipoEnvioNFCe TipoEnvio);
     // ---- end of the point of sale ----
-    // ---- freight letter and trip fuelling, called by the companion documents (modelos) ----
+
+    // ---- CT-e printing, preview, e-mail, XML export and voiding (eDoc/Impressao.cpp); the DACTE
+    // conference reports (eDoc/DacteConferencia.cpp) ----
+    db::Dataset* Q_email;
+    db::Dataset* Q_DacteConferencia;
+    db::Dataset* Q_DocDacte;
+    db::Dataset* Q_ServicoDacte;
+    db::Dataset* Q_DacteTransportador;
+    std::shared_ptr<report::Report> DacteConferencia;
+    std::shared_ptr<report::Report> ppRCT;
+    // Prints a report on the default printer without a dialog (tests print into a PDF instead).
+    std::function<void(report::Report&)> imprimirRelatorioDireto;
+    void ligaImpressao();
+    void imprimeFacade();
+    void previewFacade();
+    void reenviarEmailFacade();
+    void exportarXmlFacade();
+    void inutilizarFacade();
+    void imprimirCTe();
+    void previewCTe();
+    bool verificaSelecaoReenviarEmailCTe(db::Dataset& selecao);
+    bool verificaSelecaoExportaXMLCTe(db::Dataset& selecao);
+    void gerenciaReenvioEmailsCte(db::Dataset& selecao);
+    void reenviarEmailCTe(const QString& chave, const QString& nome, const QString& numero, double idEntidade);
+    void gerenciaExportacao(db::Dataset& selecao, const QString& pasta);
+    void exportarXmlCTe(const QString& chave, const QString& pasta);
+    // Downloads the PDF whose address the manager answers to this request into the temporary
+    // folder; throws when the download fails or what arrives is not a PDF.
+    QString baixarPDFManager(const RequisicaoManager& requisicao, const QString& nomeArquivo);
+    // Files of documents written into the temporary folder, removed when the screen closes.
+    QStringList arquivosTemporarios;
+    void removerArquivosTemporarios();
+    void criarDacteConferencia();
+    void abrirDacteConferencia(int manual);
+    void DacteConferenciaBeforePrint(report::Report& relatorio);
+    void ppHeaderBand1BeforePrint(report::Report& relatorio);
+    void ppDetailBand4BeforePrint();
+    void ppDetailBand6BeforePrint(report::Report& relatorio);
+    void Q_DacteConferenciaAfterOpen(db::Dataset& q);
+
+    // ---- Freight letter, trip fuelling, CT-e invoicing undo, observations (eDoc/CartaFrete.cpp) ----
+    db::Dataset* Q_CartaFrete;
+    db::Dataset* Q_CartaFreteImpressa;
+    db::Dataset* qryImpressaocartaFrete;
+    db::Dataset* Q_CTE_Viagem_Abastecimento;
+    db::Dataset* Q_VerificaFat_NFe_CTe;
+    db::Dataset* Q_VerificaControle;
+    std::shared_ptr<report::Report> ppCartaFrete;
+    std::shared_ptr<report::Report> ppRViagemAbastecimento;
+    ui::TSpeedButton* btnDesfazerFaturamentoCTe;
+    ui::TSpeedButton* btnObservacoesViagem;
+    void criarCartaFrete();
     void imprimeCartaFrete(bool p_imprimir);
+    void reimprimirCartaFrete(bool p_imprimir);
+    void registrarImpressaoCartaFrete(double idCartaFrete);
+    void exibirCartaFrete(bool p_imprimir);
+    void ppCartaFreteBeforePrint(report::Report& relatorio);
+    void ajustarCabecalhoCartaFrete(report::Report& relatorio, bool exibir);
+    bool verificarCabecalhoCartaFrete();
+    void geraNotaEntradaCartaFrete();
     void previewAbastecimentoViagem(bool p_imprimir);
+    void btnDesfazerFaturamentoCTeClick(QObject* Sender);
+    void desfaturarCTe(double viagem, double cte);
+    void btnObservacoesViagemClick(QObject* Sender);
+    bool validarObservacoesCTe(db::Dataset& selecao);
+    void Q_VerificaControleBeforeOpen(db::Dataset& q);
+    // The invoicing-undo check of the selection (all in typing, at least one).
+    bool verificaSelecaoDesfazerFaturamentoCTe(db::Dataset& selecao);
+
+    // ---- Documents button, boleto hand-off, certificates (eDoc/Documentos.cpp) ----
+    db::Dataset* Q_ParametrosPlugBoleto = nullptr;
+    db::Dataset* Q_SolicitaPlugBoleto = nullptr;
+    QString sql_impressao_duplicata;
+    QString FSQLPlugBoleto;
+    void btnDocumentosClick(QObject* Sender);
+    // The invoice pages' papers: duplicates by the imprime_duplicata setting, then boletos.
+    void imprimirDocumentosFinanceiros();
+    QString buscarTipoRemessa();
+    void atualizarNotasPlugBoleto();
+    void restaurarSQLPlugBoleto();
+    void enviarBoletosPlugBoleto();
+    void imprimirBoletosPlugBoleto();
+    void gerarNossoNumero(double titulo);
+    void fecharQueriesPlugBoleto();
+    void gerarBoletosLocais(db::Dataset& lista, int operacao);
+    bool verificarHomologacaoBoletos();
+    void BtnCertificadosClick(QObject* Sender);
+    // The duplicate SQL by line of business and the loading list's representatives.
+    QString escolherSqlDuplicata(const QString& ramo, int vovuvoru, const QString& distribuir, int representantesTipo3) const;
+
+    // ---- Trip monitoring, traceability, commitment term (eDoc/Monitoramento.cpp) ----
+    db::Dataset* Q_RomaneioEnvioXMLMonitoramento = nullptr;
+    db::Dataset* Q_RomaneioXMLSafeTrace = nullptr;
+    void BtnMonitoramentoClick(QObject* Sender);
+    void enviarViagemMonitoramento();
+    void cancelarViagemMonitoramento();
+    void enviarRomaneioSafeTrace();
+    void btnTermoCompromissoClick(QObject* Sender);
+    // ---- end of printing and companion documents ----
 
 public:
     // ---- Paper invoices (eDoc/ImpressaoFormulario.cpp) ----
@@ -770,6 +870,8 @@ extern qint64 vIdEntidadeUsuario;
 
 // The last answer of an MDF-e cancellation.
 extern QString vRetornoCancelamentoMDFe;
+// Conference headers printed since the last reset of the DACTE conference preview.
+extern int vContadorDacte;
 
 // Puts the manager screen behind the console's e-Doc button (at module load).
 void registraEDoc();

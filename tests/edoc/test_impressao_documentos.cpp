@@ -166,8 +166,9 @@ TEST_P(TravaDaAutorizacao, SoOCteNaoAutorizadoEmEmissaoNormalParaOClique)
     if (GetParam().bloqueia) {
         ui.answer(ui::mrOk, QStringLiteral("O CT-e 702 Não esta com situação Autorizada! Por favor Verifique."));
     } else {
-        ui.answer(ui::mrOk, QStringLiteral("Não disponível nesta versão."));
-        ui.acknowledge(QStringLiteral("Processo Concluído!"));
+        // The freight letter follows, for the CT-es ticked on the manager screen: none here, so it
+        // warns and ends the run quietly.
+        ui.answer(ui::mrOk, QStringLiteral("Nenhum Documento Selecionado para ser Impresso!"));
     }
     test::FormDriver(*tela).click(QStringLiteral("B_Imprime"));
     EXPECT_TRUE(ui.scriptDone());
@@ -278,7 +279,8 @@ TEST_F(ImpressaoDocumentos, SemProcessadorDeTextoAvisaPorDocumentoEAindaImprimeA
     tela->chkAbastecimento->setChecked(false);
     ui.answer(ui::mrOk, QStringLiteral("Não existe nenhum Software necessário"));
     ui.answer(ui::mrOk, QStringLiteral("Não existe nenhum Software necessário"));
-    ui.answer(ui::mrOk, QStringLiteral("Não disponível nesta versão."));
+    // The freight letter is still attempted (no CT-e is ticked on the manager screen here).
+    ui.answer(ui::mrOk, QStringLiteral("Nenhum Documento Selecionado para ser Impresso!"));
     test::FormDriver(*tela).click(QStringLiteral("B_Visualiza"));
     EXPECT_TRUE(ui.scriptDone());
 }

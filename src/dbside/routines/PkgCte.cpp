@@ -134,6 +134,7 @@ void registerPkgCte(db::RoutineRegistry& r)
     pkg_cte::registerCopy(r);
     pkg_cte::registerCorrection(r);
     pkg_cte::registerCancellation(r);
+    pkg_cte::registerInvoicingUndo(r);
 }
 
 } // namespace zorva::dbside

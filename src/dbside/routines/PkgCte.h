@@ -33,6 +33,7 @@ void registerTitles(db::RoutineRegistry& registry);
 void registerCopy(db::RoutineRegistry& registry);
 void registerCorrection(db::RoutineRegistry& registry);
 void registerCancellation(db::RoutineRegistry& registry);
+void registerInvoicingUndo(db::RoutineRegistry& registry);
 
 // BUSCADADOSENTIDADE on its parameters (buscaDadosEntidadeParametros()).
 QVariant buscaDadosEntidade(db::Connection& connection, db::RoutineArgs& parameters);

@@ -60,7 +60,8 @@ const char* const kSqlParametrosVendas =
     "SELECT NVL(vp.utiliza_nfe, 1) UTILIZA_NFE,\n"
     "       CASE WHEN vp.utiliza_monitoramento_viagem = 1 AND vp.layout_integracao = 'R' THEN 1 ELSE 0 END\n"
     "           UTILIZA_MONITORAMENTO_VIAGEM,\n"
-    "       NVL(vp.integra_safe_trace, 0) INTEGRA_SAFE_TRACE, NVL(vp.nfe_tarja_cancelada, 0) NFE_TARJA_CANCELADA\n"
+    "       NVL(vp.integra_safe_trace, 0) INTEGRA_SAFE_TRACE, NVL(vp.nfe_tarja_cancelada, 0) NFE_TARJA_CANCELADA,\n"
+    "       vp.id_documento_termo_compromisso ID_DOCUMENTO_TERMO_COMPROMISSO\n"
     "  FROM ZORVA_FIS.EMPRESA e\n"
     "  LEFT JOIN ZORVA_VEN.PARAMETROS vp ON vp.codigo_empresa = e.codigo_empresa\n"
     " WHERE e.codigo_empresa = :codigo_empresa";

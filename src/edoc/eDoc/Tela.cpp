@@ -158,6 +158,7 @@ void TF_eDoc::CriaTela()
     resize(1180, 760);
     OnShow = ui::handler(this, &TF_eDoc::FormShow);
     OnClose = [this](QObject* sender, ui::TCloseAction& acao) { FormClose(sender, acao); };
+    ligaImpressao();
 }
 
 void TF_eDoc::gerenciarCTe()

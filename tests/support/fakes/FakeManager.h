@@ -120,6 +120,13 @@ public:
     };
     QList<DriverEvent> driverEvents() const;
 
+    // ---- Printing: with this on, the PDF address a print answers (url=1) serves a one-page PDF
+    // that holds the document's key; off (the tests' default), that address answers 404 unless a
+    // test handles it. ----
+    void setServePdfs(bool on);
+    // A one-page PDF showing the text (ASCII).
+    static QByteArray onePagePdf(const QString& text);
+
 private:
     FakeAnswer answer(const QString& kind, const QString& op, const FakeRequest& request);
     std::optional<FakeAnswer> dispatchMDFe(const QString& op, const FakeRequest& request);
@@ -154,6 +161,7 @@ private:
     int nextProtocol_ = 1;
     QMap<QString, QList<FakeManagerDocument>> outcomeSequences_;
     QList<DriverEvent> driverEvents_;
+    bool servePdfs_ = false;
 };
 
 // Percent-decoding of a form or query value ("+" is a blank).

@@ -13,5 +13,8 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     -- The print routines of the transit guide and of the sanitary certificate, and the billing method.
     IMPRIME_GUIA_TRANSITO         VARCHAR2(100),
     IMPRIME_CERTIFICADO_INSPECAO  VARCHAR2(100),
-    CALCULO_FATURAMENTO           VARCHAR2(20)
+    CALCULO_FATURAMENTO           VARCHAR2(20),
+    -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
+    -- the name of a customer print routine.
+    IMPRIME_DUPLICATA         VARCHAR2(60)
 );

@@ -21,6 +21,9 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     CODIGO_ESPECIE_COBRANCA    NUMBER(10),
     CODIGO_BANCO               NUMBER(5),
     -- The outgoing note the title was made for.
-    SEQUENCIAL_NOTA            NUMBER(10)
+    SEQUENCIAL_NOTA            NUMBER(10),
+    -- The bank account the boleto is issued on, and its id at the boleto-registration service.
+    SEQ_CONTA_CORRENTE_DEFAULT  NUMBER(10),
+    ID_INTEGRACAO_PLUGBOLETO    VARCHAR2(60)
 );
 CREATE INDEX ZORVA_FIN.IX_TITULO_RECEBER_CLIENTE ON ZORVA_FIN.TITULO_RECEBER (CODIGO_CLIENTE);

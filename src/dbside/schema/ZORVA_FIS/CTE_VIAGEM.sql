@@ -4,5 +4,7 @@ CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     DATA_EMISSAO   DATE,
     DATA_SAIDA     DATE,
     -- 1: the trip is made by a subcontracted carrier.
-    SUBCONTRATACAO NUMBER(1)
+    SUBCONTRATACAO NUMBER(1),
+    -- 1: the trip runs on the carrier's own fleet (no freight letter).
+    SUBCONTRATADO_FROTA_PROPRIA NUMBER(1)
 );

@@ -18,5 +18,7 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     CODIGO_EMPRESA           NUMBER(4),
     USUARIO_CRIACAO          VARCHAR2(30),
     -- The entry note's category.
-    SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10)
+    SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10),
+    -- The freight letter the note was made for.
+    SEQUENCIAL_CARTA_FRETE   NUMBER(10)
 );

@@ -23,5 +23,6 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     CODIGO_EMPRESA       NUMBER(4),
     SITUACAO             VARCHAR2(1),
     DATA_EMISSAO         DATE
+    -- The note's electronic state: "G" generated, "I" issued (authorised), "C" cancelled.
 );
 CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

@@ -40,5 +40,9 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     CODIGO_EMPRESA_CERTIFICADO    VARCHAR2(20),
     -- Delivery receipts: 1 prints the payment receipt under them, and the traceability annex.
     IMPRIME_RECIBO_PGTO_ENTREGA   NUMBER(1),
-    IMP_RASTREAB_COMPROV_ENTREGA  NUMBER(1)
+    IMP_RASTREAB_COMPROV_ENTREGA  NUMBER(1),
+    -- 1: the freight letter prints the issuer's header only on transport contracts (CIOT).
+    RETIRAR_CABECALHO_CARTA_FRETE   NUMBER(1),
+    -- The document model of the commitment term of loading lists.
+    ID_DOCUMENTO_TERMO_COMPROMISSO  NUMBER(10)
 );

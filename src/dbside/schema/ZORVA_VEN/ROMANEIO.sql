@@ -13,5 +13,9 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     PLACA_VEICULO                VARCHAR2(10),
     -- The company that loads the list, and 1 when the list goes to a distribution centre.
     CODIGO_EMPRESA               NUMBER(4),
-    DISTRIBUIR                   NUMBER(1)
+    DISTRIBUIR                   NUMBER(1),
+    -- The list's trip at the trip-monitoring service: "P" pending (also when null), "A" sent,
+    -- "M" in monitoring, "C" cancelled; the protocol of the send.
+    STATUS_MONITORAMENTO         VARCHAR2(1),
+    PROTOCOLO_ENVIO_MONI         VARCHAR2(60)
 );

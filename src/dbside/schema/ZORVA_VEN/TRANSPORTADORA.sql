@@ -15,6 +15,8 @@ CREATE TABLE ZORVA_VEN.TRANSPORTADORA (
     -- 1 when the carrier receives an e-mail of each authorised loading list, from the text
     -- template ID_AUTO_TEXTO.
     ENVIAR_EMAIL_TRANSPORTADORA     NUMBER(1),
-    ID_AUTO_TEXTO                   NUMBER(10)
+    ID_AUTO_TEXTO                   NUMBER(10),
+    -- 1: the carrier's trips are sent to the trip-monitoring service.
+    UTILIZA_SISTEMA_MONITORAMENTO   NUMBER(1)
 );
 CREATE INDEX ZORVA_VEN.IX_TRANSPORTADORA_ENTIDADE ON ZORVA_VEN.TRANSPORTADORA (ID_ENTIDADE);

@@ -33,6 +33,7 @@ int main(int argc, char** argv)
     try {
         zorva::fakes::FakeManager manager(zorva::fakes::FakeServer::Protocol::Http, port);
         manager.setDelimiter(delimiter);
+        manager.setServePdfs(true);
         std::printf("fake manager (stand-in, not the real server) on %s\n", manager.baseUrl().toUtf8().constData());
         std::fflush(stdout);
         int received = 0;

@@ -1,0 +1,9 @@
+-- The company's bank accounts. TIPO_REMESSA: how boletos reach the bank, "SM" printed here and sent
+-- in a remittance file (also when null), "PM" and "PA" registered at the boleto-registration
+-- service.
+CREATE TABLE ZORVA_FIN.CONTA_CORRENTE (
+    SEQUENCIAL_CONTA_CORRENTE  NUMBER(10) NOT NULL PRIMARY KEY,
+    CODIGO_BANCO               NUMBER(10),
+    NUMERO_CONTA               VARCHAR2(20),
+    TIPO_REMESSA               VARCHAR2(2)
+);

@@ -1,0 +1,774 @@
+// The print, preview, e-mail and XML export buttons of the CT-e page against the fake manager,
+// the DACTE conference print of CT-es in typing, the freight letter with its print log, the undo
+// of a trip's invoicing and the routing of the documents button.
+#include "ServicoFalso.h"
+#include "TelaEDocFixture.h"
+
+#include "database/FaultInjector.h"
+
+#include "main/CaseName.h"
+
+#include "edoc/ServicosDocumentos.h"
+#include "fakes/FakeManager.h"
+#include "platform/db/Field.h"
+#include "platform/report/Report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace zorva::edoc_test {
+namespace {
+
+QString executar(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString textoPdf(const QString& arquivo)
+{
+    return executar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+}
+
+class ImpressaoCTe : public TelaEDocFixture {
+protected:
+    QList<qint64> autorizados(int quantos)
+    {
+        const QList<qint64> ids = emDigitacao(quantos);
+        for (qint64 id : ids)
+            db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", id}});
+        return ids;
+    }
+    QList<fakes::FakeRequest> pedidos(const char* operacao) const
+    {
+        QList<fakes::FakeRequest> r;
+        for (const auto& p : manager.requests())
+            if (p.path.endsWith(QByteArray("/") + operacao))
+                r << p;
+        return r;
+    }
+    // The CT-e's payer is "another party" (role 4), entity 9901, with one invoicing address.
+    void tomadorComEmail(qint64 id)
+    {
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 4, TOMADOR_ID_ENTIDADE = 9901, "
+                               "TOMADOR_RAZAO_SOCIAL = 'Tomador Teste' WHERE ID_CTE = :id"),
+                {{"id", id}});
+        db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE_EMAIL"),
+                  {{"ID_ENTIDADE_EMAIL", 99001}, {"ID_ENTIDADE", 9901}, {"TIPO_MAIL", "FA"}, {"EMAIL", "fatura@tomador.com.br"}});
+    }
+    // Previews the ticked CT-es; the text of the one conference report the preview window shows.
+    QString visualizar(const QList<qint64>& ids, std::shared_ptr<report::Report> TF_eDoc::*relatorio, bool contarDeNovo = false)
+    {
+        const QString arquivo = pasta.path() + QStringLiteral("/conferencia.pdf");
+        abrir([&](test::FormDriver& f) {
+            interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
+                if (contarDeNovo)
+                    vContadorDacte = 0;
+                ((*tela).*relatorio)->exportPdf(arquivo);
+                p.close();
+            });
+            marcar(ids);
+            f.click(QStringLiteral("btnPreview"));
+        });
+        return textoPdf(arquivo);
+    }
+    QTemporaryDir pasta;
+};
+
+TEST_F(ImpressaoCTe, ImprimeDoisAutorizadosNaImpressoraPadraoDoManager)
+{
+    const QList<qint64> ids = autorizados(2);
+    ASSERT_EQ(ids.size(), 2);
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        interacao.acknowledge(QStringLiteral("Documentos impressos na impressora padrão!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnImprime"));
+        EXPECT_TRUE(tela->btnImprime->isEnabled());
+    });
+    const auto impressos = pedidos("imprime");
+    ASSERT_EQ(impressos.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(impressos[i].target, ("/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave(ids[i])
+                                        + "&Url=2&Impressora=&ModoImpressao=impressora&quantidade=1")
+                                           .toUtf8());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoCTe, EmDigitacaoNaoImprimeEAvisaComOsNumeros)
+{
+    const QList<qint64> ids = emDigitacao(2);
+    entregar(ids);
+    const QString esperado = QStringLiteral("Os Documentos ") + coluna(ids[0], "NUMERO_DOCUMENTO") + QStringLiteral(", ")
+                             + coluna(ids[1], "NUMERO_DOCUMENTO")
+                             + QStringLiteral(" não serão impressos pois não se encontram Autorizados, Cancelados ou Denegados!");
+    abrir([&](test::FormDriver& f) {
+        interacao.acknowledge(esperado);
+        marcar(ids);
+        f.click(QStringLiteral("btnImprime"));
+    });
+    EXPECT_TRUE(pedidos("imprime").isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoCTe, EmContingenciaFsdaOManagerImprimeAntesDaAutorizacao)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'P', FORMA_EMISSAO = 5 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    abrir([&](test::FormDriver& f) {
+        interacao.acknowledge(QStringLiteral("Documentos impressos na impressora padrão!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnImprime"));
+    });
+    EXPECT_EQ(pedidos("imprime").size(), 1);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoCTe, PreviewMesclaOsPdfsBaixadosEAbreUmSo)
+{
+    const QList<qint64> ids = autorizados(2);
+    entregar(ids);
+    manager.setServePdfs(true);
+    QString mesclado;
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnPreview"));
+        ASSERT_EQ(interacao.opened().size(), 1);
+        mesclado = interacao.opened().front();
+        EXPECT_EQ(executar(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), mesclado}).trimmed(), QStringLiteral("2"));
+        QProcess verificacao;
+        verificacao.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), mesclado});
+        verificacao.waitForFinished(30000);
+        EXPECT_EQ(verificacao.exitCode(), 0);
+        const QString texto = textoPdf(mesclado);
+        EXPECT_LT(texto.indexOf(chave(ids[0])), texto.indexOf(chave(ids[1]))) << "pages in the selection's order";
+    });
+    EXPECT_TRUE(QFileInfo(mesclado).fileName().startsWith(QStringLiteral("Dactes")));
+    const auto previews = pedidos("imprime");
+    ASSERT_EQ(previews.size(), 2);
+    EXPECT_EQ(previews[0].target, ("/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave(ids[0]) + "&url=1").toUtf8());
+    // The files go with the screen.
+    EXPECT_FALSE(QFile::exists(mesclado));
+}
+
+TEST_F(ImpressaoCTe, PreviewComPdfQueNaoChegaNaoAbreNadaEDiz)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnPreview"));
+        ASSERT_FALSE(linhas(ui::clRed).isEmpty());
+        EXPECT_TRUE(linhas(ui::clRed).front().contains(QStringLiteral("HTTP 404")));
+    });
+    EXPECT_TRUE(interacao.opened().isEmpty());
+}
+
+TEST_F(ImpressaoCTe, EmailPostaOCorpoCodificadoEmUmaLinha)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    tomadorComEmail(ids[0]);
+    QStringList verdes;
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da CTe?"));
+        marcar(ids);
+        f.click(QStringLiteral("btnReenvia"));
+        verdes = linhas(ui::clGreen);
+    });
+    const QString numero = coluna(ids[0], "NUMERO_DOCUMENTO");
+    const auto emails = pedidos("email");
+    ASSERT_EQ(emails.size(), 1);
+    const QString texto = QStringLiteral("EmailDestinatario=fatura@tomador.com.br\r\nChaveNota=") + chave(ids[0])
+                          + QStringLiteral("\r\nAssunto=Envio de Conhecimento Transporte Eletrônico CT-e: ") + numero
+                          + QStringLiteral("\r\nTexto=Segue em anexo o XML e o PDF do Conhecimento Transporte Eletrônico\r\nAnexaPDF=1\r\n");
+    EXPECT_EQ(emails[0].body, urlEncodeTX2(texto));
+    ASSERT_EQ(verdes.size(), 1);
+    EXPECT_EQ(verdes[0], QStringLiteral("E-mail enviado! CTe: ") + numero + QStringLiteral(" ! Destinatário :Tomador Teste"));
+}
+
+TEST_F(ImpressaoCTe, PapelDesconhecidoNaoTemEmailEDizEmVermelho)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    tomadorComEmail(ids[0]);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET TOMADOR_PAPEL = 9 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da CTe?"));
+        marcar(ids);
+        f.click(QStringLiteral("btnReenvia"));
+        EXPECT_EQ(linhas(ui::clRed), QStringList{QStringLiteral("Não existe email cadastrado para destinatário: , cte :")
+                                                 + coluna(ids[0], "NUMERO_DOCUMENTO")});
+    });
+    EXPECT_TRUE(pedidos("email").isEmpty());
+}
+
+TEST_F(ImpressaoCTe, EmailSemOkEhFalhaNoLog)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    tomadorComEmail(ids[0]);
+    fakes::FakeAnswer recusa;
+    recusa.body = "Servidor de email indisponivel";
+    manager.inject(QStringLiteral("cte"), QStringLiteral("email"), recusa);
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da CTe?"));
+        marcar(ids);
+        f.click(QStringLiteral("btnReenvia"));
+        EXPECT_TRUE(linhas(ui::clGreen).isEmpty());
+        ASSERT_FALSE(linhas(ui::clRed).isEmpty());
+        EXPECT_TRUE(linhas(ui::clRed).back().contains(QStringLiteral("Servidor de email indisponivel")));
+    });
+}
+
+TEST_F(ImpressaoCTe, ExportaOXmlComOsBytesDoServidor)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    const QByteArray xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cteProc><xNome>Transportes São João Ltda</xNome></cteProc>")
+                               .toUtf8();
+    fakes::FakeAnswer resposta;
+    resposta.body = xml;
+    manager.inject(QStringLiteral("cte"), QStringLiteral("xml"), resposta);
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Exportar o XML?"));
+        interacao.chooseFolder(pasta.path());
+        marcar(ids);
+        f.click(QStringLiteral("btnExporta"));
+    });
+    QFile arquivo(pasta.path() + QLatin1Char('/') + chave(ids[0]) + QStringLiteral(".xml"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), xml);
+    const auto pedido = pedidos("xml");
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_TRUE(pedido[0].target.contains("&chavenota=" + chave(ids[0]).toUtf8()));
+}
+
+TEST_F(ImpressaoCTe, ExportacaoComExcecaoNaoGravaEDiz)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    manager.injectException(QStringLiteral("cte"), QStringLiteral("xml"), QStringLiteral("EspdManException"), QStringLiteral("sem xml"));
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Exportar o XML?"));
+        interacao.chooseFolder(pasta.path());
+        interacao.acknowledge(QStringLiteral("Problemas ao exportar XML!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnExporta"));
+        ASSERT_FALSE(linhas(ui::clRed).isEmpty());
+        EXPECT_TRUE(tela->RichProgresso->Lines().join(QLatin1Char('\n')).contains(QStringLiteral("sem xml")));
+    });
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("A"));
+}
+
+TEST_F(ImpressaoCTe, ConferenciaDeCTeEmDigitacaoTemAMarcaSemValorFiscal)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    const QString texto = visualizar(ids, &TF_eDoc::DacteConferencia);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Documento"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor Fiscal")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "NUMERO_DOCUMENTO")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "REMETENTE_RAZAO_SOCIAL")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "DESTINATARIO_RAZAO_SOCIAL")));
+    EXPECT_TRUE(pedidos("imprime").isEmpty());
+}
+
+TEST_F(ImpressaoCTe, FolhaDaConferenciaContaOsCTesDaVisualizacao)
+{
+    const QList<qint64> ids = emDigitacao(2);
+    entregar(ids);
+    // The sheet label as the preview window shows it: the count starts with the preview.
+    const QString texto = visualizar(ids, &TF_eDoc::DacteConferencia, true);
+    EXPECT_TRUE(texto.contains(QStringLiteral("1/1")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("1/2")));
+}
+
+TEST_F(ImpressaoCTe, DocumentoManualVaiParaOConhecimentoDeConferencia)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CATEGORIA_CTE SET DOCUMENTO_MANUAL = 1 WHERE ID_CATEGORIA_CTE = "
+                           "(SELECT ID_CATEGORIA_CTE FROM ZORVA_FIS.CTE WHERE ID_CTE = :id)"),
+            {{"id", ids[0]}});
+    const QString texto = visualizar(ids, &TF_eDoc::ppRCT);
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Conhecimento Transporte"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Valor Fiscal")));
+    EXPECT_TRUE(texto.contains(coluna(ids[0], "NUMERO_DOCUMENTO")));
+}
+
+TEST_F(ImpressaoCTe, PastaQueNaoSeGravaFicaNoLogEOCTeComoEstava)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    fakes::FakeAnswer resposta;
+    resposta.body = "<cteProc/>";
+    manager.inject(QStringLiteral("cte"), QStringLiteral("xml"), resposta);
+    const QString semPasta = pasta.path() + QStringLiteral("/nao/existe");
+    abrir([&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Exportar o XML?"));
+        interacao.chooseFolder(semPasta);
+        interacao.acknowledge(QStringLiteral("Problemas ao exportar XML!"));
+        marcar(ids);
+        f.click(QStringLiteral("btnExporta"));
+        EXPECT_TRUE(tela->RichProgresso->Lines().join(QLatin1Char('\n')).contains(QStringLiteral("Não foi possível gravar o arquivo")));
+        EXPECT_TRUE(linhas(ui::clGreen).isEmpty());
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("A"));
+}
+
+TEST_F(ImpressaoCTe, InutilizaNaPaginaDoCTeAbreOSeuDialogo)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    bool aberto = false;
+    abrir([&](test::FormDriver& f) {
+        interacao.onModal(QStringLiteral("F_Inutilizacao_CTe"), [&](test::FormDriver& d) {
+            aberto = true;
+            d.close();
+        });
+        f.click(QStringLiteral("btnInutiliza"));
+    });
+    EXPECT_TRUE(aberto);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// ---- Freight letter ----
+
+class CartaFreteCTe : public ImpressaoCTe {
+protected:
+    qint64 comCarta()
+    {
+        const QVariant id = db.scalar(QStringLiteral(
+            "SELECT MIN(c.ID_CTE) FROM ZORVA_FIS.CTE c JOIN ZORVA_FIS.CTE_CARTA_FRETE f ON f.ID_CTE = c.ID_CTE "
+            "WHERE c.CODIGO_EMPRESA = 1 AND c.CHAVE_ACESSO IS NOT NULL"));
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", id}});
+        return id.toLongLong();
+    }
+    int registros(qint64 id)
+    {
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE_CARTA_FRETE_EMISSAO e JOIN ZORVA_FIS.CTE_CARTA_FRETE f "
+                                        "ON f.SEQUENCIAL_CARTA_FRETE = e.ID_CTE_CARTA_FRETE WHERE f.ID_CTE = :id"),
+                         {{"id", id}})
+            .toInt();
+    }
+    // The CT-e invoiced from trip 777's order 99002.
+    void naViagem(qint64 id)
+    {
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM (ID_CTE_VIAGEM) VALUES (777)"));
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE) VALUES (99002, 777, :id)"),
+                {{"id", id}});
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ID_CTE_VIAGEM = 777 WHERE ID_CTE = :id"), {{"id", id}});
+    }
+    bool foraDaViagem(qint64 id)
+    {
+        return db.scalar(QStringLiteral("SELECT ID_CTE FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO WHERE ID_CTE_PEDIDO = 99002")).isNull()
+               && coluna(id, "ID_CTE_VIAGEM").isEmpty();
+    }
+    QStringList imprimir(qint64 id, const std::function<void()>& roteiro = {})
+    {
+        QStringList textos;
+        abrir([&](test::FormDriver&) {
+            if (roteiro)
+                roteiro();
+            marcar({id});
+            tela->imprimirRelatorioDireto = [&](report::Report& r) {
+                const QString arquivo = pasta.path() + QStringLiteral("/carta%1.pdf").arg(textos.size());
+                r.exportPdf(arquivo);
+                textos << textoPdf(arquivo);
+            };
+            tela->imprimeCartaFrete(true);
+        });
+        return textos;
+    }
+};
+
+TEST_F(CartaFreteCTe, PrimeiraImpressaoTemTresViasERegistraEReimpressaoEhRascunho)
+{
+    const qint64 id = comCarta();
+    ASSERT_GT(id, 0);
+    entregar({id});
+    QStringList textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0].count(QStringLiteral("CARTA FRETE")), 3);
+    EXPECT_EQ(textos[0].count(QStringLiteral("NÃO VALE PARA RECEBIMENTO DE FRETE")), 1);
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("RASCUNHO")));
+    EXPECT_EQ(registros(id), 1);
+
+    // A user without the reprint right gets the draft at once, with no log row.
+    textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0].count(QStringLiteral("RASCUNHO - SEM VALOR")), 3);
+    EXPECT_EQ(registros(id), 1);
+
+    // With the right, unchecking the draft box prints for real and logs it.
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.PARAMETROS_USUARIO_2VIA (USUARIO) VALUES (TRIM(USER))"));
+    textos = imprimir(id, [&] { interacao.answerChecked(ui::mrYes, false, QStringLiteral("já impressa.")); });
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("RASCUNHO")));
+    EXPECT_EQ(registros(id), 2);
+}
+
+// The log rows of a first printing are written together: a failure at any of them leaves the
+// database as before, prints nothing and says so once; printing again logs every letter.
+class FalhaNoRegistroDaCarta : public CartaFreteCTe, public testing::WithParamInterface<int> {};
+
+TEST_P(FalhaNoRegistroDaCarta, NadaFicaENadaImprimeAteANovaTentativa)
+{
+    const auto comCartaApos = [&](qint64 depois) {
+        return db.scalar(QStringLiteral("SELECT MIN(c.ID_CTE) FROM ZORVA_FIS.CTE c JOIN ZORVA_FIS.CTE_CARTA_FRETE f ON f.ID_CTE = c.ID_CTE "
+                                        "WHERE c.CODIGO_EMPRESA = 1 AND c.CHAVE_ACESSO IS NOT NULL AND c.ID_CTE > :d"),
+                         {{"d", depois}})
+            .toLongLong();
+    };
+    const qint64 primeira = comCartaApos(0);
+    const QList<qint64> duas{primeira, comCartaApos(primeira)};
+    ASSERT_GT(duas[1], 0);
+    for (qint64 id : duas)
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", id}});
+    entregar(duas);
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    int impressoes = 0;
+    abrir([&](test::FormDriver&) {
+        marcar(duas);
+        tela->imprimirRelatorioDireto = [&](report::Report&) { ++impressoes; };
+        interacao.acknowledge(QStringLiteral("Não foi possível registrar a impressão da Carta Frete!"));
+        falhas.failAt(GetParam());
+        try {
+            tela->imprimeCartaFrete(true);
+        } catch (const ui::Abort&) {
+        }
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(impressoes, 0);
+        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+        falhas.clear();
+        tela->imprimeCartaFrete(true);
+    });
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_EQ(registros(duas[0]), 1);
+    EXPECT_EQ(registros(duas[1]), 1);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaEscrita, FalhaNoRegistroDaCarta, testing::Values(1, 2), test::CaseName());
+
+// Which CT-es get a freight letter: authorised ones, and those issued in a contingency mode before
+// their authorisation; not a normal one still in processing, nor a trip on the carrier's own fleet.
+struct Elegibilidade {
+    const char* nome;
+    const char* situacao;
+    int forma;
+    int frotaPropria;
+    bool imprime;
+};
+
+class CartaFretePorSituacao : public CartaFreteCTe, public testing::WithParamInterface<Elegibilidade> {};
+
+TEST_P(CartaFretePorSituacao, ImprimeSoQuandoPode)
+{
+    const Elegibilidade& caso = GetParam();
+    const qint64 id = comCarta();
+    entregar({id});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = :s, FORMA_EMISSAO = :f, ID_CTE_VIAGEM = 778 WHERE ID_CTE = :id"),
+            {{"s", caso.situacao}, {"f", caso.forma}, {"id", id}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM"), {{"ID_CTE_VIAGEM", 778}, {"SUBCONTRATADO_FROTA_PROPRIA", caso.frotaPropria}});
+    const QStringList textos = imprimir(id, [&] {
+        if (QLatin1String(caso.situacao) == QLatin1String("P") && caso.forma == 1)
+            interacao.acknowledge(QStringLiteral(" Não esta com situação Autorizada! Por favor Verifique."));
+    });
+    EXPECT_EQ(textos.size(), caso.imprime ? 1 : 0);
+    EXPECT_EQ(registros(id), caso.imprime ? 1 : 0);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(CartaFrete, CartaFretePorSituacao,
+                         testing::Values(Elegibilidade{"Autorizado", "A", 1, 0, true},
+                                         Elegibilidade{"ContingenciaEmProcessamento", "P", 5, 0, true},
+                                         Elegibilidade{"NormalEmProcessamento", "P", 1, 0, false},
+                                         Elegibilidade{"FrotaPropria", "A", 1, 1, false}),
+                         zorva::test::CaseName());
+
+TEST_F(CartaFreteCTe, TransportadoraSemCabecalhoSoOMostraNoContrato)
+{
+    const qint64 id = comCarta();
+    entregar({id});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET RETIRAR_CABECALHO_CARTA_FRETE = 1 WHERE EMITENTE_ID_ENTIDADE = "
+                           "(SELECT EMITENTE_ID_ENTIDADE FROM ZORVA_FIS.CTE WHERE ID_CTE = :id)"),
+            {{"id", id}});
+    ASSERT_EQ(db.count(QStringLiteral("ZORVA_VEN.PARAMETROS"), QStringLiteral("RETIRAR_CABECALHO_CARTA_FRETE = 1")), 1);
+    const QString emitente = coluna(id, "EMITENTE_RAZAO_SOCIAL");
+    QStringList textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_FALSE(textos[0].contains(emitente));
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("ADIANTAMENTO DE FRETE")));
+    EXPECT_FALSE(textos[0].contains(QStringLiteral("CARTA FRETE")));
+    EXPECT_TRUE(textos[0].contains(QStringLiteral("NÃO VALE PARA RECEBIMENTO DE FRETE")));
+}
+
+TEST_F(CartaFreteCTe, ComCiotViraContratoDeTransportes)
+{
+    const qint64 id = comCarta();
+    entregar({id});
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO (ID_CTE_PEDIDO, ID_CTE_VIAGEM, ID_CTE, REGISTRO_CIOT) "
+                           "VALUES (99001, 1, :id, '123456789012')"),
+            {{"id", id}});
+    const QStringList textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    EXPECT_EQ(textos[0].count(QStringLiteral("CONTRATO DE TRANSPORTES")), 3);
+    EXPECT_EQ(textos[0].count(QStringLiteral("REGISTRO NO CIOT: 123456789012")), 3);
+}
+
+TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    naViagem(ids[0]);
+    abrir([&](test::FormDriver&) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?"));
+        interacao.acknowledge(QStringLiteral("Processamento Concluído!"));
+        marcar(ids);
+        tela->btnDesfazerFaturamentoCTe->click();
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_TRUE(foraDaViagem(ids[0]));
+}
+
+// The undo of one CT-e is one block: a failure at either of its writes leaves the trip as it was.
+class FalhaAoDesfazer : public CartaFreteCTe, public testing::WithParamInterface<int> {};
+
+TEST_P(FalhaAoDesfazer, ViagemFicaComoEstavaEANovaTentativaSolta)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    naViagem(ids[0]);
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    abrir([&](test::FormDriver&) {
+        marcar(ids);
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja desfazer o faturamento"));
+        interacao.acknowledge(test::FaultInjector::message());
+        falhas.failAt(GetParam());
+        tela->btnDesfazerFaturamentoCTe->click();
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+        EXPECT_TRUE(tela->btnEnvia->isEnabled());
+        falhas.clear();
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja desfazer o faturamento"));
+        interacao.acknowledge(QStringLiteral("Processamento Concluído!"));
+        tela->btnDesfazerFaturamentoCTe->click();
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_TRUE(foraDaViagem(ids[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaEscrita, FalhaAoDesfazer, testing::Values(1, 2), test::CaseName());
+
+TEST_F(CartaFreteCTe, AbastecimentoImprimeAsOrdensAbertasDaViagem)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    naViagem(ids[0]);
+    db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"), {{"ID_ENTIDADE", 9950}, {"NOME", "Posto Estrela"}});
+    const struct {
+        int codigo;
+        int completar;
+        double litros;
+        int cancelado;
+    } ordens[] = {{31, 1, 0, 0}, {32, 0, 150, 0}, {33, 0, 80, 1}};
+    for (const auto& o : ordens)
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_ABASTECIMENTO"),
+                  {{"ID_CTE_VIAGEM_ABASTECIMENTO", o.codigo}, {"ID_CTE_VIAGEM", 777}, {"CODIGO", o.codigo},
+                   {"FORNECEDOR_ID_ENTIDADE", 9950}, {"PLACA", "ABC1D23"}, {"COMBUSTIVEL", "DIESEL S10"},
+                   {"QUANTIDADE", o.litros}, {"COMPLETAR_TANQUE", o.completar}, {"CANCELADO", o.cancelado}});
+    QString texto;
+    abrir([&](test::FormDriver&) {
+        marcar(ids);
+        tela->imprimirRelatorioDireto = [&](report::Report& r) {
+            const QString arquivo = pasta.path() + QStringLiteral("/abastecimento.pdf");
+            r.exportPdf(arquivo);
+            texto = textoPdf(arquivo);
+        };
+        tela->previewAbastecimentoViagem(true);
+    });
+    EXPECT_EQ(texto.count(QStringLiteral("ORDEM DE ABASTECIMENTO")), 2) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("COMPLETAR O TANQUE")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("150 LITROS")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("80 LITROS"))) << "a cancelled order";
+    EXPECT_TRUE(texto.contains(QStringLiteral("Posto Estrela")));
+}
+
+TEST_F(CartaFreteCTe, AbastecimentoSemOrdensAvisa)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    bool impresso = false;
+    abrir([&](test::FormDriver&) {
+        marcar(ids);
+        tela->imprimirRelatorioDireto = [&](report::Report&) { impresso = true; };
+        interacao.acknowledge(QStringLiteral("Não foi Encontrado Dados para a Impressão!"));
+        tela->previewAbastecimentoViagem(true);
+    });
+    EXPECT_FALSE(impresso);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// ---- Documents button ----
+
+struct BoletoFake : ServicoBoleto {
+    static inline QStringList chamadas;
+    bool GerenciarGeracaoBoleto(double, bool, TOperacaoBoleto, bool, bool) override
+    {
+        chamadas << QStringLiteral("gerar");
+        return true;
+    }
+    void visualizarDuplicataPadrao(double) override { chamadas << QStringLiteral("duplicata"); }
+    void IncluirBoletosPlugBoleto(db::Dataset& p, ui::TRichEdit*) override
+    {
+        chamadas << QStringLiteral("incluir:%1").arg(p.RecordCount());
+    }
+    void ConsultarBoletoPlugBoleto(db::Dataset&, const QString& origem, const QString&, const QString& fonte) override
+    {
+        chamadas << QStringLiteral("consultar:") + origem + QLatin1Char(':') + fonte;
+    }
+    void ImprimirBoletosPlugBoleto(db::Dataset&, const QString& modo, const QString&) override
+    {
+        chamadas << QStringLiteral("imprimir:") + modo;
+    }
+};
+
+struct ModelosFake : ServicoModelosDocumento {
+    static inline QStringList chamadas;
+    void abrirImpressaoDocumentos(QWidget*) override { chamadas << QStringLiteral("companheiros"); }
+    void ImprimeDocumentoSemTela(double, const QMap<QString, QString>&) override {}
+};
+
+struct Remessa {
+    const char* nome;
+    const char* tipo; // null: the account has none
+    QStringList boletos;
+    QStringList modelos;
+};
+
+// The boleto and document-model services replaced by the fakes above.
+class ComServicosFalsos : public ImpressaoCTe {
+protected:
+    ComServicosFalsos()
+    {
+        BoletoFake::chamadas.clear();
+        ModelosFake::chamadas.clear();
+    }
+    ServicoFalso<ServicoBoleto, BoletoFake> boletos;
+    ServicoFalso<ServicoModelosDocumento, ModelosFake> modelos;
+};
+
+class RoteamentoDocumentos : public ComServicosFalsos, public testing::WithParamInterface<Remessa> {};
+
+TEST_P(RoteamentoDocumentos, TipoDeRemessaDaContaEscolheOCaminho)
+{
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, TIPO_REMESSA) "
+                           "VALUES (501, 1, :tipo)"),
+            {{"tipo", GetParam().tipo ? QVariant(QString::fromLatin1(GetParam().tipo)) : QVariant()}});
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, VALOR, "
+                           "NUMERO_TITULO_BANCO, SEQ_CONTA_CORRENTE_DEFAULT) VALUES (88001, 1, 150, '123', 501)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_TITULO_RECEBER (ID_CTE_TITULO_RECEBER, ID_CTE, SEQUENCIAL_TITULO_RECEBER) "
+                           "VALUES (88001, :id, 88001)"),
+            {{"id", ids[0]}});
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnDocumentos"));
+        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+    });
+    EXPECT_EQ(BoletoFake::chamadas, GetParam().boletos);
+    EXPECT_EQ(ModelosFake::chamadas, GetParam().modelos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, RoteamentoDocumentos,
+    testing::Values(
+        Remessa{"PA", "PA", {"incluir:1", "consultar:GESTAO_VENDAS:E-DOC", "imprimir:Print"}, {}},
+        Remessa{"PM", "PM", {"incluir:1", "consultar:GESTAO_VENDAS:E-DOC", "imprimir:Print"}, {}},
+        Remessa{"SM", "SM", {}, {"companheiros"}},
+        Remessa{"SemTipo", nullptr, {}, {"companheiros"}},
+        Remessa{"Outro", "XX", {}, {}}),
+    zorva::test::CaseName());
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// The invoice pages: the duplicate print follows the setting imprime_duplicata.
+struct LayoutDuplicata {
+    const char* nome;
+    const char* layout;
+    QStringList boletos;   // calls of the boleto generator
+    bool rotina;           // the customer routine ran
+    const char* mensagem;  // the message shown, or null
+};
+
+class DuplicataPorLayout : public ComServicosFalsos, public testing::WithParamInterface<LayoutDuplicata> {};
+
+TEST_P(DuplicataPorLayout, LayoutEscolheAImpressao)
+{
+    const LayoutDuplicata& caso = GetParam();
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+              {{"ID_NOTA_FISCAL", 9101}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 9101}});
+    db.insert(QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"), {{"CODIGO_ESPECIE", 991}, {"DESCRICAO", "Carteira"}, {"TIPO", "CA"}});
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 9101}, {"ID_NOTA_FISCAL", 9101}, {"ESPECIE_COBRANCA", 991}});
+    if (db.count(QStringLiteral("ZORVA.CONFIG_ZORVA")) == 0)
+        db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"CODIGO_PAIS_EMPRESA", 1058}});
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET IMPRIME_DUPLICATA = :l"), {{"l", QString::fromLatin1(caso.layout)}});
+    bool rodou = false;
+    RotinasImpressao::registra(QStringLiteral("EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE"), [&](TF_eDoc& t) { rodou = &t == tela.get(); });
+    abrir([&](test::FormDriver& f) {
+        tela->TabSheetNFe->setTabVisible(true);
+        tela->TabSheetCTe->setTabVisible(false);
+        tela->PageControl1->setActivePage(tela->TabSheetNFe);
+        ASSERT_FALSE(tela->verificaPaginaCTe());
+        // The NF-e page of invoice 9101, as gerenciarNFe shows it.
+        tela->Q_NFe->Close();
+        tela->Q_NFe->ParamByName(QStringLiteral("id_nota_fiscal")).SetAsInteger(9101);
+        tela->Q_NFe->Open();
+        ASSERT_FALSE(tela->Q_NFe->IsEmpty());
+        tela->btnDocumentos->setEnabled(true);
+        if (caso.mensagem)
+            interacao.acknowledge(QString::fromUtf8(caso.mensagem));
+        f.click(QStringLiteral("btnDocumentos"));
+        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+    });
+    RotinasImpressao::remove(QStringLiteral("EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE"));
+    EXPECT_EQ(BoletoFake::chamadas, caso.boletos);
+    EXPECT_EQ(rodou, caso.rotina);
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA.CLAUSULA_IN"), QStringLiteral("CHAVE IN (7, 8, 9)")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documentos, DuplicataPorLayout,
+    testing::Values(
+        LayoutDuplicata{"Vazio", "", {}, false, nullptr},
+        LayoutDuplicata{"Padrao", "PADRAO", {"duplicata"}, false, nullptr},
+        LayoutDuplicata{"PadraoMinusculo", "padrao", {"duplicata"}, false, nullptr},
+        LayoutDuplicata{"RotinaRegistrada", "EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE", {}, true, nullptr},
+        LayoutDuplicata{"RotinaAusente", "EX_IMPRESSAO_DUPLICATA_MOLDARIVEN", {}, false,
+                        "Não foi possível executar a impressão da(s) duplicata(s)!"},
+        LayoutDuplicata{"NaoHomologado", "MODELO_X", {}, false,
+                        "Layout de Duplicata (MODELO_X) não homologado para o eDoc! Verifique os parametros de configuração do sistema."}),
+    zorva::test::CaseName());
+
+} // namespace
+} // namespace zorva::edoc_test
