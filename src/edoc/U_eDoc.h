@@ -382,6 +382,9 @@ public:
     bool formaCidadeNFSe() const;
     QString cnpjEmpresaNFSe() const;
 
+    // Boxes moved by the cancellation dialog go back when the note is not cancelled (eDoc/CancelamentoNFe.cpp).
+    void desfazerTransferenciaNaoCancelada(double idNota);
+
     // The NFS-e conference report (eDoc/RelatorioNFSe.cpp).
     db::Dataset* Q_DanfeConferenciaNFSe = nullptr;
     db::DataSource* DS_DanfeConferenciaNFSe = nullptr;
