@@ -643,6 +643,9 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::adicionarItem(const QString& novo
 
 void TF_CartaCorrecaoEletronicaDetalheCTeItem::btnPesquisa(const QString& sql, TNumEdit* edit, bool executaSaida)
 {
+    // Groups without a look-up of their own have nothing to offer.
+    if (sql.isEmpty())
+        return;
     if (!F_PesquisaGlobal5)
         F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
     const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());
