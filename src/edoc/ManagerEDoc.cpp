@@ -413,6 +413,13 @@ RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, c
     return obter(TipoDocumentoManager::NFSe, QStringLiteral("imprime"), consulta);
 }
 
+RequisicaoManager imprimePDFNFCe(const QString& chave, bool segundaVia)
+{
+    return obter(TipoDocumentoManager::NFCe, QStringLiteral("imprime"),
+                 campo(QStringLiteral("chavenota"), chave) + QStringLiteral("&url=1")
+                     + (segundaVia ? QStringLiteral("&TextoLivre=SEGUNDA%20VIA") : QString()));
+}
+
 RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo)
 {
     RequisicaoManager r;
@@ -438,11 +445,19 @@ RequisicaoManager xmlCTe(const QString& grupo, const QString& cnpj, const QStrin
                      + QLatin1Char('&') + campo(QStringLiteral("chavenota"), chave));
 }
 
-RequisicaoManager inutilizaCTe(const QByteArray& arquivoCodificado)
+RequisicaoManager inutilizaCTe(const InutilizacaoCTe& i)
 {
-    RequisicaoManager r = envia(TipoDocumentoManager::CTe, arquivoCodificado);
-    r.caminho = caminho(TipoDocumentoManager::CTe, QStringLiteral("inutiliza"));
-    return r;
+    const QList<QPair<QString, QString>> campos{{QStringLiteral("Ano"), i.ano},        {QStringLiteral("cnpj"), i.cnpj},
+                                                {QStringLiteral("Serie"), i.serie},    {QStringLiteral("CTIni"), i.inicial},
+                                                {QStringLiteral("CTFin"), i.final_},   {QStringLiteral("Justificativa"), i.justificativa}};
+    QStringList linhas;
+    QString arquivo;
+    for (const auto& [nome, valor] : campos) {
+        linhas << campo(nome, valor);
+        arquivo += nome + QLatin1Char('=') + valor + QStringLiteral("\r\n");
+    }
+    linhas << campo(QStringLiteral("arquivo"), arquivo);
+    return enviar(TipoDocumentoManager::CTe, QStringLiteral("inutiliza"), linhas);
 }
 
 RequisicaoManager inutiliza(TipoDocumentoManager tipo, const Inutilizacao& i)

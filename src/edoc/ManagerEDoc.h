@@ -143,13 +143,24 @@ RequisicaoManager imprimeSegundaViaNFCe(const QString& chave, const QString& imp
 // NFS-e: on a printer, or (impressora empty) as a PDF address.
 RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, const QString& serieRps,
                               const QString& chave, const QString& impressora);
+// The PDF address of a coupon (segundaVia: marked as a second copy).
+RequisicaoManager imprimePDFNFCe(const QString& chave, bool segundaVia);
 RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo);
 
 RequisicaoManager xml(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager xmlCTe(const QString& grupo, const QString& cnpj, const QString& chave);
 
-// CT-e number voiding: the field arquivo holds the URL-encoded name=value lines.
-RequisicaoManager inutilizaCTe(const QByteArray& arquivoCodificado);
+// CT-e number voiding: the fields Ano, cnpj (the issuer's), Serie, CTIni, CTFin and
+// Justificativa, then arquivo, the URL-encoded text of those six name=value lines.
+struct InutilizacaoCTe {
+    QString ano;
+    QString cnpj;
+    QString serie;
+    QString inicial;
+    QString final_;
+    QString justificativa;
+};
+RequisicaoManager inutilizaCTe(const InutilizacaoCTe& i);
 struct Inutilizacao {
     QString grupo; // not sent for nfce
     QString cnpj;

@@ -42,6 +42,10 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaControles();
     CriaConsultasCTe();
     CriaTela();
+    CriaObservacoes();
+    CriaPaginaNFe();
+    CriaPaginasRomaneio();
+    CriaPaginaNFSe();
     FormCreate(this);
 }
 
@@ -86,6 +90,7 @@ void TF_eDoc::CriaControles()
     Q_Viagem = CriaConsultaTela(this, QStringLiteral("Q_Viagem"), {});
     Q_OrdemCompra = CriaConsultaTela(this, QStringLiteral("Q_OrdemCompra"), {});
     Q_Parametros = CriaConsultaTela(this, QStringLiteral("Q_Parametros"), QString::fromLatin1(kSqlParametros));
+    CriaConsultasPDV(); // point of sale
 
     RichProgresso = new ui::TRichEdit(this, QStringLiteral("RichProgresso"));
     RichProgresso->setReadOnly(true);

@@ -13,8 +13,10 @@
 #include "ManagerEDoc.h"
 #include "RetornoManager.h"
 #include "ServicoAverbacao.h"
+#include "TiposPDV.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
@@ -306,8 +308,200 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // ---- Dialogs of the manager (eDoc/Observacoes.cpp and the dialogs' units) ----
+    // The text of the current document for the observations editor: one row with TIPO ("ne",
+    // "ns", "ct", "mdf"), OBSERVACOES and ID, under cached updates (DS_Observacoes).
+    db::Dataset* Q_Observacoes = nullptr;
+    db::DataSource* DS_Observacoes = nullptr;
+    // Reopens Q_Observacoes on one document: a note id (its entry and exit rows), a CT-e id or an
+    // MDF-e id; the others null.
+    void abrirObservacoes(const QVariant& idNotaFiscal, const QVariant& idCte, const QVariant& idMdfe);
+    void CriaObservacoes();
+    // Shows the observations editor over Q_Observacoes (opened by the caller), modally, and
+    // releases it.
+    void exibirObservacoes();
+    // The selection of the MDF-e page (key list 1).
+    db::Dataset* selecionarMDFe();
+    // ---- end of the dialogs' members ----
+    // The loading-list and purchase-order pages (eDoc/Romaneio.cpp).
+    ui::TSpeedButton* btnExportaRomaneioExcel;
+    db::DataSource* DS_Romaneio;
+    ui::TcxGrid* cxGrid2;
+    db::DataSource* DS_OrdemCompra;
+    ui::TcxGrid* cxGridOrdemCompra;
+    void gerenciarRomaneio();
+    void gerenciarOrdemCompra(int id_ordem_compra_gado);
+    bool existeApuracaoSigSifFechada(int idOrdem);
+    bool existeGuiaRecolhimento(double idOrdem, double empresa);
+    void observacoes();
+    void btnObservacoesRomaneioClick(QObject* Sender);
+    void btnObservacoesCompraGadoClick(QObject* Sender);
+    void btnExportaRomaneioExcelClick(QObject* Sender);
+
+    // The NFS-e page (eDoc/NFSe.cpp, eDoc/NFSeRps.cpp).
+    db::DataSource* DS_NFSe;
+    ui::TcxGrid* cxGridNFSeDBTb;
+    db::Dataset* Q_TagsNFSe;
+    db::Dataset* Q_TagsNFSeBirigui;
+    db::Dataset* Q_ItensNFSeBirigui;
+    db::Dataset* Q_DadosImpressaoNFSe;
+    db::Dataset* Q_FaturaNFSe;
+    void gerenciarNFSe(int chave);
+    void configurarModosNFSe();
+    db::Dataset* selecionarNFSe();
+    void enviarNFSe(db::Dataset& selecao);
+    void enviarLoteNFSe(db::Dataset& selecao);
+    void gerarNFSe(TNFe& nfe);
+    void gerarTagImpressoraNFSe(QStringList& texto);
+    void gerarTagsEmailNFSe(QStringList& texto, int idNota);
+    void interpretarRetornoNFSe(const QString& linha, TRetornoManager& retorno);
+    void processarRetornoNFSe(const TRetornoManager& retorno);
+    void atualizarStatusNFSe();
+    void resolverNFSe(db::Dataset& selecao);
+    void resolverNFSeManager(db::Dataset& selecao);
+    QString consultarNFSePorHandle(const QString& handle);
+    QString consultarNFSePorIntegracao(const QString& id);
+    QString consultarNFSePorRps(const QString& cnpj, const QString& rps, const QString& serie);
+    QString consultarNFSeExistente(const QString& linha);
+    bool encontrouNFSe(const QString& resposta);
+    QString buscarHandleNFSe(double id);
+    void descartarNFSe(double id);
+    bool verificaSelecaoReenviarEmailNFSe(db::Dataset& selecao);
+    void gerenciaReenvioemailsNFSe(db::Dataset& selecao);
+    void gerenciaEnvioemailsNFSe(db::Dataset& notas);
+    void enviarEmailNFSe(double id, const QString& nome, const QString& numero, double entidade);
+    QString cidadeEmpresaNFSe() const;
+    bool formaCidadeNFSe() const;
+    QString cnpjEmpresaNFSe() const;
+
+    // The NFS-e conference report (eDoc/RelatorioNFSe.cpp).
+    db::Dataset* Q_DanfeConferenciaNFSe = nullptr;
+    db::DataSource* DS_DanfeConferenciaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaFaturaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaItemNFSe = nullptr;
+    void imprimirRelatorioNFSe(const QString& dispositivo);
+    static QString valorAproxTributosNFSe(double total, const QVariant& percentual);
+
+    // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
+    void mostrarObservacoesNota(const QVariant& idNota);
+    void verificarViagemRomaneio(double sequencialRomaneio);
+    void verificarMDFeViagem(double idViagem);
+    void gerarBoletosNFe(db::Dataset& selecao);
+    void informarChaveNFSe(const QString& numero);
+
+    // Shipping files of the loading-list page, queued as e-mail attachments (eDoc/ArquivoExpedicao.cpp).
+    int FcontrolaExibicaoMSGExpedicao = 0;
+    bool vExisteAutoTexto = false;
+    db::Dataset* Q_LayoutArquivoCampos;
+    void enviarArquivosExpedicao(db::Dataset& selecao);
+    void gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, double empresa, const QString& nomeDest,
+                               double idLayout, double idNota, double idEntidadeDest);
+    QString completarCampoExpedicao(const QString& formato, const QVariant& valor);
+    QString formatoLayoutExpedicao(double idLayout);
+    void enviarEmailArquivoExpedicao(const QString& arquivo, const QString& email, double empresa, const QString& numero,
+                                     const QString& idNota);
+    // ---- Point of sale: NFC-e and its NF-e form, modes, CF-e SAT (eDoc/NFCe*.cpp, eDoc/CFeSAT.cpp) ----
+    // Public methods for the host's point-of-sale program; the point-of-sale tables are read on
+    // the connection named kConexaoPDV, which that program registers before it calls them.
+    db::Dataset* Q_Parametros_NFCe_DBE;
+    db::Dataset* Q_NFCe;
+    db::Dataset* Q_Cancelamento_NFCe;
+    TTipoConexao FtipoConexao = tcDBE;
+    TOrigemEnvio_Log fOrigemEnvioNota = oePDV;
+    bool exceptionStandBy = false;
+
+    // Transmission (eDoc/NFCeEnvio.cpp).
+    void setarParametrosEDocNFCe(int empresa, TTipoConexao tipoConexao, double Sequencial_PDV,
+                                 TOrigemEnvio_Log Origem_Envio_log);
+    bool EnviarNFCe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                    TTipoEnvioNFCe TipoEnvio);
+    double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
+    void RegistrarLogNFCe(const QString& Ocorrencia, ui::TRichEdit* mmFita, double idCupom);
+    void GravarXMLRetornoSefaz(const QString& XMLEnvio_RetornadoSEFAZ, const QString& RetornoSEFAZ, double id_cupom);
+    db::Connection& conexaoPDV() const;
+    TRetornoManager enviarNFCeManager(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& forma,
+                                      TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager lerRetornoConsultaNFCe(const QString& retorno, double idCupom);
+    TRetornoManager processarRetornoNFCe(const QString& chave, const QString& retorno, const QString& descricaoForma,
+                                         TTipoEnvioNFCe TipoEnvio, double idCupom);
+    TRetornoManager consultarNFCePorChave(const QString& chave, double idCupom, TTipoEnvioNFCe TipoEnvio);
+    bool validarSituacaoNFCe(double idCupom, const QString& operacao, const TFormaEmissao& forma);
+    void tratarRetornoNFCe(const TRetornoManager& retorno, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    void setarSituacaoNFCeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFCeDenegada(double idCupom);
+    void setarSituacaoNFCeDigitacao(double idCupom);
+    void setarSituacaoNFCeProcessamento(double idCupom);
+    void setarSituacaoNFCeNaoTransmitida(double idCupom);
+    void setarSituacaoNFCeCancelada(double idCupom, const QString& data, const QString& motivo, const QString& usuario);
+    void abrirNFCe(double idCupom);
+    QString validarConteudoNFCe(double idCupom);
+    void gravarSituacaoNFCe(double idCupom, const char* situacao, const QString& falha);
+    void gravarPDV(const QString& prefixo, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros);
+    void CriaConsultasPDV();
+
+    // TX2 layout (eDoc/NFCeTX2.cpp).
+    void gerarTX2NFCe(TNFCe& nfce, ui::TRichEdit* mmFita);
+    void gerarTX2PagamentosNFCe(TNFCe& nfce, QStringList& linhas, const QVariant& empresa, const QString& modelo,
+                                const QString& ambiente);
+    db::Dataset* consultaNFCe(const QString& nome);
+    QString letraAmbienteNFCe();
+
+    // Follow-up operations (eDoc/NFCeOperacoes.cpp).
+    QString ResolverNFCe(double id_cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarNFCe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                      const QString& UserName, TTipoEnvioNFCe TipoEnvio, int docPendente);
+    void TratarRejeicaoManagerNFCe(const QString& retorno, double idCupom);
+    TRetornoManager ConsultarNFCe(double id_Cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita,
+                                  TTipoEnvioNFCe TipoEnvio);
+    void CancelarNFCe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa,
+                      ui::TRichEdit* mmFita, const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    void ImprimirNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita);
+    void PreviewNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita);
+    QString ImprimirNFe_NFCeManagerEdoc(const QString& ID_CUPOM, const QString& chave_acesso, TTipoEnvioNFCe TipoEnvio,
+                                        const QString& TipoImpressao);
+    void EnviarEmailNFCe(double idCupom, const QString& Emails, const QString& Chave_Acesso, ui::TRichEdit* mmFita,
+                         TTipoEnvioNFCe TipoEnvio);
+    void RecuperarXMLNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita, double id_Cupom, TTipoEnvioNFCe TipoEnvio);
+    void DescartarNFCe(double id_cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager InutilizarNFCe(const QString& Serie, const QString& NotaIni, const QString& NotaFin,
+                                   const QString& motivo, bool MostrarExcecao, TTipoEnvioNFCe TipoEnvio);
+    void CarregarMotivosContingenciaNFCe(ui::TComboBox* Combo);
+    bool verificarManagerAtivoNFCe();
+    void verificarFechamentoCaixa(double idCupom);
+
+    // Emission modes of the manager and of the points of sale (eDoc/NFCeModos.cpp).
+    QString ConsultaFormaEmissaoNFCE();
+    QString ConsultaFormaEmissaoNFE();
+    void SetarModoManagerNFCe(const QString& modo);
+    void AlterarModoNFeParametros(const QString& modo);
+    void AtualizarTipoEmissaoPDVs(const QString& TipoEmissao, TTipoConexao TipoConexao, double Codigo_Empresa,
+                                  const QString& Motivo_Contingencia, const QDateTime& Data_Contingencia);
+    void InserirLogTipoEmissao(double SequencialPDV, double TipoEmissao, double IdUsuario, double CodigoEmpresa,
+                               const QString& Motivo, const QString& Usuario, const QString& ContingenciaForma,
+                               TTipoConexao TipoConexao);
+    TStatusNFCe ConsultarStatusNFCe(ui::TRichEdit* mmFita);
+    TStatusNFCe ValidarStatusNFCe(const QString& retorno);
+    TStatusNFCe ConsultarStatusNFe(ui::TRichEdit* mmFita);
+    TStatusNFCe ValidarStatusNFeParametros(const QString& retorno);
+    QString ConsultarStatusNFeParametros();
+
+    // CF-e SAT (eDoc/CFeSAT.cpp).
+    TRetornoManager EnviarCFeSAT(double id_Cupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                                 TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarCFe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                     const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    void CancelarCFe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa, ui::TRichEdit* mmFita,
+                     const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    // ---- end of the point of sale ----
+    // ---- freight letter and trip fuelling, called by the companion documents (modelos) ----
+    void imprimeCartaFrete(bool p_imprimir);
+    void previewAbastecimentoViagem(bool p_imprimir);
+
 private:
     void CriaTela();
+    void CriaPaginasRomaneio();
+    void CriaPaginaNFSe();
+    void CriaConsultasRpsNFSe();
     void CriaModosEmissao(QWidget* pai);
     void ligaComandos();
     // ---- end of the screen's members ----
@@ -316,6 +510,127 @@ private:
     TRetornoManager consultarPorChave(const RequisicaoManager& requisicao, int campos, double id);
     void CriaControles();
     void CriaConsultasCTe();
+
+public:
+    // ---- NF-e II: the NF-e page, its send and resolve, the selection and the cancellation, the
+    // invoicing undo, the follow-up hooks, e-mail, XML, printing and preview (eDoc/PaginaNFe.cpp,
+    // ModosNFe.cpp, TransmissaoNFe.cpp, CancelamentoNFe.cpp, DesfazerFaturamento.cpp,
+    // PosEnvioNFe.cpp, ImpressaoNFe.cpp) ----
+    ui::TPanel* Panel1 = nullptr;
+    ui::TPanel* Pnl_Impressao = nullptr;
+    ui::TGroupBox* GroupCancelamento = nullptr;
+    ui::TSpeedButton* BtnCancelaFormulario = nullptr;
+    ui::TSpeedButton* btnDesfazer = nullptr;
+    ui::TDBText* DBText4 = nullptr;
+    db::DataSource* DS_NFe = nullptr;
+    db::Dataset* Q_NFeSelecionada = nullptr;
+    db::Dataset* Q_ParametrosVendas = nullptr;
+    db::Dataset* Q_cancelamento = nullptr;
+    db::Dataset* Q_DanfeConferencia = nullptr;
+    bool utilizaIntegracaoSafeTrace = false;
+    bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
+    int V_QtdeReentradaSelecionado = 0;
+    // Set by the caller that opens the screen: 1 asks for the invoicing-date control.
+    int vParametroDataFaturamento = 0;
+    QString vDataFaturamento;
+    int vCodigoEmpresa = 0;
+    QString vRetornoCancelamentoNFe;
+    QStringList sDanfes;
+
+    // The page (eDoc/PaginaNFe.cpp).
+    void CriaPaginaNFe();
+    void gerenciarNFe(int idNota, TNFe& nfe);
+    db::Dataset* selecionarNFe();
+    void selecionarNotasOrdemCompra();
+    void selecionarNotasRomaneio();
+    void atualizarListaNFe(db::Dataset& linhas);
+    void atualizarNumeracaoNFe(db::Dataset& selecao);
+    bool paginaRomaneioVisivel() const;
+    bool paginaOrdemCompraVisivel() const;
+
+    // NF-e modes and status (eDoc/ModosNFe.cpp).
+    void carregarModosNFe();
+    TFormaEmissao formaEmissaoSelecionada() const;
+    void atualizarStatusNFe();
+    QString validarStatus(const QString& retorno);
+    void gravarFormaEmissaoNFe(int idNota, int formaEmissao);
+    void exibirRetornoDocumento(const TRetornoManager& retorno, const QString& prefixo);
+
+    // Send and resolve (eDoc/TransmissaoNFe.cpp).
+    bool validarSelecaoNFe(const QString& operacao);
+    void enviarNFeFacade(db::Dataset& selecao);
+    TRetornoManager enviarLoteNFe(db::Dataset& selecao);
+    TRetornoManager reenviarNFe(const QString& idNota, const QString& chave);
+    void processarRetornoNFe(const TRetornoManager& retorno, bool lote);
+    void resolverNFeFacade(db::Dataset& Q_Notas);
+    TRetornoManager resolverNFe(double idNota, const QString& chave);
+    TRetornoManager consultarNFe(const QString& chave, double idNota);
+    void descartarNFe(const QString& chave);
+    void setarFormaEmissaoNFe(TNFe& nfe);
+    void setarSituacaoNFeProcessamento(double idNota);
+    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFeDigitacao(double idNota);
+    void setarSituacaoNFeDenegada(double idNota);
+    void gravarXMLNFeAutorizada(const TRetornoManager& retorno);
+    void validarRegraTransportadora(double idNota);
+    void validarDataFaturamentoRomaneio();
+    void validarControleDataFaturamento(const QString& dataFaturamento, const QDateTime& dataSaida, int empresa);
+
+    // Cancellation (eDoc/CancelamentoNFe.cpp): the branch of cancelarFacade for the invoice pages.
+    void cancelarNFeFacade();
+    void verificaSelecaoCancelamento(db::Dataset& selecao);
+    void gerenciaCancelamento(db::Dataset& selecao);
+    void cancelarNFe(const QString& chave, double idNota);
+    TRetornoManager validaRetornoCancelamento(const QString& retorno, const QString& chave, double idNota);
+    void setarSituacaoNFeCancelada(const QString& chave, const QString& protocolo, const QString& data, double idNota);
+    QString buscarXMLCancelamentoNFe(const QString& chave);
+    void cancelarNotaFiscalBanco(double idNota, const QVariant& dataCancelamento);
+    void cancelarNotaPapel(double idNota);
+    bool VerificaBO(double idNota);
+    void abrirCancelamento(double idNota);
+
+    // Invoicing undo (eDoc/DesfazerFaturamento.cpp).
+    void btnDesfazerClick(QObject* Sender);
+    void verificaSelecaoFaturamento(db::Dataset& selecao);
+    void dispararReclassificacao(const QString& romaneio, const QString& operacao);
+    bool verificarReclassificacaoRomaneio(double romaneio);
+    void liberarControleICMSSTRetido(const QString& notaSaida);
+    void excluirControleICMSSTRetido(double notaSaida);
+
+    // Follow-up hooks (eDoc/PosEnvioNFe.cpp).
+    void verificarPagamentosCartao();
+    void capturarTransacoesCartao();
+    void validarPreAutorizacoesSupplierPay();
+    void enviarFaturamentoSupplierPay();
+    void solicitarBoletosSupplierPay();
+    void cancelarFaturamentoSupplierPay(double idNota, const QString& numero = {});
+    void EnviarEmailTransportadora(db::Dataset& selecao);
+    QString formatarDataCampo(const QString& valor, const QString& mascara);
+    QString formatarNumeroCampo(const QString& mascara, const QVariant& valor);
+    void verificaSelecaoObservacoes(db::Dataset& selecao);
+
+    // E-mail, XML, printing and preview (eDoc/ImpressaoNFe.cpp).
+    void imprimirNFe();
+    void configurarUnidadeTributada();
+    bool verificaSelecaoReenviarEmail(db::Dataset& selecao);
+    void gerenciaReenvioemails(db::Dataset& selecao);
+    void reenviarEmailNFe(const QString& chave, const QString& nome, const QString& numero, double idEntidade);
+    bool verificaSelecaoExportaXml(db::Dataset& selecao);
+    void exportarXMLNFe(const QString& chave, const QString& pasta, double id);
+    void visualizarNFe();
+    void visualizarNFSe();
+    void verificaSelecaoAutorizada(db::Dataset& selecao);
+    bool verificarTitulosQuitados();
+    bool validarSelecaoImpressaoPapel();
+    void setarSituacaoNotaImpressa(double idNota);
+    // The conference report of the NF-es of key 5, shown or printed ("Screen" or "Printer").
+    void imprimirDanfeConferencia(const QString& dispositivo, bool cancelada);
+    // A document the manager answers with an address, saved into the file.
+    void baixarArquivoManager(const QString& endereco, const QString& arquivo);
+    // The manager printer the user chose (empty: the manager's default printer).
+    QString impressoraSelecionada() const;
+    // ---- end of NF-e II ----
 };
 
 // The one manager screen, while it exists (the dialogs of the manager read it).

@@ -18,8 +18,10 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgEquipamento(registry);
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
+    registerPkgItemPedidoLote(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
+    registerPkgNotaFiscal(registry);
 }
 
 } // namespace zorva::dbside

@@ -80,7 +80,11 @@ void TF_eDoc::btnEnviaClick(QObject*)
 {
     if (FSemControle)
         recusaSemControle("Não poder ser efetuado o Envio do Documento Fiscal");
-    comBotoesDesligados(*this, [this] { enviarFacade(); });
+    comBotoesDesligados(*this, [this] {
+        enviarFacade();
+        if (TabSheetRomaneio->TabVisible())
+            EnviarEmailTransportadora(*selecionarNFe());
+    });
 }
 
 void TF_eDoc::btnResolveClick(QObject*)
@@ -110,8 +114,11 @@ void TF_eDoc::dadosCancelamento(const QString& justificativa, const QString& mot
 
 void TF_eDoc::cancelarFacade()
 {
-    if (!verificaPaginaCTe())
+    if (!verificaPaginaCTe()) {
+        if (!verificaPaginaMDFe())
+            cancelarNFeFacade();
         return;
+    }
     db::Dataset& selecao = *selecionarCTe();
     try {
         if (!verificaSelecaoCancelamentoCTe(selecao)) {

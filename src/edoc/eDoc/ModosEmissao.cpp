@@ -28,7 +28,8 @@ constexpr int kIntervaloStatus = 180000;
 void TF_eDoc::CriaModosEmissao(QWidget* pai)
 {
     QVBoxLayout& coluna = FormColumn(*this);
-    auto* painel = new QWidget(pai);
+    Panel1 = new ui::TPanel(pai, QStringLiteral("Panel1"));
+    QWidget* painel = Panel1;
     auto* linha = new QHBoxLayout(painel);
     linha->setContentsMargins(0, 0, 0, 0);
 
@@ -198,6 +199,8 @@ void TF_eDoc::atualizarStatus()
     try {
         if (verificaPaginaCTe())
             atualizarStatusCTe();
+        else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
+            atualizarStatusNFe();
     } catch (const ui::Abort&) {
         throw;
     } catch (const std::exception& e) {

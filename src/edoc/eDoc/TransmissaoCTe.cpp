@@ -4,6 +4,7 @@
 // Each state setter is one unit of work committed on its own: the states of a lot are stored one
 // by one, and a state written before a request survives a later failure.
 #include "edoc/U_eDoc.h"
+#include "edoc/eDoc/GravacaoSituacao.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -16,10 +17,6 @@
 
 namespace zorva {
 
-namespace {
-
-// One committed unit: the statement (or statements) of a setter; a failure is raised with the
-// setter's prefix, a line break and the database's text.
 void gravarSituacao(const QString& prefixo, const std::function<void(db::Connection&)>& escrever)
 {
     try {
@@ -39,12 +36,13 @@ void executar(db::Connection& c, const char* sql, const std::vector<std::pair<QS
     db::Query::run(c, QString::fromUtf8(sql), parametros);
 }
 
-// The manager's date-time texts ("dd/MM/yyyy HH:mm:ss"); a text that is no date stores null.
 QVariant dataManager(const QString& texto)
 {
     const QDateTime d = QDateTime::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     return d.isValid() ? QVariant(d) : QVariant();
 }
+
+namespace {
 
 QVariant id(double valor)
 {
@@ -110,12 +108,20 @@ void TF_eDoc::enviarFacade()
 {
     if (verificaPaginaCTe())
         enviarCTe(*selecionarCTe());
+    else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
+        enviarNFeFacade(*selecionarNFe());
+    else if (verificaPaginaNFSe())
+        enviarNFSe(*selecionarNFSe());
 }
 
 void TF_eDoc::resolverFacade()
 {
     if (verificaPaginaCTe())
         resolverListaCTe(*selecionarCTe());
+    else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
+        resolverNFeFacade(*selecionarNFe());
+    else if (verificaPaginaNFSe())
+        resolverNFSe(*selecionarNFSe());
 }
 
 // ---- Send ----

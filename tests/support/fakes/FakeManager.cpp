@@ -470,19 +470,28 @@ FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
         }
         if (chave.isEmpty())
             continue;
-        FakeManagerDocument d = outcomes_.value(chave, FakeManagerDocument());
+        FakeManagerDocument d = outcomeSequences_.value(chave).isEmpty() ? outcomes_.value(chave, FakeManagerDocument())
+                                                                          : outcomeSequences_[chave].takeFirst();
         d.kind = kind;
         d.chave = chave;
         d.lote = lote;
         d.handle = QString::number(order_.size() + 1);
         d.numero = tag(doc, QStringLiteral("nCT_12"));
         d.serie = tag(doc, QStringLiteral("serie_11"));
+        if (kind == QLatin1String("nfe")) {
+            d.numero = tag(doc, QStringLiteral("nNF_B08"));
+            d.serie = tag(doc, QStringLiteral("serie_B07"));
+        }
         d.email = tag(lines, QStringLiteral("emaildestinatario"));
         d.tx2 = doc.join(QStringLiteral("\r\n"));
         if (d.protocolo.isEmpty() && d.situacao.compare(QLatin1String("AUTORIZADA"), Qt::CaseInsensitive) == 0)
             d.protocolo = QStringLiteral("1%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
         if (d.dtAutorizacao.isEmpty() && !d.protocolo.isEmpty())
             d.dtAutorizacao = now();
+        if (d.xml.isEmpty() && !d.protocolo.isEmpty() && kind == QLatin1String("nfe"))
+            d.xml = QStringLiteral("<nfeProc versao=\"4.00\"><NFe><infNFe Id=\"NFe") + chave
+                    + QStringLiteral("\"/></NFe><protNFe><infProt><chNFe>") + chave + QStringLiteral("</chNFe><nProt>")
+                    + d.protocolo + QStringLiteral("</nProt></infProt></protNFe></nfeProc>");
         if (d.xml.isEmpty() && !d.protocolo.isEmpty())
             d.xml = QStringLiteral("<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe") + chave
                     + QStringLiteral("\"/></CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
@@ -571,6 +580,14 @@ FakeAnswer FakeManager::consult(const QString& kind, const FakeRequest& request)
             break;
     }
     return text(lines.join(QStringLiteral("\r\n")));
+}
+
+// ---- NF-e road ----
+
+void FakeManager::setOutcomeSequence(const QString& chave, const QList<FakeManagerDocument>& outcomes)
+{
+    std::lock_guard lock(mutex_);
+    outcomeSequences_.insert(chave, outcomes);
 }
 
 } // namespace zorva::fakes

@@ -100,6 +100,10 @@ public:
 
     static const QStringList& operations();
 
+    // ---- NF-e road: outcomes of successive sends of one key (each send takes the next; the
+    // outcome of setOutcome follows once they are used up).
+    void setOutcomeSequence(const QString& chave, const QList<FakeManagerDocument>& outcomes);
+
 private:
     FakeAnswer answer(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer dispatch(const QString& kind, const QString& op, const FakeRequest& request);
@@ -130,6 +134,7 @@ private:
     QString mode_ = QStringLiteral("NORMAL");
     int nextLot_ = 1;
     int nextProtocol_ = 1;
+    QMap<QString, QList<FakeManagerDocument>> outcomeSequences_;
 };
 
 // Percent-decoding of a form or query value ("+" is a blank).

@@ -48,6 +48,15 @@ FakeRequest record(const httplib::Request& req)
             r.headers.append({bytes(name), bytes(value)});
     for (const auto& [name, value] : req.params)
         r.params.append({QString::fromStdString(name), QString::fromStdString(value)});
+    // A body read here (POST): its form fields, decoded as the library decodes a query.
+    if (req.method == "POST" && req.get_header_value("Content-Type").find("application/x-www-form-urlencoded") == 0)
+        for (const QByteArray& part : r.body.split('&')) {
+            if (part.isEmpty())
+                continue;
+            const qsizetype eq = part.indexOf('=');
+            auto decode = [](QByteArray v) { return QString::fromUtf8(QByteArray::fromPercentEncoding(v.replace('+', ' '))); };
+            r.params.append({decode(eq < 0 ? part : part.left(eq)), eq < 0 ? QString() : decode(part.mid(eq + 1))});
+        }
     return r;
 }
 
@@ -136,7 +145,18 @@ struct FakeServer::Private {
         const httplib::Server::Handler handler = [this](const httplib::Request& req, httplib::Response& res) {
             serve(req, res);
         };
-        server->Get(".*", handler).Post(".*", handler).Put(".*", handler);
+        // POST bodies are read here: the library refuses form posts above 8 KB before any handler
+        // sees them (a lot of several NF-es is far above that).
+        const httplib::Server::HandlerWithContentReader reading =
+            [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                httplib::Request complete = req;
+                reader([&complete](const char* data, size_t size) {
+                    complete.body.append(data, size);
+                    return true;
+                });
+                serve(complete, res);
+            };
+        server->Get(".*", handler).Post(".*", reading).Put(".*", handler);
         server->Patch(".*", handler).Delete(".*", handler).Options(".*", handler);
         server->set_keep_alive_timeout(1);
         if (port > 0)

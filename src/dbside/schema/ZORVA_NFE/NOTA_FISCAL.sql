@@ -116,5 +116,17 @@ CREATE TABLE ZORVA_NFE.NOTA_FISCAL (
     FORMA_PGTO_SEFAZ               VARCHAR2(2),
     DESC_MEIO_PAGAMENTO_SEFAZ      VARCHAR2(60),
     INFORMACOES_COMPLEMENTARES     VARCHAR2(4000),
-    ARQUIVO_TX2                    CLOB
+    ARQUIVO_TX2                    CLOB,
+    -- The manager's send, authorisation and cancellation of the NF-e.
+    DATA_CRIACAO                   DATE,
+    SEQUENCIAL_NOTA                NUMBER(10),
+    USUARIO_TRANSMISSAO            VARCHAR2(30),
+    DATA_AUTORIZACAO               DATE,
+    NUMERO_PROTOCOLO               VARCHAR2(20),
+    ARQUIVO_NFE                    CLOB,
+    JUSTIFICATIVA_CANCELAMENTO     VARCHAR2(255),
+    DATA_CANCELAMENTO              DATE,
+    NUMERO_PROTOCOLO_CANCELAMENTO  VARCHAR2(20),
+    XML_CANCELAMENTO               CLOB,
+    SUPPLIER_PAY_DATA_CANCELADA    DATE
 );

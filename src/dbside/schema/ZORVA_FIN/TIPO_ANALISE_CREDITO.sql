@@ -1,0 +1,7 @@
+-- Credit-analysis types; SUPPLIER_ENVIO_NFE_FSDA 1 passes an FS-DA NF-e still in processing on to
+-- Supplier Pay.
+CREATE TABLE ZORVA_FIN.TIPO_ANALISE_CREDITO (
+    ID_TIPO_ANALISE_CREDITO  NUMBER(10) NOT NULL PRIMARY KEY,
+    DESCRICAO                VARCHAR2(60),
+    SUPPLIER_ENVIO_NFE_FSDA  NUMBER(1)
+);

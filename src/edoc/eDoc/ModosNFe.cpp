@@ -1,0 +1,140 @@
+// The NF-e's emission modes on the manager screen: the selector's list with the company's virtual
+// authoriser, the mode read by entry text, the NF-e service status, the mode written onto an NF-e
+// and the result line of an NF-e answer.
+#include "edoc/U_eDoc.h"
+
+#include "cte/U_CteApoio.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Field.h"
+#include "platform/db/Query.h"
+#include "shell/U_FuncoesBD.h"
+
+namespace zorva {
+
+namespace {
+
+// The text between two markers of a status answer, "|" and ";" as blanks, trimmed; from `pular`
+// characters after the first marker.
+QString trechoStatus(const QString& texto, const QString& inicio, const QString& fim, int pular = 0)
+{
+    const qsizetype a = texto.indexOf(inicio);
+    if (a < 0)
+        return {};
+    const qsizetype de = a + inicio.size() + pular;
+    const qsizetype ate = fim.isEmpty() ? -1 : texto.indexOf(fim, de);
+    QString t = ate < 0 ? texto.mid(de) : texto.mid(de, ate - de);
+    t.replace(QLatin1Char('|'), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
+    return t.trimmed();
+}
+
+} // namespace
+
+void TF_eDoc::carregarModosNFe()
+{
+    db::Dataset* lista = retornarQueryAtiva();
+    if (lista && lista->Active() && !lista->IsEmpty()) {
+        Q_Parametros->Close();
+        Q_Parametros->ParamByName(QStringLiteral("codigo_empresa"))
+            .SetAsFloat(lista->FieldByName(QStringLiteral("codigo_empresa")).AsFloat());
+        Q_Parametros->Open();
+    }
+    const QString svc = Q_Parametros->Active() && !Q_Parametros->IsEmpty()
+                            ? Q_Parametros->FieldByName(QStringLiteral("svc")).AsString()
+                            : QStringLiteral("SVC-RS");
+    const int atual = comboModo->ItemIndex();
+    comboModo->setItems({QStringLiteral("Normal"), QStringLiteral("FS-DA"), svc, QStringLiteral("EPEC")});
+    comboModo->setItemIndex(atual < 0 ? 0 : atual);
+    comboModo->setItemGreyed(1, !vPermiteContigenciaFSDA);
+}
+
+TFormaEmissao TF_eDoc::formaEmissaoSelecionada() const
+{
+    const QString texto = comboModo->Text();
+    if (comboModo->ItemIndex() == 1)
+        return {5, QStringLiteral("FS-DA"), {}};
+    if (texto == QLatin1String("SVC-AN"))
+        return {6, QStringLiteral("SVC-AN"), {}};
+    if (texto == QLatin1String("SVC-RS"))
+        return {7, QStringLiteral("SVC-RS"), {}};
+    if (texto == QLatin1String("EPEC"))
+        return {4, QStringLiteral("EPEC"), {}};
+    return {1, QStringLiteral("Normal"), {}};
+}
+
+void TF_eDoc::atualizarStatusNFe()
+{
+    const QVariant pais = ValorConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA"));
+    if (!pais.isNull() && pais.toInt() == 5860)
+        return;
+    const QString modo = formaEmissaoSelecionada().descricao;
+    if (!btnAtualizaStatus->isEnabled() || modo == QLatin1String("FS-DA") || modo == QLatin1String("EPEC"))
+        return;
+    btnAtualizaStatus->setEnabled(false);
+    exibirLog(QStringLiteral("Consultando Status do Serviço..."));
+    const QString resposta = IdHTTP1.executar(CatalogoManager::status(TipoDocumentoManager::NFe));
+    if (verificarCertificadoVencido(resposta))
+        return;
+    carregarModosNFe();
+    if (validarStatus(resposta) != QLatin1String("EPEC")) {
+        validaException(resposta);
+        TimerAtualizaStatus->setEnabled(false);
+        TimerAtualizaStatus->setEnabled(true);
+    } else {
+        TimerAtualizaStatus->setEnabled(false);
+    }
+    RichProgresso->Clear();
+}
+
+QString TF_eDoc::validarStatus(const QString& retorno)
+{
+    QString texto = retorno;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    texto = texto.trimmed();
+    lblAmbiente->setCaption(trechoStatus(texto, QStringLiteral("AMBIENTE="), QStringLiteral("MODOATUAL")));
+    const QString modo = trechoStatus(texto, QStringLiteral("MODOATUAL="), QStringLiteral("SCAN="));
+    if (modo == QLatin1String("Normal"))
+        comboModo->setItemIndex(0);
+    else if (modo == QLatin1String("FSDA") || modo == QLatin1String("FS"))
+        comboModo->setItemIndex(1);
+    else if (modo == QLatin1String("SVCAN") || modo == QLatin1String("SVCRS"))
+        comboModo->setItemIndex(2);
+    else if (modo == QLatin1String("EPEC"))
+        comboModo->setItemIndex(3);
+    GroupBoxMotivoContingencia->setVisible(comboModo->ItemIndex() != 0);
+    lblScan->setCaption(trechoStatus(texto, QStringLiteral("SCAN="), QStringLiteral("NORMAL="), 4));
+    lblSefaz->setCaption(trechoStatus(texto, QStringLiteral("NORMAL="), QStringLiteral("[Estatística]"), 4));
+    return modo;
+}
+
+void TF_eDoc::gravarFormaEmissaoNFe(int idNota, int formaEmissao)
+{
+    try {
+        db::Query::runCommitting(BaseDados(),
+                                 QStringLiteral("BEGIN zorva_nfe.pkg_nota_fiscal.setarformaemissao(:p_id_nota, "
+                                                ":p_forma_emissao, :p_justificativa); COMMIT; END;"),
+                                 {{QStringLiteral("p_id_nota"), idNota},
+                                  {QStringLiteral("p_forma_emissao"), formaEmissao},
+                                  {QStringLiteral("p_justificativa"), motivoContingenciaSelecionado()}});
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Problemas ao setar a forma de Emissão para Contingência! " + std::string(e.what()));
+    }
+}
+
+void TF_eDoc::exibirRetornoDocumento(const TRetornoManager& r, const QString& prefixo)
+{
+    const QString inicio = prefixo + QStringLiteral(": ") + r.numero_documento + QStringLiteral(" : ");
+    static const QStringList contingencias{QStringLiteral("FS-DA"), QStringLiteral("DPEC"), QStringLiteral("SCAN"),
+                                           QStringLiteral("EPEC")};
+    const QString& s = r.situacao;
+    if ((s == QLatin1String("P") && contingencias.contains(r.descricaoFormaEmissao)) || s == QLatin1String("C")
+        || s == QLatin1String("A")) {
+        exibirLog(inicio + r.descricaoRetorno, ui::clGreen);
+        return;
+    }
+    const QString texto = inicio + QStringLiteral("Código ") + r.codigoRetorno.trimmed() + QStringLiteral("  ")
+                          + r.descricaoRetorno;
+    exibirLog(texto, s == QLatin1String("P") || s == QLatin1String("D") || s == QLatin1String("G") ? ui::clRed : ui::clBlack);
+}
+
+} // namespace zorva

@@ -1,0 +1,173 @@
+// The cancellation of an NF-e from the manager screen's NF-e page: a refusal by each check of the
+// selection, a cancellation done, a manager whose consult still reports the NF-e authorised, and
+// a failure at each write of the cancellation.
+#include "TelaNFeFixture.h"
+
+#include "database/FaultInjector.h"
+#include "main/CaseName.h"
+
+namespace zorva::edoc_test {
+namespace {
+
+constexpr qint64 kNota = 1001;
+const QString kJustificativa = QStringLiteral("Mercadoria devolvida pelo cliente");
+
+class CancelamentoNFe : public TelaNFeFixture {
+protected:
+    CancelamentoNFe()
+    {
+        situacao(kNota, "A");
+        noManager(kNota);
+    }
+
+    // Opens the NF-e page, clicks "Cancela", confirms and types the justification.
+    void cancelar(const std::function<void()>& antesDoClique = {})
+    {
+        abrirNFe(kNota, [&](test::FormDriver& f) {
+            interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"));
+            interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
+                d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+                d.click(QStringLiteral("B_Sair"));
+            });
+            if (antesDoClique)
+                antesDoClique();
+            f.click(QStringLiteral("btnCancela"));
+            verde = linhas(ui::clGreen);
+            cancelamentoVisivel = tela->GroupCancelamento->isVisibleTo(tela->TabSheetNFe);
+        });
+    }
+
+    void resolver()
+    {
+        abrirNFe(kNota, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
+    }
+
+    QStringList verde;
+    bool cancelamentoVisivel = false;
+};
+
+TEST_F(CancelamentoNFe, CanceladaComOPedidoEAConsultaDoManager)
+{
+    cancelar();
+    const auto copia = manager.document(chaveNota(kNota));
+    ASSERT_EQ(copia->situacao, QStringLiteral("CANCELADA"));
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_EQ(nota(kNota, "NUMERO_PROTOCOLO_CANCELAMENTO"), copia->protocoloCancelamento);
+    EXPECT_EQ(nota(kNota, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
+    EXPECT_FALSE(nota(kNota, "XML_CANCELAMENTO").isEmpty());
+    EXPECT_FALSE(nota(kNota, "DATA_CANCELAMENTO").isEmpty());
+    EXPECT_TRUE(cancelamentoVisivel);
+    const auto pedido = pedidos("/nfe/cancela");
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_EQ(pedido[0].param(QStringLiteral("ChaveNota")), chaveNota(kNota));
+    EXPECT_EQ(pedido[0].param(QStringLiteral("Justificativa")), kJustificativa);
+    EXPECT_EQ(pedido[0].param(QStringLiteral("CNPJ")), QStringLiteral("11222333000181"));
+    EXPECT_FALSE(pedido[0].param(QStringLiteral("Grupo")).isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(CancelamentoNFe, ManagerQueAindaDizAutorizadaDesfazTudo)
+{
+    fakes::FakeAnswer semEfeito;
+    semEfeito.body = "135|Evento registrado";
+    manager.inject(QStringLiteral("nfe"), QStringLiteral("cancela"), semEfeito);
+    cancelar();
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("P"));
+    EXPECT_TRUE(nota(kNota, "JUSTIFICATIVA_CANCELAMENTO").isEmpty());
+    EXPECT_TRUE(nota(kNota, "DATA_CANCELAMENTO").isEmpty());
+    EXPECT_FALSE(cancelamentoVisivel);
+
+    // The resolve brings it back as the manager holds it.
+    resolver();
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("A"));
+}
+
+struct CasoRecusa {
+    const char* nome;
+    const char* preparar; // SQL run before the screen opens; null: nothing
+    QStringList avisos;
+};
+
+class RecusaCancelamento : public CancelamentoNFe, public testing::WithParamInterface<CasoRecusa> {};
+
+TEST_P(RecusaCancelamento, NadaMuda)
+{
+    if (GetParam().preparar)
+        db.exec(QString::fromUtf8(GetParam().preparar));
+    const QString antes = nota(kNota, "SITUACAO");
+    abrirNFe(kNota, [&](test::FormDriver& f) {
+        if (QString::fromUtf8(GetParam().nome) == QLatin1String("MapaDeAbateFechado"))
+            tela->V_ValidaSigSifApuracaoFechamentoAbate = true;
+        if (QString::fromUtf8(GetParam().nome) == QLatin1String("GuiaDeRecolhimento"))
+            tela->V_ExistGuiaRecolhimento = true;
+        for (const QString& aviso : GetParam().avisos)
+            interacao.acknowledge(aviso);
+        f.click(QStringLiteral("btnCancela"));
+        EXPECT_TRUE(tela->btnCancela->isEnabled());
+    });
+    EXPECT_EQ(nota(kNota, "SITUACAO"), antes);
+    EXPECT_TRUE(pedidos("/nfe/cancela").isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RecusaCancelamento,
+    testing::Values(
+        CasoRecusa{"NaoAutorizada", "UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 1001",
+                   {QStringLiteral("Não é permitido o cancelamento da(s) nota(s) 5001 pois somente é permitido o cancelamento "
+                                   "de notas fiscais Autorizadas! ")}},
+        CasoRecusa{"OcorrenciaDeDevolucao",
+                   "INSERT INTO ZORVA_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, ID_BOLETIM_OCORRENCIA_DEV, "
+                   "NUMERO_PEDIDO) VALUES (1, 1, 4512)",
+                   {QStringLiteral("Nota fiscal [00005001] \ncontem Ocorrencia de Devolução não podendo ser cancelada!"),
+                    QStringLiteral("Atenção! Selecione uma nota para prosseguir! ")}},
+        CasoRecusa{"EmitidaEmScan", "UPDATE ZORVA_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 3 WHERE ID_NOTA_FISCAL = 1001",
+                   {QStringLiteral("Atenção! Para prosseguir altere o modo de emissão para SCAN, pois existe NFe selecionada "
+                                   "transmitida em Contigência SCAN ")}},
+        CasoRecusa{"MapaDeAbateFechado", nullptr,
+                   {QStringLiteral("Atenção! Operação não permitida, Data de Abate está fechada na Apuração do Mapa de Abate "
+                                   "SIGSIF. Caso seja necessário reabra a apuração.!")}},
+        CasoRecusa{"GuiaDeRecolhimento", nullptr,
+                   {QStringLiteral("Atenção! Operação não permitida, Nota(s) de Entrada de Acerto selecionada(s) possui(em) "
+                                   "Guia(s) de Recolhimento de ICMS vinculada(s). Deverá excluir todas as Guia Recolhimento ICMS "
+                                   "Antes de prosseguir com o cancelamento.")}}),
+    test::CaseName());
+
+// A failure at each write: before the manager confirmed, the NF-e is left authorised or in
+// processing with nothing of the cancellation stored; after it, in processing until the resolve
+// records the cancellation. Either way the NF-e ends cancelled with what an undisturbed run stores.
+class FalhaNoCancelamentoNFe : public CancelamentoNFe, public testing::WithParamInterface<int> {};
+
+TEST_P(FalhaNoCancelamentoNFe, RetomadaGuardaOCancelamento)
+{
+    test::FaultInjector falhas(db);
+    falhas.failAt(GetParam());
+    cancelar([&] {
+        if (GetParam() >= 2)
+            interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da NFe."));
+    });
+    if (!falhas.fired())
+        GTEST_SKIP() << "the cancellation has fewer writes";
+    falhas.clear();
+    EXPECT_NE(nota(kNota, "SITUACAO"), QStringLiteral("C"));
+    if (manager.document(chaveNota(kNota))->situacao != QLatin1String("CANCELADA")) {
+        EXPECT_TRUE(nota(kNota, "DATA_CANCELAMENTO").isEmpty());
+        if (nota(kNota, "SITUACAO") == QLatin1String("P"))
+            resolver();
+        ASSERT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("A"));
+        cancelar();
+    } else {
+        resolver();
+    }
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_EQ(nota(kNota, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
+    EXPECT_EQ(nota(kNota, "NUMERO_PROTOCOLO_CANCELAMENTO"), manager.document(chaveNota(kNota))->protocoloCancelamento);
+    EXPECT_FALSE(nota(kNota, "XML_CANCELAMENTO").isEmpty());
+    EXPECT_FALSE(nota(kNota, "DATA_CANCELAMENTO").isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoCancelamentoNFe, testing::Range(1, 5),
+                         [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
+
+} // namespace
+} // namespace zorva::edoc_test
