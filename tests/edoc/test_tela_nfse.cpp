@@ -189,11 +189,18 @@ TEST_F(TelaNFSe, ALotIsResolvedByHandleAndAKnownRpsByItsNumber)
     tela->Q_NFeSelecionada->Close();
     tela->Q_NFeSelecionada->Open();
     // First line: a new RPS, resolved by its handle; second: one the manager already holds.
+    // The key dialog opens for the RPS in hand before the handle is resolved.
+    QString numeroNoDialogo;
+    interacao.onModal(QStringLiteral("F_eDocSetaChaveNFSe"), [&](test::FormDriver& f) {
+        numeroNoDialogo = f.find<ui::TEdit>(QStringLiteral("edNFSe")).text();
+        f.close();
+    });
     responder("envia", QStringLiteral("H-55|recebido\r\nEspdManNFSeJaExiste: rps(4010) série(A1)\r\n"));
     responder("consulta", consulta("AUTORIZADA"));
     responder("consulta", consulta("AUTORIZADA"));
     tela->enviarLoteNFSe(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("A"));
+    EXPECT_EQ(numeroNoDialogo, QStringLiteral("4010"));
 
     const auto lotes = pedidos("/nfse/envia");
     ASSERT_EQ(lotes.size(), 1);
@@ -340,6 +347,7 @@ TEST_F(TelaNFSe, ThePageOpensOnTheInvoicesHandedOverAndSendsFromTheButton)
         EXPECT_EQ(tela->comboModo->Items(), QStringList{QStringLiteral("Normal")});
         EXPECT_EQ(tela->cxGridNFSeDBTb->RowCount(), 1);
         EXPECT_EQ(tela->cxGridNFSeDBTb->Row(0).DisplayText(QStringLiteral("VALOR_TOTAL")), QStringLiteral("1.000,00"));
+        interacao.onModal(QStringLiteral("F_eDocSetaChaveNFSe"), [](test::FormDriver& d) { d.close(); });
         f.click(QStringLiteral("btnEnvia"));
         f.close();
     });

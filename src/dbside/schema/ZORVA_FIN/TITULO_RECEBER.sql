@@ -19,6 +19,8 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     DATA_LIQUIDACAO            DATE,
     -- How the title is charged, and the bank that charges it.
     CODIGO_ESPECIE_COBRANCA    NUMBER(10),
-    CODIGO_BANCO               NUMBER(5)
+    CODIGO_BANCO               NUMBER(5),
+    -- The outgoing note the title was made for.
+    SEQUENCIAL_NOTA            NUMBER(10)
 );
 CREATE INDEX ZORVA_FIN.IX_TITULO_RECEBER_CLIENTE ON ZORVA_FIN.TITULO_RECEBER (CODIGO_CLIENTE);
