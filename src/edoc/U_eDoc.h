@@ -172,6 +172,8 @@ public:
     void gerarTagsDetalheExportacaoItem(QStringList& texto, const QVariant& idItem);
     void gerarTagsPagamentoNFe(QStringList& texto, int idNota);
     void gerarTagsEmailNFe(QStringList& texto, int idNota);
+    // The recipient's and the carrier's billing addresses of an invoice (each list joined by ",") and its number.
+    void buscarEmailsNFe(int idNota, QString& destinatario, QString& transportadora, QString& numero);
     db::Dataset* consultaNFe(const QString& nome);
     // One-value look-ups of the NF-e: its model code ("55" when none), company, kind (0 entry,
     // 1 exit), and the sales intermediary of its category.

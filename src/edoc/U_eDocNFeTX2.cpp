@@ -706,19 +706,27 @@ void TF_eDoc::voltarNFeParaDigitacao(int idNota)
                              {{QStringLiteral("id"), qint64(idNota)}});
 }
 
-void TF_eDoc::gerarTagsEmailNFe(QStringList& t, int idNota)
+void TF_eDoc::buscarEmailsNFe(int idNota, QString& destinatario, QString& transportadora, QString& numero)
 {
     db::Dataset& q = *consultaNFe(QStringLiteral("Q_EmailsNFe"));
     abrir(q, QStringLiteral("id_nota"), qint64(idNota));
-    QStringList destinatario;
-    QStringList transportadora;
+    QStringList d;
+    QStringList t;
     for (q.First(); !q.Eof(); q.Next())
-        (q.FieldByName(QStringLiteral("tipo")).AsString() == QLatin1String("D") ? destinatario : transportadora)
+        (q.FieldByName(QStringLiteral("tipo")).AsString() == QLatin1String("D") ? d : t)
             << q.FieldByName(QStringLiteral("email")).AsString();
     q.Close();
-    t << linhasEmailNFe(destinatario.join(QLatin1Char(',')), transportadora.join(QLatin1Char(',')),
-                        buscarCampoNFe(idNota, QStringLiteral("SELECT numero_documento FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id"))
-                            .toString());
+    destinatario = d.join(QLatin1Char(','));
+    transportadora = t.join(QLatin1Char(','));
+    numero = buscarCampoNFe(idNota, QStringLiteral("SELECT numero_documento FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id"))
+                 .toString();
+}
+
+void TF_eDoc::gerarTagsEmailNFe(QStringList& t, int idNota)
+{
+    QString destinatario, transportadora, numero;
+    buscarEmailsNFe(idNota, destinatario, transportadora, numero);
+    t << linhasEmailNFe(destinatario, transportadora, numero);
 }
 
 } // namespace zorva

@@ -215,24 +215,16 @@ void TF_eDoc::gerarTagImpressoraNFSe(QStringList& t)
 
 void TF_eDoc::gerarTagsEmailNFSe(QStringList& t, int idNota)
 {
-    db::Dataset& q = *consultaNFe(QStringLiteral("Q_EmailsNFe"));
-    abrir(q, QStringLiteral("id_nota"), qint64(idNota));
-    QStringList destinatario;
-    QStringList transportadora;
-    for (q.First(); !q.Eof(); q.Next())
-        (q.FieldByName(QStringLiteral("tipo")).AsString() == QLatin1String("D") ? destinatario : transportadora)
-            << q.FieldByName(QStringLiteral("email")).AsString();
-    q.Close();
-    const QString d = destinatario.join(QLatin1Char(',')).replace(QLatin1Char(','), QLatin1Char(';'));
-    const QString c = transportadora.join(QLatin1Char(',')).replace(QLatin1Char(','), QLatin1Char(';'));
+    QString destinatario, transportadora, numero;
+    buscarEmailsNFe(idNota, destinatario, transportadora, numero);
+    const QString d = destinatario.replace(QLatin1Char(','), QLatin1Char(';'));
+    const QString c = transportadora.replace(QLatin1Char(','), QLatin1Char(';'));
     if (d.trimmed().isEmpty() && c.trimmed().isEmpty())
         return;
     if (!d.trimmed().isEmpty() && !c.trimmed().isEmpty())
         t << QStringLiteral("EmailDestinatario=") + d << QStringLiteral("EmailCCo=") + c;
     else
         t << QStringLiteral("EmailDestinatario=") + (d.trimmed().isEmpty() ? c : d);
-    const QString numero =
-        buscarCampoNFe(idNota, QStringLiteral("SELECT numero_documento FROM ZORVA_NFE.NOTA_FISCAL WHERE id_nota_fiscal = :id")).toString();
     t << QStringLiteral("Assunto=NOTA FISCAL DE SERVICO ELETRONICA : ") + numero
       << QStringLiteral("Texto=Segue em anexo o XML e o PDF da Nota Fiscal de Serviço Eletrônica ");
 }
