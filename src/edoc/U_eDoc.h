@@ -372,6 +372,8 @@ public:
     TRetornoManager reenviarNFe(const QString& idNota, const QString& chave);
     void processarRetornoNFe(const TRetornoManager& retorno, bool lote);
     void resolverNFeFacade(db::Dataset& Q_Notas);
+    // The resolve of the current selection (selecionarNFe).
+    void resolverNFeFacade();
     TRetornoManager resolverNFe(double idNota, const QString& chave);
     TRetornoManager consultarNFe(const QString& chave, double idNota);
     void descartarNFe(const QString& chave);

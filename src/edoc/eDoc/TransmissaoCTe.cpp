@@ -117,7 +117,7 @@ void TF_eDoc::resolverFacade()
     if (verificaPaginaCTe())
         resolverListaCTe(*selecionarCTe());
     else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
-        resolverNFeFacade(*selecionarNFe());
+        resolverNFeFacade();
 }
 
 // ---- Send ----

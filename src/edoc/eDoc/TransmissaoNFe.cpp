@@ -368,6 +368,11 @@ void TF_eDoc::resolverNFeFacade(db::Dataset& Q_Notas)
     }
 }
 
+void TF_eDoc::resolverNFeFacade()
+{
+    resolverNFeFacade(*selecionarNFe());
+}
+
 TRetornoManager TF_eDoc::consultarNFe(const QString& chave, double idNota)
 {
     return consultarPorChave(CatalogoManager::consultaNFePorChave(chave), kCamposConsultaChaveNFe, idNota);
