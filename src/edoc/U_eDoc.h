@@ -379,10 +379,12 @@ public:
     void descartarNFe(const QString& chave);
     void setarFormaEmissaoNFe(TNFe& nfe);
     void setarSituacaoNFeProcessamento(double idNota);
-    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+    // The authorised state goes in with its XML (empty: the stored XML stays), in one unit.
+    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno, const QString& xml = {});
     void setarSituacaoNFeDigitacao(double idNota);
     void setarSituacaoNFeDenegada(double idNota);
-    void gravarXMLNFeAutorizada(const TRetornoManager& retorno);
+    // The authorised XML of an answer: its own, else the manager's; empty for an error answer.
+    QString gravarXMLNFeAutorizada(const TRetornoManager& retorno);
     void validarRegraTransportadora(double idNota);
     void validarDataFaturamentoRomaneio();
     void validarControleDataFaturamento(const QString& dataFaturamento, const QDateTime& dataSaida, int empresa);

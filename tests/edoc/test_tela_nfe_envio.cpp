@@ -4,6 +4,7 @@
 // invoicing-date control of the loading-list page.
 #include "TelaNFeFixture.h"
 
+#include "database/FaultInjector.h"
 #include "main/CaseName.h"
 #include "platform/ui/Colors.h"
 
@@ -243,6 +244,39 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoDataFaturamento{"SaidaAntes", "A", -1, "(Data Saída Nota: 09/03/2025 Data de Faturamento: 10/03/2025)"},
                     CasoDataFaturamento{"SaidaDepois", "A", 1, "A Data Movimento 11/03/2025 maior que a Data do Faturamento 10/03/2025"}),
     test::CaseName());
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// A failure at each write of a send: the states stored before it stay; an NF-e left in
+// processing is brought back by the resolve (authorised when the manager holds it, in typing when
+// it never got there), and one in typing is sent again; either way it ends authorised.
+class FalhaNoEnvioNFe : public EnvioNFe, public testing::WithParamInterface<int> {};
+
+TEST_P(FalhaNoEnvioNFe, ResolveOuNovoEnvioAutoriza)
+{
+    test::FaultInjector falhas(db);
+    falhas.failAt(GetParam());
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnEnvia")); });
+    if (!falhas.fired())
+        GTEST_SKIP() << "the send has fewer writes";
+    falhas.clear();
+    for (int vez = 0; vez < 3 && nota(kVenda, "SITUACAO") != QLatin1String("A"); ++vez) {
+        const bool processando = nota(kVenda, "SITUACAO") == QLatin1String("P");
+        abrirRomaneio({kVenda}, [&](test::FormDriver& f) {
+            f.click(processando ? QStringLiteral("btnResolve") : QStringLiteral("btnEnvia"));
+        });
+    }
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "NUMERO_PROTOCOLO"), manager.document(chaveNota(kVenda))->protocolo);
+    EXPECT_TRUE(nota(kVenda, "ARQUIVO_NFE").startsWith(QStringLiteral("<nfeProc")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoEnvioNFe, testing::Range(1, 5),
+                         [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
 
 } // namespace
 } // namespace zorva::edoc_test
