@@ -6,6 +6,7 @@
 #include "cte/ServicoTela.h"
 #include "fakes/FakeIntegracoes.h"
 #include "main/CaseName.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 namespace zorva::edoc_test {
@@ -233,6 +234,97 @@ TEST_F(EmailTransportadora, FormatarDataPeloBanco)
 {
     TF_eDoc t;
     EXPECT_EQ(t.formatarDataCampo(QStringLiteral("12/03/2025 08:05:09"), QStringLiteral("YYYYMMDD")), QStringLiteral("20250312"));
+}
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// Supplier Pay after the resolve of an NF-e whose client's credit goes through Supplier Pay: the
+// invoicing and the boletos per NF-e; an invoicing the service refuses sets the NF-e back to
+// processing and its boletos are not asked for.
+class SupplierPay : public TelaNFeFixture {
+protected:
+    SupplierPay()
+    {
+        situacao(1001, "P");
+        noManager(1001);
+        db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 1 WHERE SEQUENCIAL_NOTA = 1"));
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = 1")).toInt() == 0)
+            db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (1, 201)"));
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = 2 WHERE CODIGO_CLIENTE = 1"));
+    }
+
+    QStringList resolver()
+    {
+        QStringList log;
+        abrirRomaneio({1001}, [&](test::FormDriver& f) {
+            f.click(QStringLiteral("btnResolve"));
+            log = tela->RichProgresso->Lines();
+        });
+        return log;
+    }
+};
+
+TEST_F(SupplierPay, FaturamentoEBoletosDepoisDoResolve)
+{
+    const QStringList log = resolver();
+    EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Supplier Pay - Enviando Faturamento ...NFE 5001")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Supplier Pay - Faturamento OK")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Supplier Pay - Boletos Ok")));
+}
+
+TEST_F(SupplierPay, FaturamentoRecusadoVoltaParaProcessamento)
+{
+    db.connection().routines().add("ZORVA_VEN.PKG_SUPPLIER_PAY.ENVIARFATURAMENTO", [](db::Connection&, db::RoutineArgs&) -> QVariant {
+        throw db::DbError(QStringLiteral("ORA-20100: Cliente sem limite na Supplier Pay"));
+    });
+    const QStringList log = resolver();
+    EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("P"));
+    EXPECT_TRUE(log.filter(QStringLiteral("Cliente sem limite na Supplier Pay")).size() == 1) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Supplier Pay - Solicitando Boletos ...NFE 5001")));
+}
+
+TEST_F(TelaNFeFixture, ObservacoesSoDeNotasEmDigitacaoOuComCancelada)
+{
+    situacao(1001, "A");
+    situacao(1004, "C");
+    abrirRomaneio({1001, 1004}, [&](test::FormDriver&) {
+        db::Dataset& selecao = *tela->selecionarNFe();
+        EXPECT_NO_THROW(tela->verificaSelecaoObservacoes(selecao));
+        marcarRomaneio({1001});
+        interacao.acknowledge(QStringLiteral("Somente é permitido alterar observações de notas fiscais em digitaçao!"));
+        EXPECT_THROW(tela->verificaSelecaoObservacoes(*tela->selecionarNFe()), ui::Abort);
+        marcarRomaneio({});
+        interacao.acknowledge(QStringLiteral("Selecione uma nota para prosseguir!"));
+        EXPECT_THROW(tela->verificaSelecaoObservacoes(*tela->selecionarNFe()), ui::Abort);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(TelaNFeFixture, ImpressaoEmPapelDeCinquentaEUmaRecusada)
+{
+    QList<qint64> ids;
+    for (int i = 0; i < 51; ++i) {
+        db.exec(QStringLiteral("INSERT INTO ZORVA_NFE.NOTA_FISCAL (ID_NOTA_FISCAL, CODIGO_EMPRESA, SITUACAO, NUMERO_DOCUMENTO, "
+                               "FORMA_EMISSAO, SERIE, ESPECIE) VALUES (:id, 1, 'D', :n, 1, '1', 'NF')"),
+                {{"id", 6000 + i}, {"n", 100 + i}});
+        ids << 6000 + i;
+    }
+    abrirRomaneio(ids, [&](test::FormDriver&) {
+        tela->selecionarNFe();
+        interacao.acknowledge(QStringLiteral("Atenção! Envio não permitido, selecione no máximo 50 Notas"));
+        EXPECT_FALSE(tela->validarSelecaoImpressaoPapel());
+        marcarRomaneio({6000});
+        tela->selecionarNFe();
+        EXPECT_TRUE(tela->validarSelecaoImpressaoPapel());
+        tela->setarSituacaoNotaImpressa(6000);
+    });
+    EXPECT_EQ(nota(6000, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_TRUE(interacao.scriptDone());
 }
 
 } // namespace
