@@ -89,16 +89,27 @@ TEST_F(ImpressaoNFe, PreviewDeNotaEmDigitacaoMostraAConferencia)
 {
     situacao(kVenda, "D");
     QStringList titulos;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.path() + QStringLiteral("/conferencia.pdf");
     abrirNFe(kVenda, [&](test::FormDriver&) {
         interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
             report::Report& r = *F_Preview->ppViewer1->Report();
             for (const char* nome : {"ppLabelDocumento", "ppLabelPara", "ppLabelConferencia"})
                 titulos << r.item<report::LabelItem>(QString::fromLatin1(nome)).text;
+            r.exportPdf(arquivo);
             p.close();
         });
         tela->visualizarNFe();
     });
     EXPECT_EQ(titulos, (QStringList{QStringLiteral("Documento"), QStringLiteral("para"), QStringLiteral("Conferência")}));
+    // The NF-e with its items and duplicates, as printed.
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    texto.waitForFinished(30000);
+    const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char* esperado : {"Conferência", "5001", "MERCADO SUL ALIMENTOS LTDA", "ÓLEO DE SOJA REFINADO 900ML", "1.345,00",
+                                 "672,50", "31/03/2025"})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(esperado))) << esperado << "\n" << impresso.toStdString();
     EXPECT_TRUE(pedidos("/nfe/imprime").isEmpty());
     EXPECT_TRUE(interacao.opened().isEmpty());
     EXPECT_TRUE(interacao.scriptDone());
