@@ -167,12 +167,12 @@ void TF_eDoc::gerenciarNFe(int idNota, TNFe& nfe)
         carregarModosNFe();
         Panel1->setVisible(true);
         Pnl_Impressao->setVisible(false);
-        setFixedHeight(605);
+        resize(width(), 605);
     } else {
         Panel1->setVisible(false);
         pnlVerificaCertificado->setVisible(false);
         Pnl_Impressao->setVisible(true);
-        setFixedHeight(607 - Panel1->height());
+        resize(width(), 607 - Panel1->height());
         BtnCancelaFormulario->setEnabled(false);
     }
     // The ICMS collection guides of a cattle settlement are not kept in this installation.
