@@ -171,3 +171,67 @@ INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoCancelamentoNFe, testing::Range(1, 5),
 
 } // namespace
 } // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// The NFS-e branch: the manager's cancel request by the RPS, recorded as cancelled only when the
+// manager's consult of the NFS-e says so.
+struct CasoNFSe {
+    const char* nome;
+    const char* estado; // the state word the consult answers
+    const char* situacao;
+};
+
+class CancelamentoNFSe : public CancelamentoNFe, public testing::WithParamInterface<CasoNFSe> {};
+
+TEST_P(CancelamentoNFSe, SoAConsultaConfirma)
+{
+    tela = std::make_unique<TF_eDoc>();
+    F_eDoc = tela.get();
+    TF_eDoc& t = *tela;
+    t.Q_NFSe->SQL.SetText(QStringLiteral("SELECT n.id_nota_fiscal, n.numero_documento, n.serie, n.situacao, n.codigo_empresa, "
+                                         "n.chave_acesso, 0 sequencial_titulo_receber, 1 SEL FROM ZORVA_NFE.NOTA_FISCAL n "
+                                         "WHERE n.id_nota_fiscal = 1001"));
+    for (ui::TTabSheet* aba : {t.TabSheetMDFe, t.TabSheetCTe, t.TabSheetNFe, t.TabSheetOrdemCompra, t.TabSheetViagem, t.TabSheetRomaneio})
+        aba->setTabVisible(false);
+    t.TabSheetNFSe->setTabVisible(true);
+    t.PageControl1->setActivePage(t.TabSheetNFSe);
+    t.Q_NFSe->Open();
+    t.configurarParametrosEDoc();
+    fakes::FakeAnswer aceito;
+    aceito.body = "OK|Cancelamento enviado";
+    manager.inject(QStringLiteral("nfse"), QStringLiteral("cancela"), aceito);
+    fakes::FakeAnswer consulta;
+    consulta.body = QStringLiteral("123|1001|Mensagem|%1|N||||5001|1|").arg(QString::fromUtf8(GetParam().estado)).toUtf8();
+    manager.inject(QStringLiteral("nfse"), QStringLiteral("consulta"), consulta);
+    interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"));
+        interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
+            d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+            d.click(QStringLiteral("B_Sair"));
+        });
+        f.click(QStringLiteral("btnCancela"));
+        f.close();
+    });
+    t.ShowModal();
+
+    const auto pedido = pedidos("/nfse/cancela");
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_EQ(pedido[0].param(QStringLiteral("IDIntegracao")), QStringLiteral("1001"));
+    EXPECT_EQ(pedido[0].param(QStringLiteral("NumRPS")), QStringLiteral("5001"));
+    EXPECT_EQ(pedido[0].param(QStringLiteral("SerieRPS")), QStringLiteral("1"));
+    EXPECT_EQ(pedido[0].param(QStringLiteral("NomeCidade")),
+              db.scalar(QStringLiteral("SELECT CIDADE FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")).toString());
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QString::fromUtf8(GetParam().situacao));
+    // The package's work stays only with the confirmed cancellation.
+    EXPECT_EQ(nota(kNota, "JUSTIFICATIVA_CANCELAMENTO").isEmpty(), QString::fromUtf8(GetParam().situacao) != QLatin1String("C"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Estados, CancelamentoNFSe,
+                         testing::Values(CasoNFSe{"Cancelada", "CANCELADA", "C"}, CasoNFSe{"AindaAutorizada", "AUTORIZADA", "P"}),
+                         test::CaseName());
+
+} // namespace
+} // namespace zorva::edoc_test
