@@ -280,3 +280,19 @@ INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoEnvioNFe, testing::Range(1, 5),
 
 } // namespace
 } // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// The lot's answer lines are read at the company's own delimiter.
+TEST_F(EnvioNFe, RespostaLidaPeloDelimitadorDaEmpresa)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET EDOC_DELIMITADOR = '#'"));
+    manager.setDelimiter(QStringLiteral("#"));
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnEnvia")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "NUMERO_PROTOCOLO"), manager.document(chaveNota(kVenda))->protocolo);
+}
+
+} // namespace
+} // namespace zorva::edoc_test
