@@ -108,6 +108,7 @@ void TF_eDoc::CriaPaginaNFe()
     GroupCancelamento->setVisible(false);
     grade->addWidget(GroupCancelamento, linha, 0, 1, 2);
     grade->setRowStretch(linha + 1, 1);
+    grade->setColumnStretch(1, 1);
 
     // The command buttons' panel and the paper-invoice panel.
     Panel1 = new ui::TPanel(this, QStringLiteral("Panel1"));
