@@ -442,6 +442,13 @@ public:
     void baixarArquivoManager(const QString& endereco, const QString& arquivo);
     // The manager printer the user chose (empty: the manager's default printer).
     QString impressoraSelecionada() const;
+    // Built with the documents button and the trip monitoring (stand-ins in Pendentes_nfe2.cpp
+    // until then): the boleto hand-off after a send, the trips of the loading lists and their
+    // traceability data.
+    void gerarBoletosNFe(db::Dataset& lista);
+    void enviarViagemMonitoramento();
+    void cancelarViagemMonitoramento();
+    void enviarRomaneioSafeTrace();
     // ---- end of NF-e II ----
 };
 

@@ -61,6 +61,8 @@ void TF_eDoc::cancelarNFeFacade()
             vCancelamentoNota = false;
             habilitarBotoes(false, false);
             gerenciaCancelamento(selecao);
+            if (utilizaSistemaMonitoramento)
+                cancelarViagemMonitoramento();
         }
         // The cancellation box tells what the NF-e is: cancelled only when the manager proved it.
         if (vCancelamentoNota && PageControl1->ActivePage() == TabSheetNFe && Q_NFe->Active() && !Q_NFe->IsEmpty())

@@ -11,4 +11,11 @@ QString TF_eDoc::impressoraSelecionada() const
     return ComboBoxImpressoras->Text();
 }
 
+// The boleto hand-off, the trip monitoring and the traceability come with the documents button
+// work; until then a send hands nothing on.
+void TF_eDoc::gerarBoletosNFe(db::Dataset&) {}
+void TF_eDoc::enviarViagemMonitoramento() {}
+void TF_eDoc::cancelarViagemMonitoramento() {}
+void TF_eDoc::enviarRomaneioSafeTrace() {}
+
 } // namespace zorva

@@ -96,7 +96,12 @@ void TF_eDoc::enviarNFeFacade(db::Dataset& selecao)
         exibirLog(QString());
         selecao.Close();
         selecao.Open();
+        gerarBoletosNFe(selecao);
         atualizarListaNFe(selecao);
+        if (utilizaSistemaMonitoramento)
+            enviarViagemMonitoramento();
+        if (utilizaIntegracaoSafeTrace)
+            enviarRomaneioSafeTrace();
     } catch (const ui::Abort&) {
         atualizarListaNFe(selecao);
         throw;
