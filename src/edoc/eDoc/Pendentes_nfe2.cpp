@@ -12,7 +12,7 @@ QString TF_eDoc::impressoraSelecionada() const
 }
 
 // The boleto hand-off, the trip monitoring and the traceability come with the documents button
-// work; until then a send hands nothing on.
+// and the trip monitoring; until then a send hands nothing on.
 void TF_eDoc::gerarBoletosNFe(db::Dataset&) {}
 void TF_eDoc::enviarViagemMonitoramento() {}
 void TF_eDoc::cancelarViagemMonitoramento() {}
