@@ -296,3 +296,43 @@ TEST_F(EnvioNFe, RespostaLidaPeloDelimitadorDaEmpresa)
 
 } // namespace
 } // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// A resolve without any answer proves nothing: the NF-e stays in processing, held by the manager.
+TEST_F(EnvioNFe, ResolveSemRespostaMantemProcessamento)
+{
+    situacao(kVenda, "P");
+    noManager(kVenda, QStringLiteral("ENVIADA"));
+    fakes::FakeAnswer cortada;
+    cortada.body = "Documento resolvido: AUTORIZADA";
+    cortada.truncated = true;
+    manager.inject(QStringLiteral("nfe"), QStringLiteral("resolve"), cortada);
+    QStringList vermelho;
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) {
+        f.click(QStringLiteral("btnResolve"));
+        vermelho = linhas(ui::clRed);
+    });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("P"));
+    EXPECT_TRUE(manager.document(chaveNota(kVenda)));
+    EXPECT_TRUE(pedidos("/nfe/descarta").isEmpty());
+    EXPECT_FALSE(vermelho.isEmpty());
+}
+
+// An error answer where the authorised XML was asked for leaves the XML stored before.
+TEST_F(EnvioNFe, XmlComExcecaoNaoSobrescreve)
+{
+    situacao(kVenda, "P");
+    noManager(kVenda);
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ARQUIVO_NFE = '<nfeProc>antes</nfeProc>' WHERE ID_NOTA_FISCAL = :id"),
+            {{"id", kVenda}});
+    manager.injectException(QStringLiteral("nfe"), QStringLiteral("xml"), QStringLiteral("EspdManNFeException"),
+                            QStringLiteral("XML indisponivel"));
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "ARQUIVO_NFE"), QStringLiteral("<nfeProc>antes</nfeProc>"));
+}
+
+} // namespace
+} // namespace zorva::edoc_test
