@@ -169,11 +169,6 @@ TEST_P(FalhaNoCancelamentoNFe, RetomadaGuardaOCancelamento)
 INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoCancelamentoNFe, testing::Range(1, 5),
                          [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
 
-} // namespace
-} // namespace zorva::edoc_test
-
-namespace zorva::edoc_test {
-namespace {
 
 // The NFS-e branch: the manager's cancel request by the RPS, recorded as cancelled only when the
 // manager's consult of the NFS-e says so.

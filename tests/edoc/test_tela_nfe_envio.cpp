@@ -245,11 +245,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoDataFaturamento{"SaidaDepois", "A", 1, "A Data Movimento 11/03/2025 maior que a Data do Faturamento 10/03/2025"}),
     test::CaseName());
 
-} // namespace
-} // namespace zorva::edoc_test
-
-namespace zorva::edoc_test {
-namespace {
 
 // A failure at each write of a send: the states stored before it stay; an NF-e left in
 // processing is brought back by the resolve (authorised when the manager holds it, in typing when
@@ -278,11 +273,6 @@ TEST_P(FalhaNoEnvioNFe, ResolveOuNovoEnvioAutoriza)
 INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoEnvioNFe, testing::Range(1, 5),
                          [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
 
-} // namespace
-} // namespace zorva::edoc_test
-
-namespace zorva::edoc_test {
-namespace {
 
 // The lot's answer lines are read at the company's own delimiter.
 TEST_F(EnvioNFe, RespostaLidaPeloDelimitadorDaEmpresa)
@@ -294,11 +284,6 @@ TEST_F(EnvioNFe, RespostaLidaPeloDelimitadorDaEmpresa)
     EXPECT_EQ(nota(kVenda, "NUMERO_PROTOCOLO"), manager.document(chaveNota(kVenda))->protocolo);
 }
 
-} // namespace
-} // namespace zorva::edoc_test
-
-namespace zorva::edoc_test {
-namespace {
 
 // A resolve without any answer proves nothing: the NF-e stays in processing, held by the manager.
 TEST_F(EnvioNFe, ResolveSemRespostaMantemProcessamento)
@@ -332,6 +317,26 @@ TEST_F(EnvioNFe, XmlComExcecaoNaoSobrescreve)
     abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
     EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
     EXPECT_EQ(nota(kVenda, "ARQUIVO_NFE"), QStringLiteral("<nfeProc>antes</nfeProc>"));
+}
+
+
+// Each NF-e of a lot ends in the state its own answer line proves: a line of a key outside the
+// lot changes nothing, an NF-e without a line stays in processing.
+TEST_F(EnvioNFe, CadaNotaPelaSuaLinha)
+{
+    const QString xml = QStringLiteral("<![CDATA[<nfeProc versao=\"4.00\"><NFe/></nfeProc>]]>");
+    fakes::FakeAnswer resposta;
+    resposta.body = (QStringLiteral("142250000000555|") + chaveNota(kVenda)
+                     + QStringLiteral("|100|Autorizado o uso da NF-e|AUTORIZADA|N|||10/03/2025 10:20:30|5001|1||") + xml
+                     + QStringLiteral("\r\n142250000000556|42250399999999000199550010000099991000099990|100|Autorizado o uso da NF-e|"
+                                      "AUTORIZADA|N|||10/03/2025 10:20:30|9999|1||"))
+                        .toUtf8();
+    manager.inject(QStringLiteral("nfe"), QStringLiteral("consulta"), resposta);
+    abrirRomaneio({kVenda, kExportacao}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnEnvia")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "NUMERO_PROTOCOLO"), QStringLiteral("142250000000555"));
+    EXPECT_EQ(nota(kVenda, "ARQUIVO_NFE"), QStringLiteral("<nfeProc versao=\"4.00\"><NFe/></nfeProc>"));
+    EXPECT_EQ(nota(kExportacao, "SITUACAO"), QStringLiteral("P"));
 }
 
 } // namespace

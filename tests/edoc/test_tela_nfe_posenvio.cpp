@@ -236,11 +236,6 @@ TEST_F(EmailTransportadora, FormatarDataPeloBanco)
     EXPECT_EQ(t.formatarDataCampo(QStringLiteral("12/03/2025 08:05:09"), QStringLiteral("YYYYMMDD")), QStringLiteral("20250312"));
 }
 
-} // namespace
-} // namespace zorva::edoc_test
-
-namespace zorva::edoc_test {
-namespace {
 
 // Supplier Pay after the resolve of an NF-e whose client's credit goes through Supplier Pay: the
 // invoicing and the boletos per NF-e; an invoicing the service refuses sets the NF-e back to
