@@ -1,6 +1,7 @@
 #include "U_CartaCorrecaoEletronicaCTe.h"
 
 #include "U_CartaCorrecaoEletronicaDetalheCTe.h"
+#include "U_CartaCorrecaoEletronicaDetalheCTeItem/U_CartaCorrecaoEletronicaDetalheCTeItem.h"
 #include "U_CartaCorrecaoEletronicaImpressao.h"
 
 #include "cte/DialogosCte.h"
@@ -164,6 +165,7 @@ public:
 void registraCartaCorrecaoCTe()
 {
     ServicoTela<TelaCartaCorrecaoCTe>::Registra([](QWidget*) { return std::make_unique<CartaCorrecaoDoConsole>(); });
+    registraItemCartaCorrecao();
 }
 
 TF_CartaCorrecaoEletronicaCTe::TF_CartaCorrecaoEletronicaCTe(QWidget* owner)

@@ -5,6 +5,8 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
+#include "dbside/demo/DemoModelos.h"
+#include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
@@ -28,6 +30,8 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadEDocDemoData(*c);
     loadCCeDemoData(*c);
     loadNFeDemoData(*c);
+    loadModelosDemoData(*c);
+    loadMDFeDemoData(*c);
     guard.commit();
     return c;
 }

@@ -168,7 +168,7 @@ RequisicaoManager consultaXmlMDFe(const QString& chave)
 RequisicaoManager consultaMDFe(const QString& chave)
 {
     return obter(TipoDocumentoManager::MDFe, QStringLiteral("consulta"),
-                 QStringLiteral("Campos=nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
+                 QStringLiteral("Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
                                 "nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote&Filtro=chave=")
                      + codificaValor(chave));
 }
@@ -340,22 +340,41 @@ RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia)
                      + QString::number(sequencia));
 }
 
-RequisicaoManager emailCCe(const EmailDocumento& e)
+namespace {
+
+// name=value lines (values URL-encoded as TX2 text is, empty values left out), each followed by CR
+// LF, and that whole text URL-encoded once more as the single body line.
+RequisicaoManager emailCodificado(TipoDocumentoManager tipo, const QList<QPair<QString, QString>>& campos)
 {
-    const QList<QPair<QString, QString>> campos{
-        {QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}, {QStringLiteral("EmailDestinatario"), e.destinatario},
-        {QStringLiteral("ChaveNota"), e.chave},               {QStringLiteral("EmailCCo"), e.cco},
-        {QStringLiteral("EmailCC"), e.cc},                    {QStringLiteral("Assunto"), e.assunto},
-        {QStringLiteral("Texto"), e.texto},                   {QStringLiteral("AnexaPDF"), e.anexaPDF}};
     QString linhas;
     for (const auto& [nome, valor] : campos)
         if (!valor.isEmpty())
             linhas += nome + QLatin1Char('=') + QString::fromLatin1(urlEncodeTX2(valor)) + QStringLiteral("\r\n");
     RequisicaoManager r;
     r.post = true;
-    r.caminho = caminho(TipoDocumentoManager::CTe, QStringLiteral("email"));
+    r.caminho = caminho(tipo, QStringLiteral("email"));
     r.corpo = urlEncodeTX2(linhas);
     return r;
+}
+
+QList<QPair<QString, QString>> camposEmail(const EmailDocumento& e)
+{
+    return {{QStringLiteral("EmailDestinatario"), e.destinatario}, {QStringLiteral("ChaveNota"), e.chave},
+            {QStringLiteral("EmailCCo"), e.cco}, {QStringLiteral("EmailCC"), e.cc}, {QStringLiteral("Assunto"), e.assunto},
+            {QStringLiteral("Texto"), e.texto}, {QStringLiteral("AnexaPDF"), e.anexaPDF}};
+}
+
+} // namespace
+
+RequisicaoManager emailCCe(const EmailDocumento& e)
+{
+    return emailCodificado(TipoDocumentoManager::CTe, QList<QPair<QString, QString>>{{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}}
+                                                          + camposEmail(e));
+}
+
+RequisicaoManager emailMDFe(const EmailDocumento& e)
+{
+    return emailCodificado(TipoDocumentoManager::MDFe, camposEmail(e));
 }
 
 RequisicaoManager imprimePDFCCe(const QString& chave)
@@ -387,6 +406,11 @@ RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave)
                  campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&url=1&ModoImpressao=PDF"));
 }
 
+RequisicaoManager imprimeEndereco(TipoDocumentoManager tipo, const QString& chave)
+{
+    return obter(tipo, QStringLiteral("imprime"), campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&Url=1"));
+}
+
 RequisicaoManager imprimeCTe(const QString& chave)
 {
     return obter(TipoDocumentoManager::CTe, QStringLiteral("imprime"),
@@ -411,6 +435,13 @@ RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, c
                                      : QLatin1Char('&') + campo(QStringLiteral("Impressora"), impressora)
                                            + QStringLiteral("&ModoImpressao=Impressora&quantidade=1&Url=0");
     return obter(TipoDocumentoManager::NFSe, QStringLiteral("imprime"), consulta);
+}
+
+RequisicaoManager imprimePDFNFCe(const QString& chave, bool segundaVia)
+{
+    return obter(TipoDocumentoManager::NFCe, QStringLiteral("imprime"),
+                 campo(QStringLiteral("chavenota"), chave) + QStringLiteral("&url=1")
+                     + (segundaVia ? QStringLiteral("&TextoLivre=SEGUNDA%20VIA") : QString()));
 }
 
 RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo)
@@ -438,11 +469,19 @@ RequisicaoManager xmlCTe(const QString& grupo, const QString& cnpj, const QStrin
                      + QLatin1Char('&') + campo(QStringLiteral("chavenota"), chave));
 }
 
-RequisicaoManager inutilizaCTe(const QByteArray& arquivoCodificado)
+RequisicaoManager inutilizaCTe(const InutilizacaoCTe& i)
 {
-    RequisicaoManager r = envia(TipoDocumentoManager::CTe, arquivoCodificado);
-    r.caminho = caminho(TipoDocumentoManager::CTe, QStringLiteral("inutiliza"));
-    return r;
+    const QList<QPair<QString, QString>> campos{{QStringLiteral("Ano"), i.ano},        {QStringLiteral("cnpj"), i.cnpj},
+                                                {QStringLiteral("Serie"), i.serie},    {QStringLiteral("CTIni"), i.inicial},
+                                                {QStringLiteral("CTFin"), i.final_},   {QStringLiteral("Justificativa"), i.justificativa}};
+    QStringList linhas;
+    QString arquivo;
+    for (const auto& [nome, valor] : campos) {
+        linhas << campo(nome, valor);
+        arquivo += nome + QLatin1Char('=') + valor + QStringLiteral("\r\n");
+    }
+    linhas << campo(QStringLiteral("arquivo"), arquivo);
+    return enviar(TipoDocumentoManager::CTe, QStringLiteral("inutiliza"), linhas);
 }
 
 RequisicaoManager inutiliza(TipoDocumentoManager tipo, const Inutilizacao& i)
@@ -470,7 +509,7 @@ namespace {
 QStringList camposEvento(const EventoMDFe& e)
 {
     return {campo(QStringLiteral("ChaveNota"), e.chave), campo(QStringLiteral("DHEvento"), e.dhEvento),
-            campo(QStringLiteral("NumProtocolo"), e.protocolo), QStringLiteral("SequenciaEvento=1")};
+            campo(QStringLiteral("NumProtocolo"), e.protocolo), QStringLiteral("SequenciaEvento=") + QString::number(e.sequencia)};
 }
 
 } // namespace

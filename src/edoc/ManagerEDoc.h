@@ -137,19 +137,32 @@ RequisicaoManager emailNFSe(const EmailNFSe& email);
 // Printing: on a printer of the server's machine, as a PDF address, or the CT-e's own form.
 RequisicaoManager imprimeImpressora(TipoDocumentoManager tipo, const QString& chave, const QString& impressora);
 RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave);
+// The address of the document's PDF ("&Url=1" alone).
+RequisicaoManager imprimeEndereco(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager imprimeCTe(const QString& chave);
 // A second copy of a coupon on the server's printer.
 RequisicaoManager imprimeSegundaViaNFCe(const QString& chave, const QString& impressora);
 // NFS-e: on a printer, or (impressora empty) as a PDF address.
 RequisicaoManager imprimeNFSe(const QString& cidade, const QString& numeroRps, const QString& serieRps,
                               const QString& chave, const QString& impressora);
+// The PDF address of a coupon (segundaVia: marked as a second copy).
+RequisicaoManager imprimePDFNFCe(const QString& chave, bool segundaVia);
 RequisicaoManager printmanager(TipoDocumentoManager tipo, const QString& chave, const QString& cnpj, const QString& grupo);
 
 RequisicaoManager xml(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager xmlCTe(const QString& grupo, const QString& cnpj, const QString& chave);
 
-// CT-e number voiding: the field arquivo holds the URL-encoded name=value lines.
-RequisicaoManager inutilizaCTe(const QByteArray& arquivoCodificado);
+// CT-e number voiding: the fields Ano, cnpj (the issuer's), Serie, CTIni, CTFin and
+// Justificativa, then arquivo, the URL-encoded text of those six name=value lines.
+struct InutilizacaoCTe {
+    QString ano;
+    QString cnpj;
+    QString serie;
+    QString inicial;
+    QString final_;
+    QString justificativa;
+};
+RequisicaoManager inutilizaCTe(const InutilizacaoCTe& i);
 struct Inutilizacao {
     QString grupo; // not sent for nfce
     QString cnpj;
@@ -186,10 +199,14 @@ struct EventoMDFe {
     QString chave;
     QString dhEvento;
     QString protocolo;
+    int sequencia = 1; // the event's sequence among the manifest's events of its kind
 };
 RequisicaoManager encerraMDFe(const EventoMDFe& e, const QString& dataEncerramento, const QString& codigoUf,
                               const QString& codigoMunicipio);
 RequisicaoManager incluiCondutorMDFe(const EventoMDFe& e, const QString& nome, const QString& cpf);
+// The manifest's e-mail: the name=value lines (empty values left out), each followed by CR LF,
+// and that whole text URL-encoded once more as the single body line.
+RequisicaoManager emailMDFe(const EmailDocumento& email);
 
 } // namespace CatalogoManager
 

@@ -42,7 +42,11 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaControles();
     CriaConsultasCTe();
     CriaTela();
+    CriaPaginaMDFe();
+    CriaObservacoes();
     CriaPaginaNFe();
+    CriaPaginasRomaneio();
+    CriaPaginaNFSe();
     FormCreate(this);
 }
 
@@ -87,6 +91,7 @@ void TF_eDoc::CriaControles()
     Q_Viagem = CriaConsultaTela(this, QStringLiteral("Q_Viagem"), {});
     Q_OrdemCompra = CriaConsultaTela(this, QStringLiteral("Q_OrdemCompra"), {});
     Q_Parametros = CriaConsultaTela(this, QStringLiteral("Q_Parametros"), QString::fromLatin1(kSqlParametros));
+    CriaConsultasPDV(); // point of sale
 
     RichProgresso = new ui::TRichEdit(this, QStringLiteral("RichProgresso"));
     RichProgresso->setReadOnly(true);
@@ -296,7 +301,7 @@ TRetornoManager TF_eDoc::consultarCTePorChave(const QString& chave, double id)
 TRetornoManager TF_eDoc::consultarDocumentoPorChave(const QString& chave, double id)
 {
     if (verificaPaginaMDFe())
-        return consultarPorChave(CatalogoManager::consultaMDFePorChave(chave), kCamposConsultaChaveMDFe, id);
+        return consultarMDFe(chave, id);
     if (verificaPaginaCTe())
         return consultarCTePorChave(chave, id);
     return consultarPorChave(CatalogoManager::consultaNFePorChave(chave), kCamposConsultaChaveNFe, id);

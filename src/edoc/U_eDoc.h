@@ -8,11 +8,13 @@
 // an answer, the log panel RichProgresso, the automatic-numbering question, the active page's
 // list query, the button switch and the page tests, the server clock; and the CT-e's TX2 layout
 // (U_eDocCTeTX2.cpp). The pages' grids and the command handlers come with the screen itself.
+#include "DocumentoMDFe.h"
 #include "DocumentoNFe.h"
 #include "DocumentoTX2.h"
 #include "ManagerEDoc.h"
 #include "RetornoManager.h"
 #include "ServicoAverbacao.h"
+#include "TiposPDV.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBCtrls.h"
@@ -307,8 +309,198 @@ public:
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
 
+    // ---- Dialogs of the manager (eDoc/Observacoes.cpp and the dialogs' units) ----
+    // The text of the current document for the observations editor: one row with TIPO ("ne",
+    // "ns", "ct", "mdf"), OBSERVACOES and ID, under cached updates (DS_Observacoes).
+    db::Dataset* Q_Observacoes = nullptr;
+    db::DataSource* DS_Observacoes = nullptr;
+    // Reopens Q_Observacoes on one document: a note id (its entry and exit rows), a CT-e id or an
+    // MDF-e id; the others null.
+    void abrirObservacoes(const QVariant& idNotaFiscal, const QVariant& idCte, const QVariant& idMdfe);
+    void CriaObservacoes();
+    // Shows the observations editor over Q_Observacoes (opened by the caller), modally, and
+    // releases it.
+    void exibirObservacoes();
+    // ---- end of the dialogs' members ----
+    // The loading-list and purchase-order pages (eDoc/Romaneio.cpp).
+    ui::TSpeedButton* btnExportaRomaneioExcel;
+    db::DataSource* DS_Romaneio;
+    ui::TcxGrid* cxGrid2;
+    db::DataSource* DS_OrdemCompra;
+    ui::TcxGrid* cxGridOrdemCompra;
+    void gerenciarRomaneio();
+    void gerenciarOrdemCompra(int id_ordem_compra_gado);
+    bool existeApuracaoSigSifFechada(int idOrdem);
+    bool existeGuiaRecolhimento(double idOrdem, double empresa);
+    void observacoes();
+    void btnObservacoesRomaneioClick(QObject* Sender);
+    void btnObservacoesCompraGadoClick(QObject* Sender);
+    void btnExportaRomaneioExcelClick(QObject* Sender);
+
+    // The NFS-e page (eDoc/NFSe.cpp, eDoc/NFSeRps.cpp).
+    db::DataSource* DS_NFSe;
+    ui::TcxGrid* cxGridNFSeDBTb;
+    db::Dataset* Q_TagsNFSe;
+    db::Dataset* Q_TagsNFSeBirigui;
+    db::Dataset* Q_ItensNFSeBirigui;
+    db::Dataset* Q_DadosImpressaoNFSe;
+    db::Dataset* Q_FaturaNFSe;
+    void gerenciarNFSe(int chave);
+    void configurarModosNFSe();
+    db::Dataset* selecionarNFSe();
+    void enviarNFSe(db::Dataset& selecao);
+    void enviarLoteNFSe(db::Dataset& selecao);
+    void gerarNFSe(TNFe& nfe);
+    void gerarTagImpressoraNFSe(QStringList& texto);
+    void gerarTagsEmailNFSe(QStringList& texto, int idNota);
+    void interpretarRetornoNFSe(const QString& linha, TRetornoManager& retorno);
+    void processarRetornoNFSe(const TRetornoManager& retorno);
+    void atualizarStatusNFSe();
+    void resolverNFSe(db::Dataset& selecao);
+    void resolverNFSeManager(db::Dataset& selecao);
+    QString consultarNFSePorHandle(const QString& handle);
+    QString consultarNFSePorIntegracao(const QString& id);
+    QString consultarNFSePorRps(const QString& cnpj, const QString& rps, const QString& serie);
+    QString consultarNFSeExistente(const QString& linha);
+    bool encontrouNFSe(const QString& resposta);
+    QString buscarHandleNFSe(double id);
+    void descartarNFSe(double id);
+    bool verificaSelecaoReenviarEmailNFSe(db::Dataset& selecao);
+    void gerenciaReenvioemailsNFSe(db::Dataset& selecao);
+    void gerenciaEnvioemailsNFSe(db::Dataset& notas);
+    void enviarEmailNFSe(double id, const QString& nome, const QString& numero, double entidade);
+    QString cidadeEmpresaNFSe() const;
+    bool formaCidadeNFSe() const;
+    QString cnpjEmpresaNFSe() const;
+
+    // The NFS-e conference report (eDoc/RelatorioNFSe.cpp).
+    db::Dataset* Q_DanfeConferenciaNFSe = nullptr;
+    db::DataSource* DS_DanfeConferenciaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaFaturaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaItemNFSe = nullptr;
+    void imprimirRelatorioNFSe(const QString& dispositivo);
+    static QString valorAproxTributosNFSe(double total, const QVariant& percentual);
+
+    // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
+    void mostrarObservacoesNota(const QVariant& idNota);
+    void verificarViagemRomaneio(double sequencialRomaneio);
+    void verificarMDFeViagem(double idViagem);
+    void gerarBoletosNFe(db::Dataset& selecao);
+    void informarChaveNFSe(const QString& numero);
+
+    // Shipping files of the loading-list page, queued as e-mail attachments (eDoc/ArquivoExpedicao.cpp).
+    int FcontrolaExibicaoMSGExpedicao = 0;
+    bool vExisteAutoTexto = false;
+    db::Dataset* Q_LayoutArquivoCampos;
+    void enviarArquivosExpedicao(db::Dataset& selecao);
+    void gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, double empresa, const QString& nomeDest,
+                               double idLayout, double idNota, double idEntidadeDest);
+    QString completarCampoExpedicao(const QString& formato, const QVariant& valor);
+    QString formatoLayoutExpedicao(double idLayout);
+    void enviarEmailArquivoExpedicao(const QString& arquivo, const QString& email, double empresa, const QString& numero,
+                                     const QString& idNota);
+    // ---- Point of sale: NFC-e and its NF-e form, modes, CF-e SAT (eDoc/NFCe*.cpp, eDoc/CFeSAT.cpp) ----
+    // Public methods for the host's point-of-sale program; the point-of-sale tables are read on
+    // the connection named kConexaoPDV, which that program registers before it calls them.
+    db::Dataset* Q_Parametros_NFCe_DBE;
+    db::Dataset* Q_NFCe;
+    db::Dataset* Q_Cancelamento_NFCe;
+    TTipoConexao FtipoConexao = tcDBE;
+    TOrigemEnvio_Log fOrigemEnvioNota = oePDV;
+    bool exceptionStandBy = false;
+
+    // Transmission (eDoc/NFCeEnvio.cpp).
+    void setarParametrosEDocNFCe(int empresa, TTipoConexao tipoConexao, double Sequencial_PDV,
+                                 TOrigemEnvio_Log Origem_Envio_log);
+    bool EnviarNFCe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                    TTipoEnvioNFCe TipoEnvio);
+    double GerarNFCeNumeroLote(TTipoEnvioNFCe TipoEnvio);
+    void RegistrarLogNFCe(const QString& Ocorrencia, ui::TRichEdit* mmFita, double idCupom);
+    void GravarXMLRetornoSefaz(const QString& XMLEnvio_RetornadoSEFAZ, const QString& RetornoSEFAZ, double id_cupom);
+    db::Connection& conexaoPDV() const;
+    TRetornoManager enviarNFCeManager(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& forma,
+                                      TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager lerRetornoConsultaNFCe(const QString& retorno, double idCupom);
+    TRetornoManager processarRetornoNFCe(const QString& chave, const QString& retorno, const QString& descricaoForma,
+                                         TTipoEnvioNFCe TipoEnvio, double idCupom);
+    TRetornoManager consultarNFCePorChave(const QString& chave, double idCupom, TTipoEnvioNFCe TipoEnvio);
+    bool validarSituacaoNFCe(double idCupom, const QString& operacao, const TFormaEmissao& forma);
+    void tratarRetornoNFCe(const TRetornoManager& retorno, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    void setarSituacaoNFCeAutorizada(const TRetornoManager& retorno);
+    void setarSituacaoNFCeDenegada(double idCupom);
+    void setarSituacaoNFCeDigitacao(double idCupom);
+    void setarSituacaoNFCeProcessamento(double idCupom);
+    void setarSituacaoNFCeNaoTransmitida(double idCupom);
+    void setarSituacaoNFCeCancelada(double idCupom, const QString& data, const QString& motivo, const QString& usuario);
+    void abrirNFCe(double idCupom);
+    QString validarConteudoNFCe(double idCupom);
+    void gravarSituacaoNFCe(double idCupom, const char* situacao, const QString& falha);
+    void gravarPDV(const QString& prefixo, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros);
+    void CriaConsultasPDV();
+
+    // TX2 layout (eDoc/NFCeTX2.cpp).
+    void gerarTX2NFCe(TNFCe& nfce, ui::TRichEdit* mmFita);
+    void gerarTX2PagamentosNFCe(TNFCe& nfce, QStringList& linhas, const QVariant& empresa, const QString& modelo,
+                                const QString& ambiente);
+    db::Dataset* consultaNFCe(const QString& nome);
+    QString letraAmbienteNFCe();
+
+    // Follow-up operations (eDoc/NFCeOperacoes.cpp).
+    QString ResolverNFCe(double id_cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarNFCe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                      const QString& UserName, TTipoEnvioNFCe TipoEnvio, int docPendente);
+    void TratarRejeicaoManagerNFCe(const QString& retorno, double idCupom);
+    TRetornoManager ConsultarNFCe(double id_Cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita,
+                                  TTipoEnvioNFCe TipoEnvio);
+    void CancelarNFCe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa,
+                      ui::TRichEdit* mmFita, const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    void ImprimirNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita);
+    void PreviewNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita);
+    QString ImprimirNFe_NFCeManagerEdoc(const QString& ID_CUPOM, const QString& chave_acesso, TTipoEnvioNFCe TipoEnvio,
+                                        const QString& TipoImpressao);
+    void EnviarEmailNFCe(double idCupom, const QString& Emails, const QString& Chave_Acesso, ui::TRichEdit* mmFita,
+                         TTipoEnvioNFCe TipoEnvio);
+    void RecuperarXMLNFCe(const QString& chave_acesso, ui::TRichEdit* mmFita, double id_Cupom, TTipoEnvioNFCe TipoEnvio);
+    void DescartarNFCe(double id_cupom, const QString& chave_Acesso, ui::TRichEdit* mmFita, TTipoEnvioNFCe TipoEnvio);
+    TRetornoManager InutilizarNFCe(const QString& Serie, const QString& NotaIni, const QString& NotaFin,
+                                   const QString& motivo, bool MostrarExcecao, TTipoEnvioNFCe TipoEnvio);
+    void CarregarMotivosContingenciaNFCe(ui::TComboBox* Combo);
+    bool verificarManagerAtivoNFCe();
+    void verificarFechamentoCaixa(double idCupom);
+
+    // Emission modes of the manager and of the points of sale (eDoc/NFCeModos.cpp).
+    QString ConsultaFormaEmissaoNFCE();
+    QString ConsultaFormaEmissaoNFE();
+    void SetarModoManagerNFCe(const QString& modo);
+    void AlterarModoNFeParametros(const QString& modo);
+    void AtualizarTipoEmissaoPDVs(const QString& TipoEmissao, TTipoConexao TipoConexao, double Codigo_Empresa,
+                                  const QString& Motivo_Contingencia, const QDateTime& Data_Contingencia);
+    void InserirLogTipoEmissao(double SequencialPDV, double TipoEmissao, double IdUsuario, double CodigoEmpresa,
+                               const QString& Motivo, const QString& Usuario, const QString& ContingenciaForma,
+                               TTipoConexao TipoConexao);
+    TStatusNFCe ConsultarStatusNFCe(ui::TRichEdit* mmFita);
+    TStatusNFCe ValidarStatusNFCe(const QString& retorno);
+    TStatusNFCe ConsultarStatusNFe(ui::TRichEdit* mmFita);
+    TStatusNFCe ValidarStatusNFeParametros(const QString& retorno);
+    QString ConsultarStatusNFeParametros();
+
+    // CF-e SAT (eDoc/CFeSAT.cpp).
+    TRetornoManager EnviarCFeSAT(double id_Cupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                                 TTipoEnvioNFCe TipoEnvio);
+    bool ReenviarCFe(double idCupom, ui::TRichEdit* mmFita, const TFormaEmissao& FormaEmissaoSelecionada,
+                     const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    void CancelarCFe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa, ui::TRichEdit* mmFita,
+                     const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    // ---- end of the point of sale ----
+    // ---- freight letter and trip fuelling, called by the companion documents (modelos) ----
+    void imprimeCartaFrete(bool p_imprimir);
+    void previewAbastecimentoViagem(bool p_imprimir);
+
 private:
     void CriaTela();
+    void CriaPaginasRomaneio();
+    void CriaPaginaNFSe();
+    void CriaConsultasRpsNFSe();
     void CriaModosEmissao(QWidget* pai);
     void ligaComandos();
     // ---- end of the screen's members ----
@@ -331,13 +523,12 @@ public:
     ui::TDBText* DBText4 = nullptr;
     db::DataSource* DS_NFe = nullptr;
     db::Dataset* Q_NFeSelecionada = nullptr;
-    db::Dataset* Q_NFSeSelecionada = nullptr;
     db::Dataset* Q_ParametrosVendas = nullptr;
     db::Dataset* Q_cancelamento = nullptr;
     db::Dataset* Q_DanfeConferencia = nullptr;
     bool utilizaIntegracaoSafeTrace = false;
-    bool V_ExistGuiaRecolhimento = false;
     bool V_ValidaSigSifApuracaoFechamentoAbate = false;
+    bool V_ExistGuiaRecolhimento = false;
     int V_QtdeReentradaSelecionado = 0;
     // Set by the caller that opens the screen: 1 asks for the invoicing-date control.
     int vParametroDataFaturamento = 0;
@@ -419,7 +610,7 @@ public:
     void cancelarFaturamentoSupplierPay(double idNota, const QString& numero = {});
     void EnviarEmailTransportadora(db::Dataset& selecao);
     QString formatarDataCampo(const QString& valor, const QString& mascara);
-    QString formatarNumeroCampo(const QString& mascara, double valor);
+    QString formatarNumeroCampo(const QString& mascara, const QVariant& valor);
     void verificaSelecaoObservacoes(db::Dataset& selecao);
 
     // E-mail, XML, printing and preview (eDoc/ImpressaoNFe.cpp).
@@ -442,14 +633,88 @@ public:
     void baixarArquivoManager(const QString& endereco, const QString& arquivo);
     // The manager printer the user chose (empty: the manager's default printer).
     QString impressoraSelecionada() const;
-    // Built with the documents button and the trip monitoring (stand-ins in Pendentes_nfe2.cpp
-    // until then): the boleto hand-off after a send, the trips of the loading lists and their
-    // traceability data.
-    void gerarBoletosNFe(db::Dataset& lista);
+    // Built with the trip monitoring (stand-ins in Pendentes_nfe2.cpp until then): the trips of
+    // the loading lists and their traceability data.
     void enviarViagemMonitoramento();
     void cancelarViagemMonitoramento();
     void enviarRomaneioSafeTrace();
     // ---- end of NF-e II ----
+    // ---- MDF-e: its TX2 layout (U_eDocMDFeTX2.cpp), the page with its send, resolve and status
+    // (eDoc/TransmissaoMDFe.cpp), its events and outputs (eDoc/EventosMDFe.cpp) ----
+    void gerarTX2MDFe(TMDFe& mdfe, double lote);
+    void gravarTX2MDFe(const TMDFe& mdfe);
+    double proximoNumeroLoteMDFe();
+    // The layout's queries, children of the screen made on first use.
+    db::Dataset* consultaMDFe(const QString& nome);
+
+    db::DataSource* DS_MDFe = nullptr;
+    ui::TcxGrid* cxGridDBTVMDFe = nullptr;
+    db::Dataset* Q_MDFeSelecionado = nullptr;
+    db::Dataset* Q_CancelamentoMDFe = nullptr;
+    db::Dataset* Q_EncerramentoMDFe = nullptr;
+    db::Dataset* Q_DadosCondutorMDFe = nullptr;
+    db::Dataset* Q_MDFeEmail = nullptr;
+    ui::TSpeedButton* btnInserirCondutor = nullptr;
+    ui::TSpeedButton* btnObservacaoMDFe = nullptr;
+
+    void gerenciarMDFe();
+    void configurarModosMDFe();
+    TFormaEmissao formaEmissaoMDFe() const;
+    void alterarModoMDFe(const QString& modo);
+    db::Dataset* selecionarMDFe();
+    void marcarMDFes(int marcar);
+    void enviarMDFe(db::Dataset& selecao);
+    bool validarOperacaoMDFe(const QString& operacao);
+    TRetornoManager enviarLoteMDFe(db::Dataset& selecao);
+    void gravarFormaEmissaoMDFe(TMDFe& mdfe);
+    void processarRetornoMDFe(const TRetornoManager& retorno, bool resolvendo);
+    void gravarXMLMDFe(const TRetornoManager& retorno);
+    void exibirRetornoMDFe(const TRetornoManager& retorno);
+    void setarSituacaoMDFeProcessamento(double id);
+    void setarSituacaoMDFeAutorizado(const TRetornoManager& retorno);
+    void setarSituacaoMDFeCancelado(const QString& chave, double id);
+    void setarSituacaoMDFeDenegado(double id);
+    void setarSituacaoMDFeDigitacao(double id);
+    void setarSituacaoMDFeEncerrado(const TRetornoManager& retorno);
+    void consultarStatusMDFe();
+    void validarStatusMDFe(const QString& retorno);
+    // Consult by key, with the Cookie of the manifest's own issuer (it may be another CNPJ than
+    // the company's).
+    TRetornoManager consultarMDFe(const QString& chave, double id);
+    QString buscarXMLCancelamentoMDFe(const QString& chave);
+    void descartarMDFe(const QString& chave);
+    void resolverMDFe(db::Dataset& selecao);
+    TRetornoManager resolverMDFeManager(double id, const QString& chave);
+    void remarcarSelecaoMDFe(db::Dataset& documentos);
+
+    // Events: cancellation, closing of the trip, inclusion of a driver; each in one transaction.
+    void cancelarFacadeMDFe();
+    bool verificaSelecaoCancelamentoMDFe(db::Dataset& selecao);
+    void gerenciaCancelamentoMDFe(db::Dataset& selecao);
+    void cancelarMDFe(double id);
+    QString validaRetornoCancelamentoMDFe(const QString& retorno, double id);
+    void btnEncerraClick(QObject* Sender);
+    void encerrarFacade();
+    void gerenciaEncerramentoMDFe(db::Dataset& selecao);
+    void encerrarMDFe(double id);
+    void btnInserirCondutorClick(QObject* Sender);
+    void inserirCondutorMDFe();
+    QVariant pesquisarCondutorMDFe();
+    void gravarCondutorMDFe(db::Dataset& condutor, double id, int sequencia);
+    // Outputs: e-mail to the parties, XML export, PDF preview, print on the manager's printer.
+    bool verificaSelecaoReenviarEmailMDFe(db::Dataset& selecao);
+    void gerenciaReenvioEmailsMDFe(db::Dataset& selecao);
+    void enviarEmailMDFe(const QString& chave, double id, const QString& numero);
+    bool verificaSelecaoExportaXMLMDFe(db::Dataset& selecao);
+    void exportarXMLMDFe(const QString& chave, const QString& pasta);
+    void previewMDFe();
+    void imprimirMDFe();
+    // Observations of a manifest in typing (INFORMACAO_COMPLEMENTAR, the layout's infCpl).
+    bool verificaSelecaoObservacaoMDFe(db::Dataset& selecao);
+    void btnObservacaoMDFeClick(QObject* Sender);
+
+private:
+    void CriaPaginaMDFe();
 };
 
 // The one manager screen, while it exists (the dialogs of the manager read it).
@@ -466,6 +731,9 @@ extern QString vTipoReimpressao;
 extern QString vRetornoCancelamentoCTe;
 // The current user's entity id, found when the preferences are loaded (0 without an employee row).
 extern qint64 vIdEntidadeUsuario;
+
+// The last answer of an MDF-e cancellation.
+extern QString vRetornoCancelamentoMDFe;
 
 // Puts the manager screen behind the console's e-Doc button (at module load).
 void registraEDoc();

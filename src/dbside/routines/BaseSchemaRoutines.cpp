@@ -1,4 +1,5 @@
 // Schema-level routines of the base schemas.
+#include "Extenso.h"
 #include "StandIns.h"
 
 #include "platform/db/Connection.h"
@@ -59,6 +60,12 @@ void registerBaseSchemaRoutines(db::RoutineRegistry& r)
     r.add("ZORVA.SO_NUMERO", [](db::Connection&, db::RoutineArgs& a) {
         const QString digits = digitsOf(db::argument(a, 0).toString());
         return digits.isEmpty() ? QVariant() : QVariant(digits);
+    });
+
+    // An amount of money in words ("mil trezentos e quarenta e cinco reais").
+    r.add("ZORVA.EXTENSO", [](db::Connection&, db::RoutineArgs& a) {
+        const QVariant valor = db::argument(a, 0);
+        return valor.isNull() ? QVariant() : QVariant(valorPorExtenso(valor.toDouble()));
     });
 
     // "S" for a CNPJ (masked or not) with valid check digits, "N" for anything else.

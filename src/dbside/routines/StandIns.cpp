@@ -18,6 +18,8 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgEquipamento(registry);
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
+    registerPkgMdfe(registry);
+    registerPkgItemPedidoLote(registry);
     registerPkgCte(registry);
     registerCredentials(registry);
     registerPkgNotaFiscal(registry);

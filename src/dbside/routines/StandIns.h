@@ -23,6 +23,8 @@ void registerPkgPdv(db::RoutineRegistry& registry);              // ZORVA_PDV fu
 void registerPkgEquipamento(db::RoutineRegistry& registry);      // ZORVA_FRO.PKG_EQUIPAMENTO
 void registerValidaGtin(db::RoutineRegistry& registry);          // ZORVA.VALIDA_GTIN
 void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PKG_ACERTO
+void registerPkgMdfe(db::RoutineRegistry& registry);             // ZORVA_FIS.PKG_MDFE, CHAVE_ACESSO_CONTINGENCIA
+void registerPkgItemPedidoLote(db::RoutineRegistry& registry);   // shipped boxes, PKG_RPL
 void registerPkgNotaFiscal(db::RoutineRegistry& registry);       // ZORVA_NFE, ZORVA_VEN packages of the NF-e road
 
 // Names of the session values kept by PKG_ZORVA.

@@ -114,9 +114,12 @@ void TF_eDoc::dadosCancelamento(const QString& justificativa, const QString& mot
 
 void TF_eDoc::cancelarFacade()
 {
+    if (verificaPaginaMDFe()) {
+        cancelarFacadeMDFe();
+        return;
+    }
     if (!verificaPaginaCTe()) {
-        if (!verificaPaginaMDFe())
-            cancelarNFeFacade();
+        cancelarNFeFacade();
         return;
     }
     db::Dataset& selecao = *selecionarCTe();

@@ -40,9 +40,12 @@ const QString kSqlNFe = QString::fromUtf8(kColunasNota)
 // The cancellation dialog edits the reception and destination order per row (cache only).
 const QString kSqlNFeSelecionada =
     QString::fromUtf8(kColunasNota)
-    + QStringLiteral("     , '' linha_digitavel, 0 cte_importado_terceiro, 0 id_recepcao_produto,\n"
-                     "       0 sequencial_pedido_destino, 0 finalizada_tranferencia_pedido, 0 botao_tranferencia_pedido,\n"
-                     "       0 qtd_itens_leitor,\n"
+    + QStringLiteral("     , '' linha_digitavel, 0 cte_importado_terceiro,\n"
+                     // Filled in the cache only, by the cancellation dialog.
+                     "       CAST(NULL AS NUMBER(10)) id_recepcao_produto, CAST(NULL AS NUMBER(10)) sequencial_pedido_destino,\n"
+                     "       CAST(NULL AS NUMBER(1)) finalizada_tranferencia_pedido, CAST(NULL AS NUMBER(1)) botao_tranferencia_pedido,\n"
+                     "       (SELECT COUNT(DISTINCT ip.numero_pedido) FROM ZORVA_VEN.ITEM_PEDIDO ip\n"
+                     "         WHERE ip.numero_pedido = ns.numero_pedido AND ip.modo_embarque = 'L') qtd_itens_leitor,\n"
                      "       CASE WHEN NVL(p.reentrega, 0) = 1 THEN 'Sim' ELSE 'Não' END Reentrega,\n"
                      "       ns.numero_pedido sequencial_pedido\n")
     + QString::fromUtf8(kOrigemNota)
@@ -111,7 +114,6 @@ void TF_eDoc::CriaPaginaNFe()
     grade->setColumnStretch(1, 1);
 
     // The command buttons' panel and the paper-invoice panel.
-    Panel1 = new ui::TPanel(this, QStringLiteral("Panel1"));
     Pnl_Impressao = new ui::TPanel(this, QStringLiteral("Pnl_Impressao"));
     auto* papel = new QHBoxLayout(Pnl_Impressao);
     BtnCancelaFormulario = new ui::TSpeedButton(Pnl_Impressao, QStringLiteral("BtnCancelaFormulario"),

@@ -11,9 +11,8 @@ QString TF_eDoc::impressoraSelecionada() const
     return ComboBoxImpressoras->Text();
 }
 
-// The boleto hand-off, the trip monitoring and the traceability come with the documents button
-// and the trip monitoring; until then a send hands nothing on.
-void TF_eDoc::gerarBoletosNFe(db::Dataset&) {}
+// The trip monitoring and the traceability come with the trip monitoring; until then a send
+// hands nothing on.
 void TF_eDoc::enviarViagemMonitoramento() {}
 void TF_eDoc::cancelarViagemMonitoramento() {}
 void TF_eDoc::enviarRomaneioSafeTrace() {}

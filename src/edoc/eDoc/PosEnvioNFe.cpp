@@ -388,7 +388,7 @@ QString TF_eDoc::formatarDataCampo(const QString& valor, const QString& mascara)
         .toString();
 }
 
-QString TF_eDoc::formatarNumeroCampo(const QString& mascara, double valor)
+QString TF_eDoc::formatarNumeroCampo(const QString& mascara, const QVariant& valor)
 {
     QString m = QString(mascara).replace(QLatin1Char(','), QLatin1Char('.')).remove(QStringLiteral("FM"));
     QString r = db::Query::scalar(BaseDados(),

@@ -377,6 +377,15 @@ std::unique_ptr<Connection> Connection::openSession(const QString& name) const
     return open(d_->path, name);
 }
 
+std::unique_ptr<Connection> Connection::openShared(const QString& name) const
+{
+    if (!isConnected())
+        throw DbError(QStringLiteral("Connection %1 has no session to share").arg(d_->name));
+    std::unique_ptr<Connection> c = adopt(d_->handle, name);
+    c->setParams(params());
+    return c;
+}
+
 std::unique_ptr<Connection> Connection::adopt(DatabaseHandle* handle, const QString& name)
 {
     return adopt(reinterpret_cast<sqlite3*>(handle), name);

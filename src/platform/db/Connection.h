@@ -39,6 +39,10 @@ public:
     // transactions, session state and temporary tables, the same tables. Not for an in-memory
     // database, which no second session can reach.
     std::unique_ptr<Connection> openSession(const QString& name = {}) const;
+    // Another connection object on this very session (the same handle: the same transactions and
+    // tables), registered under its own name: a second named database that lives in the same file
+    // as this one (the point-of-sale database beside the ERP's). It must not outlive this one.
+    std::unique_ptr<Connection> openShared(const QString& name) const;
     // A new in-memory database holding a copy of `source`'s (schema, sequences and rows): a
     // fresh database per test without loading the schema again each time.
     static std::unique_ptr<Connection> openCopy(const Connection& source, const QString& name = {});

@@ -314,6 +314,19 @@ void lower(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, text(argv[0]).toLower());
 }
 
+// Each word's first letter in upper case, the others in lower case; words are runs of letters
+// and digits.
+void initcap(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    QString s = text(argv[0]);
+    bool inWord = false;
+    for (QChar& ch : s) {
+        ch = inWord ? ch.toLower() : ch.toUpper();
+        inWord = ch.isLetterOrNumber();
+    }
+    resultText(ctx, s);
+}
+
 QString trimmed(const QString& s, const QString& set, bool leading, bool trailing)
 {
     qsizetype from = 0;
@@ -484,6 +497,7 @@ const Definition kFunctions[] = {
     {kSubtractFunction, 2, subtract, Purity::Pure},
     {"UPPER", 1, upper, Purity::Pure},
     {"LOWER", 1, lower, Purity::Pure},
+    {"INITCAP", 1, initcap, Purity::Pure},
     {"TRIM", -1, trim, Purity::Pure},
     {"LTRIM", -1, ltrim, Purity::Pure},
     {"RTRIM", -1, rtrim, Purity::Pure},

@@ -90,6 +90,7 @@ struct PrintSetup {
     QString printer;         // empty: the default printer
     int copies = 1;
     bool collate = false;
+    QString outputFile;      // not empty: the dialog's "print to file" chose this PDF file
 };
 
 class Interaction {

@@ -239,6 +239,7 @@ bool QtInteraction::doPrintDialog(PrintSetup& setup)
     setup.printer = printer.printerName();
     setup.copies = printer.copyCount();
     setup.collate = printer.collateCopies();
+    setup.outputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     return true;
 }
 

@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Functions, ::testing::Values(
     Case{"SUBSTR('abc', 5)", "<null>"},
     Case{"UPPER('ação')", "AÇÃO"},
     Case{"LOWER('AÇÃO')", "ação"},
+    Case{"INITCAP('SÃO JOSÉ dos-campos 2a')", "São José Dos-Campos 2a"},
     Case{"TRIM('  x  ')", "x"},
     Case{"TRIM('   ')", "<null>"},
     Case{"LTRIM('xxab', 'x')", "ab"},

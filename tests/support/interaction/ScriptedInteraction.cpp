@@ -117,6 +117,14 @@ ScriptedInteraction& ScriptedInteraction::confirmPrint(const QString& printer, i
     return add(std::move(step));
 }
 
+ScriptedInteraction& ScriptedInteraction::confirmPrintToFile(const QString& pdf, int copies)
+{
+    Step step{PromptKind::Print, {}};
+    step.print.copies = copies;
+    step.print.outputFile = pdf;
+    return add(std::move(step));
+}
+
 ScriptedInteraction& ScriptedInteraction::cancelPrint()
 {
     Step step{PromptKind::Print, {}};
@@ -217,6 +225,7 @@ bool ScriptedInteraction::doPrintDialog(ui::PrintSetup& setup)
         return false;
     setup.printer = step->print.printer;
     setup.copies = step->print.copies;
+    setup.outputFile = step->print.outputFile;
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     ScriptedInteraction& chooseFolder(const QString& path);
     ScriptedInteraction& confirmPrint(const QString& printer, int copies);
     ScriptedInteraction& cancelPrint();
+    // The print dialog's "print to file": a PDF file instead of a printer.
+    ScriptedInteraction& confirmPrintToFile(const QString& pdf, int copies = 1);
     // A modal form of this objectName: shown, then driven; the driver must end it.
     ScriptedInteraction& onModal(const QString& formName, std::function<void(FormDriver&)> drive);
 

@@ -7,6 +7,12 @@ CREATE TABLE ZORVA_FIN.CLIENTE (
     E_MAIL          VARCHAR2(200),
     -- 2 when the client's credit is analysed by Supplier Pay, with its analysis type.
     FORMA_ANALISE_CREDITO  NUMBER(1),
-    ID_TIPO_ANALISE_CREDITO  NUMBER(10)
+    ID_TIPO_ANALISE_CREDITO  NUMBER(10),
+    -- 1: the client gets a shipping file with each invoice, in the layout ID_LAYOUT_ARQUIVO_EXP_REC.
+    ENVIAR_ARQUIVO_EXPEDICAO_EMAIL  NUMBER(1),
+    ID_LAYOUT_ARQUIVO_EXP_REC       NUMBER(10),
+    -- Where the client's bills go, when not to its address.
+    ENDERECO                        VARCHAR2(200),
+    ENDERECO_COBRANCA               VARCHAR2(200)
 );
 CREATE INDEX ZORVA_FIN.IX_CLIENTE_ENTIDADE ON ZORVA_FIN.CLIENTE (ID_ENTIDADE);

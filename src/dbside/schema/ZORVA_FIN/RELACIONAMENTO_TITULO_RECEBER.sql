@@ -1,5 +1,9 @@
--- The outgoing notes a receivable title charges.
+-- What a receivable title charges: an outgoing note, or an order (a title raised before the
+-- invoice has no note).
 CREATE TABLE ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER (
-    SEQUENCIAL_TITULO_RECEBER  NUMBER(10) NOT NULL,
-    SEQUENCIAL_NOTA            NUMBER(10) NOT NULL
+    ID_RELACIONAMENTO_TITULO_REC  NUMBER(10),
+    SEQUENCIAL_TITULO_RECEBER     NUMBER(10) NOT NULL,
+    SEQUENCIAL_NOTA               NUMBER(10),
+    NUMERO_PEDIDO                 NUMBER(10)
 );
+CREATE INDEX ZORVA_FIN.IX_REL_TITULO_RECEBER_NOTA ON ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_NOTA);

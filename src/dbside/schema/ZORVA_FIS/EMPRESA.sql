@@ -10,5 +10,10 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     REGIME_TRIBUTARIO  NUMBER(1),
     TIPO_PESSOA     VARCHAR2(1),
     -- The sender of the invoicing e-mails the company queues.
-    MAIL_FATURAMENTO_SAIDA  VARCHAR2(200)
+    MAIL_FATURAMENTO_SAIDA  VARCHAR2(200),
+    -- The company's postal code (its city's IBGE code comes through it), municipal registration
+    -- and the finance department's e-mail.
+    CEP                  VARCHAR2(9),
+    INSCRICAO_MUNICIPAL  VARCHAR2(20),
+    EMAIL_FINANCEIRO     VARCHAR2(200)
 );

@@ -13,5 +13,9 @@ CREATE TABLE ZORVA_FIS.TAG_CCE_CTE (
     ENVIA_TAG_SEFAZ              NUMBER(1),
     EXISTE_DEPENDECIA_GRUPO_CTE  NUMBER(1),
     NOME_GRUPO_CTE_DEPENDENCIA   VARCHAR2(60),
-    ATIVO                        NUMBER(1)
+    ATIVO                        NUMBER(1),
+    -- The value type of a plain field ("C" text, "D" date, "N" number) and the last day on which
+    -- the authority accepts its corrections (empty: no end).
+    TIPO                         VARCHAR2(1),
+    DATA_FIM_VIGENCIA            DATE
 );

@@ -13,5 +13,8 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     SERIE_COMPLEMENTO        VARCHAR2(3),
     MODELO                   VARCHAR2(2),
     UF                       VARCHAR2(2),
-    DATA_EMISSAO             DATE
+    DATA_EMISSAO             DATE,
+    OBSERVACOES_ADICIONAIS   VARCHAR2(4000),
+    CODIGO_EMPRESA           NUMBER(4),
+    USUARIO_CRIACAO          VARCHAR2(30)
 );

@@ -10,10 +10,14 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     NOTA_SAIDA           NUMBER(10),
     CODIGO_PDV           NUMBER(10),
     CHAVE_ACESSO_NFE     VARCHAR2(44),
+    OBSERVACOES_CORPO    VARCHAR2(4000),
     -- Weight and value of the note, the order an invoiced order became and the note's client.
     PESO_BRUTO           NUMBER(15,3),
     VALOR_TOTAL          NUMBER(15,2),
     SEQUENCIAL_PEDIDO_FATURADO  NUMBER(10),
-    CODIGO_CLIENTE       NUMBER(10)
+    CODIGO_CLIENTE       NUMBER(10),
+    USUARIO_CRIACAO      VARCHAR2(30),
+    -- The municipal service activity of a service invoice.
+    CODIGO_ATIVIDADE_SERVICO  VARCHAR2(20)
 );
 CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

@@ -27,5 +27,7 @@ CREATE TABLE ZORVA_NFE.PARAMETROS (
     CONTROLE_EPEC_INTERVALO     NUMBER(4),
     -- NF-e layout version ("4.00", "3.10") and the issuing program's version (verProc).
     VERSAO_XML                  VARCHAR2(10),
-    VERSAO_PROCEDIMENTO         VARCHAR2(20)
+    VERSAO_PROCEDIMENTO         VARCHAR2(20),
+    -- The approximate tax burden on services (percent, IBPT table) shown on the NFS-e.
+    PERCENTUAL_APROX_TRIBUTOS_NFSE  NUMBER(5,2)
 );

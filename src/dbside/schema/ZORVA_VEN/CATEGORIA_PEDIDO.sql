@@ -10,5 +10,9 @@ CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     VENDA_EXPORTACAO_INDIRETA    NUMBER(1),
     VENDA_EXPORTACAO_LOTE        NUMBER(1),
     CNPJ_INTERMEDIADOR           VARCHAR2(14),
-    IDENTIFICACAO_PERFIL         VARCHAR2(60)
+    IDENTIFICACAO_PERFIL         VARCHAR2(60),
+    -- 1: the boxes of its orders keep reception consistency rows.
+    GERA_CONSISTENCIA_ENTRADA    NUMBER(1),
+    -- The fiscal document model the category's invoices take when the invoice names none.
+    ID_MODELO_DOCUMENTO_EFD  NUMBER(10)
 );

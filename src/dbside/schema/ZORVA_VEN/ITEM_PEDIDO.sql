@@ -5,6 +5,11 @@ CREATE TABLE ZORVA_VEN.ITEM_PEDIDO (
     NUMERO_DRAWNBACK        VARCHAR2(20),
     SEQUENCIAL_PRODUTO      NUMBER(10),
     CODIGO_MATERIAL         NUMBER(10),
+    -- Shipping: 'L' boxes read by bar-code reader; the shipped flag and what the boxes add up to.
+    MODO_EMBARQUE           VARCHAR2(1),
+    EXPEDIDO                NUMBER(1),
+    QUANTIDADE_EXPEDIDA     NUMBER(15,3),
+    PESO_EXPEDIDO           NUMBER(15,3),
     -- The product current account an item was drawn from (a reclassified item).
     SEQ_CONTA_CORRENTE_ENTRADA  NUMBER(10)
 );

@@ -14,6 +14,11 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- 1 or null: the company may issue in FS-DA contingency.
     PERMITE_CONTIGENCIA_FSDA        NUMBER(1),
     NAO_ENVIAR_TRANSP_OP_INTERMUN   NUMBER(1),
+    -- The series of the company's NFS-es.
+    SERIE_NFSE                      VARCHAR2(5),
+    -- Cancelling an NF-e of reader-shipped boxes: a closed reception required; receptions made automatically.
+    EXIGE_RECEPCAO_CANCELAMENTO     NUMBER(1),
+    REALIZA_RECEPCAO_AUTO           NUMBER(1),
     -- NF-e issue: 1 electronic, 0 paper invoices; the cancelled stamp and PDF printing of the
     -- DANFE; the trip monitoring (with LAYOUT_INTEGRACAO 'R') and traceability integrations.
     UTILIZA_NFE                     NUMBER(1),
@@ -21,5 +26,9 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     IMPRIME_DOCUMENTO_PDF           NUMBER(1),
     UTILIZA_MONITORAMENTO_VIAGEM    NUMBER(1),
     LAYOUT_INTEGRACAO               VARCHAR2(1),
-    INTEGRA_SAFE_TRACE              NUMBER(1)
+    INTEGRA_SAFE_TRACE              NUMBER(1),
+    -- The auto text (notification process 7) of the shipping-file e-mails.
+    ID_AUTO_TEXTO_EXPED_FAT_EMAIL   NUMBER(10),
+    -- The contract model printed with CT-es of subcontracted trips.
+    ID_MODELO_DOCUMENTO_CONTRATO    NUMBER(10)
 );

@@ -4,7 +4,20 @@ CREATE TABLE ZORVA_VEN.PEDIDO (
     NUMERO_PEDIDO  NUMBER(10) NOT NULL PRIMARY KEY,
     OBS_CONT       VARCHAR2(60),
     ESPECIE_COBRANCA  NUMBER(10),
+    -- State ('A' approved, 'F' invoiced, 'C' cancelled), company, client, loading list, category.
+    SITUACAO                  VARCHAR2(1),
+    CODIGO_EMPRESA            NUMBER(4),
+    CODIGO_CLIENTE            NUMBER(10),
+    SEQUENCIAL_ROMANEIO       NUMBER(10),
+    SEQUENCIAL_CATEGORIA_PEDIDO NUMBER(10),
+    DATA_EMISSAO              DATE,
     -- 1 for a re-delivery order; the Supplier Pay transaction of the order.
     REENTREGA      NUMBER(1),
-    SUPPLIER_CODIGO_TRANSACAO  VARCHAR2(60)
+    SUPPLIER_CODIGO_TRANSACAO  VARCHAR2(60),
+    -- The client entity, its representative and the commission kind.
+    ID_ENTIDADE_CLIENTE          NUMBER(10),
+    ID_ENTIDADE_REPRESENTANTE    NUMBER(10),
+    SEQUENCIAL_ESPECIE_COMISSAO  NUMBER(10),
+    -- For a sale on account of a third party, the remittance order.
+    NUMERO_PEDIDO_REMESSA        NUMBER(10)
 );

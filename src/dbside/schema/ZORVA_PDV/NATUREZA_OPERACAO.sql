@@ -1,0 +1,5 @@
+-- Natures of operation (CFOP) with their names.
+CREATE TABLE ZORVA_PDV.NATUREZA_OPERACAO (
+    CODIGO_NATUREZA_OPERACAO      VARCHAR2(5) NOT NULL PRIMARY KEY,
+    DESCRICAO                     VARCHAR2(100)
+);

@@ -1,0 +1,6 @@
+-- The slaughter lots of a cattle settlement.
+CREATE TABLE ZORVA_PEC.ACERTO_LOTE (
+    ID_ACERTO_LOTE  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_ACERTO       NUMBER(10) NOT NULL,
+    ID_LOTE_ABATE   NUMBER(10) NOT NULL
+);

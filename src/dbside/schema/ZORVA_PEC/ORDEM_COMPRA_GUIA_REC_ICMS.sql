@@ -1,0 +1,6 @@
+-- The ICMS payment guides recorded for a cattle purchase order.
+CREATE TABLE ZORVA_PEC.ORDEM_COMPRA_GUIA_REC_ICMS (
+    ID_ORDEM_COMPRA_GUIA_REC_ICMS  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_ORDEM_COMPRA_GADO           NUMBER(10) NOT NULL,
+    NUMERO_GUIA                    VARCHAR2(30)
+);

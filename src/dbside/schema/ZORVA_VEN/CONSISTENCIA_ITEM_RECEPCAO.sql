@@ -1,0 +1,6 @@
+-- Reception consistency of the boxes of an order (orders whose category asks for it).
+CREATE TABLE ZORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO (
+    ID_CONSISTENCIA_ITEM_RECEPCAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    NUMERO_CAIXA                   NUMBER(15),
+    SEQUENCIAL_PEDIDO              NUMBER(10)
+);

@@ -1,0 +1,9 @@
+-- Boxes that stand moved from one order to another (one row per box while it is moved).
+CREATE TABLE ZORVA_VEN.CONTROLE_ETIQUETA (
+    ID_CONTROLE_ETIQUETA       NUMBER(10) NOT NULL PRIMARY KEY,
+    NUMERO_CAIXA               NUMBER(15),
+    SEQUENCIAL_PEDIDO_ORIGEM   NUMBER(10),
+    SEQUENCIAL_PEDIDO_DESTINO  NUMBER(10),
+    DATA_TRANSFERENCIA         DATE,
+    USUARIO_TRANSFERENCIA      VARCHAR2(30)
+);

@@ -1,0 +1,7 @@
+-- The declaration model a payer requires with the CT-es a company issues for it.
+CREATE TABLE ZORVA_VEN.DOCUMENTOS_TRANSPORTADORA (
+    CODIGO_EMPRESA       NUMBER(4) NOT NULL,
+    ID_ENTIDADE          NUMBER(10) NOT NULL,
+    ID_MODELO_DOCUMENTO  NUMBER(10) NOT NULL,
+    PRIMARY KEY (CODIGO_EMPRESA, ID_ENTIDADE)
+);

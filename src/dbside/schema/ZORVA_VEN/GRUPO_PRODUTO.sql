@@ -1,0 +1,6 @@
+-- Similar products: a product and the one it stands in for.
+CREATE TABLE ZORVA_VEN.GRUPO_PRODUTO (
+    ID_GRUPO_PRODUTO      NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_PRODUTO    NUMBER(10),
+    PRODUTO_SUBSTITUIDO   NUMBER(10)
+);

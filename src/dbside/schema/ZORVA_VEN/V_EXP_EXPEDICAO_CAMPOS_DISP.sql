@@ -1,0 +1,3 @@
+-- The fields a shipping layout may use, as the layout screen and the file writer read them.
+CREATE OR REPLACE VIEW ZORVA_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP AS
+SELECT CAMPO, DESCRICAO, PERMITE_EDICAO FROM ZORVA_VEN.EXP_EXPEDICAO_CAMPOS_DISP;

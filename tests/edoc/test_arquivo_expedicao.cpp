@@ -1,0 +1,325 @@
+// The shipping files sent with the invoices of a loading list: each layout form written from the
+// boxes the scanner read, byte for byte as the client receives it (the attachment of the queued
+// notification); the layout and client checks, each with its red line; a layout naming a column
+// that does not exist; the message and its file queued together or not at all.
+#include "edoc/U_eDoc.h"
+
+#include "database/FaultInjector.h"
+#include "database/TestDatabase.h"
+#include "dbside/demo/DemoCte.h"
+#include "dbside/demo/DemoNFe.h"
+#include "dbside/demo/DemoRows.h"
+#include "interaction/ScriptedInteraction.h"
+#include "main/CaseName.h"
+#include "platform/db/Dataset.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace zorva::edoc_test {
+namespace {
+
+using dbside::insertRow;
+
+struct Campo {
+    const char* campo;
+    const char* formato;
+};
+
+class BaseExpedicao {
+protected:
+    BaseExpedicao()
+    {
+        db.loadDemoData();
+        dbside::loadCteDemoData(db);
+        dbside::loadNFeDemoData(db);
+        // Three boxes of invoice 1001 (recipient 201, two billing addresses).
+        insertRow(db, "ZORVA_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_PRODUTO", "OLEO900"}});
+        const struct {
+            int id;
+            const char* barras;
+            QVariant peso;
+        } caixas[] = {{1, "ABC", 1.5}, {2, "7891234567895XYZ", 12.25}, {3, "1,5", QVariant()}};
+        for (const auto& c : caixas)
+            insertRow(db, "ZORVA_VEN.EXPEDICAO_LEITORA",
+                      {{"ID_EXPEDICAO_LEITORA", c.id}, {"ID_NOTA_FISCAL", 1001}, {"SEQUENCIAL_PRODUTO", 70},
+                       {"CODIGO_BARRAS", c.barras}, {"PESO_LIQUIDO", c.peso},
+                       {"DATA_PRODUCAO", QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
+                       {"DATA_LEITURA", QDateTime(QDate(2026, 3, 10), QTime(14, 7, 30))}});
+        insertRow(db, "ZORVA.PROCESSO_NOTIFICACAO", {{"ID_PROCESSO_NOTIFICACAO", 7}, {"REMETENTE_DEFAULT", "expedicao@demo.com.br"}});
+        insertRow(db, "ZORVA.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 70}, {"ID_PROCESSO_NOTIFICACAO", 7},
+                                            {"ASSUNTO", "Arquivo do pedido <numero_pedido>"},
+                                            {"MENSAGEM", "Segue o arquivo do pedido <NUMERO_PEDIDO>."}});
+        db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 70 WHERE CODIGO_EMPRESA = 1"));
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.CLIENTE WHERE ID_ENTIDADE = 201")).toInt() == 0)
+            insertRow(db, "ZORVA_FIN.CLIENTE", {{"CODIGO_CLIENTE", 201}, {"ID_ENTIDADE", 201}});
+        selecao.SetConnection(&db.connection());
+        selecao.SQL.SetText(QStringLiteral(
+            "SELECT ID_NOTA_FISCAL, NUMERO_DOCUMENTO, CODIGO_EMPRESA, NOME_DEST, ID_ENTIDADE_DEST, SITUACAO\n"
+            "  FROM ZORVA_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = 1001"));
+    }
+
+    void layout(const char* forma, const std::vector<Campo>& campos, int ativo = 1, int expedicao = 1, int enviar = 1)
+    {
+        insertRow(db, "ZORVA_VEN.LAYOUT_ARQUIVO_EXP_REC",
+                  {{"ID_LAYOUT_ARQUIVO_EXP_REC", 5}, {"DESCRICAO", "CLIENTE"}, {"ATIVO", ativo}, {"EXPEDICAO", expedicao},
+                   {"FORMATO", forma}});
+        int ordem = 0;
+        for (const Campo& c : campos) {
+            ++ordem;
+            insertRow(db, "ZORVA_VEN.LAYOUT_EXP_REC_CAMPOS",
+                      {{"ID_LAYOUT_EXP_REC_CAMPOS", 100 - ordem}, {"ID_LAYOUT_ARQUIVO_EXP_REC", 5}, {"CAMPO", c.campo},
+                       {"FORMATO", c.formato}, {"ORDEM", ordem * 10}});
+        }
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET ENVIAR_ARQUIVO_EXPEDICAO_EMAIL = :e, ID_LAYOUT_ARQUIVO_EXP_REC = 5 "
+                               "WHERE ID_ENTIDADE = 201"),
+                {{"e", enviar}});
+    }
+
+    void enviar()
+    {
+        selecao.Close();
+        selecao.Open();
+        tela.enviarArquivosExpedicao(selecao);
+    }
+
+    QStringList linhas(ui::TColor cor) const
+    {
+        QStringList r;
+        const QStringList todas = tela.RichProgresso->Lines();
+        for (int i = 0; i < todas.size(); ++i)
+            if (tela.RichProgresso->LineColor(i) == cor && !todas[i].isEmpty())
+                r << todas[i];
+        return r;
+    }
+
+    // What was queued, without the sequence numbers.
+    QStringList fila()
+    {
+        QStringList r;
+        db::Dataset q;
+        q.SetConnection(&db.connection());
+        q.SQL.SetText(QStringLiteral("SELECT N.DESTINATARIO, N.ASSUNTO, N.MENSAGEM, A.NOME_ARQUIVO, A.ANEXO FROM ZORVA.NOTIFICACAO N "
+                                     "JOIN ZORVA.NOTIFICACAO_ANEXO A ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO ORDER BY N.DESTINATARIO"));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList linha;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                linha << q.Fields(i).AsString();
+            r << linha.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+
+    int notificacoes() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA.NOTIFICACAO")).toInt(); }
+    int anexos() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA.NOTIFICACAO_ANEXO")).toInt(); }
+    QByteArray anexo()
+    {
+        return db.scalar(QStringLiteral("SELECT ANEXO FROM ZORVA.NOTIFICACAO_ANEXO WHERE ID_NOTIFICACAO_ANEXO = "
+                                        "(SELECT MIN(ID_NOTIFICACAO_ANEXO) FROM ZORVA.NOTIFICACAO_ANEXO)"))
+            .toByteArray();
+    }
+
+    test::TestDatabase db;
+    test::ScriptedInteraction interacao;
+    TF_eDoc tela;
+    db::Dataset selecao;
+};
+
+// Each form of the file, from the same three boxes: ABC weighing 1,5; a long bar code weighing
+// 12,25; a bar code "1,5" without weight.
+struct CasoForma {
+    const char* nome;
+    const char* forma;
+    std::vector<Campo> campos;
+    const char* arquivo;
+    QByteArray conteudo;
+};
+
+const std::vector<Campo> kCampos = {{"CODIGO_BARRAS", "XXXXXXXXXX"},
+                                    {"PESO_LIQUIDO", "999990,000"},
+                                    {"TEXTO_FIXO", "LOTE;A"},
+                                    {"DATA_PRODUCAO", "yyyymmdd"},
+                                    {"hora_leitura", "HH24MI"}};
+
+class FormaArquivo : public BaseExpedicao, public testing::TestWithParam<CasoForma> {};
+
+TEST_P(FormaArquivo, WritesTheFileTheClientReceives)
+{
+    const CasoForma& caso = GetParam();
+    layout(caso.forma, caso.campos);
+    enviar();
+    EXPECT_EQ(linhas(ui::clRed), QStringList());
+    ASSERT_EQ(notificacoes(), 2); // one per billing address of the recipient
+    ASSERT_EQ(anexos(), 2);
+    EXPECT_EQ(anexo().toStdString(), QString::fromUtf8(caso.conteudo).toLatin1().toStdString()); // 8-bit code page
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MIN(NOME_ARQUIVO) FROM ZORVA.NOTIFICACAO_ANEXO")).toString(),
+              QString::fromLatin1(caso.arquivo));
+    EXPECT_FALSE(QFile::exists(tela.GetNomeDiretorioTemp() + QString::fromLatin1(caso.arquivo)));
+    EXPECT_TRUE(linhas(ui::clBlack).contains(QStringLiteral("Envio de email com o Layout da Expedição finalizado.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expedicao, FormaArquivo,
+    testing::Values(
+        CasoForma{"larguraFixa", "F", kCampos, "EXPEDICAO_NF5001.txt",
+                  "ABC       1,500LOTE;A202603051407\r\n"
+                  "789123456712,250LOTE;A202603051407\r\n"
+                  "1,5        LOTE;A202603051407\r\n"},
+        CasoForma{"virgula", "T", kCampos, "EXPEDICAO_NF5001.txt",
+                  "ABC,1.500,LOTE;A,20260305,1407\r\n"
+                  "7891234567895XYZ,12.250,LOTE;A,20260305,1407\r\n"
+                  "1.5,,LOTE;A,20260305,1407\r\n"},
+        CasoForma{"pontoEVirgula", "P", kCampos, "EXPEDICAO_NF5001.txt",
+                  "ABC;1,500;LOTE A;20260305;1407\r\n"
+                  "7891234567;12,250;LOTE A;20260305;1407\r\n"
+                  "1,5;;LOTE A;20260305;1407\r\n"},
+        CasoForma{"tabela", "E", kCampos, "EXPEDICAO_NF5001.csv",
+                  "Código de Barras;Peso Líquido;Texto Fixo;Data de Produção;Hora da Leitura\r\n"
+                  "ABC;1,500;LOTE;A;20260305;1407\r\n"
+                  "7891234567;12,250;LOTE;A;20260305;1407\r\n"
+                  "1,5;;LOTE;A;20260305;1407\r\n"},
+        CasoForma{"json", "J", {{"CODIGO_BARRAS", "XXXXXXXXXX"}, {"PESO_LIQUIDO", "999990,000"}, {"TEXTO_FIXO", "LOTE A"},
+                                {"DATA_PRODUCAO", "yyyy-mm-dd"}},
+                  "EXPEDICAO_NF5001.json",
+                  "[{\"Código de Barras\":\"ABC\",\"Data de Produção\":\"2026-03-05\",\"Peso Líquido\":1.5,\"Texto Fixo\":\"LOTE A\"},"
+                  "{\"Código de Barras\":\"7891234567895XYZ\",\"Data de Produção\":\"2026-03-05\",\"Peso Líquido\":12.25,\"Texto Fixo\":\"LOTE A\"},"
+                  "{\"Código de Barras\":\"1,5\",\"Data de Produção\":\"2026-03-05\",\"Peso Líquido\":null,\"Texto Fixo\":\"LOTE A\"}]\r\n"}),
+    test::CaseName());
+
+class Expedicao : public BaseExpedicao, public testing::Test {};
+
+TEST_F(Expedicao, QueuesTheAutoTextWithTheOrderNumberForEachAddress)
+{
+    layout("T", {{"CODIGO_BARRAS", "X"}});
+    enviar();
+    db::Dataset n;
+    n.SetConnection(&db.connection());
+    n.SQL.SetText(QStringLiteral("SELECT * FROM ZORVA.NOTIFICACAO ORDER BY DESTINATARIO"));
+    n.Open();
+    ASSERT_EQ(n.RecordCount(), 2);
+    EXPECT_EQ(n.FieldByName("DESTINATARIO").AsString(), QStringLiteral("compras@mercadosul.com.br"));
+    EXPECT_EQ(n.FieldByName("REMETENTE").AsString(), QStringLiteral("expedicao@demo.com.br"));
+    EXPECT_EQ(n.FieldByName("ID_PROCESSO_NOTIFICACAO").AsInteger(), 7);
+    EXPECT_EQ(n.FieldByName("TIPO").AsString(), QStringLiteral("E"));
+    EXPECT_EQ(n.FieldByName("TABELA").AsString(), QStringLiteral("ZORVA_NFE.NOTA_FISCAL"));
+    EXPECT_EQ(n.FieldByName("CHAVE").AsString(), QStringLiteral("1001"));
+    EXPECT_EQ(n.FieldByName("ENVIADO").AsInteger(), 0);
+    // Outside the loading-list page there is no order: the marker is emptied.
+    EXPECT_EQ(n.FieldByName("ASSUNTO").AsString(), QStringLiteral("Arquivo do pedido "));
+    EXPECT_EQ(n.FieldByName("MENSAGEM").AsString(), QStringLiteral("Segue o arquivo do pedido ."));
+    n.Next();
+    EXPECT_EQ(n.FieldByName("DESTINATARIO").AsString(), QStringLiteral("nfe@mercadosul.com.br"));
+}
+
+struct CasoRecusa {
+    const char* nome;
+    std::function<void(BaseExpedicao&)> preparar;
+    const char* linhaVermelha;
+};
+
+class RecusaExpedicao : public BaseExpedicao, public testing::TestWithParam<CasoRecusa> {
+public:
+    using BaseExpedicao::db;
+    using BaseExpedicao::layout;
+};
+
+TEST_P(RecusaExpedicao, LogsInRedAndQueuesNothing)
+{
+    GetParam().preparar(*this);
+    enviar();
+    EXPECT_EQ(linhas(ui::clRed), QStringList{QString::fromUtf8(GetParam().linhaVermelha)});
+    EXPECT_EQ(notificacoes(), 0);
+    EXPECT_EQ(anexos(), 0);
+    EXPECT_FALSE(linhas(ui::clBlack).contains(QStringLiteral("Envio de email com o Layout da Expedição finalizado.")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expedicao, RecusaExpedicao,
+    testing::Values(
+        CasoRecusa{"layoutInativoMesmoSemEnvio",
+                   [](BaseExpedicao& b) { static_cast<RecusaExpedicao&>(b).layout("T", {{"CODIGO_BARRAS", "X"}}, 0, 1, 0); },
+                   "Arquivo Expedição não enviado porque o Layout 5 parametrizado nas Preferências do Cliente 201 não está Ativo."},
+        CasoRecusa{"layoutQueNaoEhExpedicao",
+                   [](BaseExpedicao& b) { static_cast<RecusaExpedicao&>(b).layout("T", {{"CODIGO_BARRAS", "X"}}, 1, 0); },
+                   "Arquivo Expedição não enviado porque o Layout 5 parametrizado nas Preferências do Cliente 201 não é do tipo Expedição."},
+        CasoRecusa{"notaSemLeitura",
+                   [](BaseExpedicao& b) {
+                       auto& t = static_cast<RecusaExpedicao&>(b);
+                       t.layout("T", {{"CODIGO_BARRAS", "X"}});
+                       t.db.exec(QStringLiteral("DELETE FROM ZORVA_VEN.EXPEDICAO_LEITORA"));
+                   },
+                   "Arquivo Layout Da Expedição não foi gerado, pois não existe dados de Expedição por Leitora para envio do Arquivo por E-mail!"},
+        CasoRecusa{"clienteSemEmail",
+                   [](BaseExpedicao& b) {
+                       auto& t = static_cast<RecusaExpedicao&>(b);
+                       t.layout("T", {{"CODIGO_BARRAS", "X"}});
+                       t.db.exec(QStringLiteral("DELETE FROM ZORVA_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = 201"));
+                   },
+                   "Este cliente não possui email parametrizado no cadastro de entidade, para o recebimento do documento 5001!"},
+        CasoRecusa{"campoQueNaoExiste",
+                   [](BaseExpedicao& b) {
+                       static_cast<RecusaExpedicao&>(b).layout("T", {{"CODIGO_BARRAS", "X"}, {"1 FROM DUAL; --", "X"}});
+                   },
+                   "Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout configurado possui o campo "
+                   "2 - 1 FROM DUAL; -- que não existe nos dados da Expedição. Por favor, verifique o Cadastro de Layout de Arquivo "
+                   "Expedição/Recepção! "}),
+    test::CaseName());
+
+TEST_F(Expedicao, WithoutTheAutoTextEveryAddressIsLoggedAndNothingQueued)
+{
+    layout("T", {{"CODIGO_BARRAS", "X"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = NULL"));
+    enviar();
+    const QString linha = QStringLiteral("Não foi possível enviar o arquivo da Expedição por E-mail, porque o Auto Texto não foi "
+                                         "configurado! Por favor, verifique os Parâmetros Comerciais, aba Faturamento / Arquivo Expedição!");
+    EXPECT_EQ(linhas(ui::clRed), (QStringList{linha, linha}));
+    EXPECT_EQ(notificacoes(), 0);
+}
+
+TEST_F(Expedicao, ClientWithoutTheFlagGetsNoFile)
+{
+    layout("T", {{"CODIGO_BARRAS", "X"}}, 1, 1, 0);
+    enviar();
+    EXPECT_EQ(tela.RichProgresso->Lines().join(QLatin1Char('\n')).trimmed(), QString());
+    EXPECT_EQ(notificacoes(), 0);
+}
+
+// The message and its file are written together: a failure at either write leaves the queue as
+// it was and says so in red; sending again queues what an undisturbed run does.
+TEST_F(Expedicao, AFailedWriteQueuesNothingAndARetryQueuesAll)
+{
+    layout("F", kCampos);
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    enviar();
+    const int escritas = falhas.writes();
+    ASSERT_EQ(escritas, 4); // two addresses, a message and a file each
+    const QStringList inteiro = fila();
+    for (int ponto = 1; ponto <= 2; ++ponto) {
+        SCOPED_TRACE(ponto);
+        db.exec(QStringLiteral("DELETE FROM ZORVA.NOTIFICACAO_ANEXO"));
+        db.exec(QStringLiteral("DELETE FROM ZORVA.NOTIFICACAO"));
+        tela.RichProgresso->Clear();
+        falhas.failAt(ponto);
+        // The first address fails; the second is queued whole.
+        enviar();
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_EQ(notificacoes(), 1);
+        EXPECT_EQ(anexos(), 1);
+        ASSERT_EQ(linhas(ui::clRed).size(), 1);
+        EXPECT_TRUE(linhas(ui::clRed).first().startsWith(
+            QStringLiteral("ocorreu um erro e não foi possível gerar na Notificação o Layout da Expedição Verifique: ")));
+        falhas.clear();
+        db.exec(QStringLiteral("DELETE FROM ZORVA.NOTIFICACAO_ANEXO"));
+        db.exec(QStringLiteral("DELETE FROM ZORVA.NOTIFICACAO"));
+        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+        enviar();
+        EXPECT_EQ(fila(), inteiro);
+    }
+}
+
+} // namespace
+} // namespace zorva::edoc_test

@@ -1,0 +1,230 @@
+// The loading-list and purchase-order pages of the manager screen: which invoices each lists
+// (redeliveries only with a finished delivery control; open settlements only with issued
+// invoices), the page and panels shown for companies with and without NF-e, the key list the
+// caller fills and the page empties, the two cancellation blocks while the page is open, and the
+// spreadsheet export.
+#include "TelaEDocFixture.h"
+
+#include "dbside/demo/DemoNFe.h"
+#include "dbside/demo/DemoRows.h"
+#include "platform/db/Field.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace zorva::edoc_test {
+namespace {
+
+using dbside::insertRow;
+
+class TelaRomaneio : public TelaEDocFixture {
+protected:
+    TelaRomaneio()
+    {
+        dbside::loadNFeDemoData(db);
+        db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET UTILIZA_NFE = 1 WHERE CODIGO_EMPRESA = 1"));
+        // Loading list 1 holds invoice 1001 (demo); here also a redelivery with its delivery
+        // finished on this list (1011) and one whose delivery is not (1010).
+        insertRow(db, "ZORVA_VEN.PEDIDO", {{"NUMERO_PEDIDO", 77}, {"REENTREGA", 1}});
+        insertRow(db, "ZORVA_VEN.PEDIDO", {{"NUMERO_PEDIDO", 78}, {"REENTREGA", 1}});
+        insertRow(db, "ZORVA_MAT.NOTA_SAIDA",
+                  {{"SEQUENCIAL_NOTA", 50}, {"ID_NOTA_FISCAL", 1010}, {"NUMERO_PEDIDO", 77}, {"SEQUENCIAL_ROMANEIO", 1}});
+        insertRow(db, "ZORVA_MAT.NOTA_SAIDA",
+                  {{"SEQUENCIAL_NOTA", 51}, {"ID_NOTA_FISCAL", 1011}, {"NUMERO_PEDIDO", 78}, {"SEQUENCIAL_ROMANEIO", 1}});
+        insertRow(db, "ZORVA_VEN.CONTROLE_PEDIDO_ENTREGAS",
+                  {{"ID_CONTROLE_PEDIDO_ENTREGAS", 1}, {"NUMERO_PEDIDO", 78}, {"SEQUENCIAL_ROMANEIO", 1}, {"SITUACAO", "F"}});
+        insertRow(db, "ZORVA_VEN.CONTROLE_PEDIDO_ENTREGAS",
+                  {{"ID_CONTROLE_PEDIDO_ENTREGAS", 2}, {"NUMERO_PEDIDO", 77}, {"SEQUENCIAL_ROMANEIO", 1}, {"SITUACAO", "P"}});
+    }
+
+    void abrirRomaneio(const std::function<void(test::FormDriver&)>& usar)
+    {
+        tela = std::make_unique<TF_eDoc>();
+        F_eDoc = tela.get();
+        interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
+            usar(f);
+            f.close();
+        });
+        GravaClausulaIn(14, 1);
+        tela->gerenciarRomaneio();
+    }
+
+    int chave14() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 14")).toInt(); }
+
+    QStringList colunaGrade(ui::TcxGrid& grade, const char* campo)
+    {
+        QStringList r;
+        for (int i = 0; i < grade.RowCount(); ++i)
+            r << grade.Row(i).DisplayText(QString::fromLatin1(campo));
+        return r;
+    }
+
+    QStringList abasVisiveis()
+    {
+        QStringList r;
+        for (ui::TTabSheet* aba : {tela->TabSheetNFe, tela->TabSheetCTe, tela->TabSheetNFSe, tela->TabSheetMDFe,
+                                   tela->TabSheetRomaneio, tela->TabSheetViagem, tela->TabSheetOrdemCompra})
+            if (aba->TabVisible())
+                r << aba->objectName();
+        return r;
+    }
+};
+
+TEST_F(TelaRomaneio, ListsTheLoadingListsInvoicesAndEmptiesTheKeyList)
+{
+    bool mostrou = false;
+    abrirRomaneio([&](test::FormDriver&) {
+        mostrou = true;
+        EXPECT_EQ(abasVisiveis(), QStringList{QStringLiteral("TabSheetRomaneio")});
+        // The redelivery without a finished delivery on this list is left out.
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "NUMERO_DOCUMENTO"), (QStringList{"4011", "5001"}));
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "REENTREGA"), (QStringList{"Sim", "Não"}));
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "VALOR_TOTAL"), (QStringList{"1.000,00", "1.345,00"}));
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "SEL"), (QStringList{"0", "1"}));
+        EXPECT_TRUE(tela->btnExportaRomaneioExcel->isVisible());
+        EXPECT_TRUE(tela->btnComprovante->isVisible());
+        EXPECT_TRUE(tela->Panel4->isVisible());
+        EXPECT_TRUE(tela->Panel1->isVisible());
+        EXPECT_FALSE(tela->Pnl_Impressao->isVisible());
+        EXPECT_TRUE(tela->pnlVerificaCertificado->isVisible());
+        EXPECT_EQ(tela->height(), 600);
+        EXPECT_EQ(chave14(), 1);
+    });
+    EXPECT_TRUE(mostrou);
+    EXPECT_EQ(chave14(), 0);
+}
+
+TEST_F(TelaRomaneio, ACompanyOnPaperInvoicesGetsThePrintingPanel)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET UTILIZA_NFE = 0, UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R'"));
+    abrirRomaneio([&](test::FormDriver&) {
+        EXPECT_FALSE(tela->Panel1->isVisible());
+        EXPECT_TRUE(tela->Pnl_Impressao->isVisible());
+        EXPECT_FALSE(tela->BtnCancelaFormulario->isEnabled());
+        EXPECT_FALSE(tela->pnlVerificaCertificado->isVisible());
+        EXPECT_EQ(tela->height(), 607 - tela->Panel1->height());
+        EXPECT_TRUE(tela->utilizaSistemaMonitoramento);
+        EXPECT_FALSE(tela->utilizaIntegracaoSafeTrace);
+    });
+}
+
+TEST_F(TelaRomaneio, AnEmptyListShowsNothingAndStillEmptiesTheKeyList)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = NULL WHERE ID_NOTA_FISCAL IN (1001, 1011)"));
+    tela = std::make_unique<TF_eDoc>();
+    F_eDoc = tela.get();
+    GravaClausulaIn(14, 1);
+    tela->gerenciarRomaneio(); // no modal is scripted: showing the screen would fail the test
+    EXPECT_TRUE(interacao.prompts().empty());
+    EXPECT_EQ(chave14(), 0);
+}
+
+TEST_F(TelaRomaneio, ExportsTheLoadingListToASpreadsheetOnlyWhenItHasRows)
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("romaneio.xlsx"));
+    abrirRomaneio([&](test::FormDriver& f) {
+        interacao.chooseSaveFile(arquivo).acknowledge(QStringLiteral("Exportação do grid concluída."));
+        f.click(QStringLiteral("btnExportaRomaneioExcel"));
+        EXPECT_TRUE(QFile::exists(arquivo));
+        // Without rows the button does nothing at all.
+        tela->Q_Romaneio->Close();
+        db.exec(QStringLiteral("DELETE FROM ZORVA_MAT.NOTA_SAIDA"));
+        tela->Q_Romaneio->Open();
+        const size_t antes = interacao.prompts().size();
+        f.click(QStringLiteral("btnExportaRomaneioExcel"));
+        EXPECT_EQ(interacao.prompts().size(), antes);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// A cattle purchase order with one settlement: the producer's invoice 1002 (typing), its
+// return invoice 1010 (authorised) and the incoming invoice of a cancelled note 1011.
+class TelaOrdemCompra : public TelaRomaneio {
+protected:
+    TelaOrdemCompra()
+    {
+        insertRow(db, "ZORVA_PEC.ACERTO", {{"ID_ACERTO", 1}, {"CODIGO_EMPRESA", 1}, {"ID_ORDEM_COMPRA_GADO", 40},
+                                           {"ENCERRADO", 0}, {"SEQ_NOTA_SAIDA_DEVOLUCAO", 50}});
+        insertRow(db, "ZORVA_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 60}, {"ID_NOTA_FISCAL", 1002}, {"NOTA_ENTRADA", 5002},
+                                                 {"SERIE", "1"}, {"CODIGO_FORNECEDOR", 9}, {"CODIGO_EMPRESA", 1}});
+        insertRow(db, "ZORVA_PEC.ACERTO_NOTA_FISCAL",
+                  {{"ID_ACERTO_NOTA_FISCAL", 1}, {"ID_ACERTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 60}, {"TIPO_NOTA", "F"}});
+        db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 1002"));
+    }
+
+    void abrirOrdem(int ordem, const std::function<void(test::FormDriver&)>& usar)
+    {
+        tela = std::make_unique<TF_eDoc>();
+        F_eDoc = tela.get();
+        interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
+            usar(f);
+            f.close();
+        });
+        tela->gerenciarOrdemCompra(ordem);
+    }
+};
+
+TEST_F(TelaOrdemCompra, AnOpenSettlementListsOnlyIssuedInvoices)
+{
+    abrirOrdem(40, [&](test::FormDriver&) {
+        EXPECT_EQ(abasVisiveis(), QStringList{QStringLiteral("TabSheetOrdemCompra")});
+        EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "ID_NOTA_FISCAL"), QStringList{"1010"});
+        EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "TIPO"), QStringList{"S"});
+        EXPECT_FALSE(tela->btnExportaRomaneioExcel->isVisible());
+        EXPECT_FALSE(tela->cxGridOrdemCompra->ColumnByField(QStringLiteral("ID_NOTA_FISCAL"))->Visible());
+    });
+}
+
+TEST_F(TelaOrdemCompra, AClosedSettlementListsEveryInvoiceByKindAndId)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_PEC.ACERTO SET ENCERRADO = 1"));
+    insertRow(db, "ZORVA_MAT.NOTA_ENTRADA", {{"SEQUENCIAL_NOTA_ENTRADA", 61}, {"ID_NOTA_FISCAL", 1011}, {"NOTA_ENTRADA", 4011},
+                                             {"SERIE", "1"}, {"CODIGO_FORNECEDOR", 9}, {"CODIGO_EMPRESA", 1}});
+    insertRow(db, "ZORVA_PEC.ACERTO_NOTA_CANCELADA", {{"ID_ACERTO_NOTA_CANCELADA", 1}, {"ID_ACERTO", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 61}});
+    abrirOrdem(40, [&](test::FormDriver&) {
+        EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "ID_NOTA_FISCAL"), (QStringList{"1002", "1011", "1010"}));
+        EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "TIPO"), (QStringList{"E", "E", "S"}));
+    });
+}
+
+TEST_F(TelaOrdemCompra, TheCancellationBlocksHoldOnlyWhileThePageIsOpen)
+{
+    // A closed SIGSIF verification of the settlement's slaughter date, and an ICMS guide the
+    // company records.
+    const QDateTime abate(QDate(2026, 3, 2), QTime(0, 0));
+    insertRow(db, "ZORVA_PEC.LOTE_ABATE", {{"ID_LOTE_ABATE", 1}, {"DATA", abate}});
+    insertRow(db, "ZORVA_PEC.ACERTO_LOTE", {{"ID_ACERTO_LOTE", 1}, {"ID_ACERTO", 1}, {"ID_LOTE_ABATE", 1}});
+    insertRow(db, "ZORVA_PCP.SIGSIF_APURACAO_ABATE",
+              {{"ID_SIGSIF_APURACAO_ABATE", 1}, {"DATA_ABATE", abate}, {"FECHAMENTO_DATA", abate}, {"SITUACAO", "F"}});
+    insertRow(db, "ZORVA_PCP.SIGSIF_APURACAO_ABATE_LOTE",
+              {{"ID_SIGSIF_APURACAO_ABATE_LOTE", 1}, {"ID_SIGSIF_APURACAO_ABATE", 1}, {"ID_LOTE_ABATE", 1}});
+    insertRow(db, "ZORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO", {{"CODIGO_EMPRESA", 1}, {"INFORMAR_GUIA_RECOLHIMENTO", 1}});
+    insertRow(db, "ZORVA_PEC.ORDEM_COMPRA_GUIA_REC_ICMS", {{"ID_ORDEM_COMPRA_GUIA_REC_ICMS", 1}, {"ID_ORDEM_COMPRA_GADO", 40},
+                                                             {"NUMERO_GUIA", "G-1"}});
+    abrirOrdem(40, [&](test::FormDriver&) {
+        EXPECT_TRUE(tela->V_ValidaSigSifApuracaoFechamentoAbate);
+        EXPECT_TRUE(tela->V_ExistGuiaRecolhimento);
+    });
+    EXPECT_FALSE(tela->V_ValidaSigSifApuracaoFechamentoAbate);
+    EXPECT_FALSE(tela->V_ExistGuiaRecolhimento);
+
+    // Reopened verification, a company that records no guides, a guide of another order.
+    db.exec(QStringLiteral("UPDATE ZORVA_PCP.SIGSIF_APURACAO_ABATE SET SITUACAO = 'A'"));
+    EXPECT_FALSE(tela->existeApuracaoSigSifFechada(40));
+    EXPECT_FALSE(tela->existeGuiaRecolhimento(41, 1));
+    db.exec(QStringLiteral("DELETE FROM ZORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO"));
+    EXPECT_FALSE(tela->existeGuiaRecolhimento(40, 1));
+}
+
+TEST_F(TelaOrdemCompra, AnOrderWithoutInvoicesIsWarnedAbout)
+{
+    tela = std::make_unique<TF_eDoc>();
+    F_eDoc = tela.get();
+    interacao.acknowledge(QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado"));
+    tela->gerenciarOrdemCompra(99);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::edoc_test

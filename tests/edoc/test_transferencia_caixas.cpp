@@ -1,0 +1,302 @@
+// The shipped-box transfer between two orders, each in the local database or in the master
+// reached through the link MASTER (an attached database file): the boxes, the target items, the
+// control rows and the key lists for each of the four pairs; a failure at any write leaves both
+// databases as they were; the cancellation mode of the form (all boxes on show, back by undo).
+#include "database/FaultInjector.h"
+#include "database/TestDatabase.h"
+#include "dbside/SchemaLoader.h"
+#include "edoc/TransferenciaCaixas.h"
+#include "edoc/U_ExportacaoProdutosExpedidos.h"
+#include "interaction/FormDriver.h"
+#include "interaction/ScriptedInteraction.h"
+#include "main/CaseName.h"
+#include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
+#include "shell/U_FuncoesBD.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zorva::edoc_test {
+namespace {
+
+using Linhas = std::vector<std::pair<QString, QVariant>>;
+
+// The local test database with a master database file attached as MASTER.
+struct Bases {
+    Bases()
+    {
+        master = db::Connection::open(pasta.filePath(QStringLiteral("master.db")), QStringLiteral("Master"));
+        dbside::loadSchema(*master);
+        local.connection().attachLink(QStringLiteral("MASTER"), pasta.filePath(QStringLiteral("master.db")));
+    }
+
+    db::Connection& base(const QString& link) { return link == transferencia::kRemoto ? *master : local.connection(); }
+
+    void inserir(const QString& link, const QString& tabela, const Linhas& valores)
+    {
+        QStringList colunas;
+        QStringList marcas;
+        for (const auto& [coluna, valor] : valores) {
+            colunas << coluna;
+            marcas << QLatin1Char(':') + coluna;
+        }
+        db::Query::run(base(link), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(u','), marcas.join(u',')),
+                       valores);
+    }
+
+    // An order with one item of product 1 (and, with caixas, that many boxes of it).
+    void pedido(const QString& link, int numero, int item, int caixas)
+    {
+        inserir(link, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", numero}, {"SITUACAO", "A"}, {"CODIGO_EMPRESA", 1}});
+        inserir(link, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"),
+                {{"SEQUENCIAL_ITEM_PEDIDO", item}, {"NUMERO_PEDIDO", numero}, {"SEQUENCIAL_PRODUTO", 1}, {"MODO_EMBARQUE", "L"}});
+        for (int i = 1; i <= caixas; ++i)
+            inserir(link, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO_LOTE"),
+                    {{"ID_ITEM_PEDIDO_LOTE", item * 10 + i}, {"SEQUENCIAL_ITEM_PEDIDO", item}, {"NUMERO_CAIXA", item * 100 + i},
+                     {"SEQUENCIAL_PRODUTO", 1}, {"PESO", 12.5}, {"QUANTIDADE", 1}, {"ID_LOTE", 7}});
+    }
+
+    void produtos()
+    {
+        for (const QString& link : {transferencia::kLocal, transferencia::kRemoto})
+            inserir(link, QStringLiteral("ZORVA_VEN.PRODUTO"),
+                    {{"SEQUENCIAL_PRODUTO", 1}, {"CODIGO_PRODUTO", "123"}, {"DESCRICAO", "COXA DE FRANGO"}});
+    }
+
+    // Box numbers of an order's items, in the database the order lives in.
+    QStringList caixas(const QString& link, int numero)
+    {
+        QStringList r;
+        db::Query q(base(link), QStringLiteral("SELECT l.numero_caixa || '/' || l.sequencial_item_pedido FROM ZORVA_VEN.ITEM_PEDIDO_LOTE l "
+                                               "JOIN ZORVA_VEN.ITEM_PEDIDO i ON i.sequencial_item_pedido = l.sequencial_item_pedido "
+                                               "WHERE i.numero_pedido = :p ORDER BY 1"));
+        q.bind(QStringLiteral("p"), numero);
+        q.exec();
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
+    QVariantList chaves(const QString& link, int numero)
+    {
+        QVariantList r;
+        db::Query q(base(link), QStringLiteral("SELECT l.id_item_pedido_lote FROM ZORVA_VEN.ITEM_PEDIDO_LOTE l JOIN ZORVA_VEN.ITEM_PEDIDO i "
+                                               "ON i.sequencial_item_pedido = l.sequencial_item_pedido WHERE i.numero_pedido = :p "
+                                               "ORDER BY 1"));
+        q.bind(QStringLiteral("p"), numero);
+        q.exec();
+        while (q.next())
+            r << q.value(0);
+        return r;
+    }
+
+    QTemporaryDir pasta;
+    test::TestDatabase local;
+    std::unique_ptr<db::Connection> master;
+};
+
+struct Par {
+    const char* nome;
+    QString origem;
+    QString destino;
+};
+
+const Par kPares[] = {
+    {"localLocal", transferencia::kLocal, transferencia::kLocal},
+    {"localMaster", transferencia::kLocal, transferencia::kRemoto},
+    {"masterLocal", transferencia::kRemoto, transferencia::kLocal},
+    {"masterMaster", transferencia::kRemoto, transferencia::kRemoto},
+};
+
+// Order 10 (item 101, two boxes) on the origin side, order 20 (item 201, none) on the target.
+std::unique_ptr<Bases> cenario(const Par& par)
+{
+    auto b = std::make_unique<Bases>();
+    b->local.loadDemoData();
+    b->produtos();
+    b->pedido(par.origem, 10, 101, 2);
+    b->pedido(par.destino, 20, 201, 0);
+    return b;
+}
+
+transferencia::Pedido pedido(const Par& par, double origem = 10, double destino = 20)
+{
+    transferencia::Pedido p;
+    p.origem = origem;
+    p.destino = destino;
+    p.linkOrigem = origem == 10 ? par.origem : par.destino;
+    p.linkDestino = origem == 10 ? par.destino : par.origem;
+    return p;
+}
+
+class Transferencia : public testing::TestWithParam<Par> {
+protected:
+    test::ScriptedInteraction interacao;
+};
+
+TEST_P(Transferencia, CaixasVaoEVoltamComControleEItens)
+{
+    const Par& par = GetParam();
+    auto b = cenario(par);
+    const auto ida = transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par));
+    EXPECT_EQ(ida.movidas, 2);
+    EXPECT_TRUE(ida.naoTransferidos.isEmpty());
+    EXPECT_TRUE(b->caixas(par.origem, 10).isEmpty());
+    EXPECT_EQ(b->caixas(par.destino, 20), (QStringList{QStringLiteral("10101/201"), QStringLiteral("10102/201")}));
+    // The target item is shipped and sums its boxes; both key lists name the items.
+    db::Connection& destino = b->base(par.destino);
+    EXPECT_EQ(db::Query::scalar(destino, QStringLiteral("SELECT expedido || '/' || peso_expedido FROM ZORVA_VEN.ITEM_PEDIDO "
+                                                        "WHERE sequencial_item_pedido = 201"))
+                  .toString(),
+              QStringLiteral("1/25"));
+    EXPECT_EQ(b->local.scalar(QStringLiteral("SELECT MAX(numero) FROM ZORVA.CLAUSULA_IN WHERE chave = 1")).toInt(), 101);
+    EXPECT_EQ(b->local.scalar(QStringLiteral("SELECT MAX(numero) FROM ZORVA.CLAUSULA_IN WHERE chave = 2")).toInt(), 201);
+    EXPECT_EQ(b->local.count(QStringLiteral("ZORVA_VEN.CONTROLE_ETIQUETA"),
+                             QStringLiteral("sequencial_pedido_origem = 10 AND sequencial_pedido_destino = 20 "
+                                            "AND usuario_transferencia = 'DEMO'")),
+              2);
+    // The copies across databases are the same boxes, released.
+    EXPECT_EQ(db::Query::scalar(destino, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ITEM_PEDIDO_LOTE WHERE id_lote = 7 AND peso = 12.5"))
+                  .toInt(),
+              2);
+    if (par.origem != par.destino)
+        EXPECT_EQ(db::Query::scalar(destino, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ITEM_PEDIDO_LOTE WHERE liberado = 1")).toInt(), 2);
+
+    const auto volta = transferencia::transferirCaixas(b->chaves(par.destino, 20), pedido(par, 20, 10));
+    EXPECT_EQ(volta.movidas, 2);
+    EXPECT_EQ(b->caixas(par.origem, 10), (QStringList{QStringLiteral("10101/101"), QStringLiteral("10102/101")}));
+    // Back where they came from: the control rows go.
+    EXPECT_EQ(b->local.count(QStringLiteral("ZORVA_VEN.CONTROLE_ETIQUETA")), 0);
+}
+
+TEST_P(Transferencia, FalhaEmQualquerEscritaDeixaAsDuasBasesComoEstavam)
+{
+    const Par& par = GetParam();
+    int escritas = 0;
+    {
+        auto b = cenario(par);
+        test::FaultInjector contagem(b->local);
+        transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par));
+        escritas = contagem.writes();
+    }
+    ASSERT_GT(escritas, 0);
+    for (int ponto = 1; ponto <= escritas; ++ponto) {
+        SCOPED_TRACE(ponto);
+        auto b = cenario(par);
+        const test::Snapshot antesLocal = test::snapshot(b->local);
+        const test::Snapshot antesMaster = test::snapshot(*b->master);
+        test::FaultInjector falhas(b->local);
+        falhas.failAt(ponto);
+        EXPECT_THROW(transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par)), std::exception);
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_TRUE(test::diff(antesLocal, test::snapshot(b->local)).isEmpty()) << test::diff(antesLocal, test::snapshot(b->local)).toStdString();
+        EXPECT_TRUE(test::diff(antesMaster, test::snapshot(*b->master)).isEmpty())
+            << test::diff(antesMaster, test::snapshot(*b->master)).toStdString();
+        falhas.clear();
+        EXPECT_EQ(transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par)).movidas, 2);
+        EXPECT_EQ(b->caixas(par.destino, 20).size(), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pares, Transferencia, testing::ValuesIn(kPares), test::CaseName());
+
+TEST(TransferenciaCaixas, ProdutoAusenteFicaEOsOutrosPassam)
+{
+    test::ScriptedInteraction interacao;
+    Par par{"local", transferencia::kLocal, transferencia::kLocal};
+    auto b = cenario(par);
+    b->inserir(par.origem, QStringLiteral("ZORVA_VEN.PRODUTO"), {{"SEQUENCIAL_PRODUTO", 2}, {"CODIGO_PRODUTO", "9"}, {"DESCRICAO", "ASA"}});
+    for (int i = 3; i <= 4; ++i)
+        b->inserir(par.origem, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO_LOTE"),
+                   {{"ID_ITEM_PEDIDO_LOTE", 1010 + i}, {"SEQUENCIAL_ITEM_PEDIDO", 101}, {"NUMERO_CAIXA", 10100 + i}, {"SEQUENCIAL_PRODUTO", 2}});
+    const auto r = transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par));
+    EXPECT_EQ(r.movidas, 2);
+    EXPECT_EQ(r.naoTransferidos, QStringLiteral("Os seguintes produtos não estão cadastrados no pedido destino e não puderam ser "
+                                                "transferidos.\n00000009 - ASA"));
+    // Every box moved has its control row, also when another stayed.
+    EXPECT_EQ(b->local.count(QStringLiteral("ZORVA_VEN.CONTROLE_ETIQUETA")), 2);
+}
+
+TEST(TransferenciaCaixas, DentroDaTransacaoDoChamadorSoASuaParteEDesfeita)
+{
+    test::ScriptedInteraction interacao;
+    Par par{"local", transferencia::kLocal, transferencia::kLocal};
+    auto b = cenario(par);
+    db::TransactionGuard chamador(b->local);
+    b->local.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET obs_cont = 'do chamador' WHERE numero_pedido = 10"));
+    test::FaultInjector falhas(b->local);
+    falhas.failAt(2);
+    EXPECT_THROW(transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par)), std::exception);
+    falhas.clear();
+    chamador.commit();
+    EXPECT_EQ(b->local.scalar(QStringLiteral("SELECT obs_cont FROM ZORVA_VEN.PEDIDO WHERE numero_pedido = 10")).toString(),
+              QStringLiteral("do chamador"));
+    EXPECT_EQ(b->caixas(par.origem, 10).size(), 2);
+}
+
+TEST(TransferenciaCaixas, PedidoDestinoQueSumiuNaoMoveNada)
+{
+    test::ScriptedInteraction interacao;
+    Par par{"local", transferencia::kLocal, transferencia::kLocal};
+    auto b = cenario(par);
+    b->local.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET situacao = 'C' WHERE numero_pedido = 20"));
+    const test::Snapshot antes = test::snapshot(b->local);
+    try {
+        transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par));
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("O Pedido 20 não existe mais, foi cancelado ou faturado!"));
+    }
+    EXPECT_TRUE(test::diff(antes, test::snapshot(b->local)).isEmpty());
+}
+
+TEST(ExportacaoProdutosExpedidos, CancelamentoMoveTudoAoMostrarEDesfazVolta)
+{
+    test::ScriptedInteraction interacao;
+    Par par{"localMaster", transferencia::kLocal, transferencia::kRemoto};
+    auto b = cenario(par);
+    {
+        auto form = std::make_unique<TF_ExportacaoProdutosExpedidos>();
+        F_ExportacaoProdutosExpedidos = form.get();
+        interacao.onModal(QStringLiteral("F_ExportacaoProdutosExpedidos"), [&](test::FormDriver& f) {
+            EXPECT_FALSE(f.find<ui::TSpeedButton>(QStringLiteral("btnDestinoOrigemTodos")).isEnabled());
+            EXPECT_EQ(f.find<ui::TDBGrid>(QStringLiteral("DBGridDestino")).RowCount(), 2);
+            f.close();
+        });
+        form->SetarPedidoOrigemDestino(10, 20);
+        EXPECT_TRUE(form->vFinalizadaTransferencia);
+        F_ExportacaoProdutosExpedidos = nullptr;
+    }
+    EXPECT_EQ(b->caixas(par.destino, 20).size(), 2);
+    {
+        auto form = std::make_unique<TF_ExportacaoProdutosExpedidos>();
+        EXPECT_TRUE(form->DesfazerTransferenciaPedidoOrigemDestino(10, 20));
+    }
+    EXPECT_EQ(b->caixas(par.origem, 10).size(), 2);
+    EXPECT_TRUE(b->caixas(par.destino, 20).isEmpty());
+    EXPECT_EQ(b->local.count(QStringLiteral("ZORVA_VEN.CONTROLE_ETIQUETA")), 0);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST(ExportacaoProdutosExpedidos, DestinoIgualAOrigemERecusado)
+{
+    test::ScriptedInteraction interacao;
+    Par par{"local", transferencia::kLocal, transferencia::kLocal};
+    auto b = cenario(par);
+    TF_ExportacaoProdutosExpedidos form;
+    interacao.onModal(QStringLiteral("F_ExportacaoProdutosExpedidos"), [&](test::FormDriver& f) {
+        f.type(QStringLiteral("nedtPedOrigem"), QStringLiteral("10"));
+        f.focus(QStringLiteral("nedtPedDestino"));
+        interacao.acknowledge(QStringLiteral("Pedido de Origem e Destino iguais, verifique!"));
+        f.type(QStringLiteral("nedtPedDestino"), QStringLiteral("10"));
+        f.focus(QStringLiteral("Edt_ItemOrigem"));
+        f.close();
+    });
+    form.ShowModal();
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::edoc_test
