@@ -72,6 +72,34 @@ int entradaModoCTe(const QString& modo)
     return int(modos.indexOf(modo.trimmed().toUpper()));
 }
 
+StatusServico lerStatusNFe(const QString& retorno)
+{
+    QString texto = retorno;
+    texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    texto = texto.trimmed();
+    StatusServico s;
+    qsizetype de = 0;
+    s.ambiente = limpo(entre(texto, de, QStringLiteral("AMBIENTE="), QStringLiteral("MODOATUAL")));
+    s.modo = limpo(entre(texto, de, QStringLiteral("MODOATUAL="), QStringLiteral("SCAN=")));
+    s.scan = limpo(entre(texto, de, QStringLiteral("SCAN="), QStringLiteral("NORMAL="), 4));
+    s.sefaz = limpo(entre(texto, de, QStringLiteral("NORMAL="), QStringLiteral("[Estatística]"), 4));
+    return s;
+}
+
+int entradaModoNFe(const QString& modo)
+{
+    const QString m = modo.trimmed().toUpper();
+    if (m == QLatin1String("NORMAL"))
+        return 0;
+    if (m == QLatin1String("FSDA") || m == QLatin1String("FS"))
+        return 1;
+    if (m == QLatin1String("SVCAN") || m == QLatin1String("SVCRS"))
+        return 2;
+    if (m == QLatin1String("EPEC"))
+        return 3;
+    return -1;
+}
+
 RetornoCancelamento lerRetornoCancelamentoCTe(const QString& retorno, const QString& delimitador)
 {
     RetornoCancelamento r;

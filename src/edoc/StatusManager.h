@@ -25,6 +25,12 @@ StatusServico lerStatusMDFe(const QString& retorno);
 // "SVCSP" 3), compared without regard to letter case; -1 for any other word.
 int entradaModoCTe(const QString& modo);
 
+// The NF-e reading of the same answer: line breaks read as blanks, the mode the whole text between
+// "MODOATUAL=" and "SCAN=". The entry of the NF-e mode selector it selects ("Normal" 0, "FSDA" or
+// "FS" 1, "SVCAN" or "SVCRS" 2, "EPEC" 3), compared without regard to letter case; -1 otherwise.
+StatusServico lerStatusNFe(const QString& retorno);
+int entradaModoNFe(const QString& modo);
+
 // A CT-e cancellation answer: protocol, code and message, cut at the delimiter (the message is
 // the rest of the answer, delimiters included).
 struct RetornoCancelamento {

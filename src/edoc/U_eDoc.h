@@ -713,15 +713,19 @@ public:
     TRetornoManager reenviarNFe(const QString& idNota, const QString& chave);
     void processarRetornoNFe(const TRetornoManager& retorno, bool lote);
     void resolverNFeFacade(db::Dataset& Q_Notas);
+    // The resolve of the current selection (selecionarNFe).
+    void resolverNFeFacade();
     TRetornoManager resolverNFe(double idNota, const QString& chave);
     TRetornoManager consultarNFe(const QString& chave, double idNota);
     void descartarNFe(const QString& chave);
     void setarFormaEmissaoNFe(TNFe& nfe);
     void setarSituacaoNFeProcessamento(double idNota);
-    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno);
+    // The authorised state goes in with its XML (empty: the stored XML stays), in one unit.
+    void setarSituacaoNFeAutorizada(const TRetornoManager& retorno, const QString& xml = {});
     void setarSituacaoNFeDigitacao(double idNota);
     void setarSituacaoNFeDenegada(double idNota);
-    void gravarXMLNFeAutorizada(const TRetornoManager& retorno);
+    // The authorised XML of an answer: its own, else the manager's; empty for an error answer.
+    QString gravarXMLNFeAutorizada(const TRetornoManager& retorno);
     void validarRegraTransportadora(double idNota);
     void validarDataFaturamentoRomaneio();
     void validarControleDataFaturamento(const QString& dataFaturamento, const QDateTime& dataSaida, int empresa);
@@ -779,6 +783,11 @@ public:
     void baixarArquivoManager(const QString& endereco, const QString& arquivo);
     // The manager printer the user chose (empty: the manager's default printer).
     QString impressoraSelecionada() const;
+    // Built with the trip monitoring (stand-ins in Pendentes_nfe2.cpp until then): the trips of
+    // the loading lists and their traceability data.
+    void enviarViagemMonitoramento();
+    void cancelarViagemMonitoramento();
+    void enviarRomaneioSafeTrace();
     // ---- end of NF-e II ----
     // ---- MDF-e: its TX2 layout (U_eDocMDFeTX2.cpp), the page with its send, resolve and status
     // (eDoc/TransmissaoMDFe.cpp), its events and outputs (eDoc/EventosMDFe.cpp) ----

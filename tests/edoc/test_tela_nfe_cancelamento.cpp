@@ -82,6 +82,57 @@ TEST_F(CancelamentoNFe, ManagerQueAindaDizAutorizadaDesfazTudo)
     EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("A"));
 }
 
+// An NF-e carried on a manifest: refused while the manifest is live, cancelled once it is cancelled.
+struct CasoManifesto {
+    const char* nome;
+    const char* situacaoMDFe;
+    const char* situacaoNota;
+};
+
+class ManifestoDaNota : public CancelamentoNFe, public testing::WithParamInterface<CasoManifesto> {};
+
+TEST_P(ManifestoDaNota, SoManifestoCanceladoOuEmDigitacaoLibera)
+{
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SITUACAO_MDFE) VALUES (9500, 1, :s)"),
+            {{"s", GetParam().situacaoMDFe}});
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, ID_NOTA_FISCAL) "
+                           "VALUES (9500, 9500, 3, 1001)"));
+    const bool recusada = QString::fromUtf8(GetParam().situacaoNota) == QLatin1String("A");
+    cancelar([&] {
+        if (recusada)
+            interacao.acknowledge(QStringLiteral("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que "
+                                                 "está com a situação \"Autorizada\"!"));
+    });
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QString::fromUtf8(GetParam().situacaoNota));
+    EXPECT_EQ(pedidos("/nfe/cancela").size(), recusada ? 0 : 1);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Manifestos, ManifestoDaNota,
+                         testing::Values(CasoManifesto{"Autorizado", "A", "A"}, CasoManifesto{"Cancelado", "C", "C"}),
+                         test::CaseName());
+
+// An entry NF-e of a cattle settlement whose purchase order holds ICMS collection guides: the
+// page knows it when it opens, and the cancellation is refused.
+TEST_F(CancelamentoNFe, NotaDeAcertoComGuiaDeRecolhimento)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ORIGEM = 'FE', SEQUENCIAL_NOTA = 880 WHERE ID_NOTA_FISCAL = 1001"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_PEC.ACERTO (ID_ACERTO, CODIGO_EMPRESA, ID_ORDEM_COMPRA_GADO) VALUES (880, 1, 77)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_PEC.ACERTO_NOTA_FISCAL (ID_ACERTO_NOTA_FISCAL, ID_ACERTO, SEQUENCIAL_NOTA_ENTRADA, "
+                           "TIPO_NOTA) VALUES (880, 880, 880, 'P')"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO (CODIGO_EMPRESA, INFORMAR_GUIA_RECOLHIMENTO) VALUES (1, 1)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_PEC.ORDEM_COMPRA_GUIA_REC_ICMS (ID_ORDEM_COMPRA_GUIA_REC_ICMS, ID_ORDEM_COMPRA_GADO, "
+                           "NUMERO_GUIA) VALUES (1, 77, 'GR-2025-0001')"));
+    abrirNFe(kNota, [&](test::FormDriver& f) {
+        EXPECT_TRUE(tela->V_ExistGuiaRecolhimento);
+        interacao.acknowledge(QStringLiteral("Guia(s) de Recolhimento de ICMS vinculada(s)"));
+        f.click(QStringLiteral("btnCancela"));
+    });
+    EXPECT_FALSE(tela->V_ExistGuiaRecolhimento);
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 struct CasoRecusa {
     const char* nome;
     const char* preparar; // SQL run before the screen opens; null: nothing
@@ -168,6 +219,65 @@ TEST_P(FalhaNoCancelamentoNFe, RetomadaGuardaOCancelamento)
 
 INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoCancelamentoNFe, testing::Range(1, 5),
                          [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
+
+
+// The NFS-e branch: the manager's cancel request by the RPS, recorded as cancelled only when the
+// manager's consult of the NFS-e says so.
+struct CasoNFSe {
+    const char* nome;
+    const char* estado; // the state word the consult answers
+    const char* situacao;
+};
+
+class CancelamentoNFSe : public CancelamentoNFe, public testing::WithParamInterface<CasoNFSe> {};
+
+TEST_P(CancelamentoNFSe, SoAConsultaConfirma)
+{
+    tela = std::make_unique<TF_eDoc>();
+    F_eDoc = tela.get();
+    TF_eDoc& t = *tela;
+    t.Q_NFSe->SQL.SetText(QStringLiteral("SELECT n.id_nota_fiscal, n.numero_documento, n.serie, n.situacao, n.codigo_empresa, "
+                                         "n.chave_acesso, 0 sequencial_titulo_receber, 1 SEL FROM ZORVA_NFE.NOTA_FISCAL n "
+                                         "WHERE n.id_nota_fiscal = 1001"));
+    for (ui::TTabSheet* aba : {t.TabSheetMDFe, t.TabSheetCTe, t.TabSheetNFe, t.TabSheetOrdemCompra, t.TabSheetViagem, t.TabSheetRomaneio})
+        aba->setTabVisible(false);
+    t.TabSheetNFSe->setTabVisible(true);
+    t.PageControl1->setActivePage(t.TabSheetNFSe);
+    t.Q_NFSe->Open();
+    t.configurarParametrosEDoc();
+    fakes::FakeAnswer aceito;
+    aceito.body = "OK|Cancelamento enviado";
+    manager.inject(QStringLiteral("nfse"), QStringLiteral("cancela"), aceito);
+    fakes::FakeAnswer consulta;
+    consulta.body = QStringLiteral("123|1001|Mensagem|%1|N||||5001|1|").arg(QString::fromUtf8(GetParam().estado)).toUtf8();
+    manager.inject(QStringLiteral("nfse"), QStringLiteral("consulta"), consulta);
+    interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"));
+        interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
+            d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+            d.click(QStringLiteral("B_Sair"));
+        });
+        f.click(QStringLiteral("btnCancela"));
+        f.close();
+    });
+    t.ShowModal();
+
+    const auto pedido = pedidos("/nfse/cancela");
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_EQ(pedido[0].param(QStringLiteral("IDIntegracao")), QStringLiteral("1001"));
+    EXPECT_EQ(pedido[0].param(QStringLiteral("NumRPS")), QStringLiteral("5001"));
+    EXPECT_EQ(pedido[0].param(QStringLiteral("SerieRPS")), QStringLiteral("1"));
+    EXPECT_EQ(pedido[0].param(QStringLiteral("NomeCidade")),
+              db.scalar(QStringLiteral("SELECT CIDADE FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")).toString());
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QString::fromUtf8(GetParam().situacao));
+    // The package's work stays only with the confirmed cancellation.
+    EXPECT_EQ(nota(kNota, "JUSTIFICATIVA_CANCELAMENTO").isEmpty(), QString::fromUtf8(GetParam().situacao) != QLatin1String("C"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Estados, CancelamentoNFSe,
+                         testing::Values(CasoNFSe{"Cancelada", "CANCELADA", "C"}, CasoNFSe{"AindaAutorizada", "AUTORIZADA", "P"}),
+                         test::CaseName());
 
 } // namespace
 } // namespace zorva::edoc_test

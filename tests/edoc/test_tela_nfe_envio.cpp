@@ -4,6 +4,7 @@
 // invoicing-date control of the loading-list page.
 #include "TelaNFeFixture.h"
 
+#include "database/FaultInjector.h"
 #include "main/CaseName.h"
 #include "platform/ui/Colors.h"
 
@@ -243,6 +244,100 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoDataFaturamento{"SaidaAntes", "A", -1, "(Data Saída Nota: 09/03/2025 Data de Faturamento: 10/03/2025)"},
                     CasoDataFaturamento{"SaidaDepois", "A", 1, "A Data Movimento 11/03/2025 maior que a Data do Faturamento 10/03/2025"}),
     test::CaseName());
+
+
+// A failure at each write of a send: the states stored before it stay; an NF-e left in
+// processing is brought back by the resolve (authorised when the manager holds it, in typing when
+// it never got there), and one in typing is sent again; either way it ends authorised.
+class FalhaNoEnvioNFe : public EnvioNFe, public testing::WithParamInterface<int> {};
+
+TEST_P(FalhaNoEnvioNFe, ResolveOuNovoEnvioAutoriza)
+{
+    test::FaultInjector falhas(db);
+    falhas.failAt(GetParam());
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnEnvia")); });
+    if (!falhas.fired())
+        GTEST_SKIP() << "the send has fewer writes";
+    falhas.clear();
+    for (int vez = 0; vez < 3 && nota(kVenda, "SITUACAO") != QLatin1String("A"); ++vez) {
+        const bool processando = nota(kVenda, "SITUACAO") == QLatin1String("P");
+        abrirRomaneio({kVenda}, [&](test::FormDriver& f) {
+            f.click(processando ? QStringLiteral("btnResolve") : QStringLiteral("btnEnvia"));
+        });
+    }
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "NUMERO_PROTOCOLO"), manager.document(chaveNota(kVenda))->protocolo);
+    EXPECT_TRUE(nota(kVenda, "ARQUIVO_NFE").startsWith(QStringLiteral("<nfeProc")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoEnvioNFe, testing::Range(1, 5),
+                         [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
+
+
+// The lot's answer lines are read at the company's own delimiter.
+TEST_F(EnvioNFe, RespostaLidaPeloDelimitadorDaEmpresa)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET EDOC_DELIMITADOR = '#'"));
+    manager.setDelimiter(QStringLiteral("#"));
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnEnvia")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "NUMERO_PROTOCOLO"), manager.document(chaveNota(kVenda))->protocolo);
+}
+
+
+// A resolve without any answer proves nothing: the NF-e stays in processing, held by the manager.
+TEST_F(EnvioNFe, ResolveSemRespostaMantemProcessamento)
+{
+    situacao(kVenda, "P");
+    noManager(kVenda, QStringLiteral("ENVIADA"));
+    fakes::FakeAnswer cortada;
+    cortada.body = "Documento resolvido: AUTORIZADA";
+    cortada.truncated = true;
+    manager.inject(QStringLiteral("nfe"), QStringLiteral("resolve"), cortada);
+    QStringList vermelho;
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) {
+        f.click(QStringLiteral("btnResolve"));
+        vermelho = linhas(ui::clRed);
+    });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("P"));
+    EXPECT_TRUE(manager.document(chaveNota(kVenda)));
+    EXPECT_TRUE(pedidos("/nfe/descarta").isEmpty());
+    EXPECT_FALSE(vermelho.isEmpty());
+}
+
+// An error answer where the authorised XML was asked for leaves the XML stored before.
+TEST_F(EnvioNFe, XmlComExcecaoNaoSobrescreve)
+{
+    situacao(kVenda, "P");
+    noManager(kVenda);
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ARQUIVO_NFE = '<nfeProc>antes</nfeProc>' WHERE ID_NOTA_FISCAL = :id"),
+            {{"id", kVenda}});
+    manager.injectException(QStringLiteral("nfe"), QStringLiteral("xml"), QStringLiteral("EspdManNFeException"),
+                            QStringLiteral("XML indisponivel"));
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "ARQUIVO_NFE"), QStringLiteral("<nfeProc>antes</nfeProc>"));
+}
+
+
+// Each NF-e of a lot ends in the state its own answer line proves: a line of a key outside the
+// lot changes nothing, an NF-e without a line stays in processing.
+TEST_F(EnvioNFe, CadaNotaPelaSuaLinha)
+{
+    const QString xml = QStringLiteral("<![CDATA[<nfeProc versao=\"4.00\"><NFe/></nfeProc>]]>");
+    fakes::FakeAnswer resposta;
+    resposta.body = (QStringLiteral("142250000000555|") + chaveNota(kVenda)
+                     + QStringLiteral("|100|Autorizado o uso da NF-e|AUTORIZADA|N|||10/03/2025 10:20:30|5001|1||") + xml
+                     + QStringLiteral("\r\n142250000000556|42250399999999000199550010000099991000099990|100|Autorizado o uso da NF-e|"
+                                      "AUTORIZADA|N|||10/03/2025 10:20:30|9999|1||"))
+                        .toUtf8();
+    manager.inject(QStringLiteral("nfe"), QStringLiteral("consulta"), resposta);
+    abrirRomaneio({kVenda, kExportacao}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnEnvia")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(nota(kVenda, "NUMERO_PROTOCOLO"), QStringLiteral("142250000000555"));
+    EXPECT_EQ(nota(kVenda, "ARQUIVO_NFE"), QStringLiteral("<nfeProc versao=\"4.00\"><NFe/></nfeProc>"));
+    EXPECT_EQ(nota(kExportacao, "SITUACAO"), QStringLiteral("P"));
+}
 
 } // namespace
 } // namespace zorva::edoc_test

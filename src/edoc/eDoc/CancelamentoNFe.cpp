@@ -61,6 +61,8 @@ void TF_eDoc::cancelarNFeFacade()
             vCancelamentoNota = false;
             habilitarBotoes(false, false);
             gerenciaCancelamento(selecao);
+            if (utilizaSistemaMonitoramento)
+                cancelarViagemMonitoramento();
         }
         // The cancellation box tells what the NF-e is: cancelled only when the manager proved it.
         if (vCancelamentoNota && PageControl1->ActivePage() == TabSheetNFe && Q_NFe->Active() && !Q_NFe->IsEmpty())
@@ -190,6 +192,24 @@ void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
                                       "\"Autorizada\"!"),
                        ui::mtWarning, ui::mbOK);
         return;
+    }
+    // An NF-e carried on a manifest that is neither in typing nor cancelled stays as it is.
+    db::Query manifesto(BaseDados(), QStringLiteral("SELECT m.situacao_mdfe, substr(zorva_nfe.descricao_situacao(m.situacao_mdfe), 1, 100)\n"
+                                                    "  FROM ZORVA_FIS.MDFE_DOCUMENTO d\n"
+                                                    "  JOIN ZORVA_FIS.MDFE m ON m.id_mdfe = d.id_mdfe\n"
+                                                    " WHERE d.id_nota_fiscal = :id\n"
+                                                    " ORDER BY d.id_mdfe_documento"));
+    manifesto.bind(QStringLiteral("id"), qint64(idNota));
+    manifesto.exec();
+    if (manifesto.next()) {
+        const QString situacaoMDFe = manifesto.value(0).toString();
+        if (situacaoMDFe != QLatin1String("D") && situacaoMDFe != QLatin1String("C")) {
+            ui::MessageDlg(QStringLiteral("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com "
+                                          "a situação \"")
+                               + manifesto.value(1).toString() + QStringLiteral("\"!"),
+                           ui::mtWarning, ui::mbOK);
+            return;
+        }
     }
     setarSituacaoNFeProcessamento(idNota);
     vRetornoCancelamentoNFe.clear();

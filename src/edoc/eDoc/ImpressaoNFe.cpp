@@ -6,6 +6,7 @@
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -43,6 +44,23 @@ const char* const kSqlDanfeConferencia =
     "  FROM ZORVA_NFE.NOTA_FISCAL n\n"
     " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 5)\n"
     " ORDER BY n.numero_documento";
+
+// The items and the duplicates of the NF-e of the conference row (its ID_NOTA_FISCAL); the ICMS
+// without the FCP parts.
+const char* const kSqlDanfeConferenciaItem =
+    "SELECT i.codigo_produto, i.descricao, i.ncm, i.cfop, i.unidade_medida, NVL(i.quantidade, 0) quantidade,\n"
+    "       NVL(i.valor_unitario, 0) valor_unitario, NVL(i.total_item, 0) total_item,\n"
+    "       NVL(i.base_calculo_icms, 0) base_calculo_icms, NVL(i.valor_icms, 0) - NVL(i.valor_fcp, 0) valor_icms,\n"
+    "       NVL(i.aliquota_icms_v310, 0) aliquota_icms\n"
+    "  FROM ZORVA_NFE.ITEM_NOTA i\n"
+    " WHERE i.id_nota_fiscal = :id_nota_fiscal\n"
+    " ORDER BY i.id_item_nota";
+
+const char* const kSqlDanfeConferenciaFatura =
+    "SELECT d.data_vencimento, d.valor\n"
+    "  FROM ZORVA_NFE.NOTA_FISCAL_DUPLICATA d\n"
+    " WHERE d.id_nota_fiscal = :id_nota_fiscal AND d.valor > 0\n"
+    " ORDER BY d.data_vencimento";
 
 // Not authorised and in normal mode: the manager holds no DANFE of it yet.
 bool naoEmitida(db::Dataset& selecao)
@@ -247,10 +265,60 @@ void TF_eDoc::imprimirDanfeConferencia(const QString& dispositivo, bool cancelad
     campo(detalhe, "VOLUMES", "QUANTIDADE_VOLUMES", 134, 86, 20);
     campo(detalhe, "PESO BRUTO", "PESO_BRUTO", 156, 86, 34);
     campo(detalhe, "INFORMAÇÕES COMPLEMENTARES", "INFORMACOES_COMPLEMENTARES", 0, 96, 190);
+    // The items and the duplicates of each NF-e, read for the conference row being printed.
+    auto* origem = new db::DataSource(Q_DanfeConferencia);
+    origem->SetDataSet(Q_DanfeConferencia);
+    QList<db::Dataset*> detalhes;
+    const auto libera = qScopeGuard([origem, &detalhes] {
+        for (db::Dataset* q : detalhes) {
+            q->Close();
+            q->SetMasterSource(nullptr);
+        }
+        delete origem;
+    });
+    const struct {
+        const char* nome;
+        const char* sql;
+    } partes[] = {{"Q_DanfeConferenciaItem", kSqlDanfeConferenciaItem}, {"Q_DanfeConferenciaFatura", kSqlDanfeConferenciaFatura}};
+    for (const auto& parte : partes) {
+        db::Dataset* q = findChild<db::Dataset*>(QString::fromLatin1(parte.nome));
+        if (!q)
+            q = CriaConsultaTela(this, QString::fromLatin1(parte.nome), QString::fromUtf8(parte.sql));
+        q->Close();
+        q->SetMasterSource(origem);
+        detalhes << q;
+        report::bindDataset(Relatorio, QString::fromLatin1(parte.nome), *q);
+    }
+    report::SubDetail& itens = Relatorio.addSubDetail(QStringLiteral("ppSubItens"), QStringLiteral("Q_DanfeConferenciaItem"));
+    itens.header.height = 5;
+    itens.detail.height = 5;
+    const std::tuple<const char*, const char*, double, double, const char*> colunas[] = {
+        {"CODIGO_PRODUTO", "CÓDIGO", 0, 20, ""},           {"DESCRICAO", "DESCRIÇÃO", 21, 55, ""},
+        {"NCM", "NCM", 77, 15, ""},                        {"CFOP", "CFOP", 93, 10, ""},
+        {"UNIDADE_MEDIDA", "UN", 104, 8, ""},              {"QUANTIDADE", "QTDE", 113, 15, ",0.0000"},
+        {"VALOR_UNITARIO", "V. UNIT.", 129, 15, ",0.0000"}, {"TOTAL_ITEM", "V. TOTAL", 145, 15, ",0.00"},
+        {"VALOR_ICMS", "V. ICMS", 161, 14, ",0.00"},       {"ALIQUOTA_ICMS", "% ICMS", 176, 14, ",0.00"}};
+    for (const auto& [coluna, titulo, esquerda, largura, formato] : colunas) {
+        item<report::LabelItem>(itens.header, {}, esquerda, 0, largura).text = QString::fromUtf8(titulo);
+        auto& f = item<report::FieldItem>(itens.detail, QString::fromLatin1(coluna), esquerda, 0, largura);
+        f.field = QString::fromLatin1(coluna);
+        f.displayFormat = QString::fromLatin1(formato);
+    }
+    report::SubDetail& faturas = Relatorio.addSubDetail(QStringLiteral("ppSubFatura"), QStringLiteral("Q_DanfeConferenciaFatura"));
+    faturas.header.height = 5;
+    faturas.detail.height = 5;
+    item<report::LabelItem>(faturas.header, {}, 0, 0, 60).text = QStringLiteral("FATURA / DUPLICATAS");
+    auto& vencimento = item<report::FieldItem>(faturas.detail, QStringLiteral("DATA_VENCIMENTO"), 0, 0, 30);
+    vencimento.field = QStringLiteral("DATA_VENCIMENTO");
+    vencimento.displayFormat = QStringLiteral("dd/mm/yyyy");
+    auto& valorFatura = item<report::FieldItem>(faturas.detail, QStringLiteral("VALOR"), 32, 0, 30);
+    valorFatura.field = QStringLiteral("VALOR");
+    valorFatura.displayFormat = QStringLiteral(",0.00");
+
     if (dispositivo == QLatin1String("Screen")) {
         auto* preview = new TF_Preview(this);
         F_Preview = preview;
-        const auto libera = qScopeGuard([preview] {
+        const auto fecha = qScopeGuard([preview] {
             if (F_Preview == preview)
                 F_Preview = nullptr;
             preview->deleteLater();

@@ -2,6 +2,7 @@
 // authoriser, the mode read by entry text, the NF-e service status, the mode written onto an NF-e
 // and the result line of an NF-e answer.
 #include "edoc/U_eDoc.h"
+#include "edoc/StatusManager.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -10,24 +11,6 @@
 #include "shell/U_FuncoesBD.h"
 
 namespace zorva {
-
-namespace {
-
-// The text between two markers of a status answer, "|" and ";" as blanks, trimmed; from `pular`
-// characters after the first marker.
-QString trechoStatus(const QString& texto, const QString& inicio, const QString& fim, int pular = 0)
-{
-    const qsizetype a = texto.indexOf(inicio);
-    if (a < 0)
-        return {};
-    const qsizetype de = a + inicio.size() + pular;
-    const qsizetype ate = fim.isEmpty() ? -1 : texto.indexOf(fim, de);
-    QString t = ate < 0 ? texto.mid(de) : texto.mid(de, ate - de);
-    t.replace(QLatin1Char('|'), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
-    return t.trimmed();
-}
-
-} // namespace
 
 void TF_eDoc::carregarModosNFe()
 {
@@ -75,7 +58,7 @@ void TF_eDoc::atualizarStatusNFe()
     if (verificarCertificadoVencido(resposta))
         return;
     carregarModosNFe();
-    if (validarStatus(resposta) != QLatin1String("EPEC")) {
+    if (validarStatus(resposta).toUpper() != QLatin1String("EPEC")) {
         validaException(resposta);
         TimerAtualizaStatus->setEnabled(false);
         TimerAtualizaStatus->setEnabled(true);
@@ -87,24 +70,14 @@ void TF_eDoc::atualizarStatusNFe()
 
 QString TF_eDoc::validarStatus(const QString& retorno)
 {
-    QString texto = retorno;
-    texto.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    texto.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    texto = texto.trimmed();
-    lblAmbiente->setCaption(trechoStatus(texto, QStringLiteral("AMBIENTE="), QStringLiteral("MODOATUAL")));
-    const QString modo = trechoStatus(texto, QStringLiteral("MODOATUAL="), QStringLiteral("SCAN="));
-    if (modo == QLatin1String("Normal"))
-        comboModo->setItemIndex(0);
-    else if (modo == QLatin1String("FSDA") || modo == QLatin1String("FS"))
-        comboModo->setItemIndex(1);
-    else if (modo == QLatin1String("SVCAN") || modo == QLatin1String("SVCRS"))
-        comboModo->setItemIndex(2);
-    else if (modo == QLatin1String("EPEC"))
-        comboModo->setItemIndex(3);
+    const StatusServico s = lerStatusNFe(retorno);
+    lblAmbiente->setCaption(s.ambiente);
+    if (const int entrada = entradaModoNFe(s.modo); entrada >= 0)
+        comboModo->setItemIndex(entrada);
     GroupBoxMotivoContingencia->setVisible(comboModo->ItemIndex() != 0);
-    lblScan->setCaption(trechoStatus(texto, QStringLiteral("SCAN="), QStringLiteral("NORMAL="), 4));
-    lblSefaz->setCaption(trechoStatus(texto, QStringLiteral("NORMAL="), QStringLiteral("[Estatística]"), 4));
-    return modo;
+    lblScan->setCaption(s.scan);
+    lblSefaz->setCaption(s.sefaz);
+    return s.modo;
 }
 
 void TF_eDoc::gravarFormaEmissaoNFe(int idNota, int formaEmissao)

@@ -112,6 +112,7 @@ void TF_eDoc::CriaPaginaNFe()
     GroupCancelamento->setVisible(false);
     grade->addWidget(GroupCancelamento, linha, 0, 1, 2);
     grade->setRowStretch(linha + 1, 1);
+    grade->setColumnStretch(1, 1);
 
     // The command buttons' panel and the paper-invoice panel.
     Pnl_Impressao = new ui::TPanel(this, QStringLiteral("Pnl_Impressao"));
@@ -170,16 +171,28 @@ void TF_eDoc::gerenciarNFe(int idNota, TNFe& nfe)
         carregarModosNFe();
         Panel1->setVisible(true);
         Pnl_Impressao->setVisible(false);
-        setFixedHeight(605);
+        resize(width(), 605);
     } else {
         Panel1->setVisible(false);
         pnlVerificaCertificado->setVisible(false);
         Pnl_Impressao->setVisible(true);
-        setFixedHeight(607 - Panel1->height());
+        resize(width(), 607 - Panel1->height());
         BtnCancelaFormulario->setEnabled(false);
     }
-    // The ICMS collection guides of a cattle settlement are not kept in this installation.
+    // An entry NF-e of a cattle settlement: whether its purchase order needs and has ICMS
+    // collection guides.
     V_ExistGuiaRecolhimento = false;
+    if (Q_NFe->FieldByName(QStringLiteral("origem")).AsString() == QLatin1String("FE")) {
+        const QVariant ordem = db::Query::scalar(
+            BaseDados(),
+            QStringLiteral("SELECT MIN(a.id_ordem_compra_gado) FROM ZORVA_PEC.ACERTO_NOTA_FISCAL an\n"
+                           "  JOIN ZORVA_PEC.ACERTO a ON a.id_acerto = an.id_acerto\n"
+                           "  JOIN ZORVA_NFE.NOTA_FISCAL n ON n.sequencial_nota = an.sequencial_nota_entrada\n"
+                           " WHERE n.id_nota_fiscal = :id"),
+            {{QStringLiteral("id"), idNota}});
+        if (!ordem.isNull())
+            V_ExistGuiaRecolhimento = existeGuiaRecolhimento(ordem.toDouble(), empresa.toDouble());
+    }
     ShowModal();
     Q_NFe->Close();
     Q_NFe->Open();

@@ -100,7 +100,7 @@ void TF_eDoc::resolverFacade()
     else if (verificaPaginaNFSe())
         resolverNFSe(*selecionarNFSe());
     else
-        resolverNFeFacade(*selecionarNFe());
+        resolverNFeFacade();
 }
 
 // ---- Send ----

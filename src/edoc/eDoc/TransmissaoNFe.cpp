@@ -96,7 +96,12 @@ void TF_eDoc::enviarNFeFacade(db::Dataset& selecao)
         exibirLog(QString());
         selecao.Close();
         selecao.Open();
+        gerarBoletosNFe(selecao);
         atualizarListaNFe(selecao);
+        if (utilizaSistemaMonitoramento)
+            enviarViagemMonitoramento();
+        if (utilizaIntegracaoSafeTrace)
+            enviarRomaneioSafeTrace();
     } catch (const ui::Abort&) {
         atualizarListaNFe(selecao);
         throw;
@@ -218,8 +223,8 @@ void TF_eDoc::processarRetornoNFe(const TRetornoManager& retorno, bool lote)
     const QString& s = retorno.situacao;
     const double idNota = retorno.id_documento;
     if (s == QLatin1String("A")) {
-        setarSituacaoNFeAutorizada(retorno);
-        gravarXMLNFeAutorizada(retorno);
+        // An authorised NF-e is never stored without its XML: both go in one unit.
+        setarSituacaoNFeAutorizada(retorno, gravarXMLNFeAutorizada(retorno));
     } else if (s == QLatin1String("G")) {
         setarSituacaoNFeDenegada(idNota);
     } else if (s == QLatin1String("C")) {
@@ -255,16 +260,17 @@ void TF_eDoc::setarSituacaoNFeProcessamento(double idNota)
     });
 }
 
-void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& retorno)
+void TF_eDoc::setarSituacaoNFeAutorizada(const TRetornoManager& retorno, const QString& xml)
 {
     if (retorno.situacao != QLatin1String("A"))
         return;
     gravarSituacao(QStringLiteral("Problemas ao setar a NFe para Autorizada"), [&](db::Connection& c) {
         executar(c,
                  "UPDATE ZORVA_NFE.NOTA_FISCAL SET situacao = 'A', data_autorizacao = :data_autorizacao, "
-                 "numero_protocolo = :numero_protocolo WHERE id_nota_fiscal = :id_nota",
+                 "numero_protocolo = :numero_protocolo, arquivo_nfe = NVL(:xml, arquivo_nfe) WHERE id_nota_fiscal = :id_nota",
                  {{QStringLiteral("data_autorizacao"), dataManager(retorno.dataAutorizacao)},
                   {QStringLiteral("numero_protocolo"), retorno.protocolo},
+                  {QStringLiteral("xml"), xml.isEmpty() ? QVariant() : QVariant(xml)},
                   {QStringLiteral("id_nota"), id(retorno.id_documento)}});
     });
 }
@@ -285,23 +291,20 @@ void TF_eDoc::setarSituacaoNFeDenegada(double idNota)
     });
 }
 
-void TF_eDoc::gravarXMLNFeAutorizada(const TRetornoManager& retorno)
+QString TF_eDoc::gravarXMLNFeAutorizada(const TRetornoManager& retorno)
 {
     QString xml = retorno.xmlDestinatario;
     if (xml.isEmpty()) {
         try {
-            xml = IdHTTP1.executar(CatalogoManager::consultaXmlAutorizado(TipoDocumentoManager::NFe, retorno.chaveAcesso));
+            xml = IdHTTP1.executar(CatalogoManager::xml(TipoDocumentoManager::NFe, retorno.chaveAcesso));
         } catch (const std::exception& e) {
             throw std::runtime_error((QStringLiteral(" Falha ao obter o XML da NFe!\n") + texto(e)).toStdString());
         }
     }
     // An error answer is no XML: the XML stored before stays.
     if (validaExceptionSemRetornarExcecao(xml) || xml.trimmed().isEmpty())
-        return;
-    gravarSituacao(QString(), [&](db::Connection& c) {
-        executar(c, "UPDATE ZORVA_NFE.NOTA_FISCAL SET arquivo_nfe = :xml WHERE id_nota_fiscal = :id_nota",
-                 {{QStringLiteral("xml"), xml}, {QStringLiteral("id_nota"), id(retorno.id_documento)}});
-    });
+        return {};
+    return xml;
 }
 
 void TF_eDoc::validarRegraTransportadora(double idNota)
@@ -368,6 +371,11 @@ void TF_eDoc::resolverNFeFacade(db::Dataset& Q_Notas)
     }
 }
 
+void TF_eDoc::resolverNFeFacade()
+{
+    resolverNFeFacade(*selecionarNFe());
+}
+
 TRetornoManager TF_eDoc::consultarNFe(const QString& chave, double idNota)
 {
     return consultarPorChave(CatalogoManager::consultaNFePorChave(chave), kCamposConsultaChaveNFe, idNota);
@@ -378,7 +386,17 @@ TRetornoManager TF_eDoc::resolverNFe(double idNota, const QString& chave)
     TRetornoManager retorno;
     try {
         exibirLog(QStringLiteral("Consultando NFe ..."));
-        retorno = consultarNFe(chave, idNota);
+        // A manager that holds no such NF-e answers nothing: its state is then unknown and the
+        // resolve below asks it.
+        const QByteArray consulta = IdHTTP1.executarBytes(CatalogoManager::consultaNFePorChave(chave));
+        if (QString::fromUtf8(consulta).trimmed().isEmpty()) {
+            retorno.id_documento = idNota;
+        } else {
+            const RespostaConsulta lida = checarRespostaConsulta(consulta, delimitador, kCamposConsultaChaveNFe);
+            if (!lida.valida())
+                throw ErroManager(lida.erro);
+            retorno = interpretarRetornoManager(lida.linhas.first(), idNota);
+        }
         static const QStringList abertas{QStringLiteral("P"), QString(), QStringLiteral("REGISTRADA"),
                                          QStringLiteral("ENVIADA"), QStringLiteral("RECEBIDA")};
         if (abertas.contains(retorno.situacao)) {

@@ -1,0 +1,229 @@
+// Printing, preview, e-mail and XML of the invoice pages against the fake manager: the DANFEs of
+// authorised NF-es downloaded and merged into one PDF, the conference report of an NF-e not yet
+// authorised, printing on the manager's printer, the NF-e e-mail to each invoicing address and
+// the XML written as the manager's bytes.
+#include "TelaNFeFixture.h"
+
+#include "platform/report/Items.h"
+#include "platform/report/Report.h"
+#include "shell/U_Preview.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace zorva::edoc_test {
+namespace {
+
+constexpr qint64 kVenda = 1001;
+constexpr qint64 kExportacao = 1004;
+
+// A one-page PDF with a line of text.
+QByteArray pdf(const QString& texto)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter escritor(&buffer);
+        QPainter pintor(&escritor);
+        pintor.drawText(200, 200, texto);
+    }
+    return buffer.data();
+}
+
+QString qpdf(const QStringList& argumentos, int* saida = nullptr)
+{
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), argumentos);
+    p.waitForFinished(30000);
+    if (saida)
+        *saida = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+class ImpressaoNFe : public TelaNFeFixture {
+protected:
+    // The manager serves the DANFE of this NF-e at the address it answers.
+    void danfe(qint64 id)
+    {
+        const QByteArray corpo = pdf(QStringLiteral("DANFE ") + chaveNota(id));
+        manager.handle(("/pdf/" + chaveNota(id) + ".pdf").toUtf8(), [corpo](const fakes::FakeRequest&) {
+            fakes::FakeAnswer a;
+            a.body = corpo;
+            a.contentType = "application/pdf";
+            return a;
+        });
+    }
+};
+
+TEST_F(ImpressaoNFe, PreviewJuntaOsDanfesNumPdfSo)
+{
+    for (qint64 id : {kVenda, kExportacao}) {
+        situacao(id, "A");
+        noManager(id);
+        danfe(id);
+    }
+    QStringList log;
+    abrirRomaneio({kVenda, kExportacao}, [&](test::FormDriver&) {
+        tela->visualizarNFe();
+        log = tela->RichProgresso->Lines();
+    });
+    ASSERT_EQ(interacao.opened().size(), 1) << log.join(QLatin1Char('|')).toStdString();
+    const QString juntado = interacao.opened().first();
+    EXPECT_TRUE(QFileInfo(juntado).fileName().startsWith(QStringLiteral("Danfe")));
+    int saida = -1;
+    qpdf({QStringLiteral("--check"), juntado}, &saida);
+    EXPECT_EQ(saida, 0);
+    EXPECT_EQ(qpdf({QStringLiteral("--show-npages"), juntado}), QStringLiteral("2"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Realizando download da NF-e 5001 ...")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ...")));
+    // The taxed-unit switch went before the downloads.
+    EXPECT_EQ(pedidos("/nfe/modo").last().param(QStringLiteral("ImprimirUnidadeTributada")), QStringLiteral("0"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoNFe, PreviewDeNotaEmDigitacaoMostraAConferencia)
+{
+    situacao(kVenda, "D");
+    QStringList titulos;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.path() + QStringLiteral("/conferencia.pdf");
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
+            report::Report& r = *F_Preview->ppViewer1->Report();
+            for (const char* nome : {"ppLabelDocumento", "ppLabelPara", "ppLabelConferencia"})
+                titulos << r.item<report::LabelItem>(QString::fromLatin1(nome)).text;
+            r.exportPdf(arquivo);
+            p.close();
+        });
+        tela->visualizarNFe();
+    });
+    EXPECT_EQ(titulos, (QStringList{QStringLiteral("Documento"), QStringLiteral("para"), QStringLiteral("Conferência")}));
+    // The NF-e with its items and duplicates, as printed.
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    texto.waitForFinished(30000);
+    const QString impresso = QString::fromUtf8(texto.readAllStandardOutput());
+    for (const char* esperado : {"Conferência", "5001", "MERCADO SUL ALIMENTOS LTDA", "ÓLEO DE SOJA REFINADO 900ML", "1.345,00",
+                                 "672,50", "31/03/2025"})
+        EXPECT_TRUE(impresso.contains(QString::fromUtf8(esperado))) << esperado << "\n" << impresso.toStdString();
+    EXPECT_TRUE(pedidos("/nfe/imprime").isEmpty());
+    EXPECT_TRUE(interacao.opened().isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoNFe, PreviewDeCanceladaSemTarjaRecusado)
+{
+    situacao(kVenda, "C");
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        // Cancelled in normal mode: the manager's DANFE is fetched, and the conference is refused.
+        db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'C' WHERE ID_NOTA_FISCAL = 1001"));
+        interacao.acknowledge(QStringLiteral("ATENÇÃO! Somente é permitido visualizar uma nota que não esteja cancelada!"));
+        tela->selecionarNFe();
+        LimpaClausulaIn(5);
+        GravaClausulaIn(5, double(kVenda));
+        EXPECT_THROW(tela->visualizarNFe(), ui::Abort);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoNFe, ImprimeNaImpressoraDoManager)
+{
+    situacao(kVenda, "A");
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        interacao.acknowledge(QStringLiteral("Documentos impressos na impressora padrão!"));
+        tela->imprimirNFe();
+    });
+    const auto impressao = pedidos("/nfe/imprime");
+    ASSERT_EQ(impressao.size(), 1);
+    EXPECT_EQ(impressao[0].param(QStringLiteral("ChaveNota")), chaveNota(kVenda));
+    EXPECT_EQ(impressao[0].param(QStringLiteral("ModoImpressao")), QStringLiteral("Impressora"));
+    EXPECT_EQ(impressao[0].param(QStringLiteral("Impressora")), QString());
+    EXPECT_EQ(impressao[0].param(QStringLiteral("quantidade")), QStringLiteral("1"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoNFe, NotaEmDigitacaoNaoImpressa)
+{
+    situacao(kVenda, "D");
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        interacao.acknowledge(QStringLiteral("Os Documentos 5001 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+                                             "Denegados!"));
+        tela->imprimirNFe();
+    });
+    EXPECT_TRUE(pedidos("/nfe/imprime").isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoNFe, EmailParaCadaEnderecoDeFaturamento)
+{
+    situacao(kVenda, "A");
+    QStringList verde;
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        db::Dataset& selecao = *tela->selecionarNFe();
+        ASSERT_TRUE(tela->verificaSelecaoReenviarEmail(selecao));
+        tela->gerenciaReenvioemails(selecao);
+        verde = linhas(ui::clGreen);
+    });
+    const auto emails = pedidos("/nfe/email");
+    ASSERT_EQ(emails.size(), 2);
+    QStringList destinos;
+    for (const auto& e : emails) {
+        destinos << e.param(QStringLiteral("EmailDestinatario"));
+        EXPECT_EQ(e.param(QStringLiteral("ChaveNota")), chaveNota(kVenda));
+        EXPECT_EQ(e.param(QStringLiteral("Assunto")), QStringLiteral("NOTA FISCAL ELETRÔNICA : 5001"));
+        EXPECT_EQ(e.param(QStringLiteral("Texto")), QStringLiteral("Segue em anexo o XML e o PDF da Nota Fiscal Eletrônica"));
+        EXPECT_EQ(e.param(QStringLiteral("AnexaPDF")), QStringLiteral("1"));
+    }
+    EXPECT_EQ(destinos, (QStringList{QStringLiteral("compras@mercadosul.com.br"), QStringLiteral("nfe@mercadosul.com.br")}));
+    EXPECT_TRUE(verde.contains(QStringLiteral("OK,E-mail enviado! Nota: 5001 ! Destinatário :MERCADO SUL ALIMENTOS LTDA")));
+}
+
+TEST_F(ImpressaoNFe, EmailDeNotaEmDigitacaoRecusado)
+{
+    situacao(kVenda, "D");
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        interacao.acknowledge(QStringLiteral("Para a(s) nota(s) 5001 selecionada(s) não é permitido envio de email! Somente é "
+                                             "permitido enviar e-mail de notas fiscais Autorizadas ou Canceladas! "));
+        EXPECT_THROW(tela->verificaSelecaoReenviarEmail(*tela->selecionarNFe()), ui::Abort);
+    });
+    EXPECT_TRUE(pedidos("/nfe/email").isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(ImpressaoNFe, XmlGravadoComOsBytesDoManager)
+{
+    situacao(kVenda, "A");
+    noManager(kVenda);
+    fakes::FakeManagerDocument d = *manager.document(chaveNota(kVenda));
+    d.xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc><xNome>AÇÚCAR & CIA</xNome></nfeProc>");
+    manager.put(d);
+    QTemporaryDir pasta;
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        ASSERT_TRUE(tela->verificaSelecaoExportaXml(*tela->selecionarNFe()));
+        tela->exportarXMLNFe(chaveNota(kVenda), pasta.path(), double(kVenda));
+    });
+    QFile arquivo(pasta.path() + QLatin1Char('/') + chaveNota(kVenda) + QStringLiteral(".xml"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.readAll(), d.xml.toUtf8());
+}
+
+TEST_F(ImpressaoNFe, XmlComExcecaoNaoGravaNada)
+{
+    situacao(kVenda, "A");
+    manager.injectException(QStringLiteral("nfe"), QStringLiteral("xml"), QStringLiteral("EspdManNFeException"),
+                            QStringLiteral("Documento sem XML"));
+    QTemporaryDir pasta;
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        interacao.acknowledge(QStringLiteral("Problemas ao exportar XML!\nEspdManNFeException"));
+        EXPECT_THROW(tela->exportarXMLNFe(chaveNota(kVenda), pasta.path(), double(kVenda)), std::runtime_error);
+    });
+    EXPECT_TRUE(QDir(pasta.path()).isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::edoc_test
