@@ -1,6 +1,7 @@
 // The manager server's consult answers: the whole-answer check, then each line split into a
 // TRetornoManager on every page, the answer processing with each emission mode, the XML cuts and
 // the exception text. Whatever the bytes, nothing may crash or hang.
+#include "FuzzCheck.h"
 #include "edoc/ManagerEDoc.h"
 #include "edoc/RetornoManager.h"
 
@@ -17,6 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)textoExcecao(texto, delimitador);
     (void)valorConfiguracaoManager(texto, QStringLiteral("NumeroAutomatico"));
     (void)extrairXmlEventoCTe(texto);
+    const QString cancelamentoMDFe = extrairXmlCancelamentoMDFe(texto);
+    fuzz::check(cancelamentoMDFe.isEmpty() || cancelamentoMDFe.endsWith(QStringLiteral("</procCancMDFe>")),
+                "the MDF-e cancellation XML ends at its closing tag");
+
+    for (const QString& chave : chavesLoteMDFe(texto, delimitador))
+        fuzz::check(!chave.isEmpty() && !chave.contains(delimitador) && texto.contains(chave),
+                    "a lot key is a non-empty part of the answer without the delimiter");
 
     QStringList linhas = resposta.linhas;
     if (linhas.isEmpty())

@@ -1,4 +1,4 @@
-// The manager server's service-status answer and its CT-e cancellation answer, as the manager
+// The manager server's service-status answer (CT-e and MDF-e readings) and its cancellation answer, as the manager
 // screen reads them. Whatever the bytes, the readers return; the values they cut out are parts of
 // the answer, and the cancellation answer's three fields put back together give the answer.
 #include "FuzzCheck.h"
@@ -18,6 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 "status values are parts of the answer");
     const int entrada = entradaModoCTe(s.modo);
     fuzz::check(entrada >= -1 && entrada <= 3, "a mode selects one of the four entries or none");
+
+    const StatusServico m = lerStatusMDFe(texto);
+    fuzz::check(m.modo.size() <= 12, "the MDF-e mode is cut from twelve characters");
+    fuzz::check(m.ambiente.size() <= texto.size() && m.sefaz.size() <= texto.size(), "MDF-e status values are parts of the answer");
 
     for (const char* d : {"|", ";", "||"}) {
         const QString delimitador = QString::fromLatin1(d);

@@ -6,6 +6,7 @@
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
 #include "dbside/demo/DemoModelos.h"
+#include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
@@ -30,6 +31,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadCCeDemoData(*c);
     loadNFeDemoData(*c);
     loadModelosDemoData(*c);
+    loadMDFeDemoData(*c);
     guard.commit();
     return c;
 }

@@ -168,7 +168,7 @@ RequisicaoManager consultaXmlMDFe(const QString& chave)
 RequisicaoManager consultaMDFe(const QString& chave)
 {
     return obter(TipoDocumentoManager::MDFe, QStringLiteral("consulta"),
-                 QStringLiteral("Campos=nprotenvio,chave,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
+                 QStringLiteral("Campos=nprotenvio,chave,cstat,motivo,situacao,envemail,email,dtCancelamento,dtAutorizacao,"
                                 "nmdf,serie,nprotcanc,dtEncerramento,nprotenc,nlote&Filtro=chave=")
                      + codificaValor(chave));
 }
@@ -342,9 +342,10 @@ RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia)
 
 namespace {
 
-// The e-mail of a CT-e or of its correction letter: name=value lines (empty values left out), each
-// followed by CR LF, and that whole text URL-encoded once as the single body line.
-RequisicaoManager emailEmLinhas(const QList<QPair<QString, QString>>& campos, bool codificarValores)
+// name=value lines (values URL-encoded as TX2 text is unless told otherwise, empty values left
+// out), each followed by CR LF, and that whole text URL-encoded once more as the single body line.
+RequisicaoManager emailCodificado(TipoDocumentoManager tipo, const QList<QPair<QString, QString>>& campos,
+                                  bool codificarValores = true)
 {
     QString linhas;
     for (const auto& [nome, valor] : campos)
@@ -353,29 +354,39 @@ RequisicaoManager emailEmLinhas(const QList<QPair<QString, QString>>& campos, bo
                       + QStringLiteral("\r\n");
     RequisicaoManager r;
     r.post = true;
-    r.caminho = caminho(TipoDocumentoManager::CTe, QStringLiteral("email"));
+    r.caminho = caminho(tipo, QStringLiteral("email"));
     r.corpo = urlEncodeTX2(linhas);
     return r;
+}
+
+QList<QPair<QString, QString>> camposEmail(const EmailDocumento& e)
+{
+    return {{QStringLiteral("EmailDestinatario"), e.destinatario}, {QStringLiteral("ChaveNota"), e.chave},
+            {QStringLiteral("EmailCCo"), e.cco}, {QStringLiteral("EmailCC"), e.cc}, {QStringLiteral("Assunto"), e.assunto},
+            {QStringLiteral("Texto"), e.texto}, {QStringLiteral("AnexaPDF"), e.anexaPDF}};
 }
 
 } // namespace
 
 RequisicaoManager emailCCe(const EmailDocumento& e)
 {
-    return emailEmLinhas({{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}, {QStringLiteral("EmailDestinatario"), e.destinatario},
-                          {QStringLiteral("ChaveNota"), e.chave},               {QStringLiteral("EmailCCo"), e.cco},
-                          {QStringLiteral("EmailCC"), e.cc},                    {QStringLiteral("Assunto"), e.assunto},
-                          {QStringLiteral("Texto"), e.texto},                   {QStringLiteral("AnexaPDF"), e.anexaPDF}},
-                         true);
+    return emailCodificado(TipoDocumentoManager::CTe, QList<QPair<QString, QString>>{{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}}
+                                                          + camposEmail(e));
+}
+
+RequisicaoManager emailMDFe(const EmailDocumento& e)
+{
+    return emailCodificado(TipoDocumentoManager::MDFe, camposEmail(e));
 }
 
 RequisicaoManager emailCTe(const EmailDocumento& e)
 {
-    return emailEmLinhas({{QStringLiteral("EmailDestinatario"), e.destinatario}, {QStringLiteral("ChaveNota"), e.chave},
-                          {QStringLiteral("Assunto"), e.assunto},                {QStringLiteral("Texto"), e.texto},
-                          {QStringLiteral("AnexaPDF"), e.anexaPDF},              {QStringLiteral("EmailCCo"), e.cco},
-                          {QStringLiteral("EmailCC"), e.cc}},
-                         false);
+    return emailCodificado(TipoDocumentoManager::CTe,
+                           {{QStringLiteral("EmailDestinatario"), e.destinatario}, {QStringLiteral("ChaveNota"), e.chave},
+                            {QStringLiteral("Assunto"), e.assunto},                {QStringLiteral("Texto"), e.texto},
+                            {QStringLiteral("AnexaPDF"), e.anexaPDF},              {QStringLiteral("EmailCCo"), e.cco},
+                            {QStringLiteral("EmailCC"), e.cc}},
+                           false);
 }
 
 RequisicaoManager imprimePDFCCe(const QString& chave)
@@ -410,6 +421,11 @@ RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave)
 RequisicaoManager imprimeUrl(TipoDocumentoManager tipo, const QString& chave)
 {
     return obter(tipo, QStringLiteral("imprime"), campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&url=1"));
+}
+
+RequisicaoManager imprimeEndereco(TipoDocumentoManager tipo, const QString& chave)
+{
+    return obter(tipo, QStringLiteral("imprime"), campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&Url=1"));
 }
 
 RequisicaoManager imprimeCTe(const QString& chave)
@@ -510,7 +526,7 @@ namespace {
 QStringList camposEvento(const EventoMDFe& e)
 {
     return {campo(QStringLiteral("ChaveNota"), e.chave), campo(QStringLiteral("DHEvento"), e.dhEvento),
-            campo(QStringLiteral("NumProtocolo"), e.protocolo), QStringLiteral("SequenciaEvento=1")};
+            campo(QStringLiteral("NumProtocolo"), e.protocolo), QStringLiteral("SequenciaEvento=") + QString::number(e.sequencia)};
 }
 
 } // namespace

@@ -137,6 +137,8 @@ RequisicaoManager emailNFSe(const EmailNFSe& email);
 // Printing: on a printer of the server's machine, as a PDF address, or the CT-e's own form.
 RequisicaoManager imprimeImpressora(TipoDocumentoManager tipo, const QString& chave, const QString& impressora);
 RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave);
+// The address of the document's PDF ("&Url=1" alone).
+RequisicaoManager imprimeEndereco(TipoDocumentoManager tipo, const QString& chave);
 RequisicaoManager imprimeCTe(const QString& chave);
 // The address of the document's PDF alone ("&url=1", the preview's form).
 RequisicaoManager imprimeUrl(TipoDocumentoManager tipo, const QString& chave);
@@ -203,10 +205,14 @@ struct EventoMDFe {
     QString chave;
     QString dhEvento;
     QString protocolo;
+    int sequencia = 1; // the event's sequence among the manifest's events of its kind
 };
 RequisicaoManager encerraMDFe(const EventoMDFe& e, const QString& dataEncerramento, const QString& codigoUf,
                               const QString& codigoMunicipio);
 RequisicaoManager incluiCondutorMDFe(const EventoMDFe& e, const QString& nome, const QString& cpf);
+// The manifest's e-mail: the name=value lines (empty values left out), each followed by CR LF,
+// and that whole text URL-encoded once more as the single body line.
+RequisicaoManager emailMDFe(const EmailDocumento& email);
 
 } // namespace CatalogoManager
 

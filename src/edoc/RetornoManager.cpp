@@ -267,6 +267,29 @@ QString extrairXmlEventoCTe(const QString& campo)
     return recorteXml(campo, QStringLiteral("</procEventoCTe>"));
 }
 
+QStringList chavesLoteMDFe(const QString& resposta, const QString& delimitador)
+{
+    QStringList chaves;
+    if (delimitador.isEmpty())
+        return chaves;
+    static const QRegularExpression quebra(QStringLiteral("\r\n|\n|\r"));
+    for (QString linha : resposta.split(quebra, Qt::SkipEmptyParts)) {
+        if (!linha.contains(QLatin1String("999")) && !linha.toUpper().contains(QStringLiteral("CONTINGÊNCIA"))) {
+            const qsizetype primeiro = linha.indexOf(delimitador);
+            linha.remove(0, primeiro < 0 ? 0 : primeiro + delimitador.size());
+        }
+        const qsizetype fim = linha.indexOf(delimitador);
+        if (fim > 0)
+            chaves << linha.left(fim);
+    }
+    return chaves;
+}
+
+QString extrairXmlCancelamentoMDFe(const QString& campo)
+{
+    return recorteXml(campo, QStringLiteral("</procCancMDFe>"));
+}
+
 LinhaLog exibirResultadoCTe(const TRetornoManager& r)
 {
     const QString inicio = QStringLiteral("CTe: ") + r.numero_documento + QStringLiteral(" : Resultado: ");

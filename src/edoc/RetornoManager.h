@@ -103,6 +103,14 @@ QString letraSituacao(const QString& palavra, const QString& descricaoRetorno, b
 bool retornoPendente(const QString& descricaoRetorno);
 
 QString extrairXmlEventoCTe(const QString& campo);
+// The access keys of an MDF-e lot answer, one per line: a line holding "999" or "CONTINGÊNCIA"
+// (any case) starts with the key, any other line loses its first field first; the key ends at the
+// next delimiter. Lines without one give no key.
+QStringList chavesLoteMDFe(const QString& resposta, const QString& delimitador);
+
+// The MDF-e cancellation XML of a consult answer (up to and including "</procCancMDFe>"); empty
+// without that tag.
+QString extrairXmlCancelamentoMDFe(const QString& campo);
 
 // The CT-e result line of the log: its text and colour.
 struct LinhaLog {

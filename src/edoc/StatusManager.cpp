@@ -50,6 +50,21 @@ StatusServico lerStatusCTe(const QString& retorno)
     return s;
 }
 
+StatusServico lerStatusMDFe(const QString& retorno)
+{
+    StatusServico s;
+    qsizetype de = 0;
+    s.ambiente = limpo(entre(retorno, de, QStringLiteral("AMBIENTE="), QStringLiteral("MODOATUAL")));
+    const qsizetype m = retorno.indexOf(QLatin1String("MODOATUAL="), de, Qt::CaseInsensitive);
+    if (m >= 0) {
+        const QString resto = retorno.mid(m + 10);
+        s.modo = resto.left(10).toUpper().contains(QLatin1String("NORMAL")) ? resto.left(6).trimmed() : resto.left(12).trimmed();
+        de = m + 10;
+    }
+    s.sefaz = limpo(entre(retorno, de, QStringLiteral("NORMAL="), QStringLiteral("[Estatística]"), 4));
+    return s;
+}
+
 int entradaModoCTe(const QString& modo)
 {
     static const QStringList modos{QStringLiteral("NORMAL"), QStringLiteral("FSDA"), QStringLiteral("SVCRS"),

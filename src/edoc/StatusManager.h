@@ -17,6 +17,10 @@ struct StatusServico {
 };
 StatusServico lerStatusCTe(const QString& retorno);
 
+// The MDF-e reading of the same answer: the mode is the first 6 characters after "MODOATUAL="
+// when its first 10 hold "NORMAL" (any case), else the first 12, trimmed; no SCAN state.
+StatusServico lerStatusMDFe(const QString& retorno);
+
 // The entry of the CT-e mode selector a mode word selects ("Normal" 0, "FSDA" 1, "SVCRS" 2,
 // "SVCSP" 3), compared without regard to letter case; -1 for any other word.
 int entradaModoCTe(const QString& modo);

@@ -42,10 +42,13 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaControles();
     CriaConsultasCTe();
     CriaTela();
+    CriaPaginaMDFe();
     CriaObservacoes();
     CriaPaginaNFe();
     CriaPaginasRomaneio();
     CriaPaginaNFSe();
+    criaImpressaoFormulario();
+    criaComprovantes();
     FormCreate(this);
 }
 
@@ -300,7 +303,7 @@ TRetornoManager TF_eDoc::consultarCTePorChave(const QString& chave, double id)
 TRetornoManager TF_eDoc::consultarDocumentoPorChave(const QString& chave, double id)
 {
     if (verificaPaginaMDFe())
-        return consultarPorChave(CatalogoManager::consultaMDFePorChave(chave), kCamposConsultaChaveMDFe, id);
+        return consultarMDFe(chave, id);
     if (verificaPaginaCTe())
         return consultarCTePorChave(chave, id);
     return consultarPorChave(CatalogoManager::consultaNFePorChave(chave), kCamposConsultaChaveNFe, id);

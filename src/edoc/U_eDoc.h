@@ -8,6 +8,7 @@
 // an answer, the log panel RichProgresso, the automatic-numbering question, the active page's
 // list query, the button switch and the page tests, the server clock; and the CT-e's TX2 layout
 // (U_eDocCTeTX2.cpp). The pages' grids and the command handlers come with the screen itself.
+#include "DocumentoMDFe.h"
 #include "DocumentoNFe.h"
 #include "DocumentoTX2.h"
 #include "ManagerEDoc.h"
@@ -26,11 +27,11 @@
 #include <functional>
 #include <memory>
 
-namespace zorva::report {
+namespace zorva {
+
+namespace report {
 class Report;
 }
-
-namespace zorva {
 
 // The emission mode of a document kind: its code in the documents, the name the screen uses and
 // the contingency reason of the callers that need one.
@@ -325,8 +326,6 @@ public:
     // Shows the observations editor over Q_Observacoes (opened by the caller), modally, and
     // releases it.
     void exibirObservacoes();
-    // The selection of the MDF-e page (key list 1).
-    db::Dataset* selecionarMDFe();
     // ---- end of the dialogs' members ----
     // The loading-list and purchase-order pages (eDoc/Romaneio.cpp).
     ui::TSpeedButton* btnExportaRomaneioExcel;
@@ -379,8 +378,15 @@ public:
     bool formaCidadeNFSe() const;
     QString cnpjEmpresaNFSe() const;
 
-    // Stand-ins until the observations dialog and the trip pages arrive (eDoc/Pendentes_nfse.cpp).
-    void mostrarObservacoesNota(const QVariant& idNota);
+    // The NFS-e conference report (eDoc/RelatorioNFSe.cpp).
+    db::Dataset* Q_DanfeConferenciaNFSe = nullptr;
+    db::DataSource* DS_DanfeConferenciaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaFaturaNFSe = nullptr;
+    db::Dataset* Q_DanfeConferenciaItemNFSe = nullptr;
+    void imprimirRelatorioNFSe(const QString& dispositivo);
+    static QString valorAproxTributosNFSe(double total, const QVariant& percentual);
+
+    // Stand-ins until the trip pages and the boleto hand-off arrive (eDoc/Pendentes_nfse.cpp).
     void verificarViagemRomaneio(double sequencialRomaneio);
     void verificarMDFeViagem(double idViagem);
     void gerarBoletosNFe(db::Dataset& selecao);
@@ -529,14 +535,6 @@ public:
     void ppDetailBand4BeforePrint();
     void ppDetailBand6BeforePrint(report::Report& relatorio);
     void Q_DacteConferenciaAfterOpen(db::Dataset& q);
-    // Members of other branches' pages that the dispatchers call (stand-ins in
-    // eDoc/Pendentes_edoc3.cpp until those branches are merged; drop these declarations then).
-    void imprimirMDFe();
-    void previewMDFe();
-    bool verificaSelecaoReenviarEmailMDFe(db::Dataset& selecao);
-    void gerenciaReenvioEmailsMDFe(db::Dataset& selecao);
-    bool verificaSelecaoExportaXMLMDFe(db::Dataset& selecao);
-    void exportarXMLMDFe(const QString& chave, const QString& pasta);
 
     // ---- Freight letter, trip fuelling, CT-e invoicing undo, observations (eDoc/CartaFrete.cpp) ----
     db::Dataset* Q_CartaFrete;
@@ -597,6 +595,47 @@ public:
     void enviarRomaneioSafeTrace();
     void btnTermoCompromissoClick(QObject* Sender);
     // ---- end of printing and companion documents ----
+
+public:
+    // ---- Paper invoices (eDoc/ImpressaoFormulario.cpp) ----
+    ui::TSpeedButton* btnImprimeNota;
+    ui::TSpeedButton* BtnCancelaIntegral;
+    ui::TSpeedButton* btnDocumentosPy;
+    ui::TSpeedButton* btnComprovantePy;
+    db::Dataset* Q_NotaFiscal;
+    db::Dataset* Q_ItemNota;
+    db::Dataset* ppQ_Reports;
+    std::shared_ptr<report::Report> CurrentReport;
+    void criaImpressaoFormulario();
+    void btnImprimeNotaClick(QObject* Sender);
+    void imprimirNotasFormulario(db::Dataset& selecao);
+    void CriaNovoReport();
+    void criarPipelinesNotaFiscal(double id);
+    void removerPipelinesNotaFiscal();
+    void Q_NotaFiscalAfterScroll(db::Dataset& DataSet);
+    void AtribuiPropriedadesImpressora();
+    void cancelarImpressao(int pImprime);
+    void habilitaControlesImpressao(bool habilitar, bool habilitarCasoException);
+    void BtnCancelaIntegralClick(QObject* Sender);
+    void BtnCancelaFormularioClick(QObject* Sender);
+
+    // ---- Delivery receipts and stubs (eDoc/Comprovantes.cpp) ----
+    db::Dataset* Q_ComprovanteQuebra;
+    db::Dataset* Q_Comprovante;
+    db::Dataset* Q_ComprovanteTitulos;
+    db::Dataset* Q_ComprovanteTotal;
+    db::Dataset* Q_Canhotos;
+    db::Dataset* Q_ComprovanteRastreabilidade;
+    std::shared_ptr<report::Report> ppComprovante;
+    std::shared_ptr<report::Report> ppRastreabilidade;
+    std::shared_ptr<report::Report> ppCanhotos;
+    void criaComprovantes();
+    void btnComprovanteClick(QObject* Sender);
+    void imprimirComprovantes(db::Dataset& selecao);
+    void imprimeComprovante(int linhas, bool Visualiza);
+    void imprimeRelacaoCanhotos(bool Visualiza);
+    void imprimeRastreabilidade(bool Visualiza);
+    int geraDocSemValidadeFiscal(double id);
 
 private:
     void CriaTela();
@@ -732,6 +771,82 @@ public:
     // The manager printer the user chose (empty: the manager's default printer).
     QString impressoraSelecionada() const;
     // ---- end of NF-e II ----
+    // ---- MDF-e: its TX2 layout (U_eDocMDFeTX2.cpp), the page with its send, resolve and status
+    // (eDoc/TransmissaoMDFe.cpp), its events and outputs (eDoc/EventosMDFe.cpp) ----
+    void gerarTX2MDFe(TMDFe& mdfe, double lote);
+    void gravarTX2MDFe(const TMDFe& mdfe);
+    double proximoNumeroLoteMDFe();
+    // The layout's queries, children of the screen made on first use.
+    db::Dataset* consultaMDFe(const QString& nome);
+
+    db::DataSource* DS_MDFe = nullptr;
+    ui::TcxGrid* cxGridDBTVMDFe = nullptr;
+    db::Dataset* Q_MDFeSelecionado = nullptr;
+    db::Dataset* Q_CancelamentoMDFe = nullptr;
+    db::Dataset* Q_EncerramentoMDFe = nullptr;
+    db::Dataset* Q_DadosCondutorMDFe = nullptr;
+    db::Dataset* Q_MDFeEmail = nullptr;
+    ui::TSpeedButton* btnInserirCondutor = nullptr;
+    ui::TSpeedButton* btnObservacaoMDFe = nullptr;
+
+    void gerenciarMDFe();
+    void configurarModosMDFe();
+    TFormaEmissao formaEmissaoMDFe() const;
+    void alterarModoMDFe(const QString& modo);
+    db::Dataset* selecionarMDFe();
+    void marcarMDFes(int marcar);
+    void enviarMDFe(db::Dataset& selecao);
+    bool validarOperacaoMDFe(const QString& operacao);
+    TRetornoManager enviarLoteMDFe(db::Dataset& selecao);
+    void gravarFormaEmissaoMDFe(TMDFe& mdfe);
+    void processarRetornoMDFe(const TRetornoManager& retorno, bool resolvendo);
+    void gravarXMLMDFe(const TRetornoManager& retorno);
+    void exibirRetornoMDFe(const TRetornoManager& retorno);
+    void setarSituacaoMDFeProcessamento(double id);
+    void setarSituacaoMDFeAutorizado(const TRetornoManager& retorno);
+    void setarSituacaoMDFeCancelado(const QString& chave, double id);
+    void setarSituacaoMDFeDenegado(double id);
+    void setarSituacaoMDFeDigitacao(double id);
+    void setarSituacaoMDFeEncerrado(const TRetornoManager& retorno);
+    void consultarStatusMDFe();
+    void validarStatusMDFe(const QString& retorno);
+    // Consult by key, with the Cookie of the manifest's own issuer (it may be another CNPJ than
+    // the company's).
+    TRetornoManager consultarMDFe(const QString& chave, double id);
+    QString buscarXMLCancelamentoMDFe(const QString& chave);
+    void descartarMDFe(const QString& chave);
+    void resolverMDFe(db::Dataset& selecao);
+    TRetornoManager resolverMDFeManager(double id, const QString& chave);
+    void remarcarSelecaoMDFe(db::Dataset& documentos);
+
+    // Events: cancellation, closing of the trip, inclusion of a driver; each in one transaction.
+    void cancelarFacadeMDFe();
+    bool verificaSelecaoCancelamentoMDFe(db::Dataset& selecao);
+    void gerenciaCancelamentoMDFe(db::Dataset& selecao);
+    void cancelarMDFe(double id);
+    QString validaRetornoCancelamentoMDFe(const QString& retorno, double id);
+    void btnEncerraClick(QObject* Sender);
+    void encerrarFacade();
+    void gerenciaEncerramentoMDFe(db::Dataset& selecao);
+    void encerrarMDFe(double id);
+    void btnInserirCondutorClick(QObject* Sender);
+    void inserirCondutorMDFe();
+    QVariant pesquisarCondutorMDFe();
+    void gravarCondutorMDFe(db::Dataset& condutor, double id, int sequencia);
+    // Outputs: e-mail to the parties, XML export, PDF preview, print on the manager's printer.
+    bool verificaSelecaoReenviarEmailMDFe(db::Dataset& selecao);
+    void gerenciaReenvioEmailsMDFe(db::Dataset& selecao);
+    void enviarEmailMDFe(const QString& chave, double id, const QString& numero);
+    bool verificaSelecaoExportaXMLMDFe(db::Dataset& selecao);
+    void exportarXMLMDFe(const QString& chave, const QString& pasta);
+    void previewMDFe();
+    void imprimirMDFe();
+    // Observations of a manifest in typing (INFORMACAO_COMPLEMENTAR, the layout's infCpl).
+    bool verificaSelecaoObservacaoMDFe(db::Dataset& selecao);
+    void btnObservacaoMDFeClick(QObject* Sender);
+
+private:
+    void CriaPaginaMDFe();
 };
 
 // The one manager screen, while it exists (the dialogs of the manager read it).
@@ -749,6 +864,8 @@ extern QString vRetornoCancelamentoCTe;
 // The current user's entity id, found when the preferences are loaded (0 without an employee row).
 extern qint64 vIdEntidadeUsuario;
 
+// The last answer of an MDF-e cancellation.
+extern QString vRetornoCancelamentoMDFe;
 // Conference headers printed since the last reset of the DACTE conference preview.
 extern int vContadorDacte;
 

@@ -3,6 +3,7 @@
 // under key 15 as the console hands them, the screen opened through gerenciarCTe and driven
 // while it is shown modally.
 #include "edoc/U_eDoc.h"
+#include "LinhasDoLog.h"
 #include "fakes/FakeManager.h"
 
 #include "cte/ServicosEDoc.h"
@@ -97,15 +98,7 @@ protected:
     }
 
     // Log lines of a colour.
-    QStringList linhas(ui::TColor cor) const
-    {
-        QStringList r;
-        const QStringList todas = tela->RichProgresso->Lines();
-        for (int i = 0; i < todas.size(); ++i)
-            if (tela->RichProgresso->LineColor(i) == cor && !todas[i].isEmpty())
-                r << todas[i];
-        return r;
-    }
+    QStringList linhas(ui::TColor cor) const { return linhasDaCor(*tela->RichProgresso, cor); }
 
     fakes::FakeManager manager;
     test::TestDatabase db;

@@ -191,7 +191,7 @@ struct CasoInutilizacao {
     const char* texto;
 };
 
-class Inutilizacao : public CupomFixture, public testing::WithParamInterface<CasoInutilizacao> {};
+class InutilizacaoNFCe : public CupomFixture, public testing::WithParamInterface<CasoInutilizacao> {};
 
 const CasoInutilizacao kInutilizacoes[] = {
     {"Homologada102", "135250000001234|102|Inutilizacao de numero homologado", false, "Inutilizacao de numero homologado"},
@@ -199,7 +199,7 @@ const CasoInutilizacao kInutilizacoes[] = {
     {"Excecao", "EXCEPTION|EspdManNFCeException|Serie invalida", true, "Serie invalida"},
 };
 
-TEST_P(Inutilizacao, RetornoOuErro)
+TEST_P(InutilizacaoNFCe, RetornoOuErro)
 {
     fakes::FakeAnswer a;
     a.body = QByteArray(GetParam().resposta);
@@ -220,7 +220,7 @@ TEST_P(Inutilizacao, RetornoOuErro)
     EXPECT_EQ(pedido.param(QStringLiteral("CNPJ")), QStringLiteral("12345678000195"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Respostas, Inutilizacao, testing::ValuesIn(kInutilizacoes), test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Respostas, InutilizacaoNFCe, testing::ValuesIn(kInutilizacoes), test::CaseName());
 
 TEST_F(Operacoes, MotivosDeContingenciaEManagerAtivo)
 {

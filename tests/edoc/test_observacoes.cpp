@@ -67,6 +67,13 @@ protected:
                                              "(SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 99)"));
             lista.Open();
         }
+        // The MDF-e page selects what its list shows ticked: the manifests handed over under key 16.
+        if (pagina == &TF_eDoc::TabSheetMDFe) {
+            LimpaClausulaIn(16);
+            for (qint64 id : ids)
+                GravaClausulaIn(16, double(id));
+            tela->Q_MDFe->Open();
+        }
     }
 
     void nota(qint64 id, const char* situacao)
@@ -178,7 +185,8 @@ TEST_F(Observacoes, NotaDeSaidaEntradaEMDFePelaPaginaDeCadaUma)
     nota(9102, "D");
     db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 9101}, {"ID_NOTA_FISCAL", 9101}});
     db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 9102}, {"ID_NOTA_FISCAL", 9102}});
-    db.insert(QStringLiteral("ZORVA_FIS.MDFE"), {{"ID_MDFE", 9103}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"}});
+    db.insert(QStringLiteral("ZORVA_FIS.MDFE"),
+              {{"ID_MDFE", 9103}, {"CODIGO_EMPRESA", 1}, {"SITUACAO_MDFE", "D"}, {"SITUACAO_FECHAMENTO", "F"}});
 
     struct Caso {
         ui::TTabSheet* TF_eDoc::*pagina;

@@ -312,5 +312,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoResposta{"dezMegabytes", QByteArray(10 * 1024 * 1024, '|'), "acima do limite"}),
     [](const testing::TestParamInfo<CasoResposta>& info) { return std::string(info.param.nome); });
 
+// The keys of an MDF-e lot answer: the first field dropped unless the line holds "999" or
+// "CONTINGÊNCIA" (any case); a line without a second delimiter gives none.
+TEST(LoteMDFe, ChavesDasLinhas)
+{
+    const QString a = QStringLiteral("42250311222333000181580010000001011000000018");
+    const QString b = QStringLiteral("42250311222333000181580010000001021000000023");
+    const QString c = QStringLiteral("42250311222333000181580010000001031000000039");
+    const QString resposta = QStringLiteral("7|") + a + QStringLiteral("|AUTORIZADA\r\n") + b
+                             + QStringLiteral("|999|Emitido em contingência\n") + c + QStringLiteral("|124|CONTINGÊNCIA\r\n")
+                             + QStringLiteral("sem delimitador\r\n8|semSegundo\r\n\r\n");
+    EXPECT_EQ(chavesLoteMDFe(resposta, QStringLiteral("|")), (QStringList{a, b, c}));
+    EXPECT_TRUE(chavesLoteMDFe(resposta, QString()).isEmpty());
+}
+
 } // namespace
 } // namespace zorva::edoc_test

@@ -9,6 +9,7 @@
 #include "main/CaseName.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Abort.h"
+#include "shell/U_Preview.h"
 
 namespace zorva::edoc_test {
 namespace {
@@ -188,11 +189,18 @@ TEST_F(TelaNFSe, ALotIsResolvedByHandleAndAKnownRpsByItsNumber)
     tela->Q_NFeSelecionada->Close();
     tela->Q_NFeSelecionada->Open();
     // First line: a new RPS, resolved by its handle; second: one the manager already holds.
+    // The key dialog opens for the RPS in hand before the handle is resolved.
+    QString numeroNoDialogo;
+    interacao.onModal(QStringLiteral("F_eDocSetaChaveNFSe"), [&](test::FormDriver& f) {
+        numeroNoDialogo = f.find<ui::TEdit>(QStringLiteral("edNFSe")).text();
+        f.close();
+    });
     responder("envia", QStringLiteral("H-55|recebido\r\nEspdManNFSeJaExiste: rps(4010) série(A1)\r\n"));
     responder("consulta", consulta("AUTORIZADA"));
     responder("consulta", consulta("AUTORIZADA"));
     tela->enviarLoteNFSe(*tela->Q_NFeSelecionada);
     EXPECT_EQ(situacao(), QStringLiteral("A"));
+    EXPECT_EQ(numeroNoDialogo, QStringLiteral("4010"));
 
     const auto lotes = pedidos("/nfse/envia");
     ASSERT_EQ(lotes.size(), 1);
@@ -339,6 +347,7 @@ TEST_F(TelaNFSe, ThePageOpensOnTheInvoicesHandedOverAndSendsFromTheButton)
         EXPECT_EQ(tela->comboModo->Items(), QStringList{QStringLiteral("Normal")});
         EXPECT_EQ(tela->cxGridNFSeDBTb->RowCount(), 1);
         EXPECT_EQ(tela->cxGridNFSeDBTb->Row(0).DisplayText(QStringLiteral("VALOR_TOTAL")), QStringLiteral("1.000,00"));
+        interacao.onModal(QStringLiteral("F_eDocSetaChaveNFSe"), [](test::FormDriver& d) { d.close(); });
         f.click(QStringLiteral("btnEnvia"));
         f.close();
     });
@@ -347,6 +356,37 @@ TEST_F(TelaNFSe, ThePageOpensOnTheInvoicesHandedOverAndSendsFromTheButton)
     tela->gerenciarNFSe(kChave);
     EXPECT_EQ(situacao(), QStringLiteral("A"));
     EXPECT_EQ(pedidos("/nfse/envia").size(), 1);
+}
+
+// Not yet issued, the NFS-e previews as the conference report: marked, with its withheld taxes,
+// ISS, items and the approximate tax burden at the company's configured rate.
+TEST_F(TelaNFSe, ThePreviewOfANoteNotIssuedIsTheConferenceReport)
+{
+    dbside::insertRow(db, "ZORVA_NFE.NOTA_FISCAL_DUPLICATA", {{"ID_NOTA_FISCAL_DUPLICATA", 90}, {"ID_NOTA_FISCAL", 1010},
+                                                              {"DATA_VENCIMENTO", QDateTime(QDate(2026, 5, 10), QTime(0, 0))},
+                                                              {"VALOR", 250}});
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET VALOR_TOTAL = 500 WHERE ID_NOTA_FISCAL = 1010"));
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET PERCENTUAL_APROX_TRIBUTOS_NFSE = 13.45 WHERE CODIGO_EMPRESA = 1"));
+    preparar();
+    tela->TabSheetNFSe->setTabVisible(true);
+    tela->cxGridNFSeDBTb->ToggleCheck(0, 0); // the row starts ticked (typing): untick and tick again
+    tela->cxGridNFSeDBTb->ToggleCheck(0, 0);
+    QStringList textos;
+    interacao.onModal(QStringLiteral("F_Preview"), [&textos](test::FormDriver& f) {
+        const report::Document& documento = f.find<TppViewer>(QStringLiteral("ppViewer1")).Document();
+        for (int pagina = 0; pagina < documento.pageCount(); ++pagina)
+            for (const report::Primitive& p : documento.page(pagina))
+                if (p.kind == report::Primitive::Kind::Text)
+                    textos << p.text;
+        f.close();
+    });
+    tela->visualizarNFSe();
+    for (const char* texto : {"Documento", "para", "Conferência", "4010", "MERCADO SUL ALIMENTOS LTDA", "7,50", "3,25", "5,00",
+                              "500,00", "67,25 (13,45%) Fonte IBPT", "MANUTENÇÃO DE CÂMARA FRIA", "INSTALAÇÃO", "2026-05-10", "250.00"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << "\n" << textos.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(interacao.scriptDone());
+    // Without a configured rate no burden is made up.
+    EXPECT_EQ(TF_eDoc::valorAproxTributosNFSe(500, QVariant()), QString());
 }
 
 TEST_F(TelaNFSe, AnEmptyPageIsWarnedAbout)

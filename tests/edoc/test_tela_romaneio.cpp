@@ -138,6 +138,22 @@ TEST_F(TelaRomaneio, ExportsTheLoadingListToASpreadsheetOnlyWhenItHasRows)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+TEST_F(TelaRomaneio, ObservationsOpenTheEditorOnTheFirstTickedNote)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET OBSERVACOES_CORPO = 'Entregar na doca 3' WHERE ID_NOTA_FISCAL = 1001"));
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'D' WHERE ID_NOTA_FISCAL = 1001")); // observations only in typing
+    QString texto;
+    abrirRomaneio([&](test::FormDriver& f) {
+        interacao.onModal(QStringLiteral("F_eDocObservacao"), [&](test::FormDriver& d) {
+            texto = d.find<ui::TDBMemo>(QStringLiteral("DBMemo1")).Text();
+            d.close();
+        });
+        f.click(QStringLiteral("btnObservacoesRomaneio"));
+    });
+    EXPECT_EQ(texto, QStringLiteral("Entregar na doca 3"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 // A cattle purchase order with one settlement: the producer's invoice 1002 (typing), its
 // return invoice 1010 (authorised) and the incoming invoice of a cancelled note 1011.
 class TelaOrdemCompra : public TelaRomaneio {

@@ -14,10 +14,12 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgErro(registry);
     registerPkgInconsistenciaContabil(registry);
     registerFuncoesNfe(registry);
+    registerExtensoEstrangeiro(registry);
     registerPkgPdv(registry);
     registerPkgEquipamento(registry);
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
+    registerPkgMdfe(registry);
     registerPkgItemPedidoLote(registry);
     registerPkgCte(registry);
     registerCredentials(registry);

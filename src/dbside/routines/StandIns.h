@@ -19,10 +19,12 @@ void registerPkgZorva(db::RoutineRegistry& registry);            // ZORVA.PKG_ZO
 void registerPkgErro(db::RoutineRegistry& registry);             // ZORVA.PKG_ERRO
 void registerPkgInconsistenciaContabil(db::RoutineRegistry& registry); // ZORVA_FIS
 void registerFuncoesNfe(db::RoutineRegistry& registry);          // ZORVA_NFE functions
+void registerExtensoEstrangeiro(db::RoutineRegistry& registry);             // amounts in words
 void registerPkgPdv(db::RoutineRegistry& registry);              // ZORVA_PDV functions
 void registerPkgEquipamento(db::RoutineRegistry& registry);      // ZORVA_FRO.PKG_EQUIPAMENTO
 void registerValidaGtin(db::RoutineRegistry& registry);          // ZORVA.VALIDA_GTIN
 void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PKG_ACERTO
+void registerPkgMdfe(db::RoutineRegistry& registry);             // ZORVA_FIS.PKG_MDFE, CHAVE_ACESSO_CONTINGENCIA
 void registerPkgItemPedidoLote(db::RoutineRegistry& registry);   // shipped boxes, PKG_RPL
 void registerPkgNotaFiscal(db::RoutineRegistry& registry);       // ZORVA_NFE, ZORVA_VEN packages of the NF-e road
 

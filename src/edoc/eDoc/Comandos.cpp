@@ -82,8 +82,10 @@ void TF_eDoc::btnEnviaClick(QObject*)
         recusaSemControle("Não poder ser efetuado o Envio do Documento Fiscal");
     comBotoesDesligados(*this, [this] {
         enviarFacade();
-        if (TabSheetRomaneio->TabVisible())
+        if (TabSheetRomaneio->TabVisible()) {
             EnviarEmailTransportadora(*selecionarNFe());
+            enviarArquivosExpedicao(*selecionarNFe());
+        }
     });
 }
 
@@ -114,9 +116,12 @@ void TF_eDoc::dadosCancelamento(const QString& justificativa, const QString& mot
 
 void TF_eDoc::cancelarFacade()
 {
+    if (verificaPaginaMDFe()) {
+        cancelarFacadeMDFe();
+        return;
+    }
     if (!verificaPaginaCTe()) {
-        if (!verificaPaginaMDFe())
-            cancelarNFeFacade();
+        cancelarNFeFacade();
         return;
     }
     db::Dataset& selecao = *selecionarCTe();

@@ -347,7 +347,7 @@ void TF_eDoc::visualizarNFSe()
     } catch (const std::exception& e) {
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);
     }
-    // The NFS-e conference report comes with the NFS-e page.
+    imprimirRelatorioNFSe(QStringLiteral("Screen"));
 }
 
 // ---- E-mail and XML ----

@@ -132,7 +132,7 @@ void TF_eDoc::carregarMotivosContingencia(const QString& motivos)
 
 void TF_eDoc::comboModoCloseUp(QObject*)
 {
-    if (!vPermiteContigenciaFSDA && comboModo->ItemIndex() == 1) {
+    if (!vPermiteContigenciaFSDA && comboModo->ItemIndex() == 1 && !verificaPaginaMDFe()) {
         comboModo->setItemIndex(0);
         ui::MessageDlg(QStringLiteral("O Modo \"FS-DA\" está desabilitado nos Parâmetros Comerciais."), ui::mtWarning, ui::mbOK);
         throw ui::Abort();
@@ -144,7 +144,9 @@ void TF_eDoc::comboModoCloseUp(QObject*)
 
 void TF_eDoc::alterarModo()
 {
-    if (verificaPaginaCTe())
+    if (verificaPaginaMDFe())
+        alterarModoMDFe(formaEmissaoMDFe().descricao);
+    else if (verificaPaginaCTe())
         alterarModoCTe(formaEmissaoCTe().descricao);
 }
 
@@ -197,7 +199,9 @@ void TF_eDoc::atualizarStatus()
     if (!pais.isNull() && pais.toInt() == 5860)
         return;
     try {
-        if (verificaPaginaCTe())
+        if (verificaPaginaMDFe())
+            consultarStatusMDFe();
+        else if (verificaPaginaCTe())
             atualizarStatusCTe();
         else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
             atualizarStatusNFe();

@@ -8,6 +8,7 @@
 
 #include "cte/U_CteApoio.h"
 #include "edoc/DocumentoTX2.h"
+#include "edoc/U_eDocSetaChaveNFSe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
@@ -222,6 +223,20 @@ void TF_eDoc::enviarLoteNFSe(db::Dataset& selecao)
             atualizarListaNFe(selecao);
         }
     }
+}
+
+// The key of an NFS-e the city did not return, typed by the user for the RPS in hand.
+void TF_eDoc::informarChaveNFSe(const QString& numero)
+{
+    auto* dialogo = new TF_eDocSetaChaveNFSe(this);
+    F_eDocSetaChaveNFSe = dialogo;
+    const auto libera = qScopeGuard([dialogo] {
+        if (F_eDocSetaChaveNFSe == dialogo)
+            F_eDocSetaChaveNFSe = nullptr;
+        dialogo->deleteLater();
+    });
+    dialogo->edNFSe->setText(numero);
+    dialogo->ShowModal();
 }
 
 // ---- Answers ----

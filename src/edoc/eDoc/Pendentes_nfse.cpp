@@ -6,15 +6,8 @@
 
 namespace zorva {
 
-void TF_eDoc::mostrarObservacoesNota(const QVariant&)
-{
-    ui::MessageDlg(QStringLiteral("Não disponível nesta versão."), ui::mtWarning, ui::mbOK);
-}
-
 void TF_eDoc::verificarViagemRomaneio(double) {}
 
 void TF_eDoc::verificarMDFeViagem(double) {}
-
-void TF_eDoc::informarChaveNFSe(const QString&) {}
 
 } // namespace zorva

@@ -342,7 +342,8 @@ void TF_eDoc::observacoes()
     db::Dataset& selecao = *selecionarNFe();
     verificaSelecaoObservacoes(selecao);
     selecao.First();
-    mostrarObservacoesNota(selecao.FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+    abrirObservacoes(selecao.FieldByName(QStringLiteral("id_nota_fiscal")).Value(), QVariant(), QVariant());
+    exibirObservacoes();
 }
 
 void TF_eDoc::btnExportaRomaneioExcelClick(QObject*)

@@ -207,7 +207,7 @@ void TF_eDoc::FormShow(QObject* Sender)
             {{QStringLiteral("empresa"), lista->FieldByName(QStringLiteral("codigo_empresa")).Value()}});
         vPermiteContigenciaFSDA = linhas.toInt() > 0;
     }
-    comboModo->setItemGreyed(1, !vPermiteContigenciaFSDA);
+    comboModo->setItemGreyed(1, !vPermiteContigenciaFSDA && !verificaPaginaMDFe());
     cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
 }
 
@@ -223,18 +223,24 @@ void TF_eDoc::b_SelecionarTodosClick(QObject*)
 {
     if (PageControl1->ActivePage() == TabSheetCTe)
         marcarTodosCTe(1);
+    else if (PageControl1->ActivePage() == TabSheetMDFe)
+        marcarMDFes(1);
 }
 
 void TF_eDoc::b_DesmarcarTodosClick(QObject*)
 {
     if (PageControl1->ActivePage() == TabSheetCTe)
         marcarTodosCTe(0);
+    else if (PageControl1->ActivePage() == TabSheetMDFe)
+        marcarMDFes(0);
 }
 
 void TF_eDoc::b_InverterSelecaoClick(QObject*)
 {
     if (PageControl1->ActivePage() == TabSheetCTe)
         inverterSelecaoCTe();
+    else if (PageControl1->ActivePage() == TabSheetMDFe)
+        marcarMDFes(-1);
 }
 
 namespace {

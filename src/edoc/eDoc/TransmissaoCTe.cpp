@@ -4,7 +4,7 @@
 // Each state setter is one unit of work committed on its own: the states of a lot are stored one
 // by one, and a state written before a request survives a later failure.
 #include "edoc/U_eDoc.h"
-#include "edoc/eDoc/GravacaoSituacao.h"
+#include "edoc/SituacaoDocumento.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -16,31 +16,6 @@
 #include "shell/U_FuncoesBD.h"
 
 namespace zorva {
-
-void gravarSituacao(const QString& prefixo, const std::function<void(db::Connection&)>& escrever)
-{
-    try {
-        db::Connection& c = BaseDados();
-        db::TransactionGuard transacao(c);
-        escrever(c);
-        transacao.commit();
-    } catch (const std::exception& e) {
-        if (prefixo.isEmpty())
-            throw;
-        throw std::runtime_error((prefixo + QLatin1Char('\n') + QString::fromUtf8(e.what())).toStdString());
-    }
-}
-
-void executar(db::Connection& c, const char* sql, const std::vector<std::pair<QString, QVariant>>& parametros)
-{
-    db::Query::run(c, QString::fromUtf8(sql), parametros);
-}
-
-QVariant dataManager(const QString& texto)
-{
-    const QDateTime d = QDateTime::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-    return d.isValid() ? QVariant(d) : QVariant();
-}
 
 namespace {
 
@@ -106,22 +81,26 @@ void TF_eDoc::restaurarSelecao(db::Dataset& selecao)
 
 void TF_eDoc::enviarFacade()
 {
-    if (verificaPaginaCTe())
+    if (verificaPaginaMDFe())
+        enviarMDFe(*selecionarMDFe());
+    else if (verificaPaginaCTe())
         enviarCTe(*selecionarCTe());
-    else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
-        enviarNFeFacade(*selecionarNFe());
     else if (verificaPaginaNFSe())
         enviarNFSe(*selecionarNFSe());
+    else
+        enviarNFeFacade(*selecionarNFe());
 }
 
 void TF_eDoc::resolverFacade()
 {
-    if (verificaPaginaCTe())
+    if (verificaPaginaMDFe())
+        resolverMDFe(*selecionarMDFe());
+    else if (verificaPaginaCTe())
         resolverListaCTe(*selecionarCTe());
-    else if (!verificaPaginaMDFe() && !verificaPaginaNFSe())
-        resolverNFeFacade(*selecionarNFe());
     else if (verificaPaginaNFSe())
         resolverNFSe(*selecionarNFSe());
+    else
+        resolverNFeFacade(*selecionarNFe());
 }
 
 // ---- Send ----

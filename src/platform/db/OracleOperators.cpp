@@ -132,7 +132,9 @@ private:
             }
             return 0;
         }
-        if (!t.isNamePart() || isKeyword(t))
+        // REPLACE is a word of CREATE OR REPLACE, and a function where a call follows.
+        const bool replaceCall = t.isWord("REPLACE") && next(i + 1, to) < to && t_[next(i + 1, to)].isSymbol("(");
+        if (!t.isNamePart() || (isKeyword(t) && !replaceCall))
             return 0;
         if (isDateWord(t_, i) && (t.isWord("DATE") || t.isWord("TIMESTAMP")))
             return next(i + 1, to) + 1;

@@ -33,6 +33,8 @@ public:
     bool visible = true;
     QColor color;      // background, invalid: none
     bool frame = false;
+    // Starts on a new page unless the page holds no body band yet.
+    bool newPage = false;
 
     // Called before each printing of the band: may change items, visibility and height. The
     // after-print handler runs once the band has been placed on its page.

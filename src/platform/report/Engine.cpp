@@ -220,6 +220,8 @@ void Engine::printBand(Band& band)
         band.beforePrint(band);
     if (!band.visible || !band.isUsed())
         return;
+    if (band.newPage && pageHasBody_)
+        breakPage();
     place(layoutBand(band));
     if (band.afterPrint)
         band.afterPrint(band);

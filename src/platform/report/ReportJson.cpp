@@ -333,6 +333,7 @@ void fields(IO& io, Band& band)
     io("visible", band.visible);
     io("color", band.color);
     io("frame", band.frame);
+    io("newPage", band.newPage);
 }
 
 Json saveBand(const Band& band)

@@ -124,6 +124,8 @@ INSTANTIATE_TEST_SUITE_P(Rules, Translator, ::testing::Values(
          "SELECT 'a' 'b', NULL FROM DUAL"},
     Case{"empty q-quoted literal is NULL", "SELECT q'()' FROM DUAL", "SELECT NULL FROM DUAL"},
     Case{"|| counts NULL as empty", "SELECT 'a' || NULL || 'b' FROM DUAL", "SELECT zorva_concat('a', NULL, 'b') FROM DUAL"},
+    Case{"|| of a REPLACE call", "SELECT 'x' || REPLACE(A, '.', ',') || 'y' FROM T",
+         "SELECT zorva_concat('x', REPLACE(A, '.', ','), 'y') FROM T"},
     Case{"|| binds like + and -", "SELECT X - 1 || Y * 2 + 3 FROM T", "SELECT zorva_concat(X - 1, Y * 2) + 3 FROM T"},
     Case{"|| of calls, cases and parentheses",
          "SELECT NVL(A, 'x') || CASE WHEN B = 1 THEN 'u' || B END || (C) FROM T",

@@ -74,6 +74,16 @@ TEST_F(GroupTest, HeadersAndFootersFrameEachRunOfEqualKeys)
     EXPECT_EQ(pdfWords(writePdf(report)), expected);
 }
 
+TEST_F(GroupTest, HeaderOnANewPageStartsEachGroupOnItsOwnPage)
+{
+    report.groups().front()->header.newPage = true;
+    report.loadTemplate(report.saveTemplate()); // the flag is part of the layout
+    const QString pdf = writePdf(report);
+    ASSERT_EQ(pdfPageCount(pdf), 3);
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_EQ(pdfWords(pdf, page).value(0), QStringLiteral("Grupo %1").arg(page - 1));
+}
+
 TEST_F(GroupTest, InnerGroupBreaksWhenTheOuterOneDoes)
 {
     // Outer key: even/odd group number; inner key: constant. The inner group must still close

@@ -1,5 +1,6 @@
 #include "FakeManager.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -231,6 +232,9 @@ FakeAnswer FakeManager::answer(const QString& kind, const QString& op, const Fak
 
 FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const FakeRequest& request)
 {
+    if (kind == QLatin1String("mdfe"))
+        if (std::optional<FakeAnswer> a = dispatchMDFe(op, request))
+            return *a;
     const Params params = requestParams(request);
     const QString chave = value(params, QStringLiteral("ChaveNota"));
     if (op == QLatin1String("envia") || (op == QLatin1String("inutiliza") && kind == QLatin1String("cte"))) {
@@ -541,6 +545,10 @@ QString FakeManager::field(const FakeManagerDocument& d, const QString& name) co
         return d.serie;
     if (n == QLatin1String("nprotcanc"))
         return d.protocoloCancelamento;
+    if (n == QLatin1String("dtencerramento"))
+        return d.dtEncerramento;
+    if (n == QLatin1String("nprotenc"))
+        return d.protocoloEncerramento;
     if (n == QLatin1String("nlote"))
         return d.lote;
     if (n == QLatin1String("handle"))
@@ -631,6 +639,102 @@ QByteArray FakeManager::onePagePdf(const QString& text)
     pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
            + QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
+}
+
+// ---- MDF-e ----
+
+QList<FakeManager::DriverEvent> FakeManager::driverEvents() const
+{
+    std::lock_guard lock(mutex_);
+    return driverEvents_;
+}
+
+std::optional<FakeAnswer> FakeManager::dispatchMDFe(const QString& op, const FakeRequest& request)
+{
+    const Params params = requestParams(request);
+    const QString chave = value(params, QStringLiteral("ChaveNota"));
+    if (op == QLatin1String("envia"))
+        return sendMDFe(value(params, QStringLiteral("arquivo")));
+    if (op != QLatin1String("cancela") && op != QLatin1String("encerra") && op != QLatin1String("inccond"))
+        return std::nullopt;
+    std::lock_guard lock(mutex_);
+    auto d = store_.find(chave);
+    if (d == store_.end())
+        return exception(QStringLiteral("EspdManMDFeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
+    if (d->situacao != QLatin1String("AUTORIZADA"))
+        return exception(QStringLiteral("EspdManMDFeEventoException"), QStringLiteral("Rejeição: MDF-e não autorizado"));
+    if (op == QLatin1String("cancela")) {
+        markCancelled(*d);
+        d->xmlCancelamento = QStringLiteral("<procCancMDFe><chMDFe>") + chave + QStringLiteral("</chMDFe></procCancMDFe>");
+        d->motivo = QStringLiteral("Evento registrado e vinculado a MDF-e");
+        return text(d->protocoloCancelamento + delimiter_ + QStringLiteral("135") + delimiter_ + d->motivo);
+    }
+    if (op == QLatin1String("encerra")) {
+        if (value(params, QStringLiteral("CodMunicipioEncerramento")).isEmpty())
+            return exception(QStringLiteral("EspdManMDFeEventoException"), QStringLiteral("Rejeição: Município de encerramento inválido"));
+        d->situacao = QStringLiteral("ENCERRADA");
+        d->cstat = QStringLiteral("135");
+        d->motivo = QStringLiteral("Evento registrado e vinculado a MDF-e");
+        d->dtEncerramento = value(params, QStringLiteral("DataEncerramento"));
+        d->dtEncerramento = QDate::fromString(d->dtEncerramento, QStringLiteral("yyyy-MM-dd")).toString(QStringLiteral("dd/MM/yyyy"))
+                            + QStringLiteral(" 00:00:00");
+        d->protocoloEncerramento = QStringLiteral("8%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
+        return text(d->protocoloEncerramento + delimiter_ + d->cstat + delimiter_ + d->motivo);
+    }
+    DriverEvent e{chave, value(params, QStringLiteral("SequenciaEvento")).toInt(), value(params, QStringLiteral("NomeCondutor")),
+                  value(params, QStringLiteral("CPFCondutor"))};
+    for (const DriverEvent& old : driverEvents_)
+        if (old.chave == chave && old.sequencia == e.sequencia)
+            return exception(QStringLiteral("EspdManMDFeEventoException"), QStringLiteral("Rejeição: Duplicidade de evento"));
+    driverEvents_ << e;
+    return text(QStringLiteral("7%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0')) + delimiter_ + QStringLiteral("135")
+                + delimiter_ + QStringLiteral("Evento registrado e vinculado a MDF-e"));
+}
+
+// Each manifest runs from "incluirenviMDFe" to the next one; its key follows "MDFe" in id_3.
+FakeAnswer FakeManager::sendMDFe(const QString& arquivo)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\n|\r"));
+    const QStringList lines = arquivo.split(breaks, Qt::SkipEmptyParts);
+    std::lock_guard lock(mutex_);
+    lots_ << arquivo;
+    QList<QStringList> docs;
+    for (const QString& line : lines) {
+        if (line == QLatin1String("incluirenviMDFe"))
+            docs.append(QStringList());
+        if (!docs.isEmpty())
+            docs.last() << line;
+    }
+    QStringList answer;
+    for (const QStringList& doc : docs) {
+        FakeManagerDocument d;
+        d.chave = tag(doc, QStringLiteral("id_3")).mid(4);
+        if (d.chave.isEmpty())
+            continue;
+        d = outcomes_.value(d.chave, FakeManagerDocument{.motivo = QStringLiteral("Autorizado o uso do MDF-e")});
+        d.kind = QStringLiteral("mdfe");
+        d.chave = tag(doc, QStringLiteral("id_3")).mid(4);
+        d.lote = tag(doc, QStringLiteral("idLote"));
+        d.numero = tag(doc, QStringLiteral("nMDF_10"));
+        d.serie = tag(doc, QStringLiteral("serie_9"));
+        d.tx2 = doc.join(QStringLiteral("\r\n"));
+        d.handle = QString::number(order_.size() + 1);
+        if (d.protocolo.isEmpty() && d.situacao == QLatin1String("AUTORIZADA"))
+            d.protocolo = QStringLiteral("9%1").arg(nextProtocol_++, 14, 10, QLatin1Char('0'));
+        if (d.dtAutorizacao.isEmpty() && !d.protocolo.isEmpty())
+            d.dtAutorizacao = now();
+        if (d.xml.isEmpty() && !d.protocolo.isEmpty())
+            d.xml = QStringLiteral("<mdfeProc versao=\"3.00\"><MDFe><infMDFe Id=\"MDFe") + d.chave
+                    + QStringLiteral("\"/></MDFe><protMDFe><infProt><nProt>") + d.protocolo
+                    + QStringLiteral("</nProt></infProt></protMDFe></mdfeProc>");
+        if (!store_.contains(d.chave))
+            order_ << d.chave;
+        store_.insert(d.chave, d);
+        answer << (d.situacao == QLatin1String("REGISTRADA")
+                       ? d.chave + delimiter_ + QStringLiteral("999") + delimiter_ + QStringLiteral("Emitido em CONTINGÊNCIA")
+                       : d.lote + delimiter_ + d.chave + delimiter_ + d.situacao);
+    }
+    return text(answer.join(QStringLiteral("\r\n")));
 }
 
 } // namespace zorva::fakes

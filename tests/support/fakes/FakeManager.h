@@ -41,6 +41,9 @@ struct FakeManagerDocument {
     QString xml;             // the processed document (cteProc ...); made up from the TX2 when empty
     QString xmlCancelamento; // the cancellation event
     QString tx2;             // the document's TX2 lines as received
+    // MDF-e: the closing of the trip.
+    QString dtEncerramento;
+    QString protocoloEncerramento;
 };
 
 // A CT-e correction event (TX2 "documento=CCE") as the fake received it and the answer it got.
@@ -103,6 +106,19 @@ public:
     // ---- NF-e road: outcomes of successive sends of one key (each send takes the next; the
     // outcome of setOutcome follows once they are used up).
     void setOutcomeSequence(const QString& chave, const QList<FakeManagerDocument>& outcomes);
+    // ---- MDF-e ----
+    // Lots of manifests answer one line per manifest (lot, key, state word; a manifest whose
+    // outcome is "REGISTRADA" answers key, "999" and "CONTINGÊNCIA" instead). Cancellation answers
+    // protocol, "135" and the reason; closing and driver inclusion mark the stored manifest. A
+    // driver event whose sequence was accepted before for that key is refused with an EXCEPTION
+    // answer, as the authority refuses a duplicate event.
+    struct DriverEvent {
+        QString chave;
+        int sequencia = 0;
+        QString nome;
+        QString cpf;
+    };
+    QList<DriverEvent> driverEvents() const;
 
     // ---- Printing: with this on, the PDF address a print answers (url=1) serves a one-page PDF
     // that holds the document's key; off (the tests' default), that address answers 404 unless a
@@ -113,6 +129,8 @@ public:
 
 private:
     FakeAnswer answer(const QString& kind, const QString& op, const FakeRequest& request);
+    std::optional<FakeAnswer> dispatchMDFe(const QString& op, const FakeRequest& request);
+    FakeAnswer sendMDFe(const QString& arquivo);
     FakeAnswer dispatch(const QString& kind, const QString& op, const FakeRequest& request);
     FakeAnswer send(const QString& kind, const QString& text);
     FakeAnswer cancelCTe(const QString& chave);
@@ -142,6 +160,7 @@ private:
     int nextLot_ = 1;
     int nextProtocol_ = 1;
     QMap<QString, QList<FakeManagerDocument>> outcomeSequences_;
+    QList<DriverEvent> driverEvents_;
     bool servePdfs_ = false;
 };
 

@@ -7,6 +7,13 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CONDICAO_PAGAMENTO_VISTA  NUMBER(10),
     CODIGO_FUNCAO_MOTORISTA   NUMBER(10),
     CODIGO_PAIS_EMPRESA       NUMBER(4),
+    -- What the protocol of an NFS-e key typed by hand ends with after its date (the NFS-e
+    -- manager's format and the municipality's code); "_1_2705101" when null.
+    NFSE_SUFIXO_PROTOCOLO     VARCHAR2(30),
+    -- The print routines of the transit guide and of the sanitary certificate, and the billing method.
+    IMPRIME_GUIA_TRANSITO         VARCHAR2(100),
+    IMPRIME_CERTIFICADO_INSPECAO  VARCHAR2(100),
+    CALCULO_FATURAMENTO           VARCHAR2(20),
     -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
     -- the name of a customer print routine.
     IMPRIME_DUPLICATA         VARCHAR2(60)

@@ -20,6 +20,8 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     -- How the title is charged, and the bank that charges it.
     CODIGO_ESPECIE_COBRANCA    NUMBER(10),
     CODIGO_BANCO               NUMBER(5),
+    -- The outgoing note the title was made for.
+    SEQUENCIAL_NOTA            NUMBER(10),
     -- The bank account the boleto is issued on, and its id at the boleto-registration service.
     SEQ_CONTA_CORRENTE_DEFAULT  NUMBER(10),
     ID_INTEGRACAO_PLUGBOLETO    VARCHAR2(60)

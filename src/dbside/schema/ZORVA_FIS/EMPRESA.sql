@@ -15,5 +15,9 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     -- and the finance department's e-mail.
     CEP                  VARCHAR2(9),
     INSCRICAO_MUNICIPAL  VARCHAR2(20),
-    EMAIL_FINANCEIRO     VARCHAR2(200)
+    EMAIL_FINANCEIRO     VARCHAR2(200),
+    -- The inspection number of the establishment and its name as the certificates print it.
+    SIF             VARCHAR2(10),
+    ESTABELECIMENTO_ORIGEM  VARCHAR2(100),
+    ENDERECO        VARCHAR2(100)
 );

@@ -8,5 +8,13 @@ CREATE TABLE ZORVA_MAT.ITEM_NOTA_SERVICO (
     CSLL                      NUMBER(7,4),
     IRRF                      NUMBER(7,4),
     INSS                      NUMBER(7,4),
-    CODIGO_NATUREZA_OPERACAO  NUMBER(10)
+    CODIGO_NATUREZA_OPERACAO  NUMBER(10),
+    -- Items of a manual outbound note.
+    SEQUENCIAL_NOTA       NUMBER(10),
+    SEQUENCIAL_PRODUTO    NUMBER(10),
+    DESCRICAO             VARCHAR2(120),
+    UNIDADE               VARCHAR2(6),
+    QUANTIDADE            NUMBER(15,4),
+    PESO                  NUMBER(15,3),
+    MARCA                 VARCHAR2(60)
 );

@@ -17,6 +17,8 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     OBSERVACOES_ADICIONAIS   VARCHAR2(4000),
     CODIGO_EMPRESA           NUMBER(4),
     USUARIO_CRIACAO          VARCHAR2(30),
+    -- The entry note's category.
+    SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10),
     -- The freight letter the note was made for.
     SEQUENCIAL_CARTA_FRETE   NUMBER(10)
 );

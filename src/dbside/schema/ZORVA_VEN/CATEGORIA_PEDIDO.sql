@@ -14,5 +14,8 @@ CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     -- 1: the boxes of its orders keep reception consistency rows.
     GERA_CONSISTENCIA_ENTRADA    NUMBER(1),
     -- The fiscal document model the category's invoices take when the invoice names none.
-    ID_MODELO_DOCUMENTO_EFD  NUMBER(10)
+    ID_MODELO_DOCUMENTO_EFD  NUMBER(10),
+    -- Paper invoices: the print layout, and whether documents without fiscal validity are made.
+    ID_LAYOUT_NOTA_FISCAL        NUMBER(10),
+    GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1)
 );

@@ -16,5 +16,7 @@ CREATE TABLE ZORVA_VEN.entidade (
     fone             VARCHAR2(20),
     email            VARCHAR2(100),
     ativa            NUMBER(1),
-    inscricao_municipal  VARCHAR2(20)
+    inscricao_municipal  VARCHAR2(20),
+    -- F person, J company, E foreigner.
+    tipo_entidade    VARCHAR2(1)
 );

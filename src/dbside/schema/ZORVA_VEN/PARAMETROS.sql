@@ -31,6 +31,16 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     ID_AUTO_TEXTO_EXPED_FAT_EMAIL   NUMBER(10),
     -- The contract model printed with CT-es of subcontracted trips.
     ID_MODELO_DOCUMENTO_CONTRATO    NUMBER(10),
+    -- Sanitary certificates and transit guides: defaults of the print dialog, and 1 when the forms carry the company's own data.
+    SERIE_CERTIFICADO             NUMBER(4),
+    GRAUS_CERTIFICADO             NUMBER(4),
+    VIAS_CERTIFICADO              NUMBER(2),
+    INFORMAR_NUMERO_SIF           NUMBER(1),
+    IMPRIME_DADOS_CERTIFICADO     NUMBER(1),
+    CODIGO_EMPRESA_CERTIFICADO    VARCHAR2(20),
+    -- Delivery receipts: 1 prints the payment receipt under them, and the traceability annex.
+    IMPRIME_RECIBO_PGTO_ENTREGA   NUMBER(1),
+    IMP_RASTREAB_COMPROV_ENTREGA  NUMBER(1),
     -- 1: the freight letter prints the issuer's header only on transport contracts (CIOT).
     RETIRAR_CABECALHO_CARTA_FRETE   NUMBER(1),
     -- The document model of the commitment term of loading lists.

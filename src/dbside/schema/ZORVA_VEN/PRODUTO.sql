@@ -6,5 +6,9 @@ CREATE TABLE ZORVA_VEN.PRODUTO (
     APURACAO_QUANTIDADE_EXPEDIDA   NUMBER(1),
     -- Description; 1 when the loading list ships the composition of the product.
     DESCRICAO                      VARCHAR2(250),
-    ROMANEIO_COMPOSICAO            NUMBER(1)
+    ROMANEIO_COMPOSICAO            NUMBER(1),
+    -- Sanitary certificates: the product's name there, its package kind and 1 for edible products.
+    DESCRICAO_CERTIFICADO          VARCHAR2(120),
+    ESPECIE_VOLUME                 VARCHAR2(60),
+    COMESTIVEL                     NUMBER(1)
 );

@@ -1,0 +1,5 @@
+-- The payable titles an IVA retention voucher covers.
+CREATE TABLE ZORVA_FIS.COMPROVANTE_RETENCAO_IVA_TIT (
+    ID_RELACIONAMENTO_RETENCAO_IVA  NUMBER(10) NOT NULL,
+    NUMERO_TITULO                   VARCHAR2(20) NOT NULL
+);

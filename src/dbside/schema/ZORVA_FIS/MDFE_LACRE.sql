@@ -1,0 +1,6 @@
+-- The seals of a manifest's cargo.
+CREATE TABLE ZORVA_FIS.MDFE_LACRE (
+    ID_MDFE_LACRE  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_MDFE        NUMBER(10) NOT NULL,
+    LACRE          VARCHAR2(20)
+);

@@ -1,0 +1,6 @@
+-- The endorsement numbers of a manifest's insurance.
+CREATE TABLE ZORVA_FIS.MDFE_SEGURO_AVERBACAO (
+    ID_MDFE_SEGURO_AVERBACAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_MDFE_SEGURO            NUMBER(10) NOT NULL,
+    NUMERO_AVERBACAO          VARCHAR2(40)
+);
