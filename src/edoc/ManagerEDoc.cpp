@@ -342,10 +342,10 @@ RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia)
 
 namespace {
 
-// name=value lines (values URL-encoded as TX2 text is unless told otherwise, empty values left
-// out), each followed by CR LF, and that whole text URL-encoded once more as the single body line.
-RequisicaoManager emailCodificado(TipoDocumentoManager tipo, const QList<QPair<QString, QString>>& campos,
-                                  bool codificarValores = true)
+// An e-mail request: name=value lines (empty values left out; the values URL-encoded as TX2 text
+// is when asked), each followed by CR LF, and that whole text URL-encoded once more as the single
+// body line.
+RequisicaoManager emailEmLinhas(TipoDocumentoManager tipo, const QList<QPair<QString, QString>>& campos, bool codificarValores)
 {
     QString linhas;
     for (const auto& [nome, valor] : campos)
@@ -370,23 +370,23 @@ QList<QPair<QString, QString>> camposEmail(const EmailDocumento& e)
 
 RequisicaoManager emailCCe(const EmailDocumento& e)
 {
-    return emailCodificado(TipoDocumentoManager::CTe, QList<QPair<QString, QString>>{{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}}
-                                                          + camposEmail(e));
+    return emailEmLinhas(TipoDocumentoManager::CTe,
+                         QList<QPair<QString, QString>>{{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}} + camposEmail(e), true);
 }
 
 RequisicaoManager emailMDFe(const EmailDocumento& e)
 {
-    return emailCodificado(TipoDocumentoManager::MDFe, camposEmail(e));
+    return emailEmLinhas(TipoDocumentoManager::MDFe, camposEmail(e), true);
 }
 
 RequisicaoManager emailCTe(const EmailDocumento& e)
 {
-    return emailCodificado(TipoDocumentoManager::CTe,
-                           {{QStringLiteral("EmailDestinatario"), e.destinatario}, {QStringLiteral("ChaveNota"), e.chave},
-                            {QStringLiteral("Assunto"), e.assunto},                {QStringLiteral("Texto"), e.texto},
-                            {QStringLiteral("AnexaPDF"), e.anexaPDF},              {QStringLiteral("EmailCCo"), e.cco},
-                            {QStringLiteral("EmailCC"), e.cc}},
-                           false);
+    return emailEmLinhas(TipoDocumentoManager::CTe,
+                         {{QStringLiteral("EmailDestinatario"), e.destinatario}, {QStringLiteral("ChaveNota"), e.chave},
+                          {QStringLiteral("Assunto"), e.assunto}, {QStringLiteral("Texto"), e.texto},
+                          {QStringLiteral("AnexaPDF"), e.anexaPDF}, {QStringLiteral("EmailCCo"), e.cco},
+                          {QStringLiteral("EmailCC"), e.cc}},
+                         false);
 }
 
 RequisicaoManager imprimePDFCCe(const QString& chave)
@@ -418,14 +418,14 @@ RequisicaoManager imprimePDF(TipoDocumentoManager tipo, const QString& chave)
                  campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&url=1&ModoImpressao=PDF"));
 }
 
-RequisicaoManager imprimeUrl(TipoDocumentoManager tipo, const QString& chave)
-{
-    return obter(tipo, QStringLiteral("imprime"), campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&url=1"));
-}
-
 RequisicaoManager imprimeEndereco(TipoDocumentoManager tipo, const QString& chave)
 {
     return obter(tipo, QStringLiteral("imprime"), campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&Url=1"));
+}
+
+RequisicaoManager imprimeUrl(TipoDocumentoManager tipo, const QString& chave)
+{
+    return obter(tipo, QStringLiteral("imprime"), campo(QStringLiteral("ChaveNota"), chave) + QStringLiteral("&url=1"));
 }
 
 RequisicaoManager imprimeCTe(const QString& chave)

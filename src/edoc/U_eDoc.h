@@ -27,6 +27,10 @@
 #include <functional>
 #include <memory>
 
+namespace zorva::report {
+class Report;
+}
+
 namespace zorva {
 
 namespace report {
@@ -377,6 +381,9 @@ public:
     QString cidadeEmpresaNFSe() const;
     bool formaCidadeNFSe() const;
     QString cnpjEmpresaNFSe() const;
+
+    // Boxes moved by the cancellation dialog go back when the note is not cancelled (eDoc/CancelamentoNFe.cpp).
+    void desfazerTransferenciaNaoCancelada(double idNota);
 
     // The NFS-e conference report (eDoc/RelatorioNFSe.cpp).
     db::Dataset* Q_DanfeConferenciaNFSe = nullptr;

@@ -92,6 +92,32 @@ TEST_F(ItemEditor, MotoristaComSeguroVencidoERecusadoNaGravacao)
     EXPECT_EQ(script.prompts().back().type, ui::mtError);
 }
 
+TEST_F(ItemEditor, SeguroDoMotoristaPertoDoFimAvisaEGrava)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET DATA_VIGENCIA_SEGURO = TRUNC(SYSDATE) + 15"));
+    const QString fim = db.scalar(QStringLiteral("SELECT TO_CHAR(TRUNC(SYSDATE) + 15, 'DD/MM/YYYY') FROM DUAL")).toString();
+    incluir(trocaMotorista, {QStringLiteral("ATENÇÃO! O Seguro (SEGURADORA UM) do Motorista irá expirar em ") + fim + "."});
+    EXPECT_EQ(itens().size(), 2);
+    EXPECT_EQ(script.prompts().back().type, ui::mtWarning);
+}
+
+TEST_F(ItemEditor, F3NoNovoVeiculoAbreAPesquisaEAEscolhaPreencheONovoLado)
+{
+    incluir([this](FormDriver& f) {
+        f.choose(QStringLiteral("cbGrupo"), QStringLiteral("Veículo"));
+        digita(f, QStringLiteral("edtValorAtual"), QStringLiteral("502"), QStringLiteral("edtNovoValor"));
+        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [](FormDriver& p) {
+            p.type(QStringLiteral("Word_Search"), QStringLiteral("NOVA"));
+            p.pressKey(Qt::Key_Return);
+        });
+        f.pressKey(Qt::Key_F3);
+        EXPECT_EQ(f.find<ui::TLabel>(QStringLiteral("lblVeiculoNovoPlaca")).text(), QStringLiteral("XYZ9876"));
+        f.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(itens().size(), 3);
+    EXPECT_TRUE(script.scriptDone());
+}
+
 struct CasoChave {
     const char* nome;
     QString chave;

@@ -159,24 +159,36 @@ TEST_F(Comprovantes, NotaEmDigitacaoSemDocumentoSemValidadeEhRecusada)
 {
     nota(9005, 129, 801);
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET FORMA_EMISSAO = 5 WHERE ID_NOTA_FISCAL = 9005"));
-    interacao.acknowledge(QStringLiteral("Os Documentos 125 não serão impressos pois não se encontram Autorizados, Cancelados ou "
-                                         "Denegados!\nOS outros Documentos Selecionados foram impressos!"));
-    interacao.acknowledge(QStringLiteral("Não disponível nesta versão."));
     sel = std::make_unique<db::Dataset>();
     sel->SetDatabaseName(QStringLiteral("Data_Base"));
     sel->SQL.SetText(QStringLiteral("SELECT ID_NOTA_FISCAL, NUMERO_DOCUMENTO, SITUACAO, FORMA_EMISSAO FROM ZORVA_NFE.NOTA_FISCAL "
                                     "WHERE ID_NOTA_FISCAL IN (9001, 9005) ORDER BY 1"));
     sel->Open();
+    // The warning, then the options: the receipt alone, printed.
+    interacao.acknowledge(QStringLiteral("Os Documentos 125 não serão impressos pois não se encontram Autorizados, Cancelados ou "
+                                         "Denegados!\nOS outros Documentos Selecionados foram impressos!"));
+    interacao.onModal(QStringLiteral("F_eDoc_Impressao_Comprovantes"), [](test::FormDriver& d) {
+        d.click(QStringLiteral("cbxRelacaoCanhotos"));
+        d.click(QStringLiteral("B_Imprime"));
+    });
     tela().imprimirComprovantes(*sel);
     EXPECT_TRUE(interacao.scriptDone());
-    // Only the contingency invoice stays selected for the receipts.
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toInt(), 1);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 1")).toLongLong(), 9005);
+    // Only the contingency invoice stays selected and gets its receipt.
+    ASSERT_EQ(impressoras.jobs.size(), 1u);
+    const QString texto = pdfText(impressoras.jobs[0].pdf);
+    EXPECT_TRUE(texto.contains(QStringLiteral("PRODUTO 1 DA NOTA 129")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("DA NOTA 125")));
 
+    // A category that makes documents without fiscal validity lets the typed invoice through;
+    // both papers are printed.
     db.exec(QStringLiteral("UPDATE ZORVA_VEN.CATEGORIA_PEDIDO SET GERA_DOC_SEM_VALIDADE_FISCAL = 1"));
-    interacao.acknowledge(QStringLiteral("Não disponível nesta versão."));
+    selecionar({kNota, 9005});
+    interacao.onModal(QStringLiteral("F_eDoc_Impressao_Comprovantes"), [](test::FormDriver& d) { d.click(QStringLiteral("B_Imprime")); });
     tela().imprimirComprovantes(*sel);
     EXPECT_TRUE(interacao.scriptDone());
+    ASSERT_EQ(impressoras.jobs.size(), 3u);
+    EXPECT_TRUE(pdfText(impressoras.jobs[1].pdf).contains(QStringLiteral("DA NOTA 125")));
+    EXPECT_TRUE(pdfText(impressoras.jobs[2].pdf).contains(QStringLiteral("No. 129")));
 }
 
 } // namespace

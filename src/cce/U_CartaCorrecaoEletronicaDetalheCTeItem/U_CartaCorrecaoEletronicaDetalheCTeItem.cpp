@@ -17,6 +17,9 @@
 #include "shell/U_FuncoesBD.h"
 
 #include <QApplication>
+#include <QLayout>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -99,6 +102,7 @@ TF_CartaCorrecaoEletronicaDetalheCTeItem::TF_CartaCorrecaoEletronicaDetalheCTeIt
     OnClose = [](QObject*, ui::TCloseAction&) {};
 
     montaTela();
+    escondePaineis();
     resize(760, 330);
     FirstTabField = cbGrupo;
     FormCreate(this);
@@ -352,7 +356,7 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::carregarCamposGrupo()
     configurarPaineis();
 }
 
-void TF_CartaCorrecaoEletronicaDetalheCTeItem::configurarPaineis()
+void TF_CartaCorrecaoEletronicaDetalheCTeItem::escondePaineis()
 {
     for (QWidget* p : std::initializer_list<QWidget*>{
              pnlCampoCaracterAtual, pnlCampoCaracterNovo, pnlCampoDataAtual, pnlCampoDataNovo, pnlCampoNumericoAtual,
@@ -361,6 +365,11 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::configurarPaineis()
              pnlDocumentoNFeAtual, pnlDocumentoNFeNovo, pnlDocumentoAtual, pnlDocumentoNovo, pnlLocalAtual, pnlNovoLocal,
              pnlTipoServicoAtual, pnlTipoServicoNovo, ckbInserirNovoVeiculo})
         p->hide();
+}
+
+void TF_CartaCorrecaoEletronicaDetalheCTeItem::configurarPaineis()
+{
+    escondePaineis();
     pnlFiltroCodigoAtual->show();
     pnlFiltroNovoCodigo->show();
     edtValorAtual->setValue(0);
@@ -509,7 +518,9 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::ajustarTamanhoTela()
         altura = 395;
     else if (g.left(8) == QStringLiteral("Endereço"))
         altura = 330;
-    resize(width(), altura);
+    // The window never gets smaller than what the group's panels need.
+    layout()->activate();
+    resize(width(), std::max(altura, minimumSizeHint().height()));
 }
 
 void TF_CartaCorrecaoEletronicaDetalheCTeItem::B_GravaClick(QObject* Sender)
@@ -643,6 +654,9 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::adicionarItem(const QString& novo
 
 void TF_CartaCorrecaoEletronicaDetalheCTeItem::btnPesquisa(const QString& sql, TNumEdit* edit, bool executaSaida)
 {
+    // Groups without a look-up of their own have nothing to offer.
+    if (sql.isEmpty())
+        return;
     if (!F_PesquisaGlobal5)
         F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
     const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, 3, pgWordSearch, QString());

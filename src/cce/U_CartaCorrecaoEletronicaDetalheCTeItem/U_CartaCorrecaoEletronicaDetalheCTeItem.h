@@ -328,6 +328,7 @@ private:
     QVariant campoCTe(const QString& coluna) const;
 
     void montaTela();
+    void escondePaineis();
     void montaCampoSimples();
     void montaCodigos();
     void montaVeiculo();

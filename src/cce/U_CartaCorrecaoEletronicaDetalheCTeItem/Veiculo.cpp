@@ -6,6 +6,7 @@
 #include "cte/U_CteApoio.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Interaction.h"
 #include "platform/ui/StdCtrls.h"
@@ -148,6 +149,7 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::ckbInserirNovoVeiculoClick(QObjec
     const bool inserir = ckbInserirNovoVeiculo->isChecked();
     edtValorAtual->setValue(0);
     edtValorAtual->setReadOnly(inserir);
+    edtValorAtual->setColor(inserir ? ui::clBtnFace : ui::clWindow);
     btnPesquisaValorAtual->setEnabled(!inserir);
     pnlVeiculoAtual->setVisible(!inserir);
     limparVeiculoAtual();

@@ -115,6 +115,30 @@ void insereCampo(db::Connection& c, int id, const QString& descricao, const QStr
          {QStringLiteral("tipo"), tipo}});
 }
 
+// The fleet's RENAVAM (as ten digits) followed by its check digit, on the register and on the
+// CT-es, so that the demo's vehicles pass the public check of a corrected vehicle.
+void renavamComDigito(db::Connection& c)
+{
+    Query q(c, QStringLiteral("SELECT CODIGO_EQUIPAMENTO, RENAVAM FROM ZORVA_FRO.EQUIPAMENTO WHERE RENAVAM IS NOT NULL"));
+    q.exec();
+    std::vector<std::pair<QVariant, QString>> corrigidos;
+    while (q.next()) {
+        const QString base = q.value(1).toString().right(10).rightJustified(10, QLatin1Char('0'));
+        int soma = 0;
+        int peso = 2;
+        for (int i = 9; i >= 0; --i) {
+            soma += base[i].digitValue() * peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        corrigidos.emplace_back(q.value(0), base + QString::number(soma * 10 % 11 % 10));
+    }
+    for (const auto& [codigo, renavam] : corrigidos)
+        for (const char* tabela : {"ZORVA_FRO.EQUIPAMENTO", "ZORVA_FIS.CTE_VEICULO"})
+            Query::run(c, QStringLiteral("UPDATE %1 SET RENAVAM = :renavam WHERE CODIGO_EQUIPAMENTO = :codigo")
+                              .arg(QLatin1String(tabela)),
+                       {{QStringLiteral("renavam"), renavam}, {QStringLiteral("codigo"), codigo}});
+}
+
 void insereCampos(db::Connection& c)
 {
     for (const Campo& f : kCampos)
@@ -162,6 +186,7 @@ void loadCCeDemoData(db::Connection& c)
                                  "SELECT :usuario, CODIGO_EMPRESA FROM ZORVA_VEN.PARAMETROS"),
                {{QStringLiteral("usuario"), QString::fromLatin1(kDemoUser)}});
     insereCampos(c);
+    renavamComDigito(c);
 
     // One letter authorised and e-mailed on the first authorised CT-e of company 1.
     const QVariant cte = Query::scalar(c, QStringLiteral(

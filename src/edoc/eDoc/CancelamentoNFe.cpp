@@ -164,6 +164,24 @@ void TF_eDoc::abrirCancelamento(double idNota)
     Q_cancelamento->Open();
 }
 
+// The boxes the cancellation dialog moved to another order go back to the note's order when the
+// note is not cancelled after all.
+void TF_eDoc::desfazerTransferenciaNaoCancelada(double idNota)
+{
+    if (vSequencialPedidoDestino <= 0)
+        return;
+    const QVariant origem = db::Query::scalar(
+        BaseDados(), QStringLiteral("SELECT MIN(numero_pedido) FROM ZORVA_MAT.NOTA_SAIDA WHERE id_nota_fiscal = :id"),
+        {{QStringLiteral("id"), qint64(idNota)}});
+    if (origem.isNull())
+        return;
+    try {
+        desfazerTransferenciaCancelamento(origem.toDouble(), vSequencialPedidoDestino);
+    } catch (const std::exception& e) {
+        exibirLog(QString::fromUtf8(e.what()), ui::clRed);
+    }
+}
+
 void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
 {
     abrirCancelamento(idNota);
@@ -218,6 +236,7 @@ void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
         }
         if (retorno.situacao != QLatin1String("C")) {
             transacao.reset();
+            desfazerTransferenciaNaoCancelada(idNota);
             exibirLog(QString(), ui::clGreen);
         } else {
             transacao->commit();
@@ -235,8 +254,11 @@ void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
         vRetornoCancelamentoNFe.clear();
     } catch (const ui::Abort&) {
         transacao.reset();
+        desfazerTransferenciaNaoCancelada(idNota);
         throw;
     } catch (const std::exception& e) {
+        transacao.reset();
+        desfazerTransferenciaNaoCancelada(idNota);
         ui::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\nVerifique a mensagem destacada em "
                                       "vermelho no campo \"Progresso\" !"),
                        ui::mtError, ui::mbOK);

@@ -3,7 +3,7 @@
 // the customers sign, each stub with the access key as a Code 128 bar code.
 #include "edoc/U_eDoc.h"
 
-#include "edoc/ImpressaoComprovantes.h"
+#include "edoc/U_eDoc_Impressao_Comprovantes.h"
 
 #include "cte/U_CteApoio.h"
 #include "shell/U_FuncoesBD.h"
@@ -230,13 +230,15 @@ void TF_eDoc::imprimirComprovantes(db::Dataset& selecao)
                 return;
         }
         LimpaClausulaIn(kChaveComprovantes);
-        EscolhaComprovantes escolha;
-        if (!escolherComprovantes(this, escolha))
+        TTemporario<TF_eDoc_Impressao_Comprovantes> opcoes(F_eDoc_Impressao_Comprovantes,
+                                                           new TF_eDoc_Impressao_Comprovantes(this));
+        if (opcoes->ShowModal() != ui::mrOk)
             return;
-        if (escolha.comprovanteEntrega)
-            imprimeComprovante(13, escolha.visualiza);
-        if (escolha.relacaoCanhotos)
-            imprimeRelacaoCanhotos(escolha.visualiza);
+        const bool visualiza = opcoes->vVisualiza;
+        if (opcoes->cbxComprovanteEntrega->isChecked())
+            imprimeComprovante(13, visualiza);
+        if (opcoes->cbxRelacaoCanhotos->isChecked())
+            imprimeRelacaoCanhotos(visualiza);
     } catch (...) {
         // Whatever fails here ends the command without a word, as the selection warnings were
         // the only messages.

@@ -1,9 +1,6 @@
 // Stand-ins for what other parts of the screen provide.
 #include "edoc/U_eDoc.h"
 
-#include "platform/db/Dataset.h"
-#include "platform/ui/Interaction.h"
-
 namespace zorva {
 
 void TF_eDoc::verificarViagemRomaneio(double) {}

@@ -190,6 +190,9 @@ void TF_eDoc::CriaPaginasRomaneio()
     ui::setHint(btnExportaRomaneioExcel, QStringLiteral("Exportar para Excel"));
     btnExportaRomaneioExcel->setVisible(false);
     btnExportaRomaneioExcel->OnClick = ui::handler(this, &TF_eDoc::btnExportaRomaneioExcelClick);
+    // Each page's observations button shows with its page only.
+    btnObservacoesRomaneio->setVisible(false);
+    btnObservacoesCompraGado->setVisible(false);
     btnObservacoesRomaneio->OnClick = ui::handler(this, &TF_eDoc::btnObservacoesRomaneioClick);
     btnObservacoesCompraGado->OnClick = ui::handler(this, &TF_eDoc::btnObservacoesCompraGadoClick);
 
@@ -204,6 +207,8 @@ void mostrarSoAba(TF_eDoc& tela, ui::TTabSheet* aba)
                                  tela.TabSheetRomaneio, tela.TabSheetViagem, tela.TabSheetNFe})
         outra->setTabVisible(outra == aba);
     tela.PageControl1->setActivePage(aba);
+    tela.btnObservacoesRomaneio->setVisible(aba == tela.TabSheetRomaneio);
+    tela.btnObservacoesCompraGado->setVisible(aba == tela.TabSheetOrdemCompra);
 }
 
 // The layout of a company with or without NF-e: the manager's panel or the paper-invoice panel.

@@ -607,40 +607,6 @@ void FakeManager::setOutcomeSequence(const QString& chave, const QList<FakeManag
     outcomeSequences_.insert(chave, outcomes);
 }
 
-// ---- Printing ----
-
-void FakeManager::setServePdfs(bool on)
-{
-    std::lock_guard lock(mutex_);
-    servePdfs_ = on;
-}
-
-QByteArray FakeManager::onePagePdf(const QString& text)
-{
-    QByteArray shown = text.toLatin1();
-    shown.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-    const QByteArray content = "BT /F1 12 Tf 72 720 Td (" + shown + ") Tj ET";
-    const QList<QByteArray> objects{
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
-        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<int> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << int(pdf.size());
-        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const int xref = int(pdf.size());
-    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (int offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-           + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
 // ---- MDF-e ----
 
 QList<FakeManager::DriverEvent> FakeManager::driverEvents() const
@@ -735,6 +701,40 @@ FakeAnswer FakeManager::sendMDFe(const QString& arquivo)
                        : d.lote + delimiter_ + d.chave + delimiter_ + d.situacao);
     }
     return text(answer.join(QStringLiteral("\r\n")));
+}
+
+// ---- Printing ----
+
+void FakeManager::setServePdfs(bool on)
+{
+    std::lock_guard lock(mutex_);
+    servePdfs_ = on;
+}
+
+QByteArray FakeManager::onePagePdf(const QString& text)
+{
+    QByteArray shown = text.toLatin1();
+    shown.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+    const QByteArray content = "BT /F1 12 Tf 72 720 Td (" + shown + ") Tj ET";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << int(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = int(pdf.size());
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 } // namespace zorva::fakes

@@ -19,10 +19,10 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     USUARIO_CRIACAO      VARCHAR2(30),
     -- The municipal service activity of a service invoice.
     CODIGO_ATIVIDADE_SERVICO  VARCHAR2(20),
-    -- Manual outbound notes: company, state ('I' printed), date and customer; the electronic
-    -- state of a note: "G" generated, "I" issued (authorised), "C" cancelled.
+    -- Manual outbound notes: company, state ('I' printed), date and customer.
     CODIGO_EMPRESA       NUMBER(4),
     SITUACAO             VARCHAR2(1),
     DATA_EMISSAO         DATE
+    -- The note's electronic state: "G" generated, "I" issued (authorised), "C" cancelled.
 );
 CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);
