@@ -783,11 +783,6 @@ public:
     void baixarArquivoManager(const QString& endereco, const QString& arquivo);
     // The manager printer the user chose (empty: the manager's default printer).
     QString impressoraSelecionada() const;
-    // Built with the trip monitoring (stand-ins in Pendentes_nfe2.cpp until then): the trips of
-    // the loading lists and their traceability data.
-    void enviarViagemMonitoramento();
-    void cancelarViagemMonitoramento();
-    void enviarRomaneioSafeTrace();
     // ---- end of NF-e II ----
     // ---- MDF-e: its TX2 layout (U_eDocMDFeTX2.cpp), the page with its send, resolve and status
     // (eDoc/TransmissaoMDFe.cpp), its events and outputs (eDoc/EventosMDFe.cpp) ----
