@@ -2,6 +2,7 @@
 // traceability send and the commitment term, against fakes of the integrations.
 #include "ServicoFalso.h"
 #include "TelaEDocFixture.h"
+#include "TelaNFeFixture.h"
 
 #include "edoc/ServicosDocumentos.h"
 
@@ -44,18 +45,21 @@ protected:
         LogisticaFake::chamadas.clear();
         ModelosFake::impressos.clear();
         db.insert(QStringLiteral("ZORVA_VEN.TRANSPORTADORA"), {{"SEQUENCIAL_TRANSPORTADORA", 801}, {"UTILIZA_SISTEMA_MONITORAMENTO", 1}});
+        db.insert(QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", 71}, {"ATIVO_SAFE_TRACE", 1}});
+        db.insert(QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", 72}, {"ATIVO_SAFE_TRACE", 0}});
     }
     ServicoFalso<ServicoLogistica, LogisticaFake> logistica;
     ServicoFalso<ServicoModelosDocumento, ModelosFake> modelos;
     // A loading list of carrier 801 with one invoice (id = list + 1000) in the note state given.
-    void romaneio(qint64 id, const char* status, const char* notaSituacao, const QVariant& mestre = {})
+    void romaneio(qint64 id, const char* status, const char* notaSituacao, const QVariant& mestre = {}, int cliente = 71)
     {
         db.insert(QStringLiteral("ZORVA_VEN.ROMANEIO"),
                   {{"SEQUENCIAL_ROMANEIO", id}, {"SEQUENCIAL_TRANSPORTADORA", 801}, {"STATUS_MONITORAMENTO", status},
                    {"PROTOCOLO_ENVIO_MONI", QStringLiteral("PRT%1").arg(id)}, {"TRANSBORDO_CARGA", mestre.isNull() ? 0 : 1},
                    {"SEQUENCIAL_ROMANEIO_MESTRE", mestre}});
         db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", id}, {"ID_NOTA_FISCAL", id + 1000},
-                                                          {"SEQUENCIAL_ROMANEIO", id}, {"SITUACAO", notaSituacao}});
+                                                          {"SEQUENCIAL_ROMANEIO", id}, {"SITUACAO", notaSituacao},
+                                                          {"CODIGO_CLIENTE", cliente}});
         GravaClausulaIn(1, double(id + 1000));
     }
     void naTela(const std::function<void()>& usar)
@@ -111,25 +115,12 @@ TEST_F(Monitoramento, RastreabilidadeSegueAposAFalhaDeUmaLista)
         romaneio(6001, "P", "I");
         romaneio(6002, "P", "I");
         romaneio(6003, "P", "G");
+        romaneio(6004, "P", "I", {}, 72); // its client takes no part in traceability
         tela->enviarRomaneioSafeTrace();
         verdes = linhas(ui::clGreen);
     });
     EXPECT_EQ(LogisticaFake::chamadas, (QStringList{"rastrear:6001", "rastrear:6002"}));
     EXPECT_EQ(verdes, QStringList{"Envio do XML Concluído!"});
-}
-
-TEST_F(Monitoramento, TermoDeCompromissoLevaAsListasUmaPorLinha)
-{
-    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_DOCUMENTO_TERMO_COMPROMISSO = 55"));
-    naTela([&] {
-        romaneio(6021, "P", "I");
-        romaneio(6022, "P", "I");
-        tela->btnTermoCompromisso->setVisible(true);
-        tela->btnTermoCompromissoClick(tela->btnTermoCompromisso);
-    });
-    ASSERT_EQ(ModelosFake::impressos.size(), 1);
-    EXPECT_EQ(ModelosFake::impressos[0].first, 55.0);
-    EXPECT_EQ(ModelosFake::impressos[0].second.value(QStringLiteral("SEQUENCIAL_ROMANEIO")), QStringLiteral("6021\r\n6022"));
 }
 
 TEST_F(Monitoramento, TermoSemModeloAvisa)
@@ -142,6 +133,34 @@ TEST_F(Monitoramento, TermoSemModeloAvisa)
     });
     EXPECT_TRUE(ModelosFake::impressos.isEmpty());
     EXPECT_TRUE(interacao.scriptDone());
+}
+
+// The commitment term on the loading-list page: the lists of the ticked rows' invoices only,
+// whatever an earlier command left under key 1.
+class TermoCompromisso : public TelaNFeFixture {
+protected:
+    TermoCompromisso()
+    {
+        ModelosFake::impressos.clear();
+        db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_DOCUMENTO_TERMO_COMPROMISSO = 55"));
+        db.exec(QStringLiteral("DELETE FROM ZORVA_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL IN (1001, 1014, 1016)"));
+        for (auto [nota, lista] : {std::pair{1001, 6022}, std::pair{1014, 6021}, std::pair{1016, 6023}})
+            db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+                      {{"SEQUENCIAL_NOTA", nota + 50000}, {"ID_NOTA_FISCAL", nota}, {"SEQUENCIAL_ROMANEIO", lista}, {"SITUACAO", "I"}});
+    }
+    ServicoFalso<ServicoModelosDocumento, ModelosFake> modelos;
+};
+
+TEST_F(TermoCompromisso, LevaAsListasDasLinhasMarcadasUmaPorLinha)
+{
+    abrirRomaneio({1001, 1014, 1016}, [&](test::FormDriver& f) {
+        marcarRomaneio({1001, 1014});
+        GravaClausulaIn(1, 1016.0); // left by an earlier command
+        f.click(QStringLiteral("btnTermoCompromisso"));
+    });
+    ASSERT_EQ(ModelosFake::impressos.size(), 1);
+    EXPECT_EQ(ModelosFake::impressos[0].first, 55.0);
+    EXPECT_EQ(ModelosFake::impressos[0].second.value(QStringLiteral("SEQUENCIAL_ROMANEIO")), QStringLiteral("6021\r\n6022"));
 }
 
 } // namespace

@@ -40,8 +40,9 @@ const char* const kSqlRomaneioMonitoramento =
 #undef EDOC_NOTAS_DA_LISTA
 
 const char* const kSqlRomaneioSafeTrace =
-    "SELECT DISTINCT n.sequencial_romaneio FROM ZORVA_MAT.NOTA_SAIDA n\n"
+    "SELECT DISTINCT n.sequencial_romaneio FROM ZORVA_MAT.NOTA_SAIDA n, ZORVA_FIN.CLIENTE c\n"
     " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1) AND n.situacao = 'I'\n"
+    "   AND c.codigo_cliente = n.codigo_cliente AND NVL(c.ativo_safe_trace, 0) = 1\n"
     " ORDER BY 1";
 
 // The company of the active page's current row; the session's company while that page has no list.
@@ -167,6 +168,8 @@ void TF_eDoc::btnTermoCompromissoClick(QObject*)
         throw ui::Abort();
     }
     // The loading lists of the ticked rows' invoices, one per line.
+    LimpaClausulaIn(1);
+    selecionarNotasRomaneio();
     const std::unique_ptr<db::Dataset> romaneios(CriaConsultaTela(
         nullptr, QStringLiteral("Q_RomaneiosTermo"),
         QStringLiteral("SELECT DISTINCT n.sequencial_romaneio FROM ZORVA_MAT.NOTA_SAIDA n WHERE n.id_nota_fiscal IN "

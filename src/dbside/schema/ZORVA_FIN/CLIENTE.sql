@@ -13,6 +13,8 @@ CREATE TABLE ZORVA_FIN.CLIENTE (
     ID_LAYOUT_ARQUIVO_EXP_REC       NUMBER(10),
     -- Where the client's bills go, when not to its address.
     ENDERECO                        VARCHAR2(200),
-    ENDERECO_COBRANCA               VARCHAR2(200)
+    ENDERECO_COBRANCA               VARCHAR2(200),
+    -- 1: the client's loading lists are sent to the meat-traceability service.
+    ATIVO_SAFE_TRACE                NUMBER(1)
 );
 CREATE INDEX ZORVA_FIN.IX_CLIENTE_ENTIDADE ON ZORVA_FIN.CLIENTE (ID_ENTIDADE);
