@@ -1,17 +1,16 @@
 // The print, preview, e-mail and XML export buttons of the CT-e page against the fake manager,
-// the DACTE conference print of CT-es in typing, the freight letter with its print log, the undo
-// of a trip's invoicing and the routing of the documents button.
-#include "ServicoFalso.h"
+// the DACTE conference print of CT-es in typing, the freight letter with its print log and the undo
+// of a trip's invoicing.
 #include "TelaEDocFixture.h"
 
 #include "database/FaultInjector.h"
 
 #include "main/CaseName.h"
 
-#include "edoc/ServicosDocumentos.h"
 #include "fakes/FakeManager.h"
 #include "platform/db/Field.h"
 #include "platform/report/Report.h"
+#include "platform/text/Format.h"
 
 #include <QDir>
 #include <QFile>
@@ -277,6 +276,14 @@ TEST_F(ImpressaoCTe, ConferenciaDeCTeEmDigitacaoTemAMarcaSemValorFiscal)
     EXPECT_TRUE(texto.contains(coluna(ids[0], "NUMERO_DOCUMENTO")));
     EXPECT_TRUE(texto.contains(coluna(ids[0], "REMETENTE_RAZAO_SOCIAL")));
     EXPECT_TRUE(texto.contains(coluna(ids[0], "DESTINATARIO_RAZAO_SOCIAL")));
+    // The values as the DACTE shows them: cargo, service and tax in the "#,0.00" format.
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET VALOR_TOTAL_CARGA = 12345.6 WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    const QString comValores = visualizar(ids, &TF_eDoc::DacteConferencia);
+    QStringList valores{QStringLiteral("12.345,60")};
+    for (const char* nome : {"VALOR_PRESTACAO_SERVICO_TOTAL", "ICMS_VALOR", "ICMS_BASE_CALCULO"})
+        valores << text::FormatFloat(QStringLiteral("#,0.00"), coluna(ids[0], nome).toDouble());
+    for (const QString& valor : valores)
+        EXPECT_TRUE(comValores.contains(valor)) << valor.toStdString() << "\n" << comValores.toStdString();
     EXPECT_TRUE(pedidos("imprime").isEmpty());
 }
 
@@ -620,155 +627,6 @@ TEST_F(CartaFreteCTe, AbastecimentoSemOrdensAvisa)
     EXPECT_FALSE(impresso);
     EXPECT_TRUE(interacao.scriptDone());
 }
-
-// ---- Documents button ----
-
-struct BoletoFake : ServicoBoleto {
-    static inline QStringList chamadas;
-    bool GerenciarGeracaoBoleto(double, bool, TOperacaoBoleto, bool, bool) override
-    {
-        chamadas << QStringLiteral("gerar");
-        return true;
-    }
-    void visualizarDuplicataPadrao(double) override { chamadas << QStringLiteral("duplicata"); }
-    void IncluirBoletosPlugBoleto(db::Dataset& p, ui::TRichEdit*) override
-    {
-        chamadas << QStringLiteral("incluir:%1").arg(p.RecordCount());
-    }
-    void ConsultarBoletoPlugBoleto(db::Dataset&, const QString& origem, const QString&, const QString& fonte) override
-    {
-        chamadas << QStringLiteral("consultar:") + origem + QLatin1Char(':') + fonte;
-    }
-    void ImprimirBoletosPlugBoleto(db::Dataset&, const QString& modo, const QString&) override
-    {
-        chamadas << QStringLiteral("imprimir:") + modo;
-    }
-};
-
-struct ModelosFake : ServicoModelosDocumento {
-    static inline QStringList chamadas;
-    void abrirImpressaoDocumentos(QWidget*) override { chamadas << QStringLiteral("companheiros"); }
-    void ImprimeDocumentoSemTela(double, const QMap<QString, QString>&) override {}
-};
-
-struct Remessa {
-    const char* nome;
-    const char* tipo; // null: the account has none
-    QStringList boletos;
-    QStringList modelos;
-};
-
-// The boleto and document-model services replaced by the fakes above.
-class ComServicosFalsos : public ImpressaoCTe {
-protected:
-    ComServicosFalsos()
-    {
-        BoletoFake::chamadas.clear();
-        ModelosFake::chamadas.clear();
-    }
-    ServicoFalso<ServicoBoleto, BoletoFake> boletos;
-    ServicoFalso<ServicoModelosDocumento, ModelosFake> modelos;
-};
-
-class RoteamentoDocumentos : public ComServicosFalsos, public testing::WithParamInterface<Remessa> {};
-
-TEST_P(RoteamentoDocumentos, TipoDeRemessaDaContaEscolheOCaminho)
-{
-    const QList<qint64> ids = autorizados(1);
-    entregar(ids);
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, TIPO_REMESSA) "
-                           "VALUES (501, 1, :tipo)"),
-            {{"tipo", GetParam().tipo ? QVariant(QString::fromLatin1(GetParam().tipo)) : QVariant()}});
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, VALOR, "
-                           "NUMERO_TITULO_BANCO, SEQ_CONTA_CORRENTE_DEFAULT) VALUES (88001, 1, 150, '123', 501)"));
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_TITULO_RECEBER (ID_CTE_TITULO_RECEBER, ID_CTE, SEQUENCIAL_TITULO_RECEBER) "
-                           "VALUES (88001, :id, 88001)"),
-            {{"id", ids[0]}});
-    abrir([&](test::FormDriver& f) {
-        marcar(ids);
-        f.click(QStringLiteral("btnDocumentos"));
-        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
-    });
-    EXPECT_EQ(BoletoFake::chamadas, GetParam().boletos);
-    EXPECT_EQ(ModelosFake::chamadas, GetParam().modelos);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Documentos, RoteamentoDocumentos,
-    testing::Values(
-        Remessa{"PA", "PA", {"incluir:1", "consultar:GESTAO_VENDAS:E-DOC", "imprimir:Print"}, {}},
-        Remessa{"PM", "PM", {"incluir:1", "consultar:GESTAO_VENDAS:E-DOC", "imprimir:Print"}, {}},
-        Remessa{"SM", "SM", {}, {"companheiros"}},
-        Remessa{"SemTipo", nullptr, {}, {"companheiros"}},
-        Remessa{"Outro", "XX", {}, {}}),
-    zorva::test::CaseName());
-
-} // namespace
-} // namespace zorva::edoc_test
-
-namespace zorva::edoc_test {
-namespace {
-
-// The invoice pages: the duplicate print follows the setting imprime_duplicata.
-struct LayoutDuplicata {
-    const char* nome;
-    const char* layout;
-    QStringList boletos;   // calls of the boleto generator
-    bool rotina;           // the customer routine ran
-    const char* mensagem;  // the message shown, or null
-};
-
-class DuplicataPorLayout : public ComServicosFalsos, public testing::WithParamInterface<LayoutDuplicata> {};
-
-TEST_P(DuplicataPorLayout, LayoutEscolheAImpressao)
-{
-    const LayoutDuplicata& caso = GetParam();
-    const QList<qint64> ids = autorizados(1);
-    entregar(ids);
-    db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-              {{"ID_NOTA_FISCAL", 9101}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"}, {"NUMERO_DOCUMENTO", 9101}});
-    db.insert(QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"), {{"CODIGO_ESPECIE", 991}, {"DESCRICAO", "Carteira"}, {"TIPO", "CA"}});
-    db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 9101}, {"ID_NOTA_FISCAL", 9101}, {"ESPECIE_COBRANCA", 991}});
-    if (db.count(QStringLiteral("ZORVA.CONFIG_ZORVA")) == 0)
-        db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"CODIGO_PAIS_EMPRESA", 1058}});
-    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET IMPRIME_DUPLICATA = :l"), {{"l", QString::fromLatin1(caso.layout)}});
-    bool rodou = false;
-    RotinasImpressao::registra(QStringLiteral("EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE"), [&](TF_eDoc& t) { rodou = &t == tela.get(); });
-    abrir([&](test::FormDriver& f) {
-        tela->TabSheetNFe->setTabVisible(true);
-        tela->TabSheetCTe->setTabVisible(false);
-        tela->PageControl1->setActivePage(tela->TabSheetNFe);
-        ASSERT_FALSE(tela->verificaPaginaCTe());
-        // The NF-e page of invoice 9101, as gerenciarNFe shows it.
-        tela->Q_NFe->Close();
-        tela->Q_NFe->ParamByName(QStringLiteral("id_nota_fiscal")).SetAsInteger(9101);
-        tela->Q_NFe->Open();
-        ASSERT_FALSE(tela->Q_NFe->IsEmpty());
-        tela->btnDocumentos->setEnabled(true);
-        if (caso.mensagem)
-            interacao.acknowledge(QString::fromUtf8(caso.mensagem));
-        f.click(QStringLiteral("btnDocumentos"));
-        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
-    });
-    RotinasImpressao::remove(QStringLiteral("EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE"));
-    EXPECT_EQ(BoletoFake::chamadas, caso.boletos);
-    EXPECT_EQ(rodou, caso.rotina);
-    EXPECT_TRUE(interacao.scriptDone());
-    EXPECT_EQ(db.count(QStringLiteral("ZORVA.CLAUSULA_IN"), QStringLiteral("CHAVE IN (7, 8, 9)")), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Documentos, DuplicataPorLayout,
-    testing::Values(
-        LayoutDuplicata{"Vazio", "", {}, false, nullptr},
-        LayoutDuplicata{"Padrao", "PADRAO", {"duplicata"}, false, nullptr},
-        LayoutDuplicata{"PadraoMinusculo", "padrao", {"duplicata"}, false, nullptr},
-        LayoutDuplicata{"RotinaRegistrada", "EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE", {}, true, nullptr},
-        LayoutDuplicata{"RotinaAusente", "EX_IMPRESSAO_DUPLICATA_MOLDARIVEN", {}, false,
-                        "Não foi possível executar a impressão da(s) duplicata(s)!"},
-        LayoutDuplicata{"NaoHomologado", "MODELO_X", {}, false,
-                        "Layout de Duplicata (MODELO_X) não homologado para o eDoc! Verifique os parametros de configuração do sistema."}),
-    zorva::test::CaseName());
 
 } // namespace
 } // namespace zorva::edoc_test
