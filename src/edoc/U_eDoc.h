@@ -275,6 +275,12 @@ public:
     void comboModoCloseUp(QObject* Sender);
     void alterarModo();
     void alterarModoCTe(const QString& modo);
+    // What every document kind's mode change shares: the request with its log lines and the
+    // answer checked, the box of the changed mode (the reason group shown for a contingency),
+    // and the box of a failed change.
+    void solicitarAlteracaoModo(TipoDocumentoManager tipo, const QString& nome);
+    void avisarModoAlterado(const QString& modo, bool contingencia);
+    void exibirFalhaAlteracaoModo(const std::exception& erro);
     void btnAtualizaStatusClick(QObject* Sender);
     void atualizarStatus();
     void atualizarStatusCTe();
@@ -286,6 +292,18 @@ public:
     void exibirFalhaComunicacao(bool exibir, const QString& texto);
     void VerificaVencimentoCertificado(const QString& tipo);
     void TimerAtualizaStatusTimer(QObject* Sender);
+
+    // The NF-e's EPEC contingency control: the alert of the invoices still pending in EPEC and
+    // the timer that recounts them (eDoc/ContingenciaEPEC.cpp).
+    ui::TPanel* pnlAlerta = nullptr;
+    ui::TLabel* lblTextoDocumentosPendentes = nullptr;
+    ui::TSpeedButton* btnContingencia = nullptr;
+    ui::TTimer* TimerStandBy = nullptr;
+    void CriaControleEPEC();
+    void HabilitarControleContingenciaEPEC(bool Habilitar);
+    void TrataIndicadoresContingencia(const TFormaEmissao& Forma_Emissao);
+    void TimerStandByTimer(QObject* Sender);
+    void btnContingenciaClick(QObject* Sender);
 
     // The user's printer preference for manager printing (eDoc/Preferencias.cpp).
     ui::TCheckBox* CheckUtilizaImpressaoEdoc;
@@ -701,6 +719,7 @@ public:
     // NF-e modes and status (eDoc/ModosNFe.cpp).
     void carregarModosNFe();
     TFormaEmissao formaEmissaoSelecionada() const;
+    void alterarModoNFe(const QString& modo);
     void atualizarStatusNFe();
     QString validarStatus(const QString& retorno);
     void gravarFormaEmissaoNFe(int idNota, int formaEmissao);

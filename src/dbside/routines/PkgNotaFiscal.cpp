@@ -1,5 +1,6 @@
 // The database side of the NF-e road of the manager screen: the emission-mode setter, the
-// carrier rule check, the denial and the cancellation of ZORVA_NFE.PKG_NOTA_FISCAL, the invoicing
+// carrier rule check, the denial, the cancellation and the regeneration of
+// ZORVA_NFE.PKG_NOTA_FISCAL (its items' through PKG_ITEM_NOTA), the invoicing
 // undo of ZORVA_VEN.PKG_NOTA_SAIDA and the Supplier Pay steps of ZORVA_VEN.PKG_SUPPLIER_PAY.
 #include "StandIns.h"
 
@@ -118,6 +119,20 @@ QVariant supplierPayCancelar(db::Connection& c, db::RoutineArgs& a)
     return {};
 }
 
+// gerar_nfe(sequencial_nota, origem, flag): the NF-e of a note is built again from the note it
+// came from. The ERP's notes it reads lie outside the module; here the NF-e must exist and
+// nothing the module reads changes.
+QVariant gerarNFe(db::Connection& c, db::RoutineArgs& a)
+{
+    if (Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_NFE.NOTA_FISCAL WHERE SEQUENCIAL_NOTA = :seq AND ORIGEM = :origem"),
+                      {{QStringLiteral("seq"), db::argument(a, 0)}, {QStringLiteral("origem"), db::argument(a, 1)}})
+            .toInt()
+        == 0)
+        throw db::DbError(QStringLiteral("ORA-20002: Nota %1 de origem %2 não encontrada.")
+                              .arg(db::argument(a, 0).toString(), db::argument(a, 1).toString()));
+    return {};
+}
+
 } // namespace
 
 void registerPkgNotaFiscal(db::RoutineRegistry& r)
@@ -136,6 +151,10 @@ void registerPkgNotaFiscal(db::RoutineRegistry& r)
     r.add("ZORVA_NFE.PKG_NOTA_FISCAL.VALIDAREGRATRANSPORTADORA", validaRegraTransportadora);
     r.add("ZORVA_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE", RoutineAccess::Writes, denegarNFe);
     r.add("ZORVA_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE", RoutineAccess::Writes, cancelarNFe);
+    r.add("ZORVA_NFE.PKG_NOTA_FISCAL.GERAR_NFE", RoutineAccess::Writes, gerarNFe);
+    // gerar_item_nfe(id_item, origem, flag): the NF-e item of a note's item, built again with its
+    // note; nothing the module reads changes.
+    r.add("ZORVA_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE", RoutineAccess::Writes, [](db::Connection&, db::RoutineArgs&) { return QVariant(); });
     r.add("ZORVA_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO", RoutineAccess::Writes, desfazerFaturamento);
     r.add("ZORVA_VEN.PKG_SUPPLIER_PAY.REVALIDARPREAUTORIZACAO", supplierPayOk);
     r.add("ZORVA_VEN.PKG_SUPPLIER_PAY.ENVIARFATURAMENTO", supplierPayOk);

@@ -144,40 +144,56 @@ void TF_eDoc::comboModoCloseUp(QObject*)
 
 void TF_eDoc::alterarModo()
 {
-    if (verificaPaginaMDFe())
-        alterarModoMDFe(formaEmissaoMDFe().descricao);
-    else if (verificaPaginaCTe())
+    if (verificaPaginaCTe()) {
         alterarModoCTe(formaEmissaoCTe().descricao);
+    } else if (verificaPaginaMDFe()) {
+        alterarModoMDFe(formaEmissaoMDFe().descricao);
+    } else {
+        alterarModoNFe(formaEmissaoSelecionada().descricao);
+        HabilitarControleContingenciaEPEC(true);
+    }
 }
 
 void TF_eDoc::alterarModoCTe(const QString& modo)
 {
     try {
-        RichProgresso->Clear();
-        exibirLog(QStringLiteral("Solicitando alteração de modo ..."));
-        const QString resposta =
-            IdHTTP1.executar(CatalogoManager::alteraModo(TipoDocumentoManager::CTe, QString(modo).remove(QLatin1Char('-')).trimmed()));
-        exibirLog(QStringLiteral("recuperando retorno ..."));
-        validaException(resposta);
-        validarModo(resposta);
+        solicitarAlteracaoModo(TipoDocumentoManager::CTe, QString(modo).remove(QLatin1Char('-')).trimmed());
         if (comboModo->ItemIndex() != 1)
             atualizarStatusCTe();
-        if (modo.toUpper() != QLatin1String("FS-DA")) {
-            GroupBoxMotivoContingencia->setVisible(false);
-            ui::MessageDlg(QStringLiteral("Modo de Emissão alterado com sucesso para ") + modo, ui::mtInformation, ui::mbOK);
-        } else {
-            GroupBoxMotivoContingencia->setVisible(true);
-            ui::MessageDlg(QStringLiteral("Modo de Emissão alterado com sucesso para Contingência ") + modo
-                               + QStringLiteral("\nInforme o Motivo da Contingência."),
-                           ui::mtInformation, ui::mbOK);
-        }
+        avisarModoAlterado(modo, modo.toUpper() == QLatin1String("FS-DA"));
     } catch (const ui::Abort&) {
         throw;
     } catch (const std::exception& e) {
-        ui::MessageDlg(QStringLiteral("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\n")
-                           + QString::fromUtf8(e.what()),
-                       ui::mtError, ui::mbOK);
+        exibirFalhaAlteracaoModo(e);
     }
+}
+
+void TF_eDoc::solicitarAlteracaoModo(TipoDocumentoManager tipo, const QString& nome)
+{
+    RichProgresso->Clear();
+    exibirLog(QStringLiteral("Solicitando alteração de modo ..."));
+    const QString resposta = IdHTTP1.executar(CatalogoManager::alteraModo(tipo, nome));
+    exibirLog(QStringLiteral("recuperando retorno ..."));
+    validaException(resposta);
+    validarModo(resposta);
+}
+
+void TF_eDoc::avisarModoAlterado(const QString& modo, bool contingencia)
+{
+    GroupBoxMotivoContingencia->setVisible(contingencia);
+    if (contingencia)
+        ui::MessageDlg(QStringLiteral("Modo de Emissão alterado com sucesso para Contingência ") + modo
+                           + QStringLiteral("\nInforme o Motivo da Contingência."),
+                       ui::mtInformation, ui::mbOK);
+    else
+        ui::MessageDlg(QStringLiteral("Modo de Emissão alterado com sucesso para ") + modo, ui::mtInformation, ui::mbOK);
+}
+
+void TF_eDoc::exibirFalhaAlteracaoModo(const std::exception& erro)
+{
+    ui::MessageDlg(QStringLiteral("Problemas ao alterar Modo! Verifique a mensagem em vermelho no campo Progresso!\n")
+                       + QString::fromUtf8(erro.what()),
+                   ui::mtError, ui::mbOK);
 }
 
 void TF_eDoc::validarModo(const QString& retorno)

@@ -1,6 +1,6 @@
 // The NF-e's emission modes on the manager screen: the selector's list with the company's virtual
-// authoriser, the mode read by entry text, the NF-e service status, the mode written onto an NF-e
-// and the result line of an NF-e answer.
+// authoriser, the mode read by entry text, the mode change at the manager, the NF-e service
+// status, the mode written onto an NF-e and the result line of an NF-e answer.
 #include "edoc/U_eDoc.h"
 #include "edoc/StatusManager.h"
 
@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Abort.h"
 #include "shell/U_FuncoesBD.h"
 
 namespace zorva {
@@ -42,6 +43,26 @@ TFormaEmissao TF_eDoc::formaEmissaoSelecionada() const
     if (texto == QLatin1String("EPEC"))
         return {4, QStringLiteral("EPEC"), {}};
     return {1, QStringLiteral("Normal"), {}};
+}
+
+void TF_eDoc::alterarModoNFe(const QString& modo)
+{
+    try {
+        QString nome = modo;
+        if (modo == QLatin1String("FS-DA") || modo == QLatin1String("SVC-AN") || modo == QLatin1String("SVC-RS"))
+            nome.remove(QLatin1Char('-'));
+        solicitarAlteracaoModo(TipoDocumentoManager::NFe, nome);
+        avisarModoAlterado(modo, modo.toUpper() != QLatin1String("NORMAL"));
+    } catch (const ui::Abort&) {
+        throw;
+    } catch (const std::exception& e) {
+        exibirFalhaAlteracaoModo(e);
+        try {
+            atualizarStatusNFe();
+        } catch (const std::exception& s) {
+            exibirLog(QString::fromUtf8(s.what()), ui::clRed);
+        }
+    }
 }
 
 void TF_eDoc::atualizarStatusNFe()

@@ -7,6 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
 
@@ -153,6 +154,7 @@ void TF_eDoc::CriaTela()
     btnAverbarSeguroManual->OnClick = ui::handler(this, &TF_eDoc::btnAverbarSeguroClick);
 
     CriaModosEmissao(this);
+    CriaControleEPEC();
     ligaComandos();
 
     resize(1180, 760);
@@ -191,11 +193,20 @@ void TF_eDoc::gerenciarCTe()
 void TF_eDoc::FormShow(QObject* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
+    pnlAlerta->setVisible(false);
+    pnlAlerta->setEnabled(false);
     verificarModoManager();
     btnDocumentos->setVisible(PageControl1->ActivePage() != TabSheetMDFe);
     btnTermoCompromisso->setVisible(PageControl1->ActivePage() == TabSheetRomaneio);
     carregarPreferenciasUsuario();
     BtnMonitoramento->setVisible(utilizaSistemaMonitoramento);
+    // With the control on and no interval the warning ends the show here; the screen still opens.
+    try {
+        HabilitarControleContingenciaEPEC(true);
+    } catch (const ui::Abort&) {
+        return;
+    }
+    TrataIndicadoresContingencia(formaEmissaoSelecionada());
 
     // FS-DA: allowed when the company's sales parameters say 1 or nothing; no row, no FS-DA.
     vPermiteContigenciaFSDA = false;

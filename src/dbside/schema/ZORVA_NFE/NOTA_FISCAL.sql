@@ -8,7 +8,7 @@ CREATE TABLE ZORVA_NFE.NOTA_FISCAL (
     ID_NOTA_FISCAL                 NUMBER(10) NOT NULL PRIMARY KEY,
     CODIGO_EMPRESA                 NUMBER(4) NOT NULL,
     SITUACAO                       VARCHAR2(1),
-    ORIGEM                         VARCHAR2(2),
+    ORIGEM                         VARCHAR2(3),
     EMITENTE                       NUMBER(1),
     ESPECIE                        VARCHAR2(10),
     CATEGORIA                      NUMBER(10),
@@ -119,6 +119,7 @@ CREATE TABLE ZORVA_NFE.NOTA_FISCAL (
     ARQUIVO_TX2                    CLOB,
     -- The manager's send, authorisation and cancellation of the NF-e.
     DATA_CRIACAO                   DATE,
+    USUARIO_CRIACAO                VARCHAR2(30),
     SEQUENCIAL_NOTA                NUMBER(10),
     USUARIO_TRANSMISSAO            VARCHAR2(30),
     DATA_AUTORIZACAO               DATE,

@@ -1,0 +1,5 @@
+-- The entry notes a devolution to a supplier gives back.
+CREATE TABLE ZORVA_MAT.ENTRADA_NOTA_DEVOLUCAO (
+    ID_ENTRADA_NOTA_DEVOLUCAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_NOTA_DEVOLUCAO          NUMBER(10) NOT NULL
+);

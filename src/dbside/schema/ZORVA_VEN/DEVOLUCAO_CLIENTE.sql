@@ -1,0 +1,5 @@
+-- A customer's return of goods, received with an entry note.
+CREATE TABLE ZORVA_VEN.DEVOLUCAO_CLIENTE (
+    ID_DEVOLUCAO_CLIENTE     NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_NOTA_ENTRADA  NUMBER(10)
+);
