@@ -6,6 +6,7 @@
 // normal mode and the control without an interval.
 #include "TelaNFeFixture.h"
 
+#include "database/FaultInjector.h"
 #include "edoc/U_eDocContingenciaEPEC.h"
 #include "main/CaseName.h"
 #include "platform/db/DbError.h"
@@ -278,6 +279,36 @@ TEST_F(ContingenciaEPEC, ErroNaRegeneracaoParaOProcessamento)
         EXPECT_FALSE(lista.vEnviandoSefaz);
     });
     EXPECT_TRUE(interacao.scriptDone());
+}
+
+// The regeneration of one NF-e is one unit of work: a failure at any of its writes leaves the
+// database as it was, and doing it again stores what an undisturbed one does.
+TEST_F(ContingenciaEPEC, RegeneracaoInterrompidaEmCadaEscritaNaoDeixaNada)
+{
+    db.insert(QStringLiteral("ZORVA_VEN.ITEM_SAIDA_PRODUTO"), {{"ID_ITEM_SAIDA_PRODUTO", 71}, {"SEQUENCIAL_NOTA", 1}});
+    db.insert(QStringLiteral("ZORVA_VEN.ITEM_SAIDA_PRODUTO"), {{"ID_ITEM_SAIDA_PRODUTO", 72}, {"SEQUENCIAL_NOTA", 1}});
+    db.connection().routines().add(QStringLiteral("ZORVA_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE"), db::RoutineAccess::Writes,
+                                   [](db::Connection& c, db::RoutineArgs& a) {
+                                       db::Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_PRODUTO = 9 "
+                                                                        "WHERE ID_ITEM_SAIDA_PRODUTO = :id"),
+                                                      {{QStringLiteral("id"), db::argument(a, 0)}});
+                                       return QVariant();
+                                   });
+    TF_eDocContingenciaEPEC lista;
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    for (int ponto = 1; ponto <= 3; ++ponto) {
+        SCOPED_TRACE(ponto);
+        falhas.failAt(ponto);
+        EXPECT_THROW(lista.gerarNFe(double(kVenda)), std::runtime_error);
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+    }
+    falhas.clear();
+    lista.gerarNFe(double(kVenda));
+    EXPECT_EQ(falhas.writes(), 3);
+    EXPECT_EQ(nota(kVenda, "NATUREZA_OPERACAO"), QStringLiteral("REGERADA"));
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_VEN.ITEM_SAIDA_PRODUTO"), QStringLiteral("SEQUENCIAL_PRODUTO = 9")), 2);
 }
 
 // The items built again with a note, by its origin: sales, manual, entry, cattle (species,
