@@ -413,7 +413,9 @@ public:
     void imprimirRelatorioNFSe(const QString& dispositivo);
     static QString valorAproxTributosNFSe(double total, const QVariant& percentual);
 
-    // Stand-ins until the trip pages and the boleto hand-off arrive (eDoc/Pendentes_nfse.cpp).
+    // The trip and MDF-e tabs offered beside a loading list or a trip (eDoc/ViagemRomaneio.cpp).
+    int v_sequencial_romaneio_viagem = 0;
+    int v_id_viagem_romaneio = 0;
     void verificarViagemRomaneio(double sequencialRomaneio);
     void verificarMDFeViagem(double idViagem);
     void gerarBoletosNFe(db::Dataset& selecao);

@@ -15,6 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -154,7 +157,15 @@ TEST_P(FormaArquivo, WritesTheFileTheClientReceives)
     EXPECT_EQ(linhas(ui::clRed), QStringList());
     ASSERT_EQ(notificacoes(), 2); // one per billing address of the recipient
     ASSERT_EQ(anexos(), 2);
-    EXPECT_EQ(anexo().toStdString(), QString::fromUtf8(caso.conteudo).toLatin1().toStdString()); // 8-bit code page
+    // The text forms in the 8-bit code page; the JSON in UTF-8, read back by a JSON parser.
+    const bool json = QLatin1String(caso.forma) == QLatin1String("J");
+    EXPECT_EQ(anexo().toStdString(), (json ? caso.conteudo : QString::fromUtf8(caso.conteudo).toLatin1()).toStdString());
+    if (json) {
+        QJsonParseError erro;
+        const QJsonDocument lido = QJsonDocument::fromJson(anexo(), &erro);
+        EXPECT_EQ(erro.error, QJsonParseError::NoError) << erro.errorString().toStdString();
+        EXPECT_EQ(lido.array().size(), 3);
+    }
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT MIN(NOME_ARQUIVO) FROM ZORVA.NOTIFICACAO_ANEXO")).toString(),
               QString::fromLatin1(caso.arquivo));
     EXPECT_FALSE(QFile::exists(tela.GetNomeDiretorioTemp() + QString::fromLatin1(caso.arquivo)));
@@ -178,15 +189,50 @@ INSTANTIATE_TEST_SUITE_P(
                   "1,5;;LOTE A;20260305;1407\r\n"},
         CasoForma{"tabela", "E", kCampos, "EXPEDICAO_NF5001.csv",
                   "Código de Barras;Peso Líquido;Texto Fixo;Data de Produção;Hora da Leitura\r\n"
-                  "ABC;1,500;LOTE;A;20260305;1407\r\n"
-                  "7891234567;12,250;LOTE;A;20260305;1407\r\n"
-                  "1,5;;LOTE;A;20260305;1407\r\n"},
+                  "ABC;1,500;\"LOTE;A\";20260305;1407\r\n"
+                  "7891234567;12,250;\"LOTE;A\";20260305;1407\r\n"
+                  "1,5;;\"LOTE;A\";20260305;1407\r\n"},
         CasoForma{"json", "J", {{"CODIGO_BARRAS", "XXXXXXXXXX"}, {"PESO_LIQUIDO", "999990,000"}, {"TEXTO_FIXO", "LOTE A"},
                                 {"DATA_PRODUCAO", "yyyy-mm-dd"}},
                   "EXPEDICAO_NF5001.json",
                   "[{\"Código de Barras\":\"ABC\",\"Data de Produção\":\"2026-03-05\",\"Peso Líquido\":1.5,\"Texto Fixo\":\"LOTE A\"},"
                   "{\"Código de Barras\":\"7891234567895XYZ\",\"Data de Produção\":\"2026-03-05\",\"Peso Líquido\":12.25,\"Texto Fixo\":\"LOTE A\"},"
                   "{\"Código de Barras\":\"1,5\",\"Data de Produção\":\"2026-03-05\",\"Peso Líquido\":null,\"Texto Fixo\":\"LOTE A\"}]\r\n"}),
+    test::CaseName());
+
+// A recipient whose name holds a comma, quotes, a semicolon and accents: each form keeps its
+// columns (the table quotes the cell, the comma text turns the comma into a point) and the JSON
+// reads back as the name.
+struct CasoNome {
+    const char* nome;
+    const char* forma;
+    QByteArray conteudo;
+};
+
+class NomeComSeparadores : public BaseExpedicao, public testing::TestWithParam<CasoNome> {};
+
+TEST_P(NomeComSeparadores, KeepsTheColumns)
+{
+    const QString nome = QStringLiteral("Açougue \"Boi Gordo\", Ltda; Filial");
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET NOME_DEST = :n WHERE ID_NOTA_FISCAL = 1001"), {{"n", nome}});
+    db.exec(QStringLiteral("DELETE FROM ZORVA_VEN.EXPEDICAO_LEITORA WHERE ID_EXPEDICAO_LEITORA <> 1"));
+    layout(GetParam().forma, {{"NOME_DESTINATARIO", "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX"}, {"CODIGO_BARRAS", "XXXXXXXXXX"}});
+    enviar();
+    EXPECT_EQ(linhas(ui::clRed), QStringList());
+    const bool json = QLatin1String(GetParam().forma) == QLatin1String("J");
+    EXPECT_EQ(anexo().toStdString(),
+              (json ? GetParam().conteudo : QString::fromUtf8(GetParam().conteudo).toLatin1()).toStdString());
+    if (json)
+        EXPECT_EQ(QJsonDocument::fromJson(anexo()).array().at(0).toObject().value(QStringLiteral("Destinatário")).toString(), nome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expedicao, NomeComSeparadores,
+    testing::Values(CasoNome{"tabela", "E",
+                             "Destinatário;Código de Barras\r\n"
+                             "\"Açougue \"\"Boi Gordo\"\", Ltda; Filial\";ABC\r\n"},
+                    CasoNome{"virgula", "T", "Açougue \"Boi Gordo\". Ltda; Filial,ABC\r\n"},
+                    CasoNome{"json", "J", "[{\"Código de Barras\":\"ABC\",\"Destinatário\":\"Açougue \\\"Boi Gordo\\\", Ltda; Filial\"}]\r\n"}),
     test::CaseName());
 
 class Expedicao : public BaseExpedicao, public testing::Test {};
@@ -259,6 +305,22 @@ INSTANTIATE_TEST_SUITE_P(
                        t.db.exec(QStringLiteral("DELETE FROM ZORVA_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = 201"));
                    },
                    "Este cliente não possui email parametrizado no cadastro de entidade, para o recebimento do documento 5001!"},
+        CasoRecusa{"clienteSemLayout",
+                   [](BaseExpedicao& b) {
+                       auto& t = static_cast<RecusaExpedicao&>(b);
+                       t.layout("T", {{"CODIGO_BARRAS", "X"}});
+                       t.db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET ID_LAYOUT_ARQUIVO_EXP_REC = NULL WHERE ID_ENTIDADE = 201"));
+                   },
+                   "Arquivo Expedição não enviado porque o Cliente 201 não possui Layout parametrizado nas Preferências do Cliente."},
+        CasoRecusa{"layoutQueNaoExiste",
+                   [](BaseExpedicao& b) {
+                       auto& t = static_cast<RecusaExpedicao&>(b);
+                       t.layout("T", {{"CODIGO_BARRAS", "X"}});
+                       t.db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET ID_LAYOUT_ARQUIVO_EXP_REC = 9 WHERE ID_ENTIDADE = 201"));
+                   },
+                   "Arquivo Expedição não enviado porque o Layout 9 parametrizado nas Preferências do Cliente 201 não existe."},
+        CasoRecusa{"layoutSemCampos", [](BaseExpedicao& b) { static_cast<RecusaExpedicao&>(b).layout("T", {}); },
+                   "Arquivo Expedição não enviado porque o Layout 5 parametrizado nas Preferências do Cliente 201 não possui campos."},
         CasoRecusa{"campoQueNaoExiste",
                    [](BaseExpedicao& b) {
                        static_cast<RecusaExpedicao&>(b).layout("T", {{"CODIGO_BARRAS", "X"}, {"1 FROM DUAL; --", "X"}});

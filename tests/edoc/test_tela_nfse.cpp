@@ -367,6 +367,10 @@ TEST_F(TelaNFSe, ThePreviewOfANoteNotIssuedIsTheConferenceReport)
                                                               {"VALOR", 250}});
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET VALOR_TOTAL = 500 WHERE ID_NOTA_FISCAL = 1010"));
     db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET PERCENTUAL_APROX_TRIBUTOS_NFSE = 13.45 WHERE CODIGO_EMPRESA = 1"));
+    // The first item's fiscal columns: its ICMS prints less the FCP.
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.ITEM_NOTA SET NCM = '84158190', CST_ICMS = '041', CFOP = '5949', "
+                           "BASE_CALCULO_ICMS = 300, VALOR_ICMS = 57, VALOR_FCP = 6, VALOR_IPI = 4.5, "
+                           "ALIQUOTA_ICMS_V310 = 19, ALIQUOTA_IPI_V310 = 1.5 WHERE ID_ITEM_NOTA = 7001"));
     preparar();
     tela->TabSheetNFSe->setTabVisible(true);
     tela->cxGridNFSeDBTb->ToggleCheck(0, 0); // the row starts ticked (typing): untick and tick again
@@ -381,8 +385,10 @@ TEST_F(TelaNFSe, ThePreviewOfANoteNotIssuedIsTheConferenceReport)
         f.close();
     });
     tela->visualizarNFSe();
-    for (const char* texto : {"Documento", "para", "Conferência", "4010", "MERCADO SUL ALIMENTOS LTDA", "7,50", "3,25", "5,00",
-                              "500,00", "67,25 (13,45%) Fonte IBPT", "MANUTENÇÃO DE CÂMARA FRIA", "INSTALAÇÃO", "2026-05-10", "250.00"})
+    for (const char* texto : {"Documento", "para", "Conferência", "4010", "MERCADO SUL ALIMENTOS LTDA", "7,50", "3,25", "5,00%",
+                              "500,00", "67,25 (13,45%) Fonte IBPT", "MANUTENÇÃO DE CÂMARA FRIA", "INSTALAÇÃO", "2026-05-10", "250.00",
+                              "Natureza", "5933", "NCM", "CST", "CFOP", "BC ICMS", "Vl. ICMS", "Vl. IPI", "% ICMS", "% IPI",
+                              "84158190", "041", "5949", "51,00", "4,50", "19,00", "1,50"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << "\n" << textos.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(interacao.scriptDone());
     // Without a configured rate no burden is made up.

@@ -50,6 +50,16 @@ bool ehData(const QString& descricao) { return descricao.startsWith(QLatin1Strin
 bool ehZeros(const QString& descricao) { return descricao.startsWith(QLatin1String("Zeros")); }
 bool ehHora(const QString& descricao) { return descricao.contains(QLatin1String("HORA"), Qt::CaseInsensitive); }
 
+// A value of the semicolon table: one holding the separator, a quote or a line break is quoted,
+// its quotes doubled, so that a spreadsheet reads it as one cell.
+QString celulaTabela(const QString& texto)
+{
+    static const QRegularExpression especiais(QStringLiteral("[;\"\r\n]"));
+    if (!texto.contains(especiais))
+        return texto;
+    return QLatin1Char('"') + QString(texto).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
 bool ehNumerico(const db::Field& f)
 {
     return f.DataType() == db::FieldType::Float || f.DataType() == db::FieldType::Integer;
@@ -81,14 +91,15 @@ void passoMascara(QString& texto, const QString& formato, bool textoFixo)
         texto = text::EditMask(formato + QStringLiteral("; ")).apply(texto);
 }
 
-// The text file in the workstations' 8-bit code page, lines ended by CR LF.
-void gravarTexto(const QString& arquivo, const QStringList& linhas)
+// The file, lines ended by CR LF: the text forms in the workstations' 8-bit code page, the JSON
+// form in UTF-8 (the only encoding JSON readers are bound to accept).
+void gravarTexto(const QString& arquivo, const QStringList& linhas, bool utf8 = false)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(QStringLiteral("Cannot create file %1. %2").arg(arquivo, f.errorString()).toStdString());
     for (const QString& linha : linhas) {
-        f.write(linha.toLatin1());
+        f.write(utf8 ? linha.toUtf8() : linha.toLatin1());
         f.write("\r\n");
     }
     if (!f.flush())
@@ -194,7 +205,7 @@ public:
         if (forma == QLatin1Char('E')) {
             QStringList nomes;
             for (const CampoLayout& c : campos_)
-                nomes << c.descricao;
+                nomes << celulaTabela(c.descricao);
             linhas << nomes.join(QLatin1Char(';'));
         }
         for (dados_.First(); !dados_.Eof(); dados_.Next()) {
@@ -205,7 +216,7 @@ public:
                     linha += valorLarguraFixa(i, false);
                     break;
                 case 'E':
-                    linha += (i ? QStringLiteral(";") : QString()) + valorLarguraFixa(i, true);
+                    linha += (i ? QStringLiteral(";") : QString()) + celulaTabela(valorLarguraFixa(i, true));
                     break;
                 case 'P':
                     linha += i ? QLatin1Char(';') + valorVirgula(i, true) : valorLarguraFixa(i, true);
@@ -262,14 +273,16 @@ void TF_eDoc::enviarArquivosExpedicao(db::Dataset& selecao)
         const QVariant layout = temCliente ? cliente.value(1) : QVariant();
 
         // The layout's checks run whatever the client's send flag says.
+        bool layoutExiste = false;
+        const QString inicio = QStringLiteral("Arquivo Expedição não enviado porque o Layout ") + layout.toString()
+            + QStringLiteral(" parametrizado nas Preferências do Cliente ") + entidade.toString();
         if (!layout.isNull()) {
             db::Query verifica(BaseDados(), QStringLiteral("SELECT NVL(ATIVO, 0), NVL(EXPEDICAO, 0) FROM ZORVA_VEN.LAYOUT_ARQUIVO_EXP_REC "
                                                            "WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID"));
             verifica.bind(QStringLiteral("ID"), layout);
             verifica.exec();
-            if (verifica.next()) {
-                const QString inicio = QStringLiteral("Arquivo Expedição não enviado porque o Layout ") + layout.toString()
-                    + QStringLiteral(" parametrizado nas Preferências do Cliente ") + entidade.toString();
+            layoutExiste = verifica.next();
+            if (layoutExiste) {
                 if (verifica.value(0).toInt() == 0) {
                     exibirLog(inicio + QStringLiteral(" não está Ativo."), ui::clRed);
                     continue;
@@ -283,6 +296,17 @@ void TF_eDoc::enviarArquivosExpedicao(db::Dataset& selecao)
 
         if (!temCliente || cliente.value(0).toInt() != 1)
             continue;
+        // A client that asks for the file without a usable layout is told, not skipped.
+        if (layout.isNull()) {
+            exibirLog(QStringLiteral("Arquivo Expedição não enviado porque o Cliente ") + entidade.toString()
+                          + QStringLiteral(" não possui Layout parametrizado nas Preferências do Cliente."),
+                      ui::clRed);
+            continue;
+        }
+        if (!layoutExiste) {
+            exibirLog(inicio + QStringLiteral(" não existe."), ui::clRed);
+            continue;
+        }
         if (primeira) {
             exibirLog(QStringLiteral("Configurando Layout Da Expedição para envio de email..."));
             exibirLog(QStringLiteral("Carregando parâmetros..."));
@@ -291,8 +315,10 @@ void TF_eDoc::enviarArquivosExpedicao(db::Dataset& selecao)
         Q_LayoutArquivoCampos->Close();
         Q_LayoutArquivoCampos->ParamByName(QStringLiteral("ID_LAYOUT")).SetValue(layout);
         Q_LayoutArquivoCampos->Open();
-        if (Q_LayoutArquivoCampos->IsEmpty())
+        if (Q_LayoutArquivoCampos->IsEmpty()) {
+            exibirLog(inicio + QStringLiteral(" não possui campos."), ui::clRed);
             continue;
+        }
         gerarArquivoExpedicao(*Q_LayoutArquivoCampos, selecao.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).AsString(),
                               selecao.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat(),
                               selecao.FieldByName(QStringLiteral("NOME_DEST")).AsString(), layout.toDouble(),
@@ -376,8 +402,10 @@ void TF_eDoc::gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, 
     EscritorExpedicao escritor(*this, dados, lista);
     try {
         QFile::remove(arquivo);
-        gravarTexto(arquivo, forma == QLatin1String("J") ? QStringList{QString::fromUtf8(escritor.json())}
-                                                         : escritor.linhas(forma.at(0)));
+        if (forma == QLatin1String("J"))
+            gravarTexto(arquivo, {QString::fromUtf8(escritor.json())}, true);
+        else
+            gravarTexto(arquivo, escritor.linhas(forma.at(0)));
     } catch (const std::exception&) {
         QFile::remove(arquivo);
         exibirLog(QStringLiteral("Este cliente está configurado para enviar arquivo da Expedição por e-mail e o Layout configurado possui o campo ")

@@ -8,6 +8,7 @@
 
 #include "cte/U_CteApoio.h"
 #include "edoc/DocumentoTX2.h"
+#include "edoc/RetornoNFSe.h"
 #include "edoc/U_eDocSetaChaveNFSe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -44,17 +45,6 @@ const char* const kSqlNFSe =
     " WHERE nf.tipo_documento = 1\n"
     "   AND nf.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = :id_nota_fiscal)\n"
     " ORDER BY nf.especie, nf.serie, nf.numero_documento";
-
-// The text between "abre(" and the next ")" of a manager message.
-QString entre(const QString& texto, const QString& abre)
-{
-    const int i = texto.indexOf(abre, 0, Qt::CaseInsensitive);
-    if (i < 0)
-        return {};
-    const int inicio = i + abre.size();
-    const int fim = texto.indexOf(QLatin1Char(')'), inicio);
-    return fim < 0 ? texto.mid(inicio) : texto.mid(inicio, fim - inicio);
-}
 
 } // namespace
 
@@ -196,13 +186,12 @@ void TF_eDoc::enviarLoteNFSe(db::Dataset& selecao)
     exibirLog(QStringLiteral("Enviando Lote...aguardando retorno..."));
     const QString resposta = IdHTTP1.executar(CatalogoManager::envia(TipoDocumentoManager::NFSe, urlEncodeTX2(textoTX2(lote))));
 
-    const QStringList linhas = resposta.split(QRegularExpression(QStringLiteral("\r?\n")));
-    for (QString linha : linhas) {
+    for (QString linha : linhasRespostaLoteNFSe(resposta)) {
         try {
-            if (linha.toUpper().contains(QLatin1String("ESPDMANNFSEJAEXISTE"))) {
+            if (rpsJaExisteNFSe(linha)) {
                 linha = consultarNFSeExistente(linha);
             } else {
-                const QString handle = linha.section(delimitador, 0, 0).trimmed();
+                const QString handle = handleLoteNFSe(linha, delimitador);
                 if (handle.isEmpty())
                     break;
                 validaException(linha);
@@ -241,23 +230,9 @@ void TF_eDoc::informarChaveNFSe(const QString& numero)
 
 // ---- Answers ----
 
-// The NFS-e consult has no status code: its fields are protocol, integration id, reason, state,
-// e-mail flag, addresses, dates, RPS number, series and cancellation protocol. The line is read
-// with the common parser with an empty code in its place, so that the reason and the state land
-// in their own fields.
 void TF_eDoc::interpretarRetornoNFSe(const QString& linha, TRetornoManager& retorno)
 {
-    QStringList campos = linha.split(delimitador);
-    if (campos.size() > 2)
-        campos.insert(2, QString());
-    retorno = interpretarRetornoManager(campos.join(delimitador), 0);
-    if (!retorno.chaveAcesso.trimmed().isEmpty())
-        retorno.id_documento = retorno.chaveAcesso.trimmed().toLongLong();
-    const QString palavra = campos.value(4).trimmed().toUpper();
-    if (palavra == QLatin1String("REGISTRADA") || palavra == QLatin1String("PENDENTE"))
-        retorno.situacao = QStringLiteral("D");
-    if (retorno.descricaoRetorno.isEmpty())
-        retorno.descricaoRetorno = retorno.descricaoSituacao;
+    retorno = ::zorva::interpretarRetornoNFSe(leitorRetorno(), linha, delimitador);
 }
 
 void TF_eDoc::processarRetornoNFSe(const TRetornoManager& retorno)
@@ -311,8 +286,7 @@ QString TF_eDoc::consultarNFSePorRps(const QString& cnpj, const QString& rps, co
 
 QString TF_eDoc::consultarNFSeExistente(const QString& linha)
 {
-    const QString rps = entre(linha, QStringLiteral("rps("));
-    const QString serie = entre(linha, QStringLiteral("série("));
+    const auto [rps, serie] = rpsExistenteNFSe(linha);
     const QString resposta = consultarNFSePorRps(cnpjEmpresaNFSe(), rps, serie);
     if (!encontrouNFSe(resposta))
         throw std::runtime_error(QStringLiteral("O Manager e-Doc informou que o RPS %1 série %2 já existe, mas a NFSe não foi "
@@ -324,7 +298,7 @@ QString TF_eDoc::consultarNFSeExistente(const QString& linha)
 
 bool TF_eDoc::encontrouNFSe(const QString& resposta)
 {
-    return !resposta.toUpper().contains(QLatin1String("NENHUM"));
+    return ::zorva::encontrouNFSe(resposta);
 }
 
 QString TF_eDoc::buscarHandleNFSe(double id)

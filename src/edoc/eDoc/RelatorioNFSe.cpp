@@ -44,6 +44,8 @@ const char* const kSqlDanfeConferenciaNFSe =
     "          JOIN ZORVA_MAT.ITEM_NOTA_SERVICO s ON s.id_item_nota = i.id_item_nota WHERE i.id_nota_fiscal = nf.id_nota_fiscal) aliquota_iss,\n"
     "       (SELECT SUM(ROUND(i.total_item * s.aliquota_issqn_nfe / 100, 2)) FROM ZORVA_NFE.ITEM_NOTA i\n"
     "          JOIN ZORVA_MAT.ITEM_NOTA_SERVICO s ON s.id_item_nota = i.id_item_nota WHERE i.id_nota_fiscal = nf.id_nota_fiscal) valor_iss,\n"
+    "       (SELECT MAX(s.codigo_natureza_operacao) FROM ZORVA_NFE.ITEM_NOTA i\n"
+    "          JOIN ZORVA_MAT.ITEM_NOTA_SERVICO s ON s.id_item_nota = i.id_item_nota WHERE i.id_nota_fiscal = nf.id_nota_fiscal) codigo_natureza_operacao,\n"
     "       p.percentual_aprox_tributos_nfse\n"
     "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
     "  JOIN ZORVA_FIS.EMPRESA e ON e.codigo_empresa = nf.codigo_empresa\n"
@@ -61,7 +63,9 @@ const char* const kSqlItemNFSe =
     "SELECT i.codigo_produto, i.descricao || CASE WHEN i.informacoes_adicionais IS NOT NULL THEN ' ' || i.informacoes_adicionais END descricao,\n"
     "       i.ncm, i.cst_icms, i.cfop, i.unidade_medida,\n"
     "       CASE WHEN i.tipo_devolucao = 'V' THEN 0 ELSE i.quantidade END quantidade,\n"
-    "       i.valor_unitario, i.total_item\n"
+    "       i.valor_unitario, i.total_item, i.base_calculo_icms,\n"
+    "       NVL(i.valor_icms, 0) - NVL(i.valor_fcp, 0) valor_icms, i.valor_ipi, i.aliquota_icms_v310 aliquota_icms,\n"
+    "       i.aliquota_ipi_v310 aliquota_ipi\n"
     "  FROM ZORVA_NFE.ITEM_NOTA i WHERE i.id_nota_fiscal = :id_nota_fiscal ORDER BY i.id_item_nota";
 
 template <class T>
@@ -109,7 +113,14 @@ void TF_eDoc::imprimirRelatorioNFSe(const QString& dispositivo)
             CriaConsultaTela(this, QStringLiteral("Q_DanfeConferenciaNFSe"), QString::fromUtf8(kSqlDanfeConferenciaNFSe));
         Q_DanfeConferenciaNFSe->AddField(QStringLiteral("VALOR_APROX_TRIBUTOS"), db::FieldType::String, 60,
                                         db::FieldKind::Calculated);
+        Q_DanfeConferenciaNFSe->AddField(QStringLiteral("ALIQUOTA_ISS_TEXTO"), db::FieldType::String, 20,
+                                        db::FieldKind::Calculated);
         Q_DanfeConferenciaNFSe->OnCalcFields = [this](db::Dataset& q) {
+            // The greatest ISS rate, followed by "%".
+            const db::Field& aliquota = q.FieldByName(QStringLiteral("ALIQUOTA_ISS"));
+            q.FieldByName(QStringLiteral("ALIQUOTA_ISS_TEXTO"))
+                .SetAsString(aliquota.IsNull() ? QString()
+                                               : text::FormatFloat(QStringLiteral(",0.00"), aliquota.AsFloat()) + QLatin1Char('%'));
             q.FieldByName(QStringLiteral("VALOR_APROX_TRIBUTOS"))
                 .SetAsString(valorAproxTributosNFSe(q.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat(),
                                                    q.FieldByName(QStringLiteral("PERCENTUAL_APROX_TRIBUTOS_NFSE")).Value()));
@@ -170,8 +181,9 @@ void TF_eDoc::imprimirRelatorioNFSe(const QString& dispositivo)
     campo(cabecalho, "CNPJ", "CNPJ_EMIT", 0, 50, 40);
     campo(cabecalho, "Inscrição Estadual", "IE_EMIT", 42, 50, 36);
     campo(cabecalho, "Inscrição Municipal", "INSCRICAO_MUNICIPAL", 80, 50, 36);
-    campo(cabecalho, "Atividade", "CODIGO_ATIVIDADE_SERVICO", 118, 50, 24);
-    campo(cabecalho, "E-mail", "EMAIL_FINANCEIRO", 144, 50, 46);
+    campo(cabecalho, "Atividade", "CODIGO_ATIVIDADE_SERVICO", 118, 50, 16);
+    campo(cabecalho, "Natureza", "CODIGO_NATUREZA_OPERACAO", 136, 50, 16);
+    campo(cabecalho, "E-mail", "EMAIL_FINANCEIRO", 154, 50, 36);
     rotulo(cabecalho, QStringLiteral("TOMADOR DE SERVIÇOS"), 0, 60, 190, 7, true);
     campo(cabecalho, "Nome / Razão Social", "NOME_DEST", 0, 64, 110);
     campo(cabecalho, "CPF / CNPJ", "CNPJ_CPF_DEST", 112, 64, 40);
@@ -194,11 +206,29 @@ void TF_eDoc::imprimirRelatorioNFSe(const QString& dispositivo)
     campo(detalhe, "PIS", "VALOR_PIS", 64, 4, 30, QStringLiteral(",0.00"));
     campo(detalhe, "COFINS", "VALOR_COFINS", 96, 4, 30, QStringLiteral(",0.00"));
     campo(detalhe, "CSLL", "VALOR_CSLL", 128, 4, 30, QStringLiteral(",0.00"));
-    campo(detalhe, "Alíquota ISS (%)", "ALIQUOTA_ISS", 0, 14, 30, QStringLiteral(",0.00"));
+    campo(detalhe, "Alíquota ISS", "ALIQUOTA_ISS_TEXTO", 0, 14, 30);
     campo(detalhe, "Valor do ISS", "VALOR_ISS", 32, 14, 30, QStringLiteral(",0.00"));
     campo(detalhe, "VALOR TOTAL DA NOTA", "VALOR_TOTAL", 64, 14, 40, QStringLiteral(",0.00"));
     campo(detalhe, "Valor Aproximado dos Tributos", "VALOR_APROX_TRIBUTOS", 106, 14, 84);
     rotulo(detalhe, QStringLiteral("Discriminação dos Serviços"), 0, 26, 190, 7, true);
+    // The items' columns: code, description, NCM, CST, CFOP, unit, quantity, unit price, total,
+    // ICMS base, ICMS (less the FCP), IPI and the ICMS and IPI rates.
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        double esquerda, largura;
+        const char* formato;
+    };
+    static const Coluna colunas[] = {
+        {"CODIGO_PRODUTO", "Código", 0, 14, ""},    {"DESCRICAO", "Descrição", 15, 47, ""},
+        {"NCM", "NCM", 63, 13, ""},                 {"CST_ICMS", "CST", 77, 6, ""},
+        {"CFOP", "CFOP", 84, 8, ""},                {"UNIDADE_MEDIDA", "Un", 93, 6, ""},
+        {"QUANTIDADE", "Qtde", 100, 11, ",0.00"},   {"VALOR_UNITARIO", "Vl. Unit.", 112, 14, ",0.00"},
+        {"TOTAL_ITEM", "Vl. Total", 127, 14, ",0.00"}, {"BASE_CALCULO_ICMS", "BC ICMS", 142, 13, ",0.00"},
+        {"VALOR_ICMS", "Vl. ICMS", 156, 11, ",0.00"}, {"VALOR_IPI", "Vl. IPI", 168, 10, ",0.00"},
+        {"ALIQUOTA_ICMS", "% ICMS", 179, 6, ",0.00"}, {"ALIQUOTA_IPI", "% IPI", 185, 5, ",0.00"}};
+    for (const Coluna& c : colunas)
+        rotulo(detalhe, QString::fromUtf8(c.titulo), c.esquerda, 32, c.largura);
     detalhe.beforePrint = [this](report::Band&) {
         Q_DanfeConferenciaItemNFSe->Close();
         Q_DanfeConferenciaItemNFSe->Open();
@@ -215,14 +245,11 @@ void TF_eDoc::imprimirRelatorioNFSe(const QString& dispositivo)
 
     report::SubDetail& itens = RelatorioNFSe.addSubDetail(QStringLiteral("ppSubReportItem"), QStringLiteral("Q_DanfeConferenciaItem"));
     itens.detail.height = 5;
-    const std::tuple<const char*, double, double, const char*> colunas[] = {
-        {"CODIGO_PRODUTO", 0, 20, ""},  {"DESCRICAO", 22, 88, ""},        {"UNIDADE_MEDIDA", 112, 12, ""},
-        {"QUANTIDADE", 126, 18, ",0.00"}, {"VALOR_UNITARIO", 146, 20, ",0.00"}, {"TOTAL_ITEM", 168, 22, ",0.00"}};
-    for (const auto& [coluna, esquerda, largura, formato] : colunas) {
-        auto& f = item<report::FieldItem>(itens.detail, QString::fromLatin1(coluna), esquerda, 0, largura);
-        f.field = QString::fromLatin1(coluna);
-        if (*formato)
-            f.displayFormat = QString::fromLatin1(formato);
+    for (const Coluna& c : colunas) {
+        auto& f = item<report::FieldItem>(itens.detail, QString::fromLatin1(c.campo), c.esquerda, 0, c.largura);
+        f.field = QString::fromLatin1(c.campo);
+        if (*c.formato)
+            f.displayFormat = QString::fromLatin1(c.formato);
     }
 
     if (dispositivo == QLatin1String("Screen")) {
