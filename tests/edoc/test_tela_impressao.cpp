@@ -1,12 +1,15 @@
 // The print, preview, e-mail and XML export buttons of the CT-e page against the fake manager,
-// the DACTE conference print of CT-es in typing, the freight letter with its print log and the undo
-// of a trip's invoicing.
-#include "TelaEDocFixture.h"
+// the DACTE conference print of CT-es in typing, the freight letter with its print log and its
+// entry note, the undo of a trip's invoicing, the trip page's observations, the trip-monitoring
+// button and the retained ICMS-ST check of the loading-list page.
+#include "ServicoFalso.h"
+#include "TelaNFeFixture.h"
 
 #include "database/FaultInjector.h"
 
 #include "main/CaseName.h"
 
+#include "edoc/ServicosDocumentos.h"
 #include "fakes/FakeManager.h"
 #include "platform/db/Field.h"
 #include "platform/report/Report.h"
@@ -287,6 +290,48 @@ TEST_F(ImpressaoCTe, ConferenciaDeCTeEmDigitacaoTemAMarcaSemValorFiscal)
     EXPECT_TRUE(pedidos("imprime").isEmpty());
 }
 
+// The cargo measures, the insurance, the toll voucher and the tax situation, each CT-e its own.
+TEST_F(ImpressaoCTe, ConferenciaTrazCargaSeguroPedagioESituacaoDeCadaCTe)
+{
+    const QList<qint64> ids = emDigitacao(2);
+    ASSERT_EQ(ids.size(), 2);
+    entregar(ids);
+    for (const char* tabela : {"ZORVA_FIS.CTE_CARGA", "ZORVA_FIS.CTE_SEGURO", "ZORVA_FIS.CTE_VALE_PEDAGIO"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE ID_CTE IN (:a, :b)").arg(QLatin1String(tabela)), {{"a", ids[0]}, {"b", ids[1]}});
+    const struct {
+        int id;
+        const char* unidade;
+        const char* medida;
+        double quantidade;
+    } cargas[] = {{99101, "01", "KG", 1500.5}, {99102, "02", "TON", 2}, {99103, "00", "M3", 12.25}, {99104, "03", "UNIDADE", 40}};
+    for (const auto& g : cargas)
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_CARGA"), {{"ID_CTE_CARGA", g.id}, {"ID_CTE", ids[0]}, {"CODIGO_UNIDADE_MEDIDA", g.unidade},
+                                                         {"TIPO_MEDIDA", g.medida}, {"QUANTIDADE", g.quantidade}});
+    const char* seguradoras[] = {"SEGURADORA ALFA S.A.", "SEGURADORA BETA S.A."};
+    for (int i = 0; i < 2; ++i)
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_SEGURO"),
+                  {{"ID_CTE_SEGURO", 99201 + i}, {"ID_CTE", ids[i]}, {"RESPONSAVEL_SEGURO", i == 0 ? 4 : 0},
+                   {"NOME_SEGURADORA", seguradoras[i]}, {"NUMERO_APOLICE", QStringLiteral("APL-%1").arg(i)},
+                   {"NUMERO_AVERBACAO", QStringLiteral("AVB-5550%1").arg(i)}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_VALE_PEDAGIO"),
+              {{"ID_CTE_VALE_PEDAGIO", 99301}, {"ID_CTE", ids[0]}, {"CNPJ_FORNECEDOR", "11222333000181"},
+               {"NUMERO_COMPROVANTE", "VP-7788"}, {"CNPJ_PAGAMENTO", "99888777000166"}, {"VALOR_VALE_PEDAGIO", 123.4}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ICMS_CST = '040' WHERE ID_CTE = :id"), {{"id", ids[1]}});
+
+    const QString texto = visualizar(ids, &TF_eDoc::DacteConferencia);
+    const QStringList esperados{
+        // weight (2 t counted in kilograms), cubage, volumes, then the first cargo row's quantity
+        "3.500,5000", "12,2500", "40,0000", "1500,5000",
+        "Emitente do CT-e", "APL-0", "AVB-55500", "Remetente", "APL-1", "AVB-55501",
+        "11222333000181", "VP-7788", "99888777000166", "123,40",
+        "000 - TRIBUTADA INTEGRALMENTE", "040 - ISENTA"};
+    for (const QString& esperado : esperados)
+        EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
+    // Each CT-e shows its own insurer, not the first CT-e's.
+    for (const char* seguradora : seguradoras)
+        EXPECT_EQ(texto.count(QString::fromUtf8(seguradora)), 1) << seguradora;
+}
+
 TEST_F(ImpressaoCTe, FolhaDaConferenciaContaOsCTesDaVisualizacao)
 {
     const QList<qint64> ids = emDigitacao(2);
@@ -534,6 +579,50 @@ TEST_F(CartaFreteCTe, ComCiotViraContratoDeTransportes)
     EXPECT_EQ(textos[0].count(QStringLiteral("REGISTRO NO CIOT: 123456789012")), 3);
 }
 
+// Each copy carries the trip's vehicles, the carried documents, the cargo, the payer's data and
+// the name of the employee who printed it.
+TEST_F(CartaFreteCTe, CadaViaTrazVeiculosDocumentosCargaTomadorEFuncionario)
+{
+    const qint64 id = comCarta();
+    entregar({id});
+    const struct {
+        int codigo;
+        const char* placa;
+        const char* marca;
+        const char* cidade;
+    } veiculos[] = {{9801, "ABC1D23", "SCANIA", "IBIAM"}, {9802, "XYZ9K87", "RANDON", "TANGARÁ"}};
+    for (const auto& v : veiculos)
+        db.insert(QStringLiteral("ZORVA_FRO.EQUIPAMENTO"),
+                  {{"CODIGO_EQUIPAMENTO", v.codigo}, {"NUMERO_PLACA", v.placa}, {"MARCA", v.marca}, {"CIDADE", v.cidade}, {"UF", "SC"}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM"), {{"ID_CTE_VIAGEM", 779}, {"CODIGO_VEICULO1", 9801}, {"CODIGO_VEICULO2", 9802}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ID_CTE_VIAGEM = 779, TOMADOR_PAPEL = 4, TOMADOR_RAZAO_SOCIAL = 'TOMADORA TESTE LTDA', "
+                           "TOMADOR_CNPJ = '55666777000199', TOMADOR_INSCRICAO_ESTADUAL = '254123456', TOMADOR_LOGRADOURO = 'RUA DAS FLORES', "
+                           "TOMADOR_NUMERO = '100', TOMADOR_BAIRRO = 'CENTRO', TOMADOR_CIDADE = 'JOINVILLE', TOMADOR_UF = 'SC' "
+                           "WHERE ID_CTE = :id"),
+            {{"id", id}});
+    for (const char* tabela : {"ZORVA_FIS.CTE_DOCUMENTO", "ZORVA_FIS.CTE_CARGA"})
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE ID_CTE = :id").arg(QLatin1String(tabela)), {{"id", id}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_DOCUMENTO"),
+              {{"ID_CTE_DOCUMENTO", 99401}, {"ID_CTE", id}, {"NFE_CHAVE_ACESSO", "42260511222333000181550010000123451000012345"}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_DOCUMENTO"), {{"ID_CTE_DOCUMENTO", 99402}, {"ID_CTE", id}, {"NUMERO", "3001"}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_CARGA"),
+              {{"ID_CTE_CARGA", 99501}, {"ID_CTE", id}, {"CODIGO_UNIDADE_MEDIDA", "01"}, {"QUANTIDADE", 1500.5}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_CARGA"),
+              {{"ID_CTE_CARGA", 99502}, {"ID_CTE", id}, {"CODIGO_UNIDADE_MEDIDA", "03"}, {"QUANTIDADE", 40}});
+    db.exec(QStringLiteral("DELETE FROM ZORVA_RH.FUNCIONARIO WHERE USERNAME = TRIM(USER)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_RH.FUNCIONARIO (CODIGO_FUNCIONARIO, NOME, USERNAME) VALUES (9901, 'JOANA EMISSORA', TRIM(USER))"));
+
+    const QStringList textos = imprimir(id);
+    ASSERT_EQ(textos.size(), 1);
+    const QStringList porVia{"ABC1D23", "SCANIA", "IBIAM", "XYZ9K87", "RANDON", "TANGARÁ",
+                             "000012345, 3001",
+                             "1.500,5000", "40,0000", text::FormatFloat(QStringLiteral("#,0.00"), coluna(id, "VALOR_TOTAL_CARGA").toDouble()),
+                             "TOMADORA TESTE LTDA", "55666777000199", "254123456", "RUA DAS FLORES, 100 - CENTRO - JOINVILLE/SC",
+                             "JOANA EMISSORA"};
+    for (const QString& t : porVia)
+        EXPECT_EQ(textos[0].count(t), 3) << t.toStdString() << "\n" << textos[0].toStdString();
+}
+
 TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
 {
     const QList<qint64> ids = emDigitacao(1);
@@ -626,6 +715,194 @@ TEST_F(CartaFreteCTe, AbastecimentoSemOrdensAvisa)
     });
     EXPECT_FALSE(impresso);
     EXPECT_TRUE(interacao.scriptDone());
+}
+
+// The documents button hands the freight letters printed by the companion documents to the
+// purchase side: every letter ends with one entry note, from the subcontractor, numbered as the
+// letter, whether it was printed now or before.
+struct NotaDeEntrada {
+    const char* nome;
+    bool impressaAntes;
+    bool jaTemNota;
+};
+
+class NotaEntradaDaCarta : public CartaFreteCTe, public testing::WithParamInterface<NotaDeEntrada> {};
+
+TEST_P(NotaEntradaDaCarta, DocumentosDeixamUmaNotaPorCarta)
+{
+    const NotaDeEntrada& caso = GetParam();
+    const qint64 id = comCarta();
+    entregar({id});
+    const qint64 carta = db.scalar(QStringLiteral("SELECT MIN(SEQUENCIAL_CARTA_FRETE) FROM ZORVA_FIS.CTE_CARTA_FRETE WHERE ID_CTE = :id"),
+                                   {{"id", id}})
+                             .toLongLong();
+    if (caso.impressaAntes)
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_CARTA_FRETE_EMISSAO"),
+                  {{"ID_CTE_CARTA_FRETE_EMISSAO", 99601}, {"ID_CTE_CARTA_FRETE", carta}, {"USUARIO", "OUTRO"}});
+    if (caso.jaTemNota)
+        db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 99701}, {"SEQUENCIAL_CARTA_FRETE", carta}});
+    int impressoes = 0;
+    abrir([&](test::FormDriver& f) {
+        marcar({id});
+        tela->imprimirRelatorioDireto = [&](report::Report&) { ++impressoes; };
+        interacao.onModal(QStringLiteral("F_eDocImpressaoDocumentos"), [&](test::FormDriver& d) {
+            ASSERT_TRUE(d.find<ui::TCheckBox>(QStringLiteral("chkCartaFrete")).isEnabled());
+            for (const char* outro : {"chkContrato", "chkDeclaracao", "chkAbastecimento"})
+                d.find<ui::TCheckBox>(QString::fromLatin1(outro)).setChecked(false);
+            d.find<ui::TCheckBox>(QStringLiteral("chkCartaFrete")).setChecked(true);
+            interacao.acknowledge(QStringLiteral("Processo Concluído!"));
+            d.click(QStringLiteral("B_Imprime"));
+            d.close();
+        });
+        f.click(QStringLiteral("btnDocumentos"));
+        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+    });
+    EXPECT_EQ(impressoes, 1);
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), QStringLiteral("SEQUENCIAL_CARTA_FRETE = %1").arg(carta)), 1);
+    if (!caso.jaTemNota) {
+        const QVariant numero = db.scalar(QStringLiteral("SELECT NOTA_ENTRADA FROM ZORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = :c"),
+                                          {{"c", carta}});
+        EXPECT_EQ(numero, db.scalar(QStringLiteral("SELECT NUMERO_CARTA_FRETE FROM ZORVA_FIS.CTE_CARTA_FRETE WHERE SEQUENCIAL_CARTA_FRETE = :c"),
+                                    {{"c", carta}}));
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT CODIGO_FORNECEDOR FROM ZORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_CARTA_FRETE = :c"),
+                            {{"c", carta}})
+                      .toString(),
+                  coluna(id, "SUBCONTRATADO_ID_ENTIDADE"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, NotaEntradaDaCarta,
+                         testing::Values(NotaDeEntrada{"PrimeiraImpressao", false, false},
+                                         NotaDeEntrada{"ImpressaAntesSemNota", true, false},
+                                         NotaDeEntrada{"ImpressaAntesComNota", true, true}),
+                         zorva::test::CaseName());
+
+// The observations button of the trip page: only CT-es in typing (a CT-e without a state is in
+// typing), at least one ticked; the editor opens on the first and stores what is typed.
+struct ObservacaoDaViagem {
+    const char* nome;
+    bool marcada;
+    const char* situacao; // null: no state
+    const char* aviso;    // null: the editor opens
+};
+
+class ObservacoesDaViagem : public ImpressaoCTe, public testing::WithParamInterface<ObservacaoDaViagem> {};
+
+TEST_P(ObservacoesDaViagem, SoEmDigitacaoAbreOEditor)
+{
+    const ObservacaoDaViagem& caso = GetParam();
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = :s WHERE ID_CTE = :id"),
+            {{"s", caso.situacao ? QVariant(QString::fromLatin1(caso.situacao)) : QVariant()}, {"id", ids[0]}});
+    bool abriu = false;
+    abrir([&](test::FormDriver&) {
+        marcar(caso.marcada ? ids : QList<qint64>{});
+        if (caso.aviso)
+            interacao.acknowledge(QString::fromUtf8(caso.aviso));
+        else
+            interacao.onModal(QStringLiteral("F_eDocObservacao"), [&](test::FormDriver& d) {
+                abriu = true;
+                d.type(QStringLiteral("DBMemo1"), QStringLiteral("Entregar pela doca 3"));
+                d.click(QStringLiteral("B_Grava"));
+            });
+        tela->btnObservacoesViagem->click();
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(abriu, caso.aviso == nullptr);
+    EXPECT_EQ(coluna(ids[0], "OBSERVACOES_GERAIS"), caso.aviso ? QString() : QStringLiteral("Entregar pela doca 3\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viagem, ObservacoesDaViagem,
+    testing::Values(ObservacaoDaViagem{"NenhumaMarcada", false, "D", "Selecione um conhecimento para prosseguir!"},
+                    ObservacaoDaViagem{"Autorizada", true, "A",
+                                       "Somente é permitido alterar observações de conhecimento de transporte em digitaçao!"},
+                    ObservacaoDaViagem{"EmDigitacao", true, "D", nullptr},
+                    ObservacaoDaViagem{"SemSituacao", true, nullptr, nullptr}),
+    zorva::test::CaseName());
+
+// The trip-monitoring button asks first; only Yes sends the ready loading list.
+struct MonitoramentoFalso : ServicoLogistica {
+    static inline QStringList enviados;
+    void EnviarViagemMonitoramento(double romaneio, double, int& status, QString& mensagem) override
+    {
+        enviados << QString::number(romaneio);
+        status = 1;
+        mensagem = QStringLiteral("Viagem recebida");
+    }
+    void CancelarViagemMonitoramento(const QString&, double, double, QString&, int&) override {}
+    QString EnviarRomaneioSafeTrace(double, double) override { return {}; }
+};
+
+struct RespostaMonitoramento {
+    const char* nome;
+    int resposta;
+};
+
+class BotaoMonitoramento : public ImpressaoCTe, public testing::WithParamInterface<RespostaMonitoramento> {
+protected:
+    BotaoMonitoramento() { MonitoramentoFalso::enviados.clear(); }
+    ServicoFalso<ServicoLogistica, MonitoramentoFalso> logistica;
+};
+
+TEST_P(BotaoMonitoramento, SoOSimEnviaAViagem)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.insert(QStringLiteral("ZORVA_VEN.TRANSPORTADORA"), {{"SEQUENCIAL_TRANSPORTADORA", 801}, {"UTILIZA_SISTEMA_MONITORAMENTO", 1}});
+    db.insert(QStringLiteral("ZORVA_VEN.ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", 6001}, {"SEQUENCIAL_TRANSPORTADORA", 801}, {"STATUS_MONITORAMENTO", "P"}});
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 6001}, {"ID_NOTA_FISCAL", 7001}, {"SEQUENCIAL_ROMANEIO", 6001},
+                                                      {"SITUACAO", "I"}});
+    QStringList verdes;
+    abrir([&](test::FormDriver&) {
+        LimpaClausulaIn(1);
+        GravaClausulaIn(1, 7001.0);
+        interacao.answer(GetParam().resposta, QStringLiteral("Confirma o envio do XML Viagem para Monitoramento?"));
+        tela->BtnMonitoramento->click();
+        verdes = linhas(ui::clGreen);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    if (GetParam().resposta == ui::mrYes) {
+        EXPECT_EQ(MonitoramentoFalso::enviados, QStringList{QStringLiteral("6001")});
+        EXPECT_EQ(verdes, (QStringList{"Envio do XML Concluído!", "Viagem recebida"}));
+    } else {
+        EXPECT_TRUE(MonitoramentoFalso::enviados.isEmpty());
+        EXPECT_TRUE(verdes.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitoramento, BotaoMonitoramento,
+                         testing::Values(RespostaMonitoramento{"Sim", ui::mrYes}, RespostaMonitoramento{"Nao", ui::mrNo}),
+                         zorva::test::CaseName());
+
+// The retained ICMS-ST check of the loading-list page reads the control rows of the outgoing note
+// of the list's current row.
+class ControleIcmsStRetido : public TelaNFeFixture {};
+
+TEST_F(ControleIcmsStRetido, LeAsLinhasDaNotaDaLinhaAtual)
+{
+    db.exec(QStringLiteral("DELETE FROM ZORVA_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL IN (1001, 1014)"));
+    for (auto [nota, saida] : {std::pair{1001, 51001}, std::pair{1014, 51014}})
+        db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", saida}, {"ID_NOTA_FISCAL", nota}});
+    for (auto [controle, saida] : {std::pair{99801, 51001}, std::pair{99802, 51014}, std::pair{99803, 51014}})
+        db.insert(QStringLiteral("ZORVA_VEN.CONTROLE_ICMSST_RETIDO"), {{"ID_CONTROLE_ICMSST_RETIDO", controle}, {"SEQUENCIAL_NOTA_SAIDA", saida}});
+    QMap<QString, QStringList> lidas;
+    abrirRomaneio({1001, 1014}, [&](test::FormDriver&) {
+        db::Dataset& lista = *tela->Q_Romaneio;
+        db::Dataset& controle = *tela->Q_VerificaControle;
+        for (lista.First(); !lista.Eof(); lista.Next()) {
+            controle.Close();
+            controle.Open();
+            QStringList ids;
+            for (controle.First(); !controle.Eof(); controle.Next())
+                ids << controle.FieldByName(QStringLiteral("ID_CONTROLE_ICMSST_RETIDO")).AsString();
+            lidas.insert(lista.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).AsString(), ids);
+        }
+    });
+    EXPECT_EQ(lidas.value(QStringLiteral("51001")), QStringList{QStringLiteral("99801")});
+    EXPECT_EQ(lidas.value(QStringLiteral("51014")), (QStringList{QStringLiteral("99802"), QStringLiteral("99803")}));
 }
 
 } // namespace

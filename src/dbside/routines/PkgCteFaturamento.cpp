@@ -42,10 +42,21 @@ QVariant desfaturarCteRomaneio(db::Connection& c, db::RoutineArgs& a)
     return {};
 }
 
-// gerar_nota_entrada_carta_frete(id_cte): the purchase side of the freight letter belongs to the
-// purchasing books, which this installation does not keep; nothing to write.
-QVariant gerarNotaEntradaCartaFrete(db::Connection&, db::RoutineArgs&)
+// gerar_nota_entrada_carta_frete(id_cte): each freight letter of the CT-e that has no entry note
+// yet gets one, from the subcontractor, numbered as the letter, in the CT-e's company. The items
+// and the books of the purchase are the purchasing side's, which this installation does not keep.
+QVariant gerarNotaEntradaCartaFrete(db::Connection& c, db::RoutineArgs& a)
 {
+    db::Query::run(c,
+                   QStringLiteral("INSERT INTO ZORVA_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_FORNECEDOR, "
+                                  "       CODIGO_EMPRESA, DATA_EMISSAO, USUARIO_CRIACAO, SEQUENCIAL_CARTA_FRETE) "
+                                  "SELECT ZORVA_MAT.SQ_NOTA_ENTRADA.NEXTVAL, F.NUMERO_CARTA_FRETE, C.SUBCONTRATADO_ID_ENTIDADE, "
+                                  "       C.CODIGO_EMPRESA, TRUNC(SYSDATE), USER, F.SEQUENCIAL_CARTA_FRETE "
+                                  "  FROM ZORVA_FIS.CTE_CARTA_FRETE F JOIN ZORVA_FIS.CTE C ON C.ID_CTE = F.ID_CTE "
+                                  " WHERE F.ID_CTE = :id_cte "
+                                  "   AND NOT EXISTS (SELECT 1 FROM ZORVA_MAT.NOTA_ENTRADA N "
+                                  "                    WHERE N.SEQUENCIAL_CARTA_FRETE = F.SEQUENCIAL_CARTA_FRETE)"),
+                   {{QStringLiteral("id_cte"), db::argument(a, 0)}});
     return {};
 }
 

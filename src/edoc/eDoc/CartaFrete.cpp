@@ -33,6 +33,28 @@ const char* const kSqlCartaFrete =
     "       CASE c.tomador_papel WHEN 0 THEN c.remetente_razao_social WHEN 1 THEN c.expedidor_razao_social\n"
     "            WHEN 2 THEN c.recebedor_razao_social WHEN 3 THEN c.destinatario_razao_social\n"
     "            ELSE c.tomador_razao_social END tomador_nome,\n"
+    "       CASE c.tomador_papel WHEN 0 THEN NVL(c.remetente_cnpj, c.remetente_cpf)\n"
+    "            WHEN 1 THEN NVL(c.expedidor_cnpj, c.expedidor_cpf) WHEN 2 THEN NVL(c.recebedor_cnpj, c.recebedor_cpf)\n"
+    "            WHEN 3 THEN NVL(c.destinatario_cnpj, c.destinatario_cpf)\n"
+    "            ELSE NVL(c.tomador_cnpj, c.tomador_cpf) END tomador_cnpj,\n"
+    "       CASE c.tomador_papel WHEN 0 THEN c.remetente_inscricao_estadual WHEN 1 THEN c.expedidor_inscricao_estadual\n"
+    "            WHEN 2 THEN c.recebedor_inscricao_estadual WHEN 3 THEN c.destinatario_inscri_estadual\n"
+    "            ELSE c.tomador_inscricao_estadual END tomador_inscricao_estadual,\n"
+    "       CASE c.tomador_papel\n"
+    "            WHEN 0 THEN c.remetente_logradouro || ', ' || c.remetente_numero || ' - ' || c.remetente_bairro || ' - '\n"
+    "                        || c.remetente_cidade || '/' || c.remetente_uf\n"
+    "            WHEN 1 THEN c.expedidor_endereco || ', ' || c.expedidor_numero || ' - ' || c.expedidor_bairro || ' - '\n"
+    "                        || c.expedidor_cidade || '/' || c.expedidor_uf\n"
+    "            WHEN 2 THEN c.recebedor_endereco || ', ' || c.recebedor_numero || ' - ' || c.recebedor_bairro || ' - '\n"
+    "                        || c.recebedor_cidade || '/' || c.recebedor_uf\n"
+    "            WHEN 3 THEN c.destinatario_logradouro || ', ' || c.destinatario_numero || ' - ' || c.destinatario_bairro\n"
+    "                        || ' - ' || c.destinatario_cidade || '/' || c.destinatario_uf\n"
+    "            ELSE c.tomador_logradouro || ', ' || c.tomador_numero || ' - ' || c.tomador_bairro || ' - '\n"
+    "                 || c.tomador_cidade || '/' || c.tomador_uf END tomador_endereco,\n"
+    "       e1.numero_placa veiculo1_placa, e1.marca veiculo1_marca, e1.cidade veiculo1_cidade, e1.uf veiculo1_uf,\n"
+    "       e2.numero_placa veiculo2_placa, e2.marca veiculo2_marca, e2.cidade veiculo2_cidade, e2.uf veiculo2_uf,\n"
+    "       e3.numero_placa veiculo3_placa, e3.marca veiculo3_marca, e3.cidade veiculo3_cidade, e3.uf veiculo3_uf,\n"
+    "       e4.numero_placa veiculo4_placa, e4.marca veiculo4_marca, e4.cidade veiculo4_cidade, e4.uf veiculo4_uf,\n"
     "       vp.registro_ciot, NVL(cf.total_subcontratacao, 0) total_subcontratacao,\n"
     "       NVL(vp.valor_inss_subcontratado, 0) valor_inss, NVL(vp.valor_sest_senat_subcontratado, 0) valor_sest_senat,\n"
     "       NVL(vp.valor_adiantamento_subcontratado, 0) valor_adiantamento,\n"
@@ -42,13 +64,19 @@ const char* const kSqlCartaFrete =
     "           - NVL(vp.valor_sest_senat_subcontratado, 0) - NVL(vp.valor_adiantamento_subcontratado, 0)\n"
     "           - NVL(vp.valor_pedagio_subcontratado, 0) - NVL(vp.valor_irrf_subcontratado, 0)\n"
     "           - NVL(vp.valor_seguro_subcontratado, 0) saldo,\n"
-    "       c.valor_total_carga, c.produto_predominante, USER usuario\n"
+    "       c.valor_total_carga, c.produto_predominante, ct.peso_kg, ct.cubagem_m3, ct.volumes,\n"
+    "       (SELECT MAX(f.nome) FROM ZORVA_RH.FUNCIONARIO f WHERE f.username = TRIM(USER)) funcionario_nome\n"
     "  FROM ZORVA_FIS.CTE c\n"
     "  JOIN ZORVA_FIS.CTE_CARTA_FRETE cf ON cf.id_cte = c.id_cte\n"
     "  LEFT JOIN ZORVA_FIS.CTE_VIAGEM_PEDIDO vp ON vp.id_cte_pedido = (SELECT MIN(x.id_cte_pedido)\n"
     "                                                                  FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO x\n"
     "                                                                 WHERE x.id_cte = c.id_cte)\n"
     "  LEFT JOIN ZORVA_FIS.CTE_VIAGEM v ON v.id_cte_viagem = c.id_cte_viagem\n"
+    "  LEFT JOIN ZORVA_FRO.EQUIPAMENTO e1 ON e1.codigo_equipamento = v.codigo_veiculo1\n"
+    "  LEFT JOIN ZORVA_FRO.EQUIPAMENTO e2 ON e2.codigo_equipamento = v.codigo_veiculo2\n"
+    "  LEFT JOIN ZORVA_FRO.EQUIPAMENTO e3 ON e3.codigo_equipamento = v.codigo_veiculo3\n"
+    "  LEFT JOIN ZORVA_FRO.EQUIPAMENTO e4 ON e4.codigo_equipamento = v.codigo_veiculo4\n"
+    "  LEFT JOIN ZORVA_FIS.V_CTE_CARGA_TOTAL ct ON ct.id_cte = c.id_cte\n"
     "  LEFT JOIN ZORVA_VEN.ENTIDADE s ON s.id_entidade = c.subcontratado_id_entidade\n"
     "  LEFT JOIN ZORVA_FIS.CTE_MOTORISTA m ON m.id_cte_motorista = (SELECT MIN(y.id_cte_motorista)\n"
     "                                                                FROM ZORVA_FIS.CTE_MOTORISTA y\n"
@@ -57,6 +85,13 @@ const char* const kSqlCartaFrete =
     "   AND c.id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = :chave)\n"
     "   AND NVL(v.subcontratado_frota_propria, 0) = 0\n"
     " ORDER BY c.numero_documento, c.id_cte";
+
+// The documents a CT-e carries: the number, or the NF-e's number inside its key.
+const char* const kSqlDocumentosTransportados =
+    "SELECT NVL(SUBSTR(d.nfe_chave_acesso, 26, 9), d.numero) numero\n"
+    "  FROM ZORVA_FIS.CTE_DOCUMENTO d\n"
+    " WHERE d.id_cte = :id_cte\n"
+    " ORDER BY d.id_cte_documento";
 
 const char* const kSqlImpressaoCartaFrete =
     "SELECT id_cte_carta_frete_emissao, id_cte_carta_frete, usuario, data\n"
@@ -137,29 +172,58 @@ void montarVia(report::Band& banda, int via, double topo)
     rotulo(banda, {}, QStringLiteral("Nº"), 140, topo + 16, 8, 8, true);
     campo(banda, QStringLiteral("ppNumero") + n, "NUMERO_CARTA_FRETE_IMPRESSO", 148, topo + 16, 49, 9).font.bold = true;
     rotulo(banda, QStringLiteral("ppCabMotorista") + n, QStringLiteral("MOTORISTA"), 0, topo + 22, 30, 6, true);
-    campo(banda, {}, "MOTORISTA_NOME", 0, topo + 25, 90);
-    campo(banda, {}, "MOTORISTA_CPF", 92, topo + 25, 35);
-    rotulo(banda, {}, QStringLiteral("CONTRATADO"), 0, topo + 30, 30, 6, true);
-    campo(banda, {}, "SUBCONTRATADO_NOME", 0, topo + 33, 90);
-    campo(banda, {}, "SUBCONTRATADO_CNPJ", 92, topo + 33, 35);
-    rotulo(banda, {}, QStringLiteral("TOMADOR"), 130, topo + 30, 30, 6, true);
-    campo(banda, {}, "TOMADOR_NOME", 130, topo + 33, 67);
+    campo(banda, {}, "MOTORISTA_NOME", 0, topo + 25, 60);
+    campo(banda, {}, "MOTORISTA_CPF", 62, topo + 25, 35);
+    rotulo(banda, {}, QStringLiteral("CONTRATADO"), 0, topo + 29, 30, 6, true);
+    campo(banda, {}, "SUBCONTRATADO_NOME", 0, topo + 32, 60);
+    campo(banda, {}, "SUBCONTRATADO_CNPJ", 62, topo + 32, 35);
+    rotulo(banda, {}, QStringLiteral("TOMADOR"), 100, topo + 22, 30, 6, true);
+    campo(banda, {}, "TOMADOR_NOME", 100, topo + 25, 97);
+    rotulo(banda, {}, QStringLiteral("CNPJ/CPF:"), 100, topo + 28.5, 14);
+    campo(banda, {}, "TOMADOR_CNPJ", 114, topo + 28.5, 35);
+    rotulo(banda, {}, QStringLiteral("I.E.:"), 150, topo + 28.5, 8);
+    campo(banda, {}, "TOMADOR_INSCRICAO_ESTADUAL", 158, topo + 28.5, 39);
+    campo(banda, {}, "TOMADOR_ENDERECO", 100, topo + 32, 97);
+    // The trip's vehicles, one a line: plate, make, city and state.
+    rotulo(banda, {}, QStringLiteral("VEÍCULOS"), 0, topo + 36, 30, 6, true);
+    for (int v = 1; v <= 4; ++v) {
+        const double y = topo + 35.5 + v * 3.5;
+        const QByteArray veiculo = "VEICULO" + QByteArray::number(v) + '_';
+        campo(banda, {}, (veiculo + "PLACA").constData(), 0, y, 16);
+        campo(banda, {}, (veiculo + "MARCA").constData(), 17, y, 30);
+        campo(banda, {}, (veiculo + "CIDADE").constData(), 48, y, 38);
+        campo(banda, {}, (veiculo + "UF").constData(), 87, y, 8);
+    }
+    rotulo(banda, {}, QStringLiteral("CARGA"), 100, topo + 36, 30, 6, true);
+    const char* carga[][3] = {{"PRODUTO", "PRODUTO_PREDOMINANTE", ""},
+                              {"VALOR", "VALOR_TOTAL_CARGA", "#,0.00"},
+                              {"PESO (KG)", "PESO_KG", "#,0.0000"},
+                              {"VOLUMES", "VOLUMES", "#,0.0000"},
+                              {"CUBAGEM (M3)", "CUBAGEM_M3", "#,0.0000"}};
+    for (int i = 0; i < 5; ++i) {
+        const double y = topo + 39 + (i < 3 ? i : i - 2) * 3.5;
+        const double x = i < 3 ? 100 : 150;
+        rotulo(banda, {}, QString::fromUtf8(carga[i][0]), x, y, 18, 6);
+        campo(banda, {}, carga[i][1], x + 18, y, i < 3 ? 32 : 29, 7, QString::fromLatin1(carga[i][2]));
+    }
+    rotulo(banda, {}, QStringLiteral("DOCUMENTOS"), 0, topo + 54, 30, 6, true);
+    campo(banda, {}, "DOCUMENTOS", 0, topo + 57, 197);
     const char* valores[][2] = {{"FRETE", "TOTAL_SUBCONTRATACAO"}, {"INSS", "VALOR_INSS"},       {"SEST/SENAT", "VALOR_SEST_SENAT"},
                                 {"ADIANTAMENTO", "VALOR_ADIANTAMENTO"}, {"PEDÁGIO", "VALOR_PEDAGIO"}, {"IRRF", "VALOR_IRRF"},
                                 {"SEGURO", "VALOR_SEGURO"},        {"SALDO", "SALDO"}};
     for (int i = 0; i < 8; ++i) {
-        rotulo(banda, {}, QString::fromUtf8(valores[i][0]), i * 24.5, topo + 39, 24, 6, true);
-        campo(banda, {}, valores[i][1], i * 24.5, topo + 42, 24, 8, QStringLiteral("#,0.00"));
+        rotulo(banda, {}, QString::fromUtf8(valores[i][0]), i * 24.5, topo + 61, 24, 6, true);
+        campo(banda, {}, valores[i][1], i * 24.5, topo + 64, 24, 8, QStringLiteral("#,0.00"));
     }
     MemoItem& memo = banda.add<MemoItem>(QStringLiteral("ppMemo") + n);
-    memo.setGeometry(0, topo + 48, 120, 14);
+    memo.setGeometry(0, topo + 69, 120, 12);
     memo.stretch = false;
     memo.font.size = 7;
     memo.font.bold = true;
-    rotulo(banda, QStringLiteral("pplblSemValor") + n, QStringLiteral("RASCUNHO - SEM VALOR"), 125, topo + 50, 72, 12, true)
+    rotulo(banda, QStringLiteral("pplblSemValor") + n, QStringLiteral("RASCUNHO - SEM VALOR"), 125, topo + 70, 72, 12, true)
         .color = Qt::gray;
-    rotulo(banda, {}, QStringLiteral("Emitido por:"), 0, topo + 64, 20, 6);
-    campo(banda, {}, "USUARIO", 20, topo + 64, 40, 6);
+    rotulo(banda, {}, QStringLiteral("Emitido por:"), 0, topo + 83, 20, 6);
+    campo(banda, {}, "FUNCIONARIO_NOME", 20, topo + 83, 80, 6);
     auto& corte = banda.add<report::LineItem>();
     corte.setGeometry(0, topo + 90, 197, 1);
     corte.style = report::LineStyle::Dash;
@@ -183,6 +247,21 @@ bool registrarImpressoes(TF_eDoc& tela, db::Dataset& cartas)
     }
 }
 
+// DOCUMENTOS: the numbers of the documents the letter's CT-e carries, joined by commas.
+void adicionarDocumentosTransportados(db::Dataset& cartas)
+{
+    cartas.AddField(QStringLiteral("DOCUMENTOS"), db::FieldType::String, 4000, db::FieldKind::Calculated);
+    cartas.OnCalcFields = [](db::Dataset& q) {
+        db::Query documentos(BaseDados(), QString::fromUtf8(kSqlDocumentosTransportados));
+        documentos.bind(QStringLiteral("id_cte"), qint64(q.FieldByName(QStringLiteral("ID_CTE")).AsFloat()));
+        documentos.exec();
+        QStringList numeros;
+        while (documentos.next())
+            numeros << documentos.value(0).toString();
+        q.FieldByName(QStringLiteral("DOCUMENTOS")).SetAsString(numeros.join(QStringLiteral(", ")));
+    };
+}
+
 void marcasRascunho(report::Report& relatorio, bool visiveis)
 {
     for (int via = 1; via <= 3; ++via)
@@ -197,6 +276,8 @@ void TF_eDoc::criarCartaFrete()
     Q_CartaFrete->ParamByName(QStringLiteral("chave")).SetAsInteger(6);
     Q_CartaFreteImpressa = CriaConsultaTela(this, QStringLiteral("Q_CartaFreteImpressa"), QString::fromUtf8(kSqlCartaFrete));
     Q_CartaFreteImpressa->ParamByName(QStringLiteral("chave")).SetAsInteger(5);
+    for (db::Dataset* cartas : {Q_CartaFrete, Q_CartaFreteImpressa})
+        adicionarDocumentosTransportados(*cartas);
     qryImpressaocartaFrete =
         CriaConsultaTela(this, QStringLiteral("qryImpressaocartaFrete"), QString::fromUtf8(kSqlImpressaoCartaFrete));
     Q_CTE_Viagem_Abastecimento =
@@ -555,8 +636,10 @@ bool TF_eDoc::validarObservacoesCTe(db::Dataset& selecao)
         ui::MessageDlg(QStringLiteral("Selecione um conhecimento para prosseguir!"), ui::mtWarning, ui::mbOK);
         return false;
     }
+    // A CT-e without a state is in typing, as the console lists it.
     for (selecao.First(); !selecao.Eof(); selecao.Next())
-        if (selecao.FieldByName(QStringLiteral("situacao")).AsString() != QLatin1String("D")) {
+        if (!selecao.FieldByName(QStringLiteral("situacao")).AsString().isEmpty()
+            && selecao.FieldByName(QStringLiteral("situacao")).AsString() != QLatin1String("D")) {
             ui::MessageDlg(QStringLiteral("Somente é permitido alterar observações de conhecimento de transporte em digitaçao!"),
                            ui::mtWarning, ui::mbOK);
             return false;

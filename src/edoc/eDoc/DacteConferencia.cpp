@@ -42,10 +42,29 @@ const char* const kSqlDacteConferencia =
     "            ELSE NVL(c.tomador_cnpj, c.tomador_cpf) END tomador_cnpj,\n"
     "       c.produto_predominante, c.valor_total_carga, c.valor_prestacao_servico_total valor_prest_servico_total,\n"
     "       c.valor_prestacao_serv_receber, c.icms_cst, c.icms_base_calculo, c.icms_aliquota, c.icms_aliquota_reducao,\n"
-    "       c.icms_valor, c.ctesub_valor_documento, c.observacoes_gerais, m.nome motorista_nome, m.cpf motorista_cpf\n"
+    "       c.icms_valor, c.ctesub_valor_documento, c.observacoes_gerais, m.nome motorista_nome, m.cpf motorista_cpf,\n"
+    "       NVL2(st.descricao, c.icms_cst || ' - ' || st.descricao, c.icms_cst) icms_situacao,\n"
+    "       ct.peso_kg, ct.cubagem_m3, ct.volumes,\n"
+    "       REPLACE(TO_CHAR(g.quantidade, 'FM999999999990.0000'), '.', ',') quantidade_carga, g.tipo_medida medida_carga,\n"
+    "       s.nome_seguradora seguradora,\n"
+    "       DECODE(s.responsavel_seguro, 0, 'Remetente', 1, 'Expedidor', 2, 'Recebedor', 3, 'Destinatário',\n"
+    "              4, 'Emitente do CT-e', 5, 'Tomador de Serviço') responsavel_seguro,\n"
+    "       s.numero_apolice, s.numero_averbacao,\n"
+    "       vp.cnpj_fornecedor pedagio_cnpj_fornecedor, vp.numero_comprovante pedagio_comprovante,\n"
+    "       vp.cnpj_pagamento pedagio_cnpj_pagamento, vp.valor_vale_pedagio pedagio_valor\n"
     "  FROM ZORVA_FIS.CTE c\n"
     "  JOIN ZORVA_FIS.CTE_MOTORISTA m ON m.id_cte_motorista = (SELECT MIN(x.id_cte_motorista)\n"
     "                                                           FROM ZORVA_FIS.CTE_MOTORISTA x WHERE x.id_cte = c.id_cte)\n"
+    // Each CT-e shows its own insurance, cargo measure and toll voucher: the first row of each.
+    "  LEFT JOIN ZORVA_FIS.CTE_SEGURO s ON s.id_cte_seguro = (SELECT MIN(x.id_cte_seguro) FROM ZORVA_FIS.CTE_SEGURO x\n"
+    "                                                        WHERE x.id_cte = c.id_cte) AND c.tipo_cte IN (0, 3)\n"
+    "  LEFT JOIN ZORVA_FIS.CTE_CARGA g ON g.id_cte_carga = (SELECT MIN(x.id_cte_carga) FROM ZORVA_FIS.CTE_CARGA x\n"
+    "                                                      WHERE x.id_cte = c.id_cte) AND c.tipo_cte IN (0, 3)\n"
+    "  LEFT JOIN ZORVA_FIS.CTE_VALE_PEDAGIO vp ON vp.id_cte_vale_pedagio = (SELECT MIN(x.id_cte_vale_pedagio)\n"
+    "                                                                        FROM ZORVA_FIS.CTE_VALE_PEDAGIO x\n"
+    "                                                                       WHERE x.id_cte = c.id_cte)\n"
+    "  LEFT JOIN ZORVA_FIS.V_CTE_CARGA_TOTAL ct ON ct.id_cte = c.id_cte\n"
+    "  LEFT JOIN ZORVA_FIS.SITUACAO_TRIBUTARIA st ON st.codigo_situacao_tributaria = c.icms_cst\n"
     "  LEFT JOIN ZORVA_MAT.NATUREZA_OPERACAO n ON n.codigo_natureza_operacao = c.cfop\n"
     "  LEFT JOIN ZORVA_FIN.CIDADE ci ON ci.id_cidade = c.id_cidade_inicio_prestacao\n"
     "  LEFT JOIN ZORVA_FIN.CIDADE cf ON cf.id_cidade = c.id_cidade_fim_prestacao\n"
@@ -131,7 +150,7 @@ void montarRelatorio(report::Report& r, bool manual)
     report::Group& grupo = r.addGroup(QStringLiteral("ppHeaderBand1"), QStringLiteral("ID_CTE"));
     report::Band& cab = grupo.header;
     cab.name = QStringLiteral("ppHeaderBand1");
-    cab.height = 108;
+    cab.height = 132;
     report::ImageItem& logo = cab.add<report::ImageItem>(QStringLiteral("ppImageLogo"));
     logo.setGeometry(0, 0, 30, 18);
     logo.fit = report::ImageFit::Proportional;
@@ -195,12 +214,25 @@ void montarRelatorio(report::Report& r, bool manual)
     quadro(cab, "VALOR TOTAL DA MERCADORIA", "VALOR_TOTAL_CARGA", 95, 90, 45);
     quadro(cab, "VALOR TOTAL DO SERVIÇO", "VALOR_PREST_SERVICO_TOTAL", 140, 90, 30);
     quadro(cab, "VALOR A RECEBER", "VALOR_PRESTACAO_SERV_RECEBER", 170, 90, 27);
-    quadro(cab, "SITUAÇÃO TRIBUTÁRIA", "ICMS_CST", 0, 98, 30);
-    quadro(cab, "BASE DE CÁLCULO", "ICMS_BASE_CALCULO", 30, 98, 30);
-    quadro(cab, "ALÍQ ICMS", "ICMS_ALIQUOTA", 60, 98, 25);
-    quadro(cab, "VALOR ICMS", "ICMS_VALOR", 85, 98, 30);
-    quadro(cab, "% RED. BC CALC.", "ICMS_ALIQUOTA_REDUCAO", 115, 98, 30);
-    quadro(cab, "ICMS ST", "CTESUB_VALOR_DOCUMENTO", 145, 98, 30);
+    quadro(cab, "PESO BRUTO (KG)", "PESO_KG", 0, 98, 30);
+    quadro(cab, "CUBAGEM (M3)", "CUBAGEM_M3", 30, 98, 30);
+    quadro(cab, "QTDE (VOL)", "VOLUMES", 60, 98, 25);
+    quadro(cab, "QUANTIDADE", "QUANTIDADE_CARGA", 85, 98, 35);
+    quadro(cab, "UNIDADE DE MEDIDA", "MEDIDA_CARGA", 120, 98, 40);
+    quadro(cab, "SEGURADORA", "SEGURADORA", 0, 106, 70);
+    quadro(cab, "RESPONSÁVEL", "RESPONSAVEL_SEGURO", 70, 106, 40);
+    quadro(cab, "NÚMERO DA APÓLICE", "NUMERO_APOLICE", 110, 106, 40);
+    quadro(cab, "NÚMERO DA AVERBAÇÃO", "NUMERO_AVERBACAO", 150, 106, 47);
+    quadro(cab, "VALE-PEDÁGIO: CNPJ FORNECEDOR", "PEDAGIO_CNPJ_FORNECEDOR", 0, 114, 50);
+    quadro(cab, "NÚMERO DO COMPROVANTE", "PEDAGIO_COMPROVANTE", 50, 114, 45);
+    quadro(cab, "CNPJ RESPONSÁVEL", "PEDAGIO_CNPJ_PAGAMENTO", 95, 114, 50);
+    quadro(cab, "VALOR DO VALE-PEDÁGIO", "PEDAGIO_VALOR", 145, 114, 40);
+    quadro(cab, "SITUAÇÃO TRIBUTÁRIA", "ICMS_SITUACAO", 0, 122, 60);
+    quadro(cab, "BASE DE CÁLCULO", "ICMS_BASE_CALCULO", 60, 122, 27);
+    quadro(cab, "ALÍQ ICMS", "ICMS_ALIQUOTA", 87, 122, 20);
+    quadro(cab, "VALOR ICMS", "ICMS_VALOR", 107, 122, 27);
+    quadro(cab, "% RED. BC CALC.", "ICMS_ALIQUOTA_REDUCAO", 134, 122, 30);
+    quadro(cab, "ICMS ST", "CTESUB_VALOR_DOCUMENTO", 164, 122, 33);
     cab.beforePrint = [](report::Band&) {};
 
     // The vehicles and the driver of the CT-e.
@@ -291,9 +323,12 @@ void TF_eDoc::abrirDacteConferencia(int manual)
 void TF_eDoc::Q_DacteConferenciaAfterOpen(db::Dataset& q)
 {
     for (const char* nome : {"ICMS_BASE_CALCULO", "ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR", "VALOR_TOTAL_CARGA",
-                             "CTESUB_VALOR_DOCUMENTO", "VALOR_PRESTACAO_SERV_RECEBER", "VALOR_PREST_SERVICO_TOTAL"})
+                             "CTESUB_VALOR_DOCUMENTO", "VALOR_PRESTACAO_SERV_RECEBER", "VALOR_PREST_SERVICO_TOTAL", "PEDAGIO_VALOR"})
         if (db::Field* f = q.FindField(QString::fromLatin1(nome)))
             f->SetDisplayFormat(QStringLiteral("#,0.00"));
+    for (const char* nome : {"PESO_KG", "CUBAGEM_M3", "VOLUMES"})
+        if (db::Field* f = q.FindField(QString::fromLatin1(nome)))
+            f->SetDisplayFormat(QStringLiteral("#,0.0000"));
 }
 
 namespace {

@@ -6,5 +6,10 @@ CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     -- 1: the trip is made by a subcontracted carrier.
     SUBCONTRATACAO NUMBER(1),
     -- 1: the trip runs on the carrier's own fleet (no freight letter).
-    SUBCONTRATADO_FROTA_PROPRIA NUMBER(1)
+    SUBCONTRATADO_FROTA_PROPRIA NUMBER(1),
+    -- The trip's vehicles (ZORVA_FRO.EQUIPAMENTO): the tractor unit and up to three trailers.
+    CODIGO_VEICULO1 NUMBER(10),
+    CODIGO_VEICULO2 NUMBER(10),
+    CODIGO_VEICULO3 NUMBER(10),
+    CODIGO_VEICULO4 NUMBER(10)
 );

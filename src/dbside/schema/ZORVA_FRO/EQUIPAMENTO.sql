@@ -17,5 +17,7 @@ CREATE TABLE ZORVA_FRO.EQUIPAMENTO (
     CONDICAO_EQUIPAMENTO  VARCHAR2(1),
     CODIGO_PROPRIETARIO   NUMBER(10),
     RNTRC                 VARCHAR2(8),
-    ATIVO_INATIVO         VARCHAR2(1)
+    ATIVO_INATIVO         VARCHAR2(1),
+    -- The city where the vehicle is licensed (its state is UF).
+    CIDADE                VARCHAR2(60)
 );
