@@ -68,11 +68,6 @@ private:
     QWidget* dono_;
 };
 
-class CertificadoIndisponivel : public ServicoCertificado {
-public:
-    void imprimirCertificado(double) override { naoDisponivel(); }
-};
-
 QMap<QString, RotinasImpressao::Rotina>& rotinas()
 {
     static QMap<QString, RotinasImpressao::Rotina> mapa;
@@ -95,11 +90,6 @@ std::unique_ptr<ServicoLogistica> ServicoLogistica::Indisponivel(QWidget*)
 std::unique_ptr<ServicoModelosDocumento> ServicoModelosDocumento::Indisponivel(QWidget* dono)
 {
     return std::make_unique<ModelosDocumento>(dono);
-}
-
-std::unique_ptr<ServicoCertificado> ServicoCertificado::Indisponivel(QWidget*)
-{
-    return std::make_unique<CertificadoIndisponivel>();
 }
 
 void RotinasImpressao::registra(const QString& nome, Rotina rotina)

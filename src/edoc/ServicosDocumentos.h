@@ -1,7 +1,7 @@
 #pragma once
 // Services of other subsystems that the manager screen hands its documents to: the boleto
 // generator and the boleto-registration client, the trip-monitoring and traceability clients,
-// the document-model print run, the companion-documents and certificate dialogs. Each one
+// the document-model print run and the companion-documents dialog. Each one
 // registers itself when its library loads (ServicoTela); until then the stand-in tells the user
 // "Não disponível nesta versão." and does nothing else.
 //
@@ -73,15 +73,6 @@ public:
     virtual void ImprimeDocumentoSemTela(double idModelo, const QMap<QString, QString>& parametros) = 0;
 
     static std::unique_ptr<ServicoModelosDocumento> Indisponivel(QWidget* dono);
-};
-
-// The sanitary certificate and transit guide dialog of one invoice.
-class ServicoCertificado {
-public:
-    virtual ~ServicoCertificado() = default;
-    virtual void imprimirCertificado(double idNotaFiscal) = 0;
-
-    static std::unique_ptr<ServicoCertificado> Indisponivel(QWidget* dono);
 };
 
 // Customer print routines by name (names compared in upper case).

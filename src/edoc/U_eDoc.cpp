@@ -49,6 +49,7 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaPaginaNFSe();
     criaImpressaoFormulario();
     criaComprovantes();
+    criaDocumentos();
     FormCreate(this);
 }
 

@@ -599,9 +599,27 @@ public:
     db::Dataset* Q_SolicitaPlugBoleto = nullptr;
     QString sql_impressao_duplicata;
     QString FSQLPlugBoleto;
+    db::Dataset* Q_Documentos_Financeiros = nullptr;
+    db::Dataset* Q_VerificaVovuvoru = nullptr;
+    db::Dataset* Q_Impressao_Duplicata = nullptr;
+    db::Dataset* Q_Impressao_Duplicata_MetodoC = nullptr;
+    db::Dataset* Q_DuplicataSemTitulo = nullptr;
+    db::Dataset* Q_Duplicata_Vovuvoru = nullptr;
+    db::Dataset* QVoucher = nullptr;
+    db::Dataset* Q_Relatorio = nullptr;
+    std::shared_ptr<report::Report> ppVoucher;
+    std::shared_ptr<report::Report> ppRelatorio;
+    // The queries and reports of the documents, and the paper panel's "Documentos".
+    void criaDocumentos();
     void btnDocumentosClick(QObject* Sender);
-    // The invoice pages' papers: duplicates by the imprime_duplicata setting, then boletos.
+    // The invoice pages' papers: duplicates by the imprime_duplicata setting, boletos, return
+    // vouchers and the pending delivery stubs.
     void imprimirDocumentosFinanceiros();
+    // Key 7 from the invoices, Q_Documentos_Financeiros reopened on them.
+    void abrirDocumentosFinanceiros(db::Dataset& notas, bool somenteAutorizadas);
+    // QVoucher with ppVoucher, Q_Relatorio with ppRelatorio (eDoc/RelatoriosDocumentos.cpp).
+    void criaRelatoriosDocumentos();
+    void ppVoucherBeforePrint(report::Report& relatorio);
     QString buscarTipoRemessa();
     void atualizarNotasPlugBoleto();
     void restaurarSQLPlugBoleto();
@@ -612,8 +630,8 @@ public:
     void gerarBoletosLocais(db::Dataset& lista, int operacao);
     bool verificarHomologacaoBoletos();
     void BtnCertificadosClick(QObject* Sender);
-    // The duplicate SQL by line of business and the loading list's representatives.
-    QString escolherSqlDuplicata(const QString& ramo, int vovuvoru, const QString& distribuir, int representantesTipo3) const;
+    // The duplicate query by line of business and the loading list's representatives.
+    db::Dataset* escolherSqlDuplicata(const QString& ramo, int vovuvoru, const QString& distribuir, int representantesTipo3) const;
 
     // ---- Trip monitoring, traceability, commitment term (eDoc/Monitoramento.cpp) ----
     db::Dataset* Q_RomaneioEnvioXMLMonitoramento = nullptr;

@@ -4,6 +4,7 @@
 // with the duplicates, the return vouchers and the pending delivery stubs; on the CT-e page the
 // companion documents of the CT-es. Also the "Certificados" button.
 #include "edoc/ServicosDocumentos.h"
+#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "edoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
+#include "shell/U_Preview.h"
 
 #include <algorithm>
 
@@ -30,18 +32,108 @@ const char* const kSqlParametrosPlugBoleto =
     " ORDER BY t.sequencial_titulo_receber";
 
 // The outgoing notes of the invoices of key 7, newest first; a note whose charge species (the
-// order's, else the note's) is of type "CA" is printed as a duplicate.
+// order's, else the note's) is of type "CA" is printed as a duplicate. vovuvoru counts the orders
+// of the note's loading list that a customer represents itself on, with a commission of
+// composition "R".
 const char* const kSqlDocumentosFinanceiros =
-    "SELECT nf.codigo_empresa, 0 vovuvoru,\n"
+    "SELECT nf.codigo_empresa,\n"
+    "       (SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO o\n"
+    "          JOIN ZORVA_FIN.ESPECIE_COMISSAO c ON c.sequencial_especie_comissao = o.sequencial_especie_comissao\n"
+    "         WHERE o.sequencial_romaneio = n.sequencial_romaneio AND o.id_entidade_representante = o.id_entidade_cliente\n"
+    "           AND c.composicao = 'R') vovuvoru,\n"
     "       CASE WHEN NVL(ep.tipo, ec.tipo) = 'CA' THEN 'S' ELSE 'N' END duplicata,\n"
-    "       n.sequencial_nota sequencial_nota_saida, n.sequencial_romaneio, '' distribuir\n"
+    "       n.sequencial_nota sequencial_nota_saida, n.sequencial_romaneio, r.distribuir\n"
     "  FROM ZORVA_MAT.NOTA_SAIDA n\n"
     "  JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = n.id_nota_fiscal\n"
+    "  LEFT JOIN ZORVA_VEN.ROMANEIO r ON r.sequencial_romaneio = n.sequencial_romaneio\n"
     "  LEFT JOIN ZORVA_VEN.PEDIDO p ON p.numero_pedido = n.numero_pedido\n"
     "  LEFT JOIN ZORVA_FIN.ESPECIE_COBRANCA ep ON ep.codigo_especie = p.especie_cobranca\n"
     "  LEFT JOIN ZORVA_FIN.ESPECIE_COBRANCA ec ON ec.codigo_especie = n.especie_cobranca\n"
     " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 7)\n"
     " ORDER BY n.sequencial_nota DESC";
+
+// Orders of the loading list whose representative has commission type 3.
+const char* const kSqlVerificaVovuvoru =
+    "SELECT COUNT(*) QTDE FROM ZORVA_VEN.PEDIDO o\n"
+    "  JOIN ZORVA_VEN.ENTIDADE e ON e.id_entidade = o.id_entidade_representante\n"
+    " WHERE o.sequencial_romaneio = :sequencial_romaneio AND e.tipo_comissao = 3";
+
+// The duplicates of the outgoing notes of key 8, for the customer print routines: one row per
+// duplicate with the note, its customer and the title (number, due date, value).
+const char* const kColunasDuplicata =
+    "SELECT ns.sequencial_nota sequencial_nota_saida, nf.numero_documento, nf.serie, nf.data_emissao, nf.codigo_empresa,\n"
+    "       nf.nome_dest, nf.cnpj_cpf_dest, nf.logradouro_dest || ', ' || nf.numero_dest endereco_dest,\n"
+    "       nf.municipio_dest || ' - ' || nf.uf_dest cidade_dest,\n";
+
+const char* const kOrigemDuplicata =
+    "  FROM ZORVA_MAT.NOTA_SAIDA ns\n"
+    "  JOIN ZORVA_NFE.NOTA_FISCAL nf ON nf.id_nota_fiscal = ns.id_nota_fiscal\n";
+
+const char* const kNotasDuplicata = " WHERE ns.sequencial_nota IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 8)\n";
+
+// One duplicate query: the note's columns, the duplicate's, and how the titles join the note.
+QString sqlDuplicata(const char* duplicata, const char* juncao, const char* ordem)
+{
+    return QString::fromUtf8(kColunasDuplicata) + QString::fromUtf8(duplicata) + QString::fromUtf8(kOrigemDuplicata)
+           + QString::fromUtf8(juncao) + QString::fromUtf8(kNotasDuplicata) + QStringLiteral(" ORDER BY ") + QString::fromUtf8(ordem);
+}
+
+const char* const kTitulo = "       t.numero_titulo, t.data_vencimento, t.valor\n";
+const char* const kOrdemTitulos = "nf.numero_documento, t.data_vencimento, t.numero_titulo";
+
+// The titles of each note.
+QString sqlImpressaoDuplicata()
+{
+    return sqlDuplicata(kTitulo,
+                        "  JOIN ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER rt ON rt.sequencial_nota = ns.sequencial_nota\n"
+                        "  JOIN ZORVA_FIN.TITULO_RECEBER t ON t.sequencial_titulo_receber = rt.sequencial_titulo_receber\n",
+                        kOrdemTitulos);
+}
+
+// Billing by method C raises the titles on the order before the invoice: the titles of the
+// note's order.
+QString sqlDuplicataMetodoC()
+{
+    return sqlDuplicata(kTitulo,
+                        "  JOIN ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER rt ON rt.numero_pedido = ns.numero_pedido\n"
+                        "  JOIN ZORVA_FIN.TITULO_RECEBER t ON t.sequencial_titulo_receber = rt.sequencial_titulo_receber\n",
+                        kOrdemTitulos);
+}
+
+// Without titles: the note itself is the duplicate, due on its issue.
+QString sqlDuplicataSemTitulo()
+{
+    return sqlDuplicata("       TO_CHAR(nf.numero_documento) numero_titulo, nf.data_emissao data_vencimento, nf.valor_total valor\n", "",
+                        "nf.numero_documento");
+}
+
+// The titles of the note or of its order, with the order's representative.
+QString sqlDuplicataVovuvoru()
+{
+    return sqlDuplicata("       t.numero_titulo, t.data_vencimento, t.valor, rep.nome representante\n",
+                        "  JOIN ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER rt\n"
+                        "    ON rt.sequencial_nota = ns.sequencial_nota OR (rt.sequencial_nota IS NULL AND rt.numero_pedido = ns.numero_pedido)\n"
+                        "  JOIN ZORVA_FIN.TITULO_RECEBER t ON t.sequencial_titulo_receber = rt.sequencial_titulo_receber\n"
+                        "  LEFT JOIN ZORVA_VEN.PEDIDO p ON p.numero_pedido = ns.numero_pedido\n"
+                        "  LEFT JOIN ZORVA_VEN.ENTIDADE rep ON rep.id_entidade = p.id_entidade_representante\n",
+                        kOrdemTitulos);
+}
+
+// The receivable titles of the outgoing notes of the invoices of key 7, one row per charge
+// species, account (the correspondent account, else the title's, else the bank's default) and
+// supplier authorisation, with the account's number and check digit.
+const char* const kSqlHomologacaoBoletos =
+    "SELECT t.codigo_especie_cobranca, NVL(t.seq_conta_correspondente, NVL(t.sequencial_conta_corrente, b.seq_conta_corrente_default)) conta,\n"
+    "       t.supplier_codigo_autorizacao, cc.numero_conta || '-' || cc.digito numero_conta\n"
+    "  FROM ZORVA_FIN.TITULO_RECEBER t\n"
+    "  JOIN ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER r ON r.sequencial_titulo_receber = t.sequencial_titulo_receber\n"
+    "  JOIN ZORVA_MAT.NOTA_SAIDA n ON n.sequencial_nota = r.sequencial_nota\n"
+    "  LEFT JOIN ZORVA_FIN.BANCO b ON b.codigo_banco = t.codigo_banco\n"
+    "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE cc\n"
+    "    ON cc.sequencial_conta_corrente = NVL(t.seq_conta_correspondente, NVL(t.sequencial_conta_corrente, b.seq_conta_corrente_default))\n"
+    " WHERE n.id_nota_fiscal IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 7)\n"
+    " GROUP BY t.codigo_especie_cobranca, NVL(t.seq_conta_correspondente, NVL(t.sequencial_conta_corrente, b.seq_conta_corrente_default)),\n"
+    "          t.supplier_codigo_autorizacao, cc.numero_conta, cc.digito";
 
 // Customer duplicate prints the setting may name.
 const char* const kRotinasDuplicata[] = {"EX_EDOC_IMPRESSAO_DUPLICATA_MOLDARIVEN", "EX_EDOC_IMPRESSAO_DUPLICATA_TORVALINE",
@@ -54,13 +146,27 @@ const char* const kSqlSolicitaPlugBoleto =
 
 } // namespace
 
-QString TF_eDoc::escolherSqlDuplicata(const QString& ramo, int vovuvoru, const QString& distribuir, int representantesTipo3) const
+void TF_eDoc::criaDocumentos()
+{
+    Q_Documentos_Financeiros =
+        CriaConsultaTela(this, QStringLiteral("Q_Documentos_Financeiros"), QString::fromUtf8(kSqlDocumentosFinanceiros));
+    Q_VerificaVovuvoru = CriaConsultaTela(this, QStringLiteral("Q_VerificaVovuvoru"), QString::fromUtf8(kSqlVerificaVovuvoru));
+    Q_Impressao_Duplicata = CriaConsultaTela(this, QStringLiteral("Q_Impressao_Duplicata"), sqlImpressaoDuplicata());
+    Q_Impressao_Duplicata_MetodoC = CriaConsultaTela(this, QStringLiteral("Q_Impressao_Duplicata_MetodoC"), sqlDuplicataMetodoC());
+    Q_DuplicataSemTitulo = CriaConsultaTela(this, QStringLiteral("Q_DuplicataSemTitulo"), sqlDuplicataSemTitulo());
+    Q_Duplicata_Vovuvoru = CriaConsultaTela(this, QStringLiteral("Q_Duplicata_Vovuvoru"), sqlDuplicataVovuvoru());
+    criaRelatoriosDocumentos();
+    // The paper panel's button does what the toolbar's does.
+    btnDocumentosPy->OnClick = ui::handler(this, &TF_eDoc::btnDocumentosClick);
+}
+
+db::Dataset* TF_eDoc::escolherSqlDuplicata(const QString& ramo, int vovuvoru, const QString& distribuir, int representantesTipo3) const
 {
     if (ramo != QLatin1String("FRIG") && ramo != QLatin1String("SOAP"))
-        return QStringLiteral("Q_Impressao_Duplicata");
+        return Q_Impressao_Duplicata;
     if (vovuvoru > 0 || distribuir == QLatin1String("C"))
-        return QStringLiteral("Q_Duplicata_Vovuvoru");
-    return representantesTipo3 > 0 ? QStringLiteral("Q_DuplicataSemTitulo") : QStringLiteral("Q_Impressao_Duplicata_MetodoC");
+        return Q_Duplicata_Vovuvoru;
+    return representantesTipo3 > 0 ? Q_DuplicataSemTitulo : Q_Impressao_Duplicata_MetodoC;
 }
 
 void TF_eDoc::atualizarNotasPlugBoleto()
@@ -98,6 +204,16 @@ QString TF_eDoc::buscarTipoRemessa()
     return remessa.isEmpty() ? QStringLiteral("SM") : remessa;
 }
 
+namespace {
+
+bool paisParaguai()
+{
+    const QVariant pais = ValorConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA"));
+    return !pais.isNull() && pais.toInt() == 5860;
+}
+
+} // namespace
+
 void TF_eDoc::btnDocumentosClick(QObject*)
 {
     const QString remessa = buscarTipoRemessa();
@@ -107,7 +223,15 @@ void TF_eDoc::btnDocumentosClick(QObject*)
     }
     if (remessa != QLatin1String("SM"))
         return;
-    habilitarBotoes(false, false);
+    // Where invoices are printed on paper the panel's buttons stand for the toolbar's.
+    const bool papel = paisParaguai();
+    const auto habilitar = [this, papel](bool sim) {
+        if (papel)
+            habilitaControlesImpressao(sim, false);
+        else
+            habilitarBotoes(sim, false);
+    };
+    habilitar(false);
     try {
         if (verificaPaginaCTe() || verificaPaginaMDFe()) {
             LimpaClausulaIn(16);
@@ -124,45 +248,80 @@ void TF_eDoc::btnDocumentosClick(QObject*)
             imprimirDocumentosFinanceiros();
         }
     } catch (...) {
-        habilitarBotoes(true, false);
+        habilitar(true);
         throw;
     }
-    habilitarBotoes(true, false);
+    habilitar(true);
 }
+
+void TF_eDoc::abrirDocumentosFinanceiros(db::Dataset& notas, bool somenteAutorizadas)
+{
+    LimpaClausulaIn(7);
+    for (notas.First(); !notas.Eof(); notas.Next())
+        if (!somenteAutorizadas || notas.FieldByName(QStringLiteral("situacao")).AsString().startsWith(QLatin1Char('A')))
+            GravaClausulaIn(7, notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
+    Q_Documentos_Financeiros->Close();
+    Q_Documentos_Financeiros->Open();
+}
+
+namespace {
+
+// The notes of the financial rows go under key 8 (duplicates) or 9 (boletos); which kinds there were.
+struct NotasFinanceiras {
+    bool duplicatas = false;
+    bool boletos = false;
+};
+
+NotasFinanceiras separarNotas(db::Dataset& financeiros, bool comDuplicatas)
+{
+    NotasFinanceiras r;
+    if (comDuplicatas)
+        LimpaClausulaIn(8);
+    LimpaClausulaIn(9);
+    for (financeiros.First(); !financeiros.Eof(); financeiros.Next()) {
+        const bool duplicata = financeiros.FieldByName(QStringLiteral("duplicata")).AsString() == QLatin1String("S");
+        if (duplicata && !comDuplicatas)
+            continue;
+        GravaClausulaIn(duplicata ? 8 : 9, financeiros.FieldByName(QStringLiteral("sequencial_nota_saida")).AsFloat());
+        (duplicata ? r.duplicatas : r.boletos) = true;
+    }
+    financeiros.First();
+    return r;
+}
+
+double empresaDasNotas(db::Dataset& financeiros)
+{
+    financeiros.First();
+    return financeiros.IsEmpty() ? 0 : financeiros.FieldByName(QStringLiteral("codigo_empresa")).AsFloat();
+}
+
+} // namespace
 
 void TF_eDoc::imprimirDocumentosFinanceiros()
 {
-    LimpaClausulaIn(7);
-    db::Dataset& notas = *selecionarNFe();
-    for (notas.First(); !notas.Eof(); notas.Next())
-        GravaClausulaIn(7, notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
-    const std::unique_ptr<db::Dataset> financeiros(
-        CriaConsultaTela(nullptr, QStringLiteral("Q_Documentos_Financeiros"), QString::fromUtf8(kSqlDocumentosFinanceiros)));
-    financeiros->Open();
-    if (financeiros->IsEmpty()) {
-        LimpaClausulaIn(7);
-        return;
+    abrirDocumentosFinanceiros(*selecionarNFe(), false);
+    db::Dataset& financeiros = *Q_Documentos_Financeiros;
+    const double empresa = empresaDasNotas(financeiros);
+    int representantesTipo3 = 0;
+    if (!financeiros.IsEmpty()) {
+        Q_VerificaVovuvoru->Close();
+        Q_VerificaVovuvoru->ParamByName(QStringLiteral("sequencial_romaneio"))
+            .SetValue(financeiros.FieldByName(QStringLiteral("sequencial_romaneio")).Value());
+        Q_VerificaVovuvoru->Open();
+        representantesTipo3 = int(Q_VerificaVovuvoru->FieldByName(QStringLiteral("QTDE")).AsInteger());
     }
-    const double empresa = financeiros->FieldByName(QStringLiteral("codigo_empresa")).AsFloat();
     sql_impressao_duplicata = escolherSqlDuplicata(RamoAtividadeEmpresa(qint64(empresa)),
-                                                   financeiros->FieldByName(QStringLiteral("vovuvoru")).AsInteger(),
-                                                   financeiros->FieldByName(QStringLiteral("distribuir")).AsString(), 0);
-    LimpaClausulaIn(8);
-    LimpaClausulaIn(9);
-    bool duplicatas = false;
-    bool boletos = false;
-    for (financeiros->First(); !financeiros->Eof(); financeiros->Next()) {
-        const bool duplicata = financeiros->FieldByName(QStringLiteral("duplicata")).AsString() == QLatin1String("S");
-        GravaClausulaIn(duplicata ? 8 : 9, financeiros->FieldByName(QStringLiteral("sequencial_nota_saida")).AsFloat());
-        (duplicata ? duplicatas : boletos) = true;
-    }
+                                                   int(financeiros.FieldByName(QStringLiteral("vovuvoru")).AsInteger()),
+                                                   financeiros.FieldByName(QStringLiteral("distribuir")).AsString(), representantesTipo3)
+                                  ->SQL.Text();
+    const NotasFinanceiras notas = separarNotas(financeiros, true);
     const auto gerador = ServicoTela<ServicoBoleto>::Cria(this);
     const auto limpar = [] {
         for (int chave : {7, 8, 9})
             LimpaClausulaIn(chave);
     };
     try {
-        if (duplicatas) {
+        if (notas.duplicatas) {
             const QString layout = ValorConfiguracao(QStringLiteral("imprime_duplicata")).toString().trimmed().toUpper();
             const bool cliente = std::any_of(std::begin(kRotinasDuplicata), std::end(kRotinasDuplicata),
                                              [&](const char* nome) { return layout == QLatin1String(nome); });
@@ -180,13 +339,35 @@ void TF_eDoc::imprimirDocumentosFinanceiros()
                 throw ui::Abort();
             }
         }
-        if (boletos && verificarHomologacaoBoletos())
-            gerador->GerenciarGeracaoBoleto(empresa, false, opVisualizar, true, false);
+        db::Dataset& selecao = *selecionarNFe();
+        verificaSelecaoAutorizada(selecao);
+        if (notas.boletos) {
+            if (verificarTitulosQuitados())
+                ui::MessageDlg(QStringLiteral("Os Títulos a Receber estão baixados! Para reimprimir os boletos precisa ser feito direto "
+                                              "no programa de Títulos a Receber."),
+                               ui::mtWarning, ui::mbOK);
+            else if (verificarHomologacaoBoletos())
+                gerador->GerenciarGeracaoBoleto(empresa, false, opVisualizar, true, false);
+        }
+        selecao.First();
+        QVoucher->Close();
+        QVoucher->ParamByName(QStringLiteral("id_nota_fiscal")).SetValue(selecao.FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+        QVoucher->Open();
+        if (!QVoucher->IsEmpty())
+            MostraRelatorio(*ppVoucher, this);
     } catch (...) {
         limpar();
         throw;
     }
     limpar();
+    // The pending stubs are a reminder: nothing of theirs stops the documents.
+    try {
+        Q_Relatorio->Close();
+        Q_Relatorio->Open();
+        if (!Q_Relatorio->IsEmpty())
+            MostraRelatorio(*ppRelatorio, this);
+    } catch (const std::exception&) {
+    }
 }
 
 void TF_eDoc::enviarBoletosPlugBoleto()
@@ -264,17 +445,14 @@ void TF_eDoc::gerarBoletosNFe(db::Dataset& lista)
 void TF_eDoc::gerarBoletosLocais(db::Dataset& lista, int operacao)
 {
     try {
-        LimpaClausulaIn(7);
-        for (lista.First(); !lista.Eof(); lista.Next())
-            if (lista.FieldByName(QStringLiteral("situacao")).AsString().startsWith(QLatin1Char('A')))
-                GravaClausulaIn(7, lista.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
-        if (buscarTipoRemessa() == QLatin1String("SM")) {
+        abrirDocumentosFinanceiros(lista, true);
+        const double empresa = empresaDasNotas(*Q_Documentos_Financeiros);
+        if (separarNotas(*Q_Documentos_Financeiros, false).boletos && buscarTipoRemessa() == QLatin1String("SM")) {
+            const auto gerador = ServicoTela<ServicoBoleto>::Cria(this);
             exibirLog(QString());
             if (verificarHomologacaoBoletos()) {
                 exibirLog(QStringLiteral("Iniciando geração e envio dos Boletos..."));
-                const bool ok = ServicoTela<ServicoBoleto>::Cria(this)->GerenciarGeracaoBoleto(
-                    double(EmpresaAtual()), true, TOperacaoBoleto(operacao), true, false);
-                if (ok)
+                if (gerador->GerenciarGeracaoBoleto(empresa, true, TOperacaoBoleto(operacao), true, false))
                     exibirLog(QStringLiteral("Geração dos Boletos Concluída..."), ui::clGreen);
                 else
                     exibirLog(QStringLiteral("Falha no Envio dos Boletos!"), ui::clRed);
@@ -290,15 +468,44 @@ void TF_eDoc::gerarBoletosLocais(db::Dataset& lista, int operacao)
 
 bool TF_eDoc::verificarHomologacaoBoletos()
 {
-    // The invoices' receivable titles come with the invoice pages; none here.
-    return false;
+    db::Query grupos(BaseDados(), QString::fromUtf8(kSqlHomologacaoBoletos));
+    grupos.exec();
+    bool algum = false;
+    while (grupos.next()) {
+        algum = true;
+        // A Supplier Pay title carries the supplier's own boleto.
+        if (!grupos.value(QStringLiteral("supplier_codigo_autorizacao")).toString().isEmpty())
+            continue;
+        if (!BoletoHomologado(grupos.value(QStringLiteral("numero_conta")).toString(),
+                              grupos.value(QStringLiteral("conta")).toLongLong(),
+                              grupos.value(QStringLiteral("codigo_especie_cobranca")).toLongLong()))
+            return false;
+    }
+    return algum;
 }
 
 void TF_eDoc::BtnCertificadosClick(QObject*)
 {
     db::Dataset& selecao = *selecionarNFe();
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        ServicoTela<ServicoCertificado>::Cria(this)->imprimirCertificado(selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
+    verificaSelecaoAutorizada(selecao);
+    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+        // The certificate is of the invoice's outgoing note, for its company.
+        db::Query nota(BaseDados(),
+                       QStringLiteral("SELECT n.sequencial_nota, NVL(n.nota_saida, nf.numero_documento) nota_saida,\n"
+                                      "       NVL(n.codigo_empresa, nf.codigo_empresa) codigo_empresa\n"
+                                      "  FROM ZORVA_NFE.NOTA_FISCAL nf\n"
+                                      "  LEFT JOIN ZORVA_MAT.NOTA_SAIDA n ON n.id_nota_fiscal = nf.id_nota_fiscal\n"
+                                      " WHERE nf.id_nota_fiscal = :id ORDER BY n.sequencial_nota"));
+        nota.bind(QStringLiteral("id"), selecao.FieldByName(QStringLiteral("id_nota_fiscal")).Value());
+        nota.exec();
+        nota.next();
+        TTemporario<TF_Rel_Nota_Avulsa_Certificado_Inspecao> dialogo(F_Rel_Nota_Avulsa_Certificado_Inspecao,
+                                                                     new TF_Rel_Nota_Avulsa_Certificado_Inspecao(this));
+        dialogo->vCodigoEmpresa = nota.value(QStringLiteral("codigo_empresa")).toInt();
+        dialogo->vSequencialNotaSaida = nota.value(QStringLiteral("sequencial_nota")).toLongLong();
+        dialogo->vNotaSaida = nota.value(QStringLiteral("nota_saida")).toLongLong();
+        dialogo->ShowModal();
+    }
 }
 
 } // namespace zorva

@@ -1,4 +1,6 @@
 CREATE TABLE ZORVA_FIN.BANCO (
     CODIGO_BANCO  NUMBER(5) NOT NULL PRIMARY KEY,
-    NOME          VARCHAR2(100)
+    NOME          VARCHAR2(100),
+    -- The account a title of this bank is charged on when it names none.
+    SEQ_CONTA_CORRENTE_DEFAULT  NUMBER(10)
 );

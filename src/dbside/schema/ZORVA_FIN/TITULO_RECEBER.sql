@@ -24,6 +24,11 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     SEQUENCIAL_NOTA            NUMBER(10),
     -- The bank account the boleto is issued on, and its id at the boleto-registration service.
     SEQ_CONTA_CORRENTE_DEFAULT  NUMBER(10),
-    ID_INTEGRACAO_PLUGBOLETO    VARCHAR2(60)
+    ID_INTEGRACAO_PLUGBOLETO    VARCHAR2(60),
+    -- The account the title is charged on, the correspondent account it was moved to, and the
+    -- authorisation of a Supplier Pay title (whose boleto is the supplier's, never homologated here).
+    SEQUENCIAL_CONTA_CORRENTE   NUMBER(10),
+    SEQ_CONTA_CORRESPONDENTE    NUMBER(10),
+    SUPPLIER_CODIGO_AUTORIZACAO VARCHAR2(60)
 );
 CREATE INDEX ZORVA_FIN.IX_TITULO_RECEBER_CLIENTE ON ZORVA_FIN.TITULO_RECEBER (CODIGO_CLIENTE);

@@ -20,5 +20,8 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     -- The entry note's category.
     SEQUENCIAL_CATEGORIA_ENTRADA  NUMBER(10),
     -- The freight letter the note was made for.
-    SEQUENCIAL_CARTA_FRETE   NUMBER(10)
+    SEQUENCIAL_CARTA_FRETE   NUMBER(10),
+    -- A return: 'C' gives the customer a credit voucher, VOUCHER_UTILIZADO 1 once it was spent.
+    OPCAO_DEVOLUCAO          VARCHAR2(1),
+    VOUCHER_UTILIZADO        NUMBER(1)
 );

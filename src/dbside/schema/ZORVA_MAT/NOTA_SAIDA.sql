@@ -22,7 +22,9 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     -- Manual outbound notes: company, state ('I' printed), date and customer.
     CODIGO_EMPRESA       NUMBER(4),
     SITUACAO             VARCHAR2(1),
-    DATA_EMISSAO         DATE
+    DATA_EMISSAO         DATE,
+    -- The day the delivery stub signed by the customer came back.
+    DATA_RETORNO_CANHOTO DATE
     -- The note's electronic state: "G" generated, "I" issued (authorised), "C" cancelled.
 );
 CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

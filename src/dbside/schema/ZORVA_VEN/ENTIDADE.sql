@@ -18,5 +18,7 @@ CREATE TABLE ZORVA_VEN.entidade (
     ativa            NUMBER(1),
     inscricao_municipal  VARCHAR2(20),
     -- F person, J company, E foreigner.
-    tipo_entidade    VARCHAR2(1)
+    tipo_entidade    VARCHAR2(1),
+    -- The commission type of a representative; 3 prints its lists' duplicates without titles.
+    tipo_comissao    NUMBER(2)
 );

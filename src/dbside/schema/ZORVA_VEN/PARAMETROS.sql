@@ -44,5 +44,9 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- 1: the freight letter prints the issuer's header only on transport contracts (CIOT).
     RETIRAR_CABECALHO_CARTA_FRETE   NUMBER(1),
     -- The document model of the commitment term of loading lists.
-    ID_DOCUMENTO_TERMO_COMPROMISSO  NUMBER(10)
+    ID_DOCUMENTO_TERMO_COMPROMISSO  NUMBER(10),
+    -- 1: the documents of a loading list list its customers' delivery stubs still missing after
+    -- CANHOTO_PENDENTE_DIAS days.
+    IMPRIME_CANHOTO_PENDENTE_FAT    NUMBER(1),
+    CANHOTO_PENDENTE_DIAS           NUMBER(4)
 );

@@ -11,9 +11,10 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     -- The carrier and the vehicle of the list.
     SEQUENCIAL_TRANSPORTADORA    NUMBER(10),
     PLACA_VEICULO                VARCHAR2(10),
-    -- The company that loads the list, and 1 when the list goes to a distribution centre.
+    -- The company that loads the list, and how its goods are distributed: 'C' through the
+    -- representatives, whose duplicates print in their own layout.
     CODIGO_EMPRESA               NUMBER(4),
-    DISTRIBUIR                   NUMBER(1),
+    DISTRIBUIR                   VARCHAR2(1),
     -- The list's trip at the trip-monitoring service: "P" pending (also when null), "A" sent,
     -- "M" in monitoring, "C" cancelled; the protocol of the send.
     STATUS_MONITORAMENTO         VARCHAR2(1),
