@@ -778,6 +778,68 @@ INSTANTIATE_TEST_SUITE_P(Documentos, NotaEntradaDaCarta,
                                          NotaDeEntrada{"ImpressaAntesComNota", true, true}),
                          zorva::test::CaseName());
 
+// A failure while the letter's printing is logged, or while its entry note is written: the user is
+// told once, and pressing the button again leaves what an undisturbed run would, one log row and
+// one entry note.
+struct FalhaNosDocumentos {
+    const char* nome;
+    bool naNota; // else at the print log
+};
+
+class FalhaNaNotaDaCarta : public CartaFreteCTe, public testing::WithParamInterface<FalhaNosDocumentos> {};
+
+TEST_P(FalhaNaNotaDaCarta, NovaTentativaDeixaUmRegistroEUmaNota)
+{
+    const qint64 id = comCarta();
+    entregar({id});
+    const qint64 carta = db.scalar(QStringLiteral("SELECT MIN(SEQUENCIAL_CARTA_FRETE) FROM ZORVA_FIS.CTE_CARTA_FRETE WHERE ID_CTE = :id"),
+                                   {{"id", id}})
+                             .toLongLong();
+    const auto notas = [&] {
+        return db.count(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), QStringLiteral("SEQUENCIAL_CARTA_FRETE = %1").arg(carta));
+    };
+    test::FaultInjector falhas(db);
+    int impressoes = 0;
+    abrir([&](test::FormDriver& f) {
+        marcar({id});
+        tela->imprimirRelatorioDireto = [&](report::Report&) { ++impressoes; };
+        const auto documentos = [&](bool falhar) {
+            interacao.onModal(QStringLiteral("F_eDocImpressaoDocumentos"), [&](test::FormDriver& d) {
+                for (const char* outro : {"chkContrato", "chkDeclaracao", "chkAbastecimento"})
+                    d.find<ui::TCheckBox>(QString::fromLatin1(outro)).setChecked(false);
+                if (falhar && !GetParam().naNota) {
+                    falhas.failAt(1);
+                    interacao.acknowledge(QStringLiteral("Não foi possível registrar a impressão da Carta Frete!"));
+                } else {
+                    interacao.acknowledge(QStringLiteral("Processo Concluído!"));
+                }
+                d.click(QStringLiteral("B_Imprime"));
+                if (falhar && GetParam().naNota) {
+                    falhas.failAt(1);
+                    interacao.acknowledge(test::FaultInjector::message());
+                }
+                d.close();
+            });
+            f.click(QStringLiteral("btnDocumentos"));
+        };
+        documentos(true);
+        EXPECT_TRUE(falhas.fired());
+        EXPECT_TRUE(tela->btnDocumentos->isEnabled());
+        EXPECT_EQ(notas(), 0) << "a letter not printed gets no entry note";
+        falhas.clear();
+        documentos(false);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(registros(id), 1);
+    EXPECT_EQ(notas(), 1);
+    EXPECT_EQ(impressoes, GetParam().naNota ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, FalhaNaNotaDaCarta,
+                         testing::Values(FalhaNosDocumentos{"NoRegistroDaImpressao", false},
+                                         FalhaNosDocumentos{"NaNotaDeEntrada", true}),
+                         zorva::test::CaseName());
+
 // The observations button of the trip page: only CT-es in typing (a CT-e without a state is in
 // typing), at least one ticked; the editor opens on the first and stores what is typed.
 struct ObservacaoDaViagem {

@@ -389,8 +389,11 @@ void TF_eDoc::imprimeCartaFrete(bool p_imprimir)
         Q_CartaFrete->Close();
         Q_CartaFrete->Open();
         if (!Q_CartaFrete->IsEmpty()) {
-            if (!registrarImpressoes(*this, *Q_CartaFrete))
+            if (!registrarImpressoes(*this, *Q_CartaFrete)) {
+                // Not printed: no entry note is made for these letters either.
+                Q_CartaFrete->Close();
                 throw ui::Abort();
+            }
             report::bindDataset(*ppCartaFrete, QStringLiteral("CartaFrete"), *Q_CartaFrete);
             marcasRascunho(*ppCartaFrete, false);
             exibirCartaFrete(p_imprimir);
