@@ -233,6 +233,21 @@ TEST_F(TelaNFSe, AKnownRpsTheManagerCannotFindIsReportedAndTheNextLineRead)
     EXPECT_TRUE(pedidos("/nfse/resolve").isEmpty());
 }
 
+// A line saying the RPS exists without naming it is reported; no consult asks for just any RPS.
+TEST_F(TelaNFSe, AKnownRpsWithoutItsNumberIsReportedWithoutAConsult)
+{
+    preparar();
+    GravaClausulaIn(1, 1010);
+    tela->Q_NFeSelecionada->Close();
+    tela->Q_NFeSelecionada->Open();
+    responder("envia", QStringLiteral("EspdManNFSeJaExiste: RPS já cadastrado\r\n|\r\n"));
+    tela->enviarLoteNFSe(*tela->Q_NFeSelecionada);
+    EXPECT_EQ(linhas(ui::clRed), QStringList{QStringLiteral("O Manager e-Doc informou que o RPS já existe, mas não informou o número "
+                                                            "do RPS: EspdManNFSeJaExiste: RPS já cadastrado")});
+    EXPECT_TRUE(pedidos("/nfse/consulta").isEmpty());
+    EXPECT_EQ(situacao(), QStringLiteral("P"));
+}
+
 TEST_F(TelaNFSe, ResolveTriesTheIntegrationIdThenTheRpsThenReturnsToTyping)
 {
     preparar();

@@ -287,6 +287,11 @@ QString TF_eDoc::consultarNFSePorRps(const QString& cnpj, const QString& rps, co
 QString TF_eDoc::consultarNFSeExistente(const QString& linha)
 {
     const auto [rps, serie] = rpsExistenteNFSe(linha);
+    // Without the RPS number the consult would ask for any RPS of the company.
+    if (rps.trimmed().isEmpty())
+        throw std::runtime_error(QStringLiteral("O Manager e-Doc informou que o RPS já existe, mas não informou o número do RPS: %1")
+                                     .arg(linha.trimmed())
+                                     .toStdString());
     const QString resposta = consultarNFSePorRps(cnpjEmpresaNFSe(), rps, serie);
     if (!encontrouNFSe(resposta))
         throw std::runtime_error(QStringLiteral("O Manager e-Doc informou que o RPS %1 série %2 já existe, mas a NFSe não foi "
