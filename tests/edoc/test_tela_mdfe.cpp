@@ -260,13 +260,15 @@ TEST_F(PaginaMDFe, TrocaDeModoPeloNomeDoModoMDFe)
     EXPECT_EQ(pedidos("modo").last().target, QByteArray("/ManagerAPIWeb/mdfe/modo?Modo=CONTINGENCIA"));
 }
 
-// The resolve of a manifest left in processing, by what the manager holds.
+// The resolve of a manifest left in processing, by what the manager holds and how it answers
+// the resolve request.
 struct Resolve {
     const char* nome;
     const char* noManager; // state word; empty: the manager does not hold it
     const char* depoisDoResolve;
+    const char* excecaoDoResolve; // the exception class the resolve request answers; empty: none
     const char* situacao;
-    bool descartado;
+    bool descartado; // a discard request went to the manager
 };
 
 class ResolveMDFe : public TelaMDFeFixture, public testing::WithParamInterface<Resolve> {};
@@ -274,29 +276,80 @@ class ResolveMDFe : public TelaMDFeFixture, public testing::WithParamInterface<R
 TEST_P(ResolveMDFe, EstadoFinal)
 {
     const Resolve& r = GetParam();
-    db.exec(QStringLiteral("UPDATE ZORVA_FIS.MDFE SET SITUACAO_MDFE = 'P' WHERE ID_MDFE = 2"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.MDFE SET SITUACAO_MDFE = 'P', FORMA_EMISSAO = 2 WHERE ID_MDFE = 2"));
     const QString chave = coluna(kDemoMDFeSimples, "CHAVE_ACESSO");
     if (*r.noManager)
         emManager(kDemoMDFeSimples, QString::fromLatin1(r.noManager));
     if (*r.depoisDoResolve)
         manager.setResolveOutcome(chave, {.situacao = QString::fromLatin1(r.depoisDoResolve), .protocolo = QStringLiteral("958250000000009"),
                                           .dtAutorizacao = QStringLiteral("11/03/2025 14:10:00")});
+    if (*r.excecaoDoResolve)
+        manager.injectException(QStringLiteral("mdfe"), QStringLiteral("resolve"), QString::fromLatin1(r.excecaoDoResolve),
+                                QStringLiteral("Documento não foi encontrado"));
     entregar({kDemoMDFeSimples});
     abrir([&](test::FormDriver& f) {
         marcar({kDemoMDFeSimples});
         f.click(QStringLiteral("btnResolve"));
     });
     EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QString::fromLatin1(r.situacao)) << vermelho.join('\n').toStdString();
-    EXPECT_EQ(!manager.document(chave).has_value(), r.descartado);
+    if (QLatin1String(r.situacao) == QLatin1String("D"))
+        EXPECT_EQ(coluna(kDemoMDFeSimples, "FORMA_EMISSAO"), QStringLiteral("1")) << "back in typing, in the normal mode";
+    EXPECT_EQ(!pedidos("descarta").isEmpty(), r.descartado);
+    if (*r.excecaoDoResolve)
+        EXPECT_TRUE(vermelho.join(QLatin1Char('\n')).contains(QStringLiteral("Documento não foi encontrado")))
+            << vermelho.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ResolveMDFe,
-    testing::Values(Resolve{"AutorizadoNoManager", "AUTORIZADA", "", "A", false},
-                    Resolve{"RejeitadoVoltaADigitacaoEDescarta", "REJEITADA", "", "D", true},
-                    Resolve{"EnviadoResolvidoAutoriza", "ENVIADA", "AUTORIZADA", "A", false},
-                    Resolve{"DesconhecidoNoManagerFicaEmProcessamento", "", "", "P", true}),
+    testing::Values(Resolve{"AutorizadoNoManager", "AUTORIZADA", "", "", "A", false},
+                    Resolve{"RejeitadoVoltaADigitacaoEDescarta", "REJEITADA", "", "", "D", true},
+                    Resolve{"EnviadoResolvidoAutoriza", "ENVIADA", "AUTORIZADA", "", "A", false},
+                    Resolve{"DesconhecidoNoManagerFicaEmProcessamento", "", "", "", "P", false},
+                    // The manager no longer holds the manifest's handle: back to typing, nothing to discard.
+                    Resolve{"HandleNaoEncontradoVoltaADigitacaoSemDescartar", "ENVIADA", "", "EspdManCTeHandleNotFoundException",
+                            "D", false},
+                    // Any other refusal of the resolve leaves the outcome open.
+                    Resolve{"OutraFalhaDoResolveFicaEmProcessamento", "ENVIADA", "", "EspdManMDFeEventoException", "P", false}),
     test::CaseName());
+
+// An answer that brings no XML (an error answer, or a blank one) never replaces the XML stored
+// before; the state the answer brings is still written.
+struct XmlGuardado {
+    const char* nome;
+    const char* respostaXml; // the manager's answer to the XML consult; empty: its own (blank)
+};
+
+class XmlMDFe : public TelaMDFeFixture, public testing::WithParamInterface<XmlGuardado> {};
+
+TEST_P(XmlMDFe, RespostaSemXmlNaoApagaOGuardado)
+{
+    const QString guardado = QStringLiteral("<mdfeProc versao=\"3.00\"><MDFe>guardado</MDFe></mdfeProc>");
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.MDFE SET SITUACAO_MDFE = 'P', ARQUIVO_MDFE = :xml WHERE ID_MDFE = 2"), {{"xml", guardado}});
+    emManager(kDemoMDFeSimples, QStringLiteral("AUTORIZADA"));
+    if (*GetParam().respostaXml) {
+        fakes::FakeAnswer resposta;
+        resposta.body = GetParam().respostaXml;
+        manager.injectForField(QStringLiteral("mdfe"), QStringLiteral("consulta"), QStringLiteral("xml"), resposta);
+    }
+    entregar({kDemoMDFeSimples});
+    abrir([&](test::FormDriver& f) {
+        marcar({kDemoMDFeSimples});
+        f.click(QStringLiteral("btnResolve"));
+    });
+    bool pediuXml = false;
+    for (const auto& p : pedidos("consulta"))
+        pediuXml = pediuXml || fakes::decodeFormValue(p.target).contains(QStringLiteral("Campos=xml"));
+    EXPECT_TRUE(pediuXml) << "the answer carried no XML, so it was asked for";
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "ARQUIVO_MDFE"), guardado);
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QStringLiteral("A")) << vermelho.join('\n').toStdString();
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "NUMERO_PROTOCOLO"), QStringLiteral("958250000000001"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, XmlMDFe,
+                         testing::Values(XmlGuardado{"Excecao", "EXCEPTION|EspdManMDFeHandleNotFoundException|XML não disponível"},
+                                         XmlGuardado{"EmBranco", ""}),
+                         test::CaseName());
 
 TEST_F(PaginaMDFe, ResolveEmContingenciaRecusaSemPedido)
 {

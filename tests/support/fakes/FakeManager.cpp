@@ -171,6 +171,12 @@ void FakeManager::injectException(const QString& kind, const QString& op, const 
     inject(kind, op, exception(className, message));
 }
 
+void FakeManager::injectForField(const QString& kind, const QString& op, const QString& campo, const FakeAnswer& answer)
+{
+    std::lock_guard lock(mutex_);
+    injectedForField_.append({kind + QLatin1Char('/') + op, campo, answer});
+}
+
 void FakeManager::setNumeroAutomatico(bool on)
 {
     std::lock_guard lock(mutex_);
@@ -207,6 +213,11 @@ FakeAnswer FakeManager::answer(const QString& kind, const QString& op, const Fak
 {
     {
         std::lock_guard lock(mutex_);
+        const QStringList campos = value(requestParams(request), QStringLiteral("Campos")).split(QLatin1Char(','));
+        for (qsizetype i = 0; i < injectedForField_.size(); ++i)
+            if (injectedForField_[i].key == kind + QLatin1Char('/') + op
+                && campos.contains(injectedForField_[i].campo, Qt::CaseInsensitive))
+                return injectedForField_.takeAt(i).answer;
         for (const QString& key : {kind + QLatin1Char('/') + op, QStringLiteral("*/") + op}) {
             auto queued = injected_.find(key);
             if (queued != injected_.end() && !queued->isEmpty())

@@ -85,6 +85,9 @@ public:
     void inject(const QString& kind, const QString& op, const FakeAnswer& answer);
     // The next request to kind/op answers "EXCEPTION" + class + message, separated by the delimiter.
     void injectException(const QString& kind, const QString& op, const QString& className, const QString& message);
+    // The next request to kind/op that asks for this field (its Campos list names it, without
+    // regard to case) gets this answer; other requests to kind/op are answered as usual.
+    void injectForField(const QString& kind, const QString& op, const QString& campo, const FakeAnswer& answer);
 
     // Answers of "modo?GetConfig=1" and "status".
     void setNumeroAutomatico(bool on);
@@ -152,6 +155,12 @@ private:
     QMap<QString, FakeManagerDocument> resolveOutcomes_;
     QStringList order_;
     QMap<QString, QList<FakeAnswer>> injected_;
+    struct FieldAnswer {
+        QString key;
+        QString campo;
+        FakeAnswer answer;
+    };
+    QList<FieldAnswer> injectedForField_;
     QStringList lots_;
     QMap<QString, FakeManagerEvent> eventOutcomes_;
     QList<FakeManagerEvent> events_;
