@@ -495,12 +495,14 @@ QString TSAT::ImprimirCFE(const QString& chaveAcesso)
             caminho += QStringLiteral("&Impressora=") + codificaValor(FNomeImpressora);
         return form_->IdHTTP1.get(caminho + QStringLiteral("&quantidade=1"));
     }
-    const QString resposta = form_->IdHTTP1.get(base + QStringLiteral("&Url=1&ModoImpressao=PDF"));
+    // The key names the file: refused before anything is asked when it is not a key.
     const QString arquivo = arquivoPDF(chaveAcesso);
+    const QString resposta = form_->IdHTTP1.get(base + QStringLiteral("&Url=1&ModoImpressao=PDF"));
     const net::HttpResponse baixado = form_->IdHTTP1.cliente().download(resposta.trimmed(), arquivo);
     if (!baixado.isSuccess())
         throw std::runtime_error(QStringLiteral("Não foi possível baixar o PDF do CF-e (HTTP %1).").arg(baixado.status).toStdString());
-    ui::Interaction::instance().shellPrint(arquivo);
+    if (!ui::Interaction::instance().shellPrint(arquivo))
+        throw std::runtime_error(("Não foi possível mandar o PDF do CF-e à impressora: " + arquivo).toStdString());
     return resposta;
 }
 

@@ -7,6 +7,9 @@
 #include "main/CaseName.h"
 #include "platform/ui/Abort.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace zorva::edoc_test {
 namespace {
 
@@ -132,6 +135,140 @@ TEST_F(SAT, EquipamentoQueNaoRespondeDeixaOCupomEmDigitacao)
     EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("D"));
     EXPECT_EQ(linhas(ui::clRed).size(), 1);
 }
+
+// ---- the print after the equipment accepted the CF-e ----
+
+QList<fakes::FakeRequest> pedidosDeImpressao(const fakes::FakeSat& sat)
+{
+    QList<fakes::FakeRequest> r;
+    for (const fakes::FakeRequest& p : sat.requests())
+        if (p.path == "/ManagerAPIWeb/nfce/imprime")
+            r << p;
+    return r;
+}
+
+TEST_F(SAT, ImpressaoPeloEquipamentoNaImpressoraDoPdv)
+{
+    ASSERT_EQ(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    const QString chave = coluna(kCupomAnonimo, "CHAVE_ACESSO").toString();
+    const QList<fakes::FakeRequest> impressoes = pedidosDeImpressao(sat);
+    ASSERT_EQ(impressoes.size(), 1);
+    EXPECT_EQ(impressoes.first().target.toStdString(),
+              ("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave + "&Url=0&ModoImpressao=impressora&Impressora=IMPRESSORA-CAIXA"
+                                                                  "&quantidade=1")
+                  .toStdString());
+    EXPECT_TRUE(interacao.printed().isEmpty()) << "the equipment prints on its own printer";
+    EXPECT_TRUE(linhas(ui::clRed).isEmpty()) << linhas(ui::clRed).join('\n').toStdString();
+}
+
+TEST_F(SAT, ImpressaoEmPdfBaixadoNaPastaTemporaria)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.PDV SET FORMA_IMPRESSAO = 'P'"));
+    ASSERT_EQ(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    const QString chave = coluna(kCupomAnonimo, "CHAVE_ACESSO").toString();
+    const QList<fakes::FakeRequest> impressoes = pedidosDeImpressao(sat);
+    ASSERT_EQ(impressoes.size(), 1);
+    EXPECT_EQ(impressoes.first().target.toStdString(),
+              ("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave + "&Url=1&ModoImpressao=PDF").toStdString());
+    const QString pdf = QDir::temp().filePath(chave + QStringLiteral(".pdf"));
+    EXPECT_EQ(interacao.printed(), QStringList{pdf});
+    QFile arquivo(pdf);
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(arquivo.readAll().startsWith("%PDF"));
+    arquivo.remove();
+    EXPECT_TRUE(linhas(ui::clRed).isEmpty()) << linhas(ui::clRed).join('\n').toStdString();
+}
+
+// A print that fails once the equipment has accepted the CF-e is told as a print failure: the
+// coupon stays authorised with the equipment's key, and the send answers "A".
+struct CasoImpressaoFalha {
+    const char* nome;
+    const char* formaImpressao;
+    std::function<void(fakes::FakeSat&, test::ScriptedInteraction&)> preparar;
+    const char* falha; // contained in the red line after "   Falha ao imprimir o CF-e: "
+    bool pediuImpressao;
+};
+
+class ImpressaoQueFalha : public CupomFixture, public testing::WithParamInterface<CasoImpressaoFalha> {};
+
+const CasoImpressaoFalha kImpressoesQueFalham[] = {
+    {"ImpressoraDoEquipamentoFora", "E",
+     [](fakes::FakeSat& sat, test::ScriptedInteraction&) {
+         fakes::FakeAnswer erro;
+         erro.status = 500;
+         sat.inject(QStringLiteral("imprime"), erro);
+     },
+     "respondeu 500", true},
+    {"PdfQueNaoBaixa", "P",
+     [](fakes::FakeSat& sat, test::ScriptedInteraction&) {
+         sat.injectText(QStringLiteral("imprime"), sat.url(QStringLiteral("/pdf/sumiu.pdf")));
+     },
+     "Não foi possível baixar o PDF do CF-e (HTTP 404).", true},
+    {"PdfQueONavegadorNaoImprime", "P",
+     [](fakes::FakeSat&, test::ScriptedInteraction& interacao) { interacao.setShellResult(false); },
+     "Não foi possível mandar o PDF do CF-e à impressora: ", true},
+    // The key the equipment answers names the PDF file: one that is not 44 digits is refused
+    // before the PDF is even asked for.
+    {"ChaveQueNaoEhNumeroNaoViraArquivo", "P",
+     [](fakes::FakeSat& sat, test::ScriptedInteraction&) {
+         fakes::FakeSatCfe cfe;
+         cfe.idIntegracao = QStringLiteral("10");
+         cfe.chave = QStringLiteral("../../../tmp/cfe-sat-invasor");
+         sat.put(cfe);
+     },
+     "Chave de acesso inválida para o arquivo do CF-e: ../../../tmp/cfe-sat-invasor", false},
+};
+
+TEST_P(ImpressaoQueFalha, CupomAutorizadoEFalhaContadaAParte)
+{
+    const CasoImpressaoFalha& c = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.PDV SET FORMA_IMPRESSAO = :f"), {{"f", c.formaImpressao}});
+    c.preparar(sat, interacao);
+    const TRetornoManager r = tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE);
+    EXPECT_EQ(r.situacao, QStringLiteral("A")) << r.descricaoRetorno.toStdString();
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_FALSE(coluna(kCupomAnonimo, "NUMERO_PROTOCOLO").toString().isEmpty());
+    EXPECT_EQ(linhas(ui::clGreen), QStringList{QStringLiteral("   Autorizado o uso da CFe")});
+    const QStringList vermelhas = linhas(ui::clRed);
+    ASSERT_EQ(vermelhas.size(), 1) << vermelhas.join('\n').toStdString();
+    EXPECT_TRUE(vermelhas.first().startsWith(QStringLiteral("   Falha ao imprimir o CF-e: "))) << vermelhas.first().toStdString();
+    EXPECT_TRUE(vermelhas.first().contains(QString::fromUtf8(c.falha))) << vermelhas.first().toStdString();
+    EXPECT_EQ(!pedidosDeImpressao(sat).isEmpty(), c.pediuImpressao);
+    EXPECT_TRUE(coluna(kCupomAnonimo, "LOG_OPERACAO_VENDA").toString().contains(QStringLiteral("Falha ao imprimir o CF-e")));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/cfe-sat-invasor.pdf")));
+    QFile::remove(QDir::temp().filePath(coluna(kCupomAnonimo, "CHAVE_ACESSO").toString() + QStringLiteral(".pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falhas, ImpressaoQueFalha, testing::ValuesIn(kImpressoesQueFalham), test::CaseName());
+
+// ---- coupons the equipment cannot take ----
+
+struct CasoCupomRuim {
+    const char* nome;
+    const char* sql;
+    const char* mensagem;
+};
+
+class CupomRuimSat : public CupomFixture, public testing::WithParamInterface<CasoCupomRuim> {};
+
+const CasoCupomRuim kCuponsRuins[] = {
+    {"SemItens", "DELETE ZORVA_PDV.CUPOM_ITEM WHERE ID_CUPOM = 10", "Atenção! O cupom não possui itens e não pode ser enviado!"},
+    {"PagamentoMenorQueOTotal", "UPDATE ZORVA_PDV.CUPOM_RECEBIMENTO SET VALOR = 44.99 WHERE ID_CUPOM = 10",
+     "Atenção! A soma dos recebimentos (44.99) é menor que o total do cupom (45.00)!"},
+};
+
+TEST_P(CupomRuimSat, MensagemNoLogNadaEnviadoSituacaoMantida)
+{
+    db.exec(QString::fromUtf8(GetParam().sql));
+    const TRetornoManager r = tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE);
+    EXPECT_EQ(r.descricaoRetorno.toStdString(), GetParam().mensagem);
+    EXPECT_TRUE(sat.requests().isEmpty());
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("D"));
+    EXPECT_EQ(linhas(ui::clRed), QStringList{QStringLiteral("   ") + QString::fromUtf8(GetParam().mensagem)});
+    EXPECT_TRUE(coluna(kCupomAnonimo, "LOG_OPERACAO_VENDA").toString().contains(QString::fromUtf8(GetParam().mensagem)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cupons, CupomRuimSat, testing::ValuesIn(kCuponsRuins), test::CaseName());
 
 struct CasoParametroSat {
     const char* nome;

@@ -42,6 +42,10 @@ TRetornoManager TF_eDoc::EnviarCFeSAT(double id_Cupom, ui::TRichEdit* mmFita, co
         log(kTraco);
         log(QStringLiteral("Início do Envio da CFe ao SAT"));
         log(QStringLiteral(" "));
+        // A coupon the equipment cannot take (no items, paid less than its total) is not sent
+        // and keeps its state.
+        if (const QString falha = validarConteudoNFCe(id_Cupom); !falha.isEmpty())
+            throw std::runtime_error(falha.toStdString());
         situacaoAnterior = db::Query::scalar(conexaoPDV(), QStringLiteral("SELECT situacao FROM ZORVA_PDV.CUPOM WHERE id_cupom = :id"),
                                              {{QStringLiteral("id"), qint64(id_Cupom)}})
                                .toString();

@@ -3,6 +3,7 @@
 #include "FakeManager.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace zorva::fakes {
 
@@ -135,6 +136,18 @@ FakeAnswer FakeSat::dispatch(const QString& op, const FakeRequest& request)
                 return text(QStringLiteral("CANC") + c.protocolo + d + c.stat + d + QStringLiteral("Cupom cancelado com sucesso"));
             }
         return text(d + QStringLiteral("07007") + d + QStringLiteral("Chave nao encontrada"));
+    }
+    if (op == QLatin1String("imprime") && request.param(QStringLiteral("Url")) == QLatin1String("1")) {
+        // PDF mode: the answer is the address of the CF-e's PDF, served from here.
+        const QString chave = request.param(QStringLiteral("ChaveNota"));
+        const QByteArray caminho = "/pdf/" + QUrl::toPercentEncoding(chave) + ".pdf";
+        handle(caminho, [chave](const FakeRequest&) {
+            FakeAnswer a;
+            a.body = FakeManager::onePagePdf(chave);
+            a.contentType = "application/pdf";
+            return a;
+        });
+        return text(baseUrl() + QString::fromLatin1(caminho));
     }
     return text(QStringLiteral("OK"));
 }

@@ -6,7 +6,8 @@
 //
 // A send ("IdIntegracao=" line of the TX2) is accepted with status 06000 and a key made up from
 // the integration id, unless a status was set for the next sends; its consult answers the key,
-// status, date, time and number; a cancellation answers 07000 for a known key. Any operation can
+// status, date, time and number; a cancellation answers 07000 for a known key; a print in PDF
+// mode (Url=1) answers the address of a one-page PDF of the key, served here. Any operation can
 // be given raw answers ahead (an EXCEPTION, one without delimiters, "Nenhum registro foi
 // encontrado", an empty one, an HTTP error).
 #include "fakes/FakeServer.h"
