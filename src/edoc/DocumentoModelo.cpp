@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <utility>
+
 namespace zorva {
 
 namespace {
@@ -158,6 +160,25 @@ void CopiasDocumento::descarta()
 }
 
 void CopiasDocumento::apagaArquivos()
+{
+    for (const QString& arquivo : std::as_const(arquivos_))
+        QFile::remove(arquivo);
+    arquivos_.clear();
+}
+
+QStringList CopiasDocumento::entregaArquivos()
+{
+    return std::exchange(arquivos_, QStringList());
+}
+
+void CopiasMostradas::guarda(CopiasDocumento& copias)
+{
+    for (const QString& arquivo : copias.entregaArquivos())
+        if (!arquivos_.contains(arquivo))
+            arquivos_ << arquivo;
+}
+
+void CopiasMostradas::apaga()
 {
     for (const QString& arquivo : std::as_const(arquivos_))
         QFile::remove(arquivo);

@@ -61,10 +61,31 @@ public:
     void descarta();
     // Apaga os arquivos das cópias (depois de impressas).
     void apagaArquivos();
+    // Esquece os arquivos das cópias sem apagá-los.
+    QStringList entregaArquivos();
 
 private:
     office::DocumentEngine& motor_;
     std::vector<int> documentos_;
+    QStringList arquivos_;
+};
+
+// Os arquivos das cópias mostradas no programa da área de trabalho. Ficam na pasta temporária
+// enquanto a tela que as mostrou está aberta (o programa os lê depois que a tela os entrega) e
+// são apagados quando ela fecha, como as cópias impressas depois de impressas.
+class CopiasMostradas {
+public:
+    CopiasMostradas() = default;
+    ~CopiasMostradas() { apaga(); }
+    CopiasMostradas(const CopiasMostradas&) = delete;
+    CopiasMostradas& operator=(const CopiasMostradas&) = delete;
+
+    // Guarda os arquivos das cópias, que as esquece.
+    void guarda(CopiasDocumento& copias);
+    void apaga();
+    const QStringList& arquivos() const { return arquivos_; }
+
+private:
     QStringList arquivos_;
 };
 

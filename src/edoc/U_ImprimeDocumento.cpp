@@ -90,7 +90,7 @@ TF_ImprimeDocumento::TF_ImprimeDocumento(QWidget* owner)
 
 TF_ImprimeDocumento::~TF_ImprimeDocumento()
 {
-    DocWord.reset();
+    FechaOffice();
 }
 
 void TF_ImprimeDocumento::montaTela()
@@ -149,6 +149,7 @@ void TF_ImprimeDocumento::FormClose(QObject*)
 {
     LiberaComponentesModelo(ComoNumero(edtDocumento->text()));
     FechaOffice();
+    CopiasVisualizadas.apaga();
 }
 
 // ---- escolha do modelo ----
@@ -732,8 +733,10 @@ void TF_ImprimeDocumento::ImprimeDocumentoOffice(QObject* Sender, double idModel
 
 void TF_ImprimeDocumento::FechaOffice()
 {
-    if (DocWord)
+    if (DocWord) {
         DocWord->descarta();
+        CopiasVisualizadas.guarda(*DocWord);
+    }
     DocWord.reset();
 }
 

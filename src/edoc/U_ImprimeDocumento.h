@@ -47,6 +47,8 @@ public:
     std::unique_ptr<report::Report> CurrentReport;
     // As cópias do documento em preparo ou em vista.
     std::unique_ptr<CopiasDocumento> DocWord;
+    // As cópias já mostradas, apagadas quando a tela fecha.
+    CopiasMostradas CopiasVisualizadas;
 
     // Imprimem ou mostram o modelo sem que o usuário toque na tela: cada item de Params dá o
     // valor do controle de parâmetro de mesmo nome.

@@ -117,7 +117,10 @@ TF_eDocImpressaoDocumentos::TF_eDocImpressaoDocumentos(QWidget* owner)
     FormCreate(this);
 }
 
-TF_eDocImpressaoDocumentos::~TF_eDocImpressaoDocumentos() = default;
+TF_eDocImpressaoDocumentos::~TF_eDocImpressaoDocumentos()
+{
+    FechaOffice();
+}
 
 void TF_eDocImpressaoDocumentos::montaTela()
 {
@@ -343,6 +346,7 @@ bool TF_eDocImpressaoDocumentos::documento(double idModelo, bool imprime)
         }
         masters.push_back(dados);
     }
+    FechaOffice();
     DocWord = std::make_unique<CopiasDocumento>(office::DocumentEngine::instance());
     SubstituiCampos(*DocWord, arquivo, masters, false, NomeModelo(idModelo));
     if (!imprime)
@@ -355,8 +359,10 @@ bool TF_eDocImpressaoDocumentos::documento(double idModelo, bool imprime)
 
 void TF_eDocImpressaoDocumentos::FechaOffice()
 {
-    if (DocWord)
+    if (DocWord) {
         DocWord->descarta();
+        CopiasVisualizadas.guarda(*DocWord);
+    }
     DocWord.reset();
 }
 

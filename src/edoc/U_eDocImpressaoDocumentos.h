@@ -45,6 +45,8 @@ public:
     QString DiretorioTemp;
     std::unique_ptr<report::Report> CurrentReport;
     std::unique_ptr<CopiasDocumento> DocWord;
+    // As cópias já mostradas, apagadas quando a tela fecha.
+    CopiasMostradas CopiasVisualizadas;
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);

@@ -15,6 +15,8 @@
 #include "dbside/demo/DemoCte.h"
 #include "shell/U_FuncoesBD.h"
 
+#include <QDir>
+
 namespace zorva::edoc_test {
 namespace {
 
@@ -215,6 +217,10 @@ TEST_F(ImpressaoDocumentos, CadaContratoEDeclaracaoSaiDoSeuArquivoComOCteDaChave
     EXPECT_EQ(tela->cont, 4);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 17")).toLongLong(), 9102);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA.CLAUSULA_IN"), QStringLiteral("CHAVE = 17")), 1);
+    // The shown copies live as long as the screen; its release deletes them, as printing does.
+    tela.reset();
+    F_eDocImpressaoDocumentos = nullptr;
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty()) << QDir(pasta.path()).entryList(QDir::Files).join(' ').toStdString();
 }
 
 TEST_F(ImpressaoDocumentos, ContratoEmLayoutDeRelatorioSaiComOsDetalhesDoMestre)

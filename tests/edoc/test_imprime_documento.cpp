@@ -264,6 +264,36 @@ TEST_F(ImprimeDocumento, RelatorioVisualizadoNaJanelaDeVisualizacao)
     EXPECT_TRUE(ui.scriptDone());
 }
 
+// The model row cannot be read when the run starts (deleted after it was chosen, or its table
+// unreadable): the run stops with the message and nothing is shown.
+struct ModeloIlegivel {
+    const char* nome;
+    const char* sql;
+};
+
+class ModeloQueNaoSeLe : public ImprimeDocumento, public testing::WithParamInterface<ModeloIlegivel> {};
+
+TEST_P(ModeloQueNaoSeLe, ParaComAMensagemENadaMostra)
+{
+    escolhe(QStringLiteral("2"));
+    controle<ui::TMemo>(QStringLiteral("NUMEROS"))->setText(QStringLiteral("501"));
+    db.exec(QString::fromUtf8(GetParam().sql));
+    ui.answer(ui::mrOk, QStringLiteral("Problemas ao buscar o modelo. Verifique o cadastro de modelos!"));
+    test::FormDriver(*tela).click(QStringLiteral("B_Visualiza"));
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(ui.prompts().back().title, QStringLiteral(".:: Advertência ::."));
+    EXPECT_TRUE(ui.opened().isEmpty());
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(ui.messages().contains(QStringLiteral("Processo Concluído!")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ModeloQueNaoSeLe,
+                         testing::Values(ModeloIlegivel{"apagadoDepoisDeEscolhido",
+                                                        "DELETE ZORVA.MODELO_DOCUMENTO WHERE ID_MODELO_DOCUMENTO = 2"},
+                                         ModeloIlegivel{"tabelaIlegivel",
+                                                        "ALTER TABLE ZORVA.MODELO_DOCUMENTO RENAME TO MODELO_DOCUMENTO_FORA"}),
+                         zorva::test::CaseName());
+
 TEST_F(ImprimeDocumento, SemModeloAvisaENadaRoda)
 {
     ui.answer(ui::mrOk, QStringLiteral("Informe um modelo antes !!!"));
@@ -304,6 +334,14 @@ TEST_P(DocumentoPreenchido, UmaCopiaPorLinhaMestreComOsCamposTrocados)
     EXPECT_EQ(office::OfficeDocument::load(esperados[1]).text(),
               QStringLiteral("CT-e 502 de TRANSPORTADORA DEMONSTRAÇÃO LTDA em JOINVILLE."));
     EXPECT_TRUE(ui.scriptDone());
+
+    // A second preview keeps the first one's copies for the desktop program; closing the screen
+    // deletes them all, as printing deletes the printed ones.
+    ui.acknowledge(QStringLiteral("Processo Concluído!"));
+    f.click(QStringLiteral("B_Visualiza"));
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files).size(), 2);
+    tela->Close();
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty()) << QDir(pasta.path()).entryList(QDir::Files).join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, DocumentoPreenchido,
