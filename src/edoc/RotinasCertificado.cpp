@@ -9,11 +9,12 @@ namespace zorva {
 
 namespace {
 
-// The Corbanda forms: one product line per row from line 20, then the closing block.
-void corpoCorbanda(TF_Rel_Nota_Avulsa_Certificado_Inspecao& d)
+// The product lines of a form, one per row from its first line, then the observations; the
+// totals routine of the form prints the closing block below them.
+void corpo(TF_Rel_Nota_Avulsa_Certificado_Inspecao& d, int primeiraLinha)
 {
     db::Dataset& q = *d.Q_Relatorio;
-    d.LinIni = 20;
+    d.LinIni = primeiraLinha;
     d.Lin = d.LinIni;
     d.Col = 0;
     d.Total_Peso = 0;
@@ -40,26 +41,30 @@ void corpoCorbanda(TF_Rel_Nota_Avulsa_Certificado_Inspecao& d)
         d.RDprint1->ImpF(d.Lin + 1, d.Col + 5, TF_Rel_Nota_Avulsa_Certificado_Inspecao::RemoveChar(d.Memo1->toPlainText()));
 }
 
-void certificadoCorbanda(TF_Rel_Nota_Avulsa_Certificado_Inspecao*& dialogo)
+// A form: its product lines from the first line, then the closing block of its totals routine.
+template <int primeiraLinha, void (TF_Rel_Nota_Avulsa_Certificado_Inspecao::*totais)()>
+void formulario(TF_Rel_Nota_Avulsa_Certificado_Inspecao*& dialogo)
 {
-    corpoCorbanda(*dialogo);
-    dialogo->ImprimeTotaisCertificadoSanitarioCorbanda();
+    corpo(*dialogo, primeiraLinha);
+    (dialogo->*totais)();
 }
 
-void guiaCorbanda(TF_Rel_Nota_Avulsa_Certificado_Inspecao*& dialogo)
-{
-    corpoCorbanda(*dialogo);
-    dialogo->ImprimeTotaisGuiaTransitoCorbanda();
-}
+using Dialogo = TF_Rel_Nota_Avulsa_Certificado_Inspecao;
 
 struct Rotina {
     const char* nome;
     TRotinaImpressaoCertificado rotina;
 };
 
+// The first product line of each form leaves room for its closing block (Corbanda from line 38,
+// Vetumi from 30, Vetumi Cassilândia from 33, Pracamelo from 36).
 constexpr Rotina kRotinas[] = {
-    {"ex_impressao_certificado_sanitario_corbanda", certificadoCorbanda},
-    {"ex_impressao_guia_transito_corbanda", guiaCorbanda},
+    {"ex_impressao_certificado_sanitario_corbanda", formulario<20, &Dialogo::ImprimeTotaisCertificadoSanitarioCorbanda>},
+    {"ex_impressao_guia_transito_corbanda", formulario<20, &Dialogo::ImprimeTotaisGuiaTransitoCorbanda>},
+    {"ex_impressao_certificado_sanitario_vetumi", formulario<16, &Dialogo::ImprimeTotaisCertificadoSanitario>},
+    {"ex_impressao_guia_transito_vetumi", formulario<16, &Dialogo::ImprimeTotaisGuiaTransitoVetumi>},
+    {"ex_impressao_guia_transito_vetumi_cassilandia", formulario<19, &Dialogo::ImprimeTotaisGuiaTransitoVetumiCassilandia>},
+    {"ex_impressao_guia_transito_pracamelo", formulario<20, &Dialogo::ImprimeTotaisGuiaTransitoPracamelo>},
 };
 
 } // namespace

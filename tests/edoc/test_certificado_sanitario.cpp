@@ -73,6 +73,8 @@ protected:
             f.type(QStringLiteral("edHoraLacre"), QStringLiteral("1030"));
             f.type(QStringLiteral("edNumeroLacre"), QStringLiteral("L-778"));
             f.type(QStringLiteral("edMeioTransporte"), QStringLiteral("CAMINHAO BAU"));
+            if (preencher)
+                preencher(f);
             if (!mensagem.isEmpty())
                 interacao.acknowledge(mensagem);
             if (antesDoClique)
@@ -101,6 +103,7 @@ protected:
     fakes::FakeSpooler impressoras;
     QString mensagem;
     std::function<void()> antesDoClique;
+    std::function<void(test::FormDriver&)> preencher;
     QString pdf;
     std::array<int, 4> pagina{};
 };
@@ -145,6 +148,47 @@ TEST_F(CertificadoSanitario, CorbandaImpressoNasPosicoesDoFormulario)
     };
     for (const auto& e : esperados)
         EXPECT_EQ(naPosicao(e.linha, e.coluna, int(e.texto.size())), semAcentos(e.texto)) << "line " << e.linha << " column " << e.coluna;
+}
+
+// The Pracamelo guide: its totals block (weights and quantities, the typed origin establishment,
+// the customer's line, the note's date) under the product lines, on its page.
+TEST_F(CertificadoSanitario, GuiaPracameloImpressaNasPosicoesDoFormulario)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET IMPRIME_GUIA_TRANSITO = 'ex_impressao_guia_transito_pracamelo'"));
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CODIGO_EMPRESA_CERTIFICADO = 'EST 4321' WHERE CODIGO_EMPRESA = 1"));
+    db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET DATA_EMISSAO = :d WHERE SEQUENCIAL_NOTA = :n"),
+            {{"d", QDateTime(QDate(2025, 3, 7), QTime(8, 0))}, {"n", kNota}});
+    preencher = [](test::FormDriver& f) { f.type(QStringLiteral("edtEstabelecimentoOrigem"), QStringLiteral("ENTREPOSTO NORTE")); };
+    imprimir(QStringLiteral("Guia Trânsito"), QStringLiteral("B_Imprime"));
+
+    ASSERT_EQ(impressoras.jobs.size(), 1u);
+    EXPECT_EQ(pagina, (std::array<int, 4>{51, 136, 6, 17}));
+    const struct {
+        int linha, coluna;
+        QString texto;
+    } esperados[] = {
+        {20, 5, QStringLiteral("15,00")},
+        {20, 35, QStringLiteral("CARNE BOVINA CONGELADA")},
+        {36, 22, QStringLiteral("555")},
+        {36, 80, QStringLiteral("2")},
+        {38, 22, QStringLiteral("        350,500")},
+        {38, 62, QStringLiteral("     15,00")},
+        {40, 30, QStringLiteral("DOURADOS - MS")},
+        {41, 95, QStringLiteral("ACOUGUE CENTRAL LTDA")},
+        {42, 30, QStringLiteral("ENTREPOSTO NORTE")},
+        {43, 30, QStringLiteral("ACOUGUE CENTRAL LTDA - EST 4321")},
+        {46, 30, QStringLiteral("CAMINHAO BAU")},
+        {46, 95, QStringLiteral("CAMPO GRANDE - MS")},
+        {47, 30, QStringLiteral("10:30")},
+        {47, 70, QStringLiteral("L-778")},
+        {47, 120, QStringLiteral("03")},
+        {50, 40, CompletaEspacosEsquerda(QStringLiteral("DOURADOS"), 24) + QLatin1Char(',')},
+        {50, 70, QStringLiteral("07")},
+        {50, 80, QStringLiteral("Marco")},
+        {50, 110, QStringLiteral("2025")},
+    };
+    for (const auto& e : esperados)
+        EXPECT_EQ(naPosicao(e.linha, e.coluna, int(e.texto.size())), e.texto) << "line " << e.linha << " column " << e.coluna;
 }
 
 TEST_F(CertificadoSanitario, VisualizaNaTelaEEmPdfDoTamanhoDoFormulario)

@@ -31,6 +31,11 @@ TEST_F(TelaImpressaoFormulario, ImprimeANotaMarcadaPeloPainelDePapel)
             d.click(QStringLiteral("SpeedButton2"));
         });
         f.click(QStringLiteral("btnImprimeNota"));
+        // The list is read again after printing: the invoice shows its new state, still ticked.
+        db::Dataset& lista = *tela->Q_Romaneio;
+        ASSERT_TRUE(lista.Locate(QStringLiteral("ID_NOTA_FISCAL"), 1001));
+        EXPECT_EQ(lista.FieldByName(QStringLiteral("SITUACAO")).AsString(), QStringLiteral("A"));
+        EXPECT_EQ(lista.FieldByName(QStringLiteral("SEL")).AsInteger(), 1);
     });
     ASSERT_EQ(impressoras.jobs.size(), 1u);
     const QString texto = report::testing::pdfText(impressoras.jobs[0].pdf);

@@ -22,6 +22,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
+#include <QScopeGuard>
 
 namespace zorva {
 
@@ -74,6 +75,9 @@ void TF_eDoc::imprimirNotasFormulario(db::Dataset& selecao)
             aviso(QStringLiteral("Atenção! Somente é permitido imprimir Notas em Digitação!"));
             return;
         }
+    // Whatever happens from here (a refused number, a missing layout, a printer error), the
+    // list is reloaded with the printed invoices' new state and they are ticked again.
+    const auto remarca = qScopeGuard([&] { atualizarListaNFe(selecao); });
     try {
         AtribuiPropriedadesImpressora();
         selecao.First();
