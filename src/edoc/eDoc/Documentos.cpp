@@ -499,8 +499,9 @@ void TF_eDoc::BtnCertificadosClick(QObject*)
         nota.bind(QStringLiteral("id"), selecao.FieldByName(QStringLiteral("id_nota_fiscal")).Value());
         nota.exec();
         nota.next();
+        // Owned by the application, as its print routines find it by its global.
         TTemporario<TF_Rel_Nota_Avulsa_Certificado_Inspecao> dialogo(F_Rel_Nota_Avulsa_Certificado_Inspecao,
-                                                                     new TF_Rel_Nota_Avulsa_Certificado_Inspecao(this));
+                                                                     new TF_Rel_Nota_Avulsa_Certificado_Inspecao());
         dialogo->vCodigoEmpresa = nota.value(QStringLiteral("codigo_empresa")).toInt();
         dialogo->vSequencialNotaSaida = nota.value(QStringLiteral("sequencial_nota")).toLongLong();
         dialogo->vNotaSaida = nota.value(QStringLiteral("nota_saida")).toLongLong();
