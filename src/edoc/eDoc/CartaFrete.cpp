@@ -201,7 +201,7 @@ void montarVia(report::Band& banda, int via, double topo)
                               {"VOLUMES", "VOLUMES", "#,0.0000"},
                               {"CUBAGEM (M3)", "CUBAGEM_M3", "#,0.0000"}};
     for (int i = 0; i < 5; ++i) {
-        const double y = topo + 39 + (i < 3 ? i : i - 2) * 3.5;
+        const double y = topo + 39 + (i < 3 ? i : i - 3) * 3.5;
         const double x = i < 3 ? 100 : 150;
         rotulo(banda, {}, QString::fromUtf8(carga[i][0]), x, y, 18, 6);
         campo(banda, {}, carga[i][1], x + 18, y, i < 3 ? 32 : 29, 7, QString::fromLatin1(carga[i][2]));
