@@ -318,6 +318,7 @@ public:
     // Command buttons and the CT-e cancellation (eDoc/Comandos.cpp).
     db::Dataset* Q_CancelamentoCTe;
     void btnEnviaClick(QObject* Sender);
+    void btnReenviaClick(QObject* Sender);
     void btnResolveClick(QObject* Sender);
     void btnCancelaClick(QObject* Sender);
     void cancelarFacade();
@@ -426,6 +427,9 @@ public:
     bool vExisteAutoTexto = false;
     db::Dataset* Q_LayoutArquivoCampos;
     void enviarArquivosExpedicao(db::Dataset& selecao);
+    // After a send or an e-mail re-send on the loading-list page: the carrier e-mail, then the
+    // shipping files of the selected NF-es.
+    void enviarEmailsRomaneio();
     void gerarArquivoExpedicao(db::Dataset& campos, const QString& numero, double empresa, const QString& nomeDest,
                                double idLayout, double idNota, double idEntidadeDest);
     QString completarCampoExpedicao(const QString& formato, const QVariant& valor);
@@ -554,6 +558,18 @@ public:
     // Downloads the PDF whose address the manager answers to this request into the temporary
     // folder; throws when the download fails or what arrives is not a PDF.
     QString baixarPDFManager(const RequisicaoManager& requisicao, const QString& nomeArquivo);
+    // One document's PDF at the manager: its name in messages ("CTe 12"), the request that answers
+    // its address, the name of its temporary file and a line logged before its download.
+    struct PDFManager {
+        QString rotulo;
+        RequisicaoManager requisicao;
+        QString nomeArquivo;
+        QString aviso;
+    };
+    // The documents' PDFs downloaded and merged into one file named nomeMesclado, for every page
+    // that shows or prints the manager's PDFs. A download that fails or is not a PDF, or a merge
+    // that fails, is logged in red naming the document, and the answer is empty: nothing is shown.
+    QString mesclarPDFsManager(const QList<PDFManager>& documentos, const QString& nomeMesclado);
     // Files of documents written into the temporary folder, removed when the screen closes.
     QStringList arquivosTemporarios;
     void removerArquivosTemporarios();

@@ -143,9 +143,13 @@ TF_eDocCancelamento::TF_eDocCancelamento(QWidget* owner) : TF_Single_Form5(owner
     cxGrid2Level1NotasFat->AddColumn(QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("Documento"), 80).setReadOnly(true);
     cxGrid2Level1NotasFat->AddColumn(QStringLiteral("ID_RECEPCAO_PRODUTO"), QStringLiteral("Recepção Física"), 100);
     cxGrid2Level1NotasFat->AddColumn(QStringLiteral("SEQUENCIAL_PEDIDO_DESTINO"), QStringLiteral("Pedido Destino"), 100);
-    cxGrid2Level1NotasFat->AddColumn(QStringLiteral("FINALIZADA_TRANFERENCIA_PEDIDO"), QStringLiteral("Transferência Expedição"), 120)
-        .setReadOnly(true);
-    cxGrid2Level1NotasFat->AddColumn(QStringLiteral("BOTAO_TRANFERENCIA_PEDIDO"), QString(), 40);
+    ui::TColumn& finalizada =
+        cxGrid2Level1NotasFat->AddColumn(QStringLiteral("FINALIZADA_TRANFERENCIA_PEDIDO"), QStringLiteral("Transferência Expedição"), 120);
+    finalizada.setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
+    finalizada.setReadOnly(true);
+    // The row's own transfer starts from a button in its cell.
+    cxGrid2Level1NotasFat->AddColumn(QStringLiteral("BOTAO_TRANFERENCIA_PEDIDO"), QString(), 40)
+        .setButtonStyle(ui::cbsButton, QStringLiteral("Transferir"));
     cxGrid2Level1NotasFat->OnEditButtonClick = [this](ui::TColumn& coluna) {
         if (coluna.FieldName().compare(QLatin1String("BOTAO_TRANFERENCIA_PEDIDO"), Qt::CaseInsensitive) == 0)
             transferirLinha();

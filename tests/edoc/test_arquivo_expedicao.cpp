@@ -2,6 +2,7 @@
 // boxes the scanner read, byte for byte as the client receives it (the attachment of the queued
 // notification); the layout and client checks, each with its red line; a layout naming a column
 // that does not exist; the message and its file queued together or not at all.
+#include "TelaNFeFixture.h"
 #include "edoc/U_eDoc.h"
 
 #include "database/FaultInjector.h"
@@ -12,6 +13,7 @@
 #include "interaction/ScriptedInteraction.h"
 #include "main/CaseName.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/Query.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +33,50 @@ struct Campo {
     const char* formato;
 };
 
+// Three boxes of invoice 1001 (recipient 201, two billing addresses) read by the scanner, the
+// shipping auto text of company 1 and client 201 as a client row.
+void dadosExpedicao(test::TestDatabase& db)
+{
+    insertRow(db, "ZORVA_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_PRODUTO", "OLEO900"}});
+    const struct {
+        int id;
+        const char* barras;
+        QVariant peso;
+    } caixas[] = {{1, "ABC", 1.5}, {2, "7891234567895XYZ", 12.25}, {3, "1,5", QVariant()}};
+    for (const auto& c : caixas)
+        insertRow(db, "ZORVA_VEN.EXPEDICAO_LEITORA",
+                  {{"ID_EXPEDICAO_LEITORA", c.id}, {"ID_NOTA_FISCAL", 1001}, {"SEQUENCIAL_PRODUTO", 70},
+                   {"CODIGO_BARRAS", c.barras}, {"PESO_LIQUIDO", c.peso},
+                   {"DATA_PRODUCAO", QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
+                   {"DATA_LEITURA", QDateTime(QDate(2026, 3, 10), QTime(14, 7, 30))}});
+    insertRow(db, "ZORVA.PROCESSO_NOTIFICACAO", {{"ID_PROCESSO_NOTIFICACAO", 7}, {"REMETENTE_DEFAULT", "expedicao@demo.com.br"}});
+    insertRow(db, "ZORVA.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 70}, {"ID_PROCESSO_NOTIFICACAO", 7},
+                                        {"ASSUNTO", "Arquivo do pedido <numero_pedido>"},
+                                        {"MENSAGEM", "Segue o arquivo do pedido <NUMERO_PEDIDO>."}});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 70 WHERE CODIGO_EMPRESA = 1"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.CLIENTE WHERE ID_ENTIDADE = 201")).toInt() == 0)
+        insertRow(db, "ZORVA_FIN.CLIENTE", {{"CODIGO_CLIENTE", 201}, {"ID_ENTIDADE", 201}});
+}
+
+// Layout 5 of this form and fields, chosen by client 201.
+void layoutExpedicao(test::TestDatabase& db, const char* forma, const std::vector<Campo>& campos, int ativo = 1,
+                     int expedicao = 1, int enviar = 1)
+{
+    insertRow(db, "ZORVA_VEN.LAYOUT_ARQUIVO_EXP_REC",
+              {{"ID_LAYOUT_ARQUIVO_EXP_REC", 5}, {"DESCRICAO", "CLIENTE"}, {"ATIVO", ativo}, {"EXPEDICAO", expedicao},
+               {"FORMATO", forma}});
+    int ordem = 0;
+    for (const Campo& c : campos) {
+        ++ordem;
+        insertRow(db, "ZORVA_VEN.LAYOUT_EXP_REC_CAMPOS",
+                  {{"ID_LAYOUT_EXP_REC_CAMPOS", 100 - ordem}, {"ID_LAYOUT_ARQUIVO_EXP_REC", 5}, {"CAMPO", c.campo},
+                   {"FORMATO", c.formato}, {"ORDEM", ordem * 10}});
+    }
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET ENVIAR_ARQUIVO_EXPEDICAO_EMAIL = :e, ID_LAYOUT_ARQUIVO_EXP_REC = 5 "
+                           "WHERE ID_ENTIDADE = 201"),
+            {{"e", enviar}});
+}
+
 class BaseExpedicao {
 protected:
     BaseExpedicao()
@@ -38,26 +84,7 @@ protected:
         db.loadDemoData();
         dbside::loadCteDemoData(db);
         dbside::loadNFeDemoData(db);
-        // Three boxes of invoice 1001 (recipient 201, two billing addresses).
-        insertRow(db, "ZORVA_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_PRODUTO", "OLEO900"}});
-        const struct {
-            int id;
-            const char* barras;
-            QVariant peso;
-        } caixas[] = {{1, "ABC", 1.5}, {2, "7891234567895XYZ", 12.25}, {3, "1,5", QVariant()}};
-        for (const auto& c : caixas)
-            insertRow(db, "ZORVA_VEN.EXPEDICAO_LEITORA",
-                      {{"ID_EXPEDICAO_LEITORA", c.id}, {"ID_NOTA_FISCAL", 1001}, {"SEQUENCIAL_PRODUTO", 70},
-                       {"CODIGO_BARRAS", c.barras}, {"PESO_LIQUIDO", c.peso},
-                       {"DATA_PRODUCAO", QDateTime(QDate(2026, 3, 5), QTime(0, 0))},
-                       {"DATA_LEITURA", QDateTime(QDate(2026, 3, 10), QTime(14, 7, 30))}});
-        insertRow(db, "ZORVA.PROCESSO_NOTIFICACAO", {{"ID_PROCESSO_NOTIFICACAO", 7}, {"REMETENTE_DEFAULT", "expedicao@demo.com.br"}});
-        insertRow(db, "ZORVA.AUTO_TEXTO", {{"ID_AUTO_TEXTO", 70}, {"ID_PROCESSO_NOTIFICACAO", 7},
-                                            {"ASSUNTO", "Arquivo do pedido <numero_pedido>"},
-                                            {"MENSAGEM", "Segue o arquivo do pedido <NUMERO_PEDIDO>."}});
-        db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET ID_AUTO_TEXTO_EXPED_FAT_EMAIL = 70 WHERE CODIGO_EMPRESA = 1"));
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.CLIENTE WHERE ID_ENTIDADE = 201")).toInt() == 0)
-            insertRow(db, "ZORVA_FIN.CLIENTE", {{"CODIGO_CLIENTE", 201}, {"ID_ENTIDADE", 201}});
+        dadosExpedicao(db);
         selecao.SetConnection(&db.connection());
         selecao.SQL.SetText(QStringLiteral(
             "SELECT ID_NOTA_FISCAL, NUMERO_DOCUMENTO, CODIGO_EMPRESA, NOME_DEST, ID_ENTIDADE_DEST, SITUACAO\n"
@@ -66,19 +93,7 @@ protected:
 
     void layout(const char* forma, const std::vector<Campo>& campos, int ativo = 1, int expedicao = 1, int enviar = 1)
     {
-        insertRow(db, "ZORVA_VEN.LAYOUT_ARQUIVO_EXP_REC",
-                  {{"ID_LAYOUT_ARQUIVO_EXP_REC", 5}, {"DESCRICAO", "CLIENTE"}, {"ATIVO", ativo}, {"EXPEDICAO", expedicao},
-                   {"FORMATO", forma}});
-        int ordem = 0;
-        for (const Campo& c : campos) {
-            ++ordem;
-            insertRow(db, "ZORVA_VEN.LAYOUT_EXP_REC_CAMPOS",
-                      {{"ID_LAYOUT_EXP_REC_CAMPOS", 100 - ordem}, {"ID_LAYOUT_ARQUIVO_EXP_REC", 5}, {"CAMPO", c.campo},
-                       {"FORMATO", c.formato}, {"ORDEM", ordem * 10}});
-        }
-        db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET ENVIAR_ARQUIVO_EXPEDICAO_EMAIL = :e, ID_LAYOUT_ARQUIVO_EXP_REC = 5 "
-                               "WHERE ID_ENTIDADE = 201"),
-                {{"e", enviar}});
+        layoutExpedicao(db, forma, campos, ativo, expedicao, enviar);
     }
 
     void enviar()
@@ -382,6 +397,74 @@ TEST_F(Expedicao, AFailedWriteQueuesNothingAndARetryQueuesAll)
         EXPECT_EQ(fila(), inteiro);
     }
 }
+
+
+// The e-mail re-send button: on the loading-list page the shipping files of the selected NF-es
+// are queued after the NF-e e-mails, as after a send, each naming its own invoice's order; on the
+// NF-e page there is no loading list and nothing is queued.
+struct CasoReenvio {
+    const char* nome;
+    bool romaneio;
+};
+
+class ReenvioDeEmail : public TelaNFeFixture, public testing::WithParamInterface<CasoReenvio> {
+protected:
+    ReenvioDeEmail()
+    {
+        dadosExpedicao(db);
+        layoutExpedicao(db, "T", {{"CODIGO_BARRAS", "X"}});
+        // A box of invoice 1004 (order 4600), sold to the same client.
+        db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ID_ENTIDADE_DEST = 201 WHERE ID_NOTA_FISCAL = 1004"));
+        insertRow(db, "ZORVA_VEN.EXPEDICAO_LEITORA",
+                  {{"ID_EXPEDICAO_LEITORA", 4}, {"ID_NOTA_FISCAL", 1004}, {"SEQUENCIAL_PRODUTO", 70}, {"CODIGO_BARRAS", "DEF"},
+                   {"DATA_LEITURA", QDateTime(QDate(2026, 3, 10), QTime(14, 8))}});
+        for (qint64 id : {1001, 1004}) {
+            situacao(id, "A");
+            noManager(id);
+        }
+    }
+};
+
+TEST_P(ReenvioDeEmail, FilaOArquivoDaExpedicaoSoNoRomaneio)
+{
+    const auto reenviar = [&](test::FormDriver& f) {
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja reenviar o email da nota Fiscal eletrônica?"));
+        f.click(QStringLiteral("btnReenvia"));
+        EXPECT_TRUE(tela->btnReenvia->isEnabled());
+    };
+    if (GetParam().romaneio)
+        abrirRomaneio({1001, 1004}, reenviar);
+    else
+        abrirNFe(1001, reenviar);
+    // The NF-e e-mails went to the manager either way.
+    EXPECT_FALSE(pedidos("/nfe/email").isEmpty());
+    QStringList fila;
+    db::Query q(db.connection(), QStringLiteral("SELECT N.CHAVE, N.DESTINATARIO, N.ASSUNTO, A.ANEXO\n"
+                                                "  FROM ZORVA.NOTIFICACAO N JOIN ZORVA.NOTIFICACAO_ANEXO A ON A.ID_NOTIFICACAO = N.ID_NOTIFICACAO\n"
+                                                " WHERE N.ID_PROCESSO_NOTIFICACAO = 7 ORDER BY N.CHAVE, N.DESTINATARIO"));
+    q.exec();
+    while (q.next())
+        fila << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                            QString::fromLatin1(q.value(3).toByteArray())}
+                    .join(QLatin1Char('|'));
+    if (GetParam().romaneio) {
+        // The comma form: a comma inside a value becomes a point.
+        const QString caixas1001 = QStringLiteral("ABC\r\n7891234567895XYZ\r\n1.5\r\n");
+        EXPECT_EQ(fila, (QStringList{
+                            QStringLiteral("1001|compras@mercadosul.com.br|Arquivo do pedido 4512|") + caixas1001,
+                            QStringLiteral("1001|nfe@mercadosul.com.br|Arquivo do pedido 4512|") + caixas1001,
+                            QStringLiteral("1004|compras@mercadosul.com.br|Arquivo do pedido 4600|DEF\r\n"),
+                            QStringLiteral("1004|nfe@mercadosul.com.br|Arquivo do pedido 4600|DEF\r\n"),
+                        }))
+            << fila.join(QLatin1Char('\n')).toStdString();
+    } else {
+        EXPECT_TRUE(fila.isEmpty()) << fila.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, ReenvioDeEmail,
+                         testing::Values(CasoReenvio{"Romaneio", true}, CasoReenvio{"PaginaNFe", false}), test::CaseName());
 
 } // namespace
 } // namespace zorva::edoc_test

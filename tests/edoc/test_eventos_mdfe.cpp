@@ -9,6 +9,7 @@
 #include "main/CaseName.h"
 #include "platform/db/Query.h"
 #include "shell/C_PesquisaGlobal5.h"
+#include "shell/U_Rotinas.h"
 
 #include <QDir>
 #include <QFile>
@@ -397,7 +398,8 @@ TEST_F(EventosMDFe, ExportaOXmlNaPastaComOsBytesDoManager)
     abrir([&](test::FormDriver&) { tela->exportarXMLMDFe(chave, pasta.path()); });
     QFile arquivo(QDir(pasta.path()).filePath(chave + QStringLiteral(".xml")));
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    EXPECT_EQ(arquivo.readAll(), QByteArray("<mdfeProc>\r\n<xNome>JOS\xC9</xNome>\r\n</mdfeProc>\r\n"));
+    // The bytes as the manager sent them: UTF-8, its own line ends.
+    EXPECT_EQ(arquivo.readAll(), copia.xml.toUtf8());
 }
 
 TEST_F(EventosMDFe, ExportacaoComErroDoManagerAvisaELevanta)
@@ -436,6 +438,81 @@ TEST_F(EventosMDFe, PreviewAvisaDoEmDigitacaoEMostraOAutorizado)
               QByteArray("/ManagerAPIWeb/mdfe/imprime?ChaveNota=") + chave.toLatin1() + "&Url=1");
     ASSERT_FALSE(interacao.opened().isEmpty());
     EXPECT_TRUE(QFileInfo(interacao.opened().last()).fileName().startsWith(QStringLiteral("MDFe")));
+}
+
+// The manager answers this body at the PDF address of the manifest's print.
+void servirPdf(fakes::FakeManager& manager, const QString& chave, const QByteArray& corpo)
+{
+    manager.handle("/pdf/" + chave.toLatin1() + ".pdf", [corpo](const fakes::FakeRequest&) {
+        fakes::FakeAnswer a;
+        a.body = corpo;
+        a.contentType = "application/pdf";
+        return a;
+    });
+}
+
+// Of two authorised manifests the second's PDF does not arrive as a PDF: that manifest is named
+// in red, nothing is opened, and no downloaded file stays after the screen closed.
+struct CasoPdfMDFe {
+    const char* nome;
+    const char* corpo; // null: the address answers 404
+    const char* motivo;
+};
+
+class PreviewMDFeComPdfRuim : public EventosMDFe, public testing::WithParamInterface<CasoPdfMDFe> {};
+
+TEST_P(PreviewMDFeComPdfRuim, NadaAbertoEManifestoDito)
+{
+    autorizado(kDemoMDFeSimples);
+    autorizado(kDemoMDFeCompleto);
+    // The list shows the complete manifest first: its PDF arrives, then the other's does not.
+    const QString boa = coluna(kDemoMDFeCompleto, "CHAVE_ACESSO");
+    const QString ruim = coluna(kDemoMDFeSimples, "CHAVE_ACESSO");
+    servirPdf(manager, boa, fakes::FakeManager::onePagePdf(boa));
+    if (const char* corpo = GetParam().corpo)
+        servirPdf(manager, ruim, corpo);
+    entregar({kDemoMDFeSimples, kDemoMDFeCompleto});
+    QString pasta;
+    abrir([&](test::FormDriver&) {
+        marcar({kDemoMDFeSimples, kDemoMDFeCompleto});
+        pasta = tela->GetNomeDiretorioTemp();
+        tela->previewMDFe();
+    });
+    EXPECT_TRUE(interacao.opened().isEmpty());
+    EXPECT_EQ(pedidos("imprime").size(), 2);
+    ASSERT_EQ(vermelho.size(), 1) << vermelho.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(vermelho[0].startsWith(QStringLiteral("MDFe ") + coluna(kDemoMDFeSimples, "NUMERO_MDFE") + QStringLiteral(": ")))
+        << vermelho[0].toStdString();
+    EXPECT_TRUE(vermelho[0].contains(QString::fromUtf8(GetParam().motivo))) << vermelho[0].toStdString();
+    for (const QString& chave : {boa, ruim})
+        EXPECT_FALSE(QFile::exists(pasta + SomenteNumeros(chave) + QStringLiteral(".pdf")));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, PreviewMDFeComPdfRuim,
+                         testing::Values(CasoPdfMDFe{"Http404", nullptr, "HTTP 404"},
+                                         CasoPdfMDFe{"PaginaDeErro", "<html>Erro interno</html>", "não é um PDF"}),
+                         test::CaseName());
+
+// The merged PDF and the downloads go with the screen.
+TEST_F(EventosMDFe, PreviewNaoDeixaArquivosDepoisDeFechar)
+{
+    autorizado(kDemoMDFeSimples);
+    const QString chave = coluna(kDemoMDFeSimples, "CHAVE_ACESSO");
+    servirPdf(manager, chave, fakes::FakeManager::onePagePdf(chave));
+    entregar({kDemoMDFeSimples});
+    QString baixado;
+    abrir([&](test::FormDriver&) {
+        marcar({kDemoMDFeSimples});
+        baixado = tela->GetNomeDiretorioTemp() + SomenteNumeros(chave) + QStringLiteral(".pdf");
+        tela->previewMDFe();
+        ASSERT_EQ(interacao.opened().size(), 1);
+        EXPECT_TRUE(QFile::exists(interacao.opened().front()));
+        EXPECT_TRUE(QFile::exists(baixado));
+    });
+    ASSERT_EQ(interacao.opened().size(), 1);
+    EXPECT_FALSE(QFile::exists(interacao.opened().front()));
+    EXPECT_FALSE(QFile::exists(baixado));
 }
 
 TEST_F(EventosMDFe, ImprimeNaImpressoraDoManagerEmContingenciaTambem)

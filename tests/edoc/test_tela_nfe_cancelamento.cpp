@@ -4,7 +4,11 @@
 #include "TelaNFeFixture.h"
 
 #include "database/FaultInjector.h"
+#include "edoc/U_eDocCancelamento.h"
 #include "main/CaseName.h"
+#include "platform/db/RoutineRegistry.h"
+
+#include <map>
 
 namespace zorva::edoc_test {
 namespace {
@@ -277,6 +281,205 @@ TEST_P(CancelamentoNFSe, SoAConsultaConfirma)
 
 INSTANTIATE_TEST_SUITE_P(Estados, CancelamentoNFSe,
                          testing::Values(CasoNFSe{"Cancelada", "CANCELADA", "C"}, CasoNFSe{"AindaAutorizada", "AUTORIZADA", "P"}),
+                         test::CaseName());
+
+
+// The loading-list page's cancellation of NF-es whose orders carry boxes shipped by reader. The
+// dialog moves the boxes to the destination order before anything is cancelled; they stay there
+// only with an NF-e that ends cancelled, and every other way out puts each note's boxes back on
+// its own order.
+constexpr qint64 kOutra = 1004; // order 4600
+constexpr int kProduto = 9001;
+
+class CaixasNoCancelamento : public CancelamentoNFe {
+protected:
+    CaixasNoCancelamento()
+    {
+        situacao(kOutra, "A");
+        noManager(kOutra);
+        db.insert(QStringLiteral("ZORVA_VEN.PRODUTO"), {{"SEQUENCIAL_PRODUTO", kProduto}, {"CODIGO_PRODUTO", "9001"}, {"DESCRICAO", "COXA"}});
+        itemComCaixas(4512, 7001, 2);
+        itemComCaixas(4600, 7002, 2);
+        for (int destino : {20, 40}) {
+            db.insert(QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", destino}, {"SITUACAO", "A"}, {"CODIGO_EMPRESA", 1},
+                                                           {"SEQUENCIAL_ROMANEIO", 1}});
+            itemComCaixas(destino, 7000 + destino, 0);
+        }
+        // The package records what it was given for each NF-e, then does its work.
+        auto pacote = db.connection().routines().find(QStringLiteral("ZORVA_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE"));
+        db.connection().routines().add(QStringLiteral("ZORVA_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE"), db::RoutineAccess::Writes,
+                                       [this, pacote](db::Connection& c, db::RoutineArgs& a) {
+                                           recebido[db::argument(a, 0).toLongLong()] = {db::argument(a, 5), db::argument(a, 6)};
+                                           return pacote->body(c, a);
+                                       });
+    }
+
+    void itemComCaixas(int pedido, int item, int quantas)
+    {
+        db.insert(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", item}, {"NUMERO_PEDIDO", pedido},
+                                                            {"SEQUENCIAL_PRODUTO", kProduto}, {"MODO_EMBARQUE", "L"}});
+        for (int i = 1; i <= quantas; ++i)
+            db.insert(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO_LOTE"),
+                      {{"ID_ITEM_PEDIDO_LOTE", item * 10 + i}, {"SEQUENCIAL_ITEM_PEDIDO", item}, {"NUMERO_CAIXA", item * 100 + i},
+                       {"SEQUENCIAL_PRODUTO", kProduto}, {"QUANTIDADE", 1}});
+    }
+    int caixas(int pedido)
+    {
+        return db.count(QStringLiteral("ZORVA_VEN.ITEM_PEDIDO_LOTE"),
+                        QStringLiteral("sequencial_item_pedido IN (SELECT sequencial_item_pedido FROM ZORVA_VEN.ITEM_PEDIDO "
+                                       "WHERE numero_pedido = :p)"),
+                        {{"p", pedido}});
+    }
+    void manifesto(int id, const char* situacaoMDFe, qint64 nota)
+    {
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SITUACAO_MDFE) VALUES (:id, 1, :s)"),
+                {{"id", id}, {"s", situacaoMDFe}});
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, ID_NOTA_FISCAL) "
+                               "VALUES (:id, :id, 3, :nota)"),
+                {{"id", id}, {"nota", nota}});
+    }
+    void managerNaoConfirma()
+    {
+        fakes::FakeAnswer semEfeito;
+        semEfeito.body = "135|Evento registrado";
+        manager.inject(QStringLiteral("nfe"), QStringLiteral("cancela"), semEfeito);
+    }
+
+    // On the loading-list page with these NF-es ticked: "Cancela", the dialog answered by
+    // `responder` (which ends with OK), then whatever the cancellation asks (`depois`).
+    void cancelarNoRomaneio(const QList<qint64>& ids, const std::function<void(test::FormDriver&)>& responder,
+                            const std::function<void()>& depois = {})
+    {
+        abrirRomaneio(ids, [&](test::FormDriver& f) {
+            interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"));
+            interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
+                d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+                d.click(QStringLiteral("rdbNovoFaturamento"));
+                responder(d);
+                if (depois)
+                    depois();
+                d.click(QStringLiteral("B_Sair"));
+            });
+            f.click(QStringLiteral("btnCancela"));
+        });
+    }
+
+    // One note: its boxes to order 20 through the dialog's transfer button.
+    void transferirPara20(test::FormDriver& d)
+    {
+        d.type(QStringLiteral("edtPedidoDestino"), QStringLiteral("20"));
+        interacao.onModal(QStringLiteral("F_ExportacaoProdutosExpedidos"), [](test::FormDriver& t) { t.close(); });
+        interacao.acknowledge(QStringLiteral("Transferência Concluída"));
+        d.click(QStringLiteral("btnTranferenciaExpedicao"));
+        ASSERT_EQ(caixas(20), 2);
+        ASSERT_EQ(caixas(4512), 0);
+    }
+
+    // Several notes: each row's destination typed in its cell, then the row's transfer button.
+    void transferirPorLinha(test::FormDriver& d, const std::map<qint64, int>& destinos)
+    {
+        auto& grade = d.find<ui::TcxGrid>(QStringLiteral("cxGrid2Level1NotasFat"));
+        ASSERT_TRUE(grade.isVisibleTo(&d.form()));
+        const int destino = grade.ColumnByField(QStringLiteral("SEQUENCIAL_PEDIDO_DESTINO"))->Index();
+        const int botao = grade.ColumnByField(QStringLiteral("BOTAO_TRANFERENCIA_PEDIDO"))->Index();
+        ASSERT_EQ(grade.RowCount(), int(destinos.size()));
+        for (int linha = 0; linha < grade.RowCount(); ++linha) {
+            const qint64 id = grade.Row(linha).Value(QStringLiteral("ID_NOTA_FISCAL")).toLongLong();
+            ASSERT_TRUE(grade.model()->setData(grade.model()->index(linha, destino), destinos.at(id), Qt::EditRole));
+            interacao.onModal(QStringLiteral("F_ExportacaoProdutosExpedidos"), [](test::FormDriver& t) { t.close(); });
+            interacao.acknowledge(QStringLiteral("Transferência Concluída"));
+            grade.ClickCellButton(linha, botao);
+            EXPECT_TRUE(grade.CellChecked(linha, grade.ColumnByField(QStringLiteral("FINALIZADA_TRANFERENCIA_PEDIDO"))->Index()));
+        }
+    }
+
+    std::map<qint64, std::pair<QVariant, QVariant>> recebido; // NF-e -> reception, destination given to the package
+};
+
+// One NF-e: each way the cancellation can end after the dialog moved the boxes to order 20.
+struct CasoCaixas {
+    const char* nome;
+    const char* situacaoFinal;
+    bool cancelada;
+};
+
+class CaixasDeUmaNota : public CaixasNoCancelamento, public testing::WithParamInterface<CasoCaixas> {};
+
+TEST_P(CaixasDeUmaNota, FicamSoComANotaCancelada)
+{
+    const QString caso = QString::fromUtf8(GetParam().nome);
+    if (caso == QLatin1String("ManifestoVivoDepoisDeUmCancelado")) {
+        // The first manifest that carried it was cancelled; the one carrying it now is live.
+        manifesto(9500, "C", kNota);
+        manifesto(9501, "A", kNota);
+    }
+    if (caso == QLatin1String("ManagerNaoConfirma"))
+        managerNaoConfirma();
+    cancelarNoRomaneio({kNota}, [&](test::FormDriver& d) { transferirPara20(d); }, [&] {
+        if (caso == QLatin1String("ManifestoVivoDepoisDeUmCancelado"))
+            interacao.acknowledge(QStringLiteral("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que "
+                                                 "está com a situação \"Autorizada\"!"));
+        if (caso == QLatin1String("JaNaoAutorizada")) {
+            // Another session changed the NF-e while the dialog was open.
+            situacao(kNota, "E");
+            interacao.acknowledge(QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação "
+                                                 "\"Autorizada\"!"));
+        }
+    });
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QString::fromUtf8(GetParam().situacaoFinal));
+    EXPECT_EQ(caixas(4512), GetParam().cancelada ? 0 : 2);
+    EXPECT_EQ(caixas(20), GetParam().cancelada ? 2 : 0);
+    if (GetParam().cancelada) {
+        ASSERT_TRUE(recebido.count(kNota));
+        EXPECT_EQ(recebido[kNota].second.toInt(), 20);
+    }
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saidas, CaixasDeUmaNota,
+                         testing::Values(CasoCaixas{"Cancelada", "C", true},
+                                         CasoCaixas{"ManifestoVivoDepoisDeUmCancelado", "A", false},
+                                         CasoCaixas{"JaNaoAutorizada", "E", false},
+                                         CasoCaixas{"ManagerNaoConfirma", "P", false}),
+                         test::CaseName());
+
+// Several NF-es answered row by row (the company asks for a reception on every cancellation):
+// each row's destination goes to the package of its own NF-e, and each note not cancelled gets
+// its own boxes back from its own destination.
+struct CasoVariasNotas {
+    const char* nome;
+    bool managerConfirma;
+};
+
+class CaixasDeVariasNotas : public CaixasNoCancelamento, public testing::WithParamInterface<CasoVariasNotas> {};
+
+TEST_P(CaixasDeVariasNotas, CadaNotaComAsSuasRespostas)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET EXIGE_RECEPCAO_CANCELAMENTO = 1 WHERE CODIGO_EMPRESA = 1"));
+    manifesto(9500, "C", kNota);
+    manifesto(9501, "A", kNota);
+    if (!GetParam().managerConfirma)
+        managerNaoConfirma();
+    cancelarNoRomaneio({kNota, kOutra}, [&](test::FormDriver& d) { transferirPorLinha(d, {{kNota, 20}, {kOutra, 40}}); }, [&] {
+        interacao.acknowledge(QStringLiteral("ligada a um MDFe que está com a situação \"Autorizada\"!"));
+    });
+    // The NF-e on the live manifest: refused, its boxes back on its order.
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(caixas(4512), 2);
+    EXPECT_EQ(caixas(20), 0);
+    EXPECT_FALSE(recebido.count(kNota));
+    // The other one went to the package with its own row's destination.
+    ASSERT_TRUE(recebido.count(kOutra));
+    EXPECT_TRUE(recebido[kOutra].first.isNull());
+    EXPECT_EQ(recebido[kOutra].second.toInt(), 40);
+    EXPECT_EQ(nota(kOutra, "SITUACAO"), GetParam().managerConfirma ? QStringLiteral("C") : QStringLiteral("P"));
+    EXPECT_EQ(caixas(40), GetParam().managerConfirma ? 2 : 0);
+    EXPECT_EQ(caixas(4600), GetParam().managerConfirma ? 0 : 2);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Manager, CaixasDeVariasNotas,
+                         testing::Values(CasoVariasNotas{"OutraCancelada", true}, CasoVariasNotas{"NenhumaCancelada", false}),
                          test::CaseName());
 
 } // namespace

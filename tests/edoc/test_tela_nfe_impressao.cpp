@@ -4,6 +4,8 @@
 // the XML written as the manager's bytes.
 #include "TelaNFeFixture.h"
 
+#include "main/CaseName.h"
+
 #include "platform/report/Items.h"
 #include "platform/report/Report.h"
 #include "shell/U_Preview.h"
@@ -67,23 +69,72 @@ TEST_F(ImpressaoNFe, PreviewJuntaOsDanfesNumPdfSo)
         danfe(id);
     }
     QStringList log;
+    QString juntado;
     abrirRomaneio({kVenda, kExportacao}, [&](test::FormDriver&) {
         tela->visualizarNFe();
         log = tela->RichProgresso->Lines();
+        ASSERT_EQ(interacao.opened().size(), 1) << log.join(QLatin1Char('|')).toStdString();
+        juntado = interacao.opened().first();
+        int saida = -1;
+        qpdf({QStringLiteral("--check"), juntado}, &saida);
+        EXPECT_EQ(saida, 0);
+        EXPECT_EQ(qpdf({QStringLiteral("--show-npages"), juntado}), QStringLiteral("2"));
     });
-    ASSERT_EQ(interacao.opened().size(), 1) << log.join(QLatin1Char('|')).toStdString();
-    const QString juntado = interacao.opened().first();
     EXPECT_TRUE(QFileInfo(juntado).fileName().startsWith(QStringLiteral("Danfe")));
-    int saida = -1;
-    qpdf({QStringLiteral("--check"), juntado}, &saida);
-    EXPECT_EQ(saida, 0);
-    EXPECT_EQ(qpdf({QStringLiteral("--show-npages"), juntado}), QStringLiteral("2"));
+    // The downloaded DANFEs and the merged file go with the screen.
+    EXPECT_FALSE(QFile::exists(juntado));
+    for (qint64 id : {kVenda, kExportacao})
+        EXPECT_FALSE(QFile::exists(tela->GetNomeDiretorioTemp() + chaveNota(id) + QStringLiteral(".pdf")));
     EXPECT_TRUE(log.contains(QStringLiteral("Realizando download da NF-e 5001 ...")));
     EXPECT_TRUE(log.contains(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ...")));
     // The taxed-unit switch went before the downloads.
     EXPECT_EQ(pedidos("/nfe/modo").last().param(QStringLiteral("ImprimirUnidadeTributada")), QStringLiteral("0"));
     EXPECT_TRUE(interacao.scriptDone());
 }
+
+// The second NF-e's PDF does not come as a PDF: the log names that NF-e in red, nothing is
+// opened, and the first NF-e's download does not stay behind.
+struct CasoPdfRuim {
+    const char* nome;
+    const char* corpo; // null: the address answers 404
+    const char* motivo;
+};
+
+class PreviewComPdfRuim : public ImpressaoNFe, public testing::WithParamInterface<CasoPdfRuim> {};
+
+TEST_P(PreviewComPdfRuim, NadaAbertoEANotaDita)
+{
+    for (qint64 id : {kVenda, kExportacao}) {
+        situacao(id, "A");
+        noManager(id);
+    }
+    danfe(kVenda);
+    if (const char* corpo = GetParam().corpo)
+        manager.handle(("/pdf/" + chaveNota(kExportacao) + ".pdf").toUtf8(), [corpo](const fakes::FakeRequest&) {
+            fakes::FakeAnswer a;
+            a.body = corpo;
+            a.contentType = "application/pdf";
+            return a;
+        });
+    QStringList vermelhas;
+    abrirRomaneio({kVenda, kExportacao}, [&](test::FormDriver&) {
+        tela->visualizarNFe();
+        vermelhas = linhas(ui::clRed);
+    });
+    EXPECT_TRUE(interacao.opened().isEmpty());
+    ASSERT_EQ(vermelhas.size(), 1) << vermelhas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(vermelhas[0].startsWith(QStringLiteral("NFe ") + nota(kExportacao, "NUMERO_DOCUMENTO") + QStringLiteral(": ")))
+        << vermelhas[0].toStdString();
+    EXPECT_TRUE(vermelhas[0].contains(QString::fromUtf8(GetParam().motivo))) << vermelhas[0].toStdString();
+    for (qint64 id : {kVenda, kExportacao})
+        EXPECT_FALSE(QFile::exists(tela->GetNomeDiretorioTemp() + chaveNota(id) + QStringLiteral(".pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, PreviewComPdfRuim,
+                         testing::Values(CasoPdfRuim{"Http404", nullptr, "HTTP 404"},
+                                         CasoPdfRuim{"PaginaDeErro", "<html>Erro interno</html>", "não é um PDF"},
+                                         CasoPdfRuim{"PdfQuebrado", "%PDF-1.4\nnada mais", ".pdf"}),
+                         test::CaseName());
 
 TEST_F(ImpressaoNFe, PreviewDeNotaEmDigitacaoMostraAConferencia)
 {

@@ -258,6 +258,12 @@ private:
     QList<CampoLayout> campos_;
 };
 
+void TF_eDoc::enviarEmailsRomaneio()
+{
+    EnviarEmailTransportadora(*selecionarNFe());
+    enviarArquivosExpedicao(*selecionarNFe());
+}
+
 void TF_eDoc::enviarArquivosExpedicao(db::Dataset& selecao)
 {
     bool primeira = true;
@@ -460,8 +466,13 @@ void TF_eDoc::enviarEmailArquivoExpedicao(const QString& arquivo, const QString&
                   ui::clRed);
         return;
     }
+    // On the loading-list page the marker is the invoice's own order (the row the list stands on
+    // may be another invoice's); elsewhere there is no order and the marker is emptied.
     const QString pedido = Q_Romaneio->Active() && !Q_Romaneio->IsEmpty()
-        ? Q_Romaneio->FieldByName(QStringLiteral("NUMERO_PEDIDO")).AsString()
+        ? db::Query::scalar(BaseDados(),
+                            QStringLiteral("SELECT MIN(NUMERO_PEDIDO) FROM ZORVA_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :ID"),
+                            {{QStringLiteral("ID"), qint64(idNota.toDouble())}})
+              .toString()
         : QString();
     static const QRegularExpression marca(QStringLiteral("<NUMERO_PEDIDO>"), QRegularExpression::CaseInsensitiveOption);
     const QString mensagem = texto.value(0).toString().replace(marca, pedido);

@@ -46,6 +46,87 @@ Dialogo criarDialogo(QWidget* dono)
     return d;
 }
 
+// A note is cancelled only from "A" (the state as read now, the dialog may have taken long): the
+// warning names that state as the company knows it, "Autorizada" or "Impressa".
+bool cancelavel(db::Dataset& cancelamento, const char* nomeSituacao)
+{
+    if (cancelamento.FieldByName(QStringLiteral("situacao")).AsString() == QLatin1String("A"))
+        return true;
+    ui::MessageDlg(QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação \"")
+                       + QString::fromUtf8(nomeSituacao) + QStringLiteral("\"!"),
+                   ui::mtWarning, ui::mbOK);
+    return false;
+}
+
+// One note of a cancellation run with what the dialog answered for it.
+struct NotaCancelada {
+    double id = 0;
+    QString chave;
+    int recepcao = 0;
+    int pedidoDestino = 0;
+};
+
+// The package and the undo of the boxes read the dialog's answers from the hand-over
+// (vIdRecepcaoProduto, vSequencialPedidoDestino); while one note is cancelled they hold that note's
+// own answers, and the dialog's come back afterwards.
+class RespostasDaNota {
+public:
+    explicit RespostasDaNota(const NotaCancelada& nota) : recepcao_(vIdRecepcaoProduto), destino_(vSequencialPedidoDestino)
+    {
+        vIdRecepcaoProduto = nota.recepcao;
+        vSequencialPedidoDestino = nota.pedidoDestino;
+    }
+    ~RespostasDaNota()
+    {
+        vIdRecepcaoProduto = recepcao_;
+        vSequencialPedidoDestino = destino_;
+    }
+    RespostasDaNota(const RespostasDaNota&) = delete;
+    RespostasDaNota& operator=(const RespostasDaNota&) = delete;
+
+private:
+    int recepcao_;
+    int destino_;
+};
+
+// The notes of the selection with their answers. With several notes the dialog answered per row
+// (the selection's cache); otherwise its single reception and destination belong to the one note
+// whose order has boxes shipped by reader, and the other notes have none.
+QList<NotaCancelada> notasDoCancelamento(db::Dataset& selecao)
+{
+    const bool porLinha = F_eDocCancelamento && F_eDocCancelamento->vVariosDocumentosComLeitor;
+    QList<NotaCancelada> notas;
+    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+        NotaCancelada nota;
+        nota.id = selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat();
+        nota.chave = selecao.FieldByName(QStringLiteral("chave_acesso")).AsString();
+        if (porLinha) {
+            nota.recepcao = selecao.FieldByName(QStringLiteral("id_recepcao_produto")).AsInteger();
+            nota.pedidoDestino = selecao.FieldByName(QStringLiteral("sequencial_pedido_destino")).AsInteger();
+        } else if (selecao.FieldByName(QStringLiteral("qtd_itens_leitor")).AsInteger() >= 1) {
+            nota.recepcao = vIdRecepcaoProduto;
+            nota.pedidoDestino = vSequencialPedidoDestino;
+        }
+        notas << nota;
+    }
+    return notas;
+}
+
+// The state text of the first live manifest (neither in typing nor cancelled) that carries the
+// note; null when none does. Every manifest the note was ever put on counts.
+QString manifestoVivo(double idNota)
+{
+    db::Query q(BaseDados(), QStringLiteral("SELECT substr(zorva_nfe.descricao_situacao(m.situacao_mdfe), 1, 100)\n"
+                                            "  FROM ZORVA_FIS.MDFE_DOCUMENTO d\n"
+                                            "  JOIN ZORVA_FIS.MDFE m ON m.id_mdfe = d.id_mdfe\n"
+                                            " WHERE d.id_nota_fiscal = :id\n"
+                                            "   AND NVL(m.situacao_mdfe, ' ') NOT IN ('D', 'C')\n"
+                                            " ORDER BY d.id_mdfe_documento"));
+    q.bind(QStringLiteral("id"), qint64(idNota));
+    q.exec();
+    return q.next() ? q.value(0).toString() : QString();
+}
+
 } // namespace
 
 void TF_eDoc::cancelarNFeFacade()
@@ -144,17 +225,27 @@ void TF_eDoc::gerenciaCancelamento(db::Dataset& selecao)
     F_eDocCancelamento->ShowModal();
     if (!vCancelamentoNota)
         return;
-    atualizarStatusNFe();
+    // Read before anything reopens the selection: its cache holds the dialog's answers per row.
+    const QList<NotaCancelada> notas = notasDoCancelamento(selecao);
     const bool eletronica = Q_ParametrosVendas->FieldByName(QStringLiteral("UTILIZA_NFE")).AsInteger() != 0;
-    QList<QPair<double, QString>> notas;
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        notas << qMakePair(selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat(),
-                           selecao.FieldByName(QStringLiteral("chave_acesso")).AsString());
-    for (const auto& nota : notas) {
-        if (eletronica)
-            cancelarNFe(nota.second, nota.first);
-        else
-            cancelarNotaPapel(nota.first);
+    qsizetype naoIniciadas = 0;
+    try {
+        atualizarStatusNFe();
+        for (const NotaCancelada& nota : notas) {
+            ++naoIniciadas;
+            const RespostasDaNota respostas(nota);
+            if (eletronica)
+                cancelarNFe(nota.chave, nota.id);
+            else
+                cancelarNotaPapel(nota.id);
+        }
+    } catch (...) {
+        // The notes the failure kept from their turn are not cancelled: their boxes go back too.
+        for (qsizetype i = naoIniciadas; i < notas.size(); ++i) {
+            const RespostasDaNota respostas(notas[i]);
+            desfazerTransferenciaNaoCancelada(notas[i].id);
+        }
+        throw;
     }
     atualizarListaNFe(selecao);
 }
@@ -166,19 +257,22 @@ void TF_eDoc::abrirCancelamento(double idNota)
     Q_cancelamento->Open();
 }
 
-// The boxes the cancellation dialog moved to another order go back to the note's order when the
-// note is not cancelled after all.
+// The boxes the cancellation dialog moved for this note go back to the note's order (the one the
+// dialog moved them from) when the note is not cancelled after all.
 void TF_eDoc::desfazerTransferenciaNaoCancelada(double idNota)
 {
     if (vSequencialPedidoDestino <= 0)
         return;
-    const QVariant origem = db::Query::scalar(
-        BaseDados(), QStringLiteral("SELECT MIN(numero_pedido) FROM ZORVA_MAT.NOTA_SAIDA WHERE id_nota_fiscal = :id"),
-        {{QStringLiteral("id"), qint64(idNota)}});
-    if (origem.isNull())
-        return;
     try {
+        const QVariant origem = db::Query::scalar(
+            BaseDados(),
+            QStringLiteral("SELECT numero_pedido FROM ZORVA_MAT.NOTA_SAIDA\n"
+                           " WHERE sequencial_nota = (SELECT MIN(sequencial_nota) FROM ZORVA_MAT.NOTA_SAIDA WHERE id_nota_fiscal = :id)"),
+            {{QStringLiteral("id"), qint64(idNota)}});
+        if (origem.isNull())
+            return;
         desfazerTransferenciaCancelamento(origem.toDouble(), vSequencialPedidoDestino);
+    } catch (const ui::Abort&) {
     } catch (const std::exception& e) {
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);
     }
@@ -186,41 +280,36 @@ void TF_eDoc::desfazerTransferenciaNaoCancelada(double idNota)
 
 void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
 {
-    abrirCancelamento(idNota);
-    if (Q_cancelamento->FieldByName(QStringLiteral("situacao")).AsString() != QLatin1String("A")) {
-        ui::MessageDlg(QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação "
-                                      "\"Autorizada\"!"),
-                       ui::mtWarning, ui::mbOK);
-        return;
-    }
-    // An NF-e carried on a manifest that is neither in typing nor cancelled stays as it is.
-    db::Query manifesto(BaseDados(), QStringLiteral("SELECT m.situacao_mdfe, substr(zorva_nfe.descricao_situacao(m.situacao_mdfe), 1, 100)\n"
-                                                    "  FROM ZORVA_FIS.MDFE_DOCUMENTO d\n"
-                                                    "  JOIN ZORVA_FIS.MDFE m ON m.id_mdfe = d.id_mdfe\n"
-                                                    " WHERE d.id_nota_fiscal = :id\n"
-                                                    " ORDER BY d.id_mdfe_documento"));
-    manifesto.bind(QStringLiteral("id"), qint64(idNota));
-    manifesto.exec();
-    if (manifesto.next()) {
-        const QString situacaoMDFe = manifesto.value(0).toString();
-        if (situacaoMDFe != QLatin1String("D") && situacaoMDFe != QLatin1String("C")) {
-            ui::MessageDlg(QStringLiteral("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com "
-                                          "a situação \"")
-                               + manifesto.value(1).toString() + QStringLiteral("\"!"),
-                           ui::mtWarning, ui::mbOK);
-            return;
-        }
-    }
-    setarSituacaoNFeProcessamento(idNota);
-    vRetornoCancelamentoNFe.clear();
-    if (!vCancelamentoNota)
-        return;
-    const QVariant data = Q_cancelamento->FieldByName(QStringLiteral("data_cancelamento_nfe")).Value();
-    const QString grupo = Q_Parametros->FieldByName(QStringLiteral("edoc_grupo")).AsString();
-    const QString cnpj = Q_Parametros->FieldByName(QStringLiteral("cnpj")).AsString();
-    exibirLog(QStringLiteral("Configurando Cancelamento..."));
+    // Every way out that does not cancel the note moves the boxes the dialog moved for it back.
+    bool confirmada = false;
+    bool enviando = false; // the failures of the database and manager work get the error box
     std::optional<db::TransactionGuard> transacao;
     try {
+        abrirCancelamento(idNota);
+        if (!cancelavel(*Q_cancelamento, "Autorizada")) {
+            desfazerTransferenciaNaoCancelada(idNota);
+            return;
+        }
+        // An NF-e carried on a manifest that is neither in typing nor cancelled stays as it is.
+        if (const QString situacaoMDFe = manifestoVivo(idNota); !situacaoMDFe.isNull()) {
+            ui::MessageDlg(QStringLiteral("Atenção! A Nota Fiscal não poderá ser cancelada pois está ligada a um MDFe que está com "
+                                          "a situação \"")
+                               + situacaoMDFe + QStringLiteral("\"!"),
+                           ui::mtWarning, ui::mbOK);
+            desfazerTransferenciaNaoCancelada(idNota);
+            return;
+        }
+        setarSituacaoNFeProcessamento(idNota);
+        vRetornoCancelamentoNFe.clear();
+        if (!vCancelamentoNota) {
+            desfazerTransferenciaNaoCancelada(idNota);
+            return;
+        }
+        const QVariant data = Q_cancelamento->FieldByName(QStringLiteral("data_cancelamento_nfe")).Value();
+        const QString grupo = Q_Parametros->FieldByName(QStringLiteral("edoc_grupo")).AsString();
+        const QString cnpj = Q_Parametros->FieldByName(QStringLiteral("cnpj")).AsString();
+        exibirLog(QStringLiteral("Configurando Cancelamento..."));
+        enviando = true;
         transacao.emplace(BaseDados());
         cancelarNotaFiscalBanco(idNota, data);
         TRetornoManager retorno;
@@ -261,6 +350,7 @@ void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
         } else {
             transacao->commit();
             transacao.reset();
+            confirmada = true;
             if (!verificaPaginaNFSe()) {
                 setarSituacaoNFeCancelada(chave, retorno.protocoloCancelamento, retorno.dataCancelamento, idNota);
                 cancelarFaturamentoSupplierPay(idNota, numeroNota(*Q_cancelamento));
@@ -274,15 +364,18 @@ void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
         vRetornoCancelamentoNFe.clear();
     } catch (const ui::Abort&) {
         transacao.reset();
-        desfazerTransferenciaNaoCancelada(idNota);
+        if (!confirmada)
+            desfazerTransferenciaNaoCancelada(idNota);
         throw;
     } catch (const std::exception& e) {
         transacao.reset();
-        desfazerTransferenciaNaoCancelada(idNota);
+        if (!confirmada)
+            desfazerTransferenciaNaoCancelada(idNota);
+        if (!enviando)
+            throw;
         ui::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.\nVerifique a mensagem destacada em "
                                       "vermelho no campo \"Progresso\" !"),
                        ui::mtError, ui::mbOK);
-        transacao.reset();
         throw std::runtime_error(e.what());
     }
 }
@@ -359,26 +452,27 @@ void TF_eDoc::cancelarNotaFiscalBanco(double idNota, const QVariant& dataCancela
 void TF_eDoc::cancelarNotaPapel(double idNota)
 {
     abrirCancelamento(idNota);
-    if (Q_cancelamento->FieldByName(QStringLiteral("situacao")).AsString() != QLatin1String("A")) {
-        ui::MessageDlg(QStringLiteral("Atenção! Somente é permitido cancelar uma nota fiscal eletrônica na situação "
-                                      "\"Impressa\"!"),
-                       ui::mtWarning, ui::mbOK);
+    if (!cancelavel(*Q_cancelamento, "Impressa")) {
+        desfazerTransferenciaNaoCancelada(idNota);
         return;
     }
-    if (!vCancelamentoNota)
+    if (!vCancelamentoNota) {
+        desfazerTransferenciaNaoCancelada(idNota);
         return;
+    }
     std::optional<db::TransactionGuard> transacao;
     try {
         transacao.emplace(BaseDados());
         cancelarNotaFiscalBanco(idNota, Q_cancelamento->FieldByName(QStringLiteral("data_cancelamento_nfe")).Value());
         transacao->commit();
     } catch (const std::exception& e) {
+        transacao.reset();
+        desfazerTransferenciaNaoCancelada(idNota);
         const QVariant pais = ValorConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA"));
         if (pais.isNull() || pais.toInt() != 5860)
             ui::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da Nota.\nVerifique a mensagem destacada em "
                                           "vermelho no campo \"\"Progresso\"\" !"),
                            ui::mtError, ui::mbOK);
-        transacao.reset();
         throw std::runtime_error(e.what());
     }
 }

@@ -82,11 +82,16 @@ void TF_eDoc::btnEnviaClick(QObject*)
         recusaSemControle("Não poder ser efetuado o Envio do Documento Fiscal");
     comBotoesDesligados(*this, [this] {
         enviarFacade();
-        if (TabSheetRomaneio->TabVisible()) {
-            EnviarEmailTransportadora(*selecionarNFe());
-            enviarArquivosExpedicao(*selecionarNFe());
-        }
+        if (TabSheetRomaneio->TabVisible())
+            enviarEmailsRomaneio();
     });
+}
+
+void TF_eDoc::btnReenviaClick(QObject*)
+{
+    reenviarEmailFacade();
+    if (TabSheetRomaneio->TabVisible())
+        comBotoesDesligados(*this, [this] { enviarEmailsRomaneio(); });
 }
 
 void TF_eDoc::btnResolveClick(QObject*)

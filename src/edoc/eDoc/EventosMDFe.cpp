@@ -21,7 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
+#include <QSaveFile>
 #include <memory>
 #include <optional>
 
@@ -460,18 +460,12 @@ void TF_eDoc::exportarXMLMDFe(const QString& chave, const QString& pasta)
 {
     try {
         exibirLog(QStringLiteral("Recuperando XML"));
-        const QString xml = IdHTTP1.executar(CatalogoManager::xml(TipoDocumentoManager::MDFe, chave));
-        validaException(xml);
+        const QByteArray xml = IdHTTP1.executarBytes(CatalogoManager::xml(TipoDocumentoManager::MDFe, chave));
+        validaException(QString::fromUtf8(xml));
         // The key names the file: only its digits, so no stored text can lead the file elsewhere.
-        QFile arquivo(QDir(pasta).filePath(SomenteNumeros(chave) + QStringLiteral(".xml")));
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(arquivo.errorString().toStdString());
-        QString texto = xml;
-        texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        if (!texto.endsWith(QStringLiteral("\r\n")))
-            texto += QStringLiteral("\r\n");
-        QStringEncoder latin1(QStringEncoder::Latin1);
-        if (arquivo.write(latin1.encode(texto)) < 0)
+        // The XML is kept as the bytes received: its declared encoding stays true.
+        QSaveFile arquivo(QDir(pasta).filePath(SomenteNumeros(chave) + QStringLiteral(".xml")));
+        if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml) != xml.size() || !arquivo.commit())
             throw std::runtime_error(arquivo.errorString().toStdString());
     } catch (const std::exception& e) {
         const QString texto = QStringLiteral("Problemas ao exportar XML!\n") + QString::fromUtf8(e.what());
@@ -506,33 +500,31 @@ void TF_eDoc::previewMDFe()
         return;
     }
     QStringList naoImpressos;
-    QStringList pdfs;
+    QList<PDFManager> documentos;
     for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+        const QString numero = selecao.FieldByName(QStringLiteral("NUMERO_MDFE")).AsString();
         if (!imprimivel(selecao)) {
-            naoImpressos << selecao.FieldByName(QStringLiteral("NUMERO_MDFE")).AsString();
+            naoImpressos << numero;
             continue;
         }
         const QString chave = selecao.FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString();
-        const QString arquivo = GetNomeDiretorioTemp() + SomenteNumeros(chave) + QStringLiteral(".pdf");
-        const QString endereco = IdHTTP1.executar(CatalogoManager::imprimeEndereco(TipoDocumentoManager::MDFe, chave));
-        validaException(endereco);
-        const net::HttpResponse baixado = IdHTTP1.cliente().download(endereco.trimmed(), arquivo);
-        if (!baixado.isSuccess())
-            throw ErroManager(QStringLiteral("O PDF do MDFe não pôde ser baixado (") + QString::number(baixado.status)
-                              + QStringLiteral(")."));
-        pdfs << arquivo;
+        documentos << PDFManager{QStringLiteral("MDFe ") + numero, CatalogoManager::imprimeEndereco(TipoDocumentoManager::MDFe, chave),
+                                 SomenteNumeros(chave) + QStringLiteral(".pdf"), QString()};
     }
-    if (pdfs.isEmpty()) {
+    if (documentos.isEmpty()) {
         ui::MessageDlg(QStringLiteral("Os Documentos ") + naoImpressos.join(QStringLiteral(", ")) + kNaoImpressos, ui::mtWarning,
                        ui::mbOK);
         return;
     }
+    // A PDF that does not arrive is logged in red by the download, and nothing is shown.
+    const QString mesclado = mesclarPDFsManager(
+        documentos, QStringLiteral("MDFe") + ui::Now().toString(QStringLiteral("ddMMyyyyHHmmss")) + QStringLiteral(".pdf"));
     if (!naoImpressos.isEmpty())
         ui::MessageDlg(QStringLiteral("Os Documentos ") + naoImpressos.join(QStringLiteral(", ")) + kNaoImpressos
-                           + QStringLiteral("\nOS outros Documentos Selecionados foram impressos!"),
+                           + (mesclado.isEmpty() ? QString() : QStringLiteral("\nOS outros Documentos Selecionados foram impressos!")),
                        ui::mtWarning, ui::mbOK);
-    AbreArquivo(MesclaPDFs(pdfs, QStringLiteral("MDFe") + ui::Now().toString(QStringLiteral("ddMMyyyyHHmmss"))
-                                     + QStringLiteral(".pdf")));
+    if (!mesclado.isEmpty())
+        AbreArquivo(mesclado);
 }
 
 void TF_eDoc::imprimirMDFe()

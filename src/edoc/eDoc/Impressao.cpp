@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace zorva {
@@ -76,7 +77,7 @@ void TF_eDoc::ligaImpressao()
 {
     btnImprime->OnClick = ui::handler(this, &TF_eDoc::imprimeFacade);
     btnPreview->OnClick = ui::handler(this, &TF_eDoc::previewFacade);
-    btnReenvia->OnClick = ui::handler(this, &TF_eDoc::reenviarEmailFacade);
+    btnReenvia->OnClick = ui::handler(this, &TF_eDoc::btnReenviaClick);
     btnExporta->OnClick = ui::handler(this, &TF_eDoc::exportarXmlFacade);
     btnInutiliza->OnClick = ui::handler(this, &TF_eDoc::inutilizarFacade);
     btnDocumentos->OnClick = ui::handler(this, &TF_eDoc::btnDocumentosClick);
@@ -210,11 +211,7 @@ QString TF_eDoc::baixarPDFManager(const RequisicaoManager& requisicao, const QSt
     validaException(endereco);
     const QString arquivo = GetNomeDiretorioTemp() + nomeArquivo;
     arquivosTemporarios << arquivo;
-    const net::HttpResponse resposta = IdHTTP1.cliente().download(endereco, arquivo);
-    if (!resposta.isSuccess()) {
-        QFile::remove(arquivo);
-        throw std::runtime_error(QStringLiteral("Falha ao baixar o PDF %1: HTTP %2").arg(endereco).arg(resposta.status).toStdString());
-    }
+    baixarArquivoManager(endereco, arquivo);
     QFile baixado(arquivo);
     if (!baixado.open(QIODevice::ReadOnly) || !baixado.read(5).startsWith("%PDF-")) {
         baixado.close();
@@ -222,6 +219,42 @@ QString TF_eDoc::baixarPDFManager(const RequisicaoManager& requisicao, const QSt
         throw std::runtime_error(QStringLiteral("O arquivo recebido de %1 não é um PDF.").arg(endereco).toStdString());
     }
     return arquivo;
+}
+
+QString TF_eDoc::mesclarPDFsManager(const QList<PDFManager>& documentos, const QString& nomeMesclado)
+{
+    QStringList arquivos;
+    for (const PDFManager& documento : documentos) {
+        if (!documento.aviso.isEmpty())
+            exibirLog(documento.aviso);
+        try {
+            arquivos << baixarPDFManager(documento.requisicao, documento.nomeArquivo);
+        } catch (const ui::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            // A document that did not arrive leaves the set incomplete: nothing is shown.
+            exibirLog(documento.rotulo + QStringLiteral(": ") + QString::fromUtf8(e.what()), ui::clRed);
+            return {};
+        }
+        ui::Interaction::instance().processEvents();
+    }
+    if (arquivos.isEmpty())
+        return {};
+    try {
+        const QString mesclado = MesclaPDFs(arquivos, nomeMesclado);
+        arquivosTemporarios << mesclado;
+        return mesclado;
+    } catch (const office::OfficeError& e) {
+        // The merge names the file it could not read: the message names its document.
+        QString texto = QString::fromUtf8(e.what());
+        for (qsizetype i = 0; i < arquivos.size(); ++i)
+            if (texto.contains(QFileInfo(arquivos[i]).fileName())) {
+                texto = documentos[i].rotulo + QStringLiteral(": ") + texto;
+                break;
+            }
+        exibirLog(texto, ui::clRed);
+        return {};
+    }
 }
 
 void TF_eDoc::previewCTe()
@@ -236,8 +269,7 @@ void TF_eDoc::previewCTe()
             avisoSemSelecao();
             throw ui::Abort();
         }
-        QStringList arquivos;
-        QString falha;
+        QList<PDFManager> documentos;
         for (selecao.First(); !selecao.Eof(); selecao.Next()) {
             const double id = selecao.FieldByName(QStringLiteral("id_cte")).AsFloat();
             // Not yet issued (FS-DA is printed by the manager): the local conference print.
@@ -246,26 +278,13 @@ void TF_eDoc::previewCTe()
                 continue;
             }
             const QString chave = texto(selecao, "chave_acesso");
-            try {
-                arquivos << baixarPDFManager(CatalogoManager::imprimeUrl(TipoDocumentoManager::CTe, chave),
-                                             chave + QStringLiteral(".pdf"));
-            } catch (const std::exception& e) {
-                if (falha.isEmpty())
-                    falha = QStringLiteral("CTe ") + numeroDocumento(selecao) + QStringLiteral(": ") + QString::fromUtf8(e.what());
-            }
+            documentos << PDFManager{QStringLiteral("CTe ") + numeroDocumento(selecao),
+                                     CatalogoManager::imprimeUrl(TipoDocumentoManager::CTe, chave), chave + QStringLiteral(".pdf"),
+                                     QString()};
         }
-        // A document that did not arrive leaves the set incomplete: nothing is opened.
-        if (!falha.isEmpty())
-            exibirLog(falha, ui::clRed);
-        else if (!arquivos.isEmpty()) {
-            try {
-                const QString mesclado = MesclaPDFs(arquivos, QStringLiteral("Dactes") + agora() + QStringLiteral(".pdf"));
-                arquivosTemporarios << mesclado;
-                AbreArquivo(mesclado);
-            } catch (const office::OfficeError& e) {
-                exibirLog(QString::fromUtf8(e.what()), ui::clRed);
-            }
-        }
+        if (const QString mesclado = mesclarPDFsManager(documentos, QStringLiteral("Dactes") + agora() + QStringLiteral(".pdf"));
+            !mesclado.isEmpty())
+            AbreArquivo(mesclado);
     } catch (const ui::Abort&) {
     } catch (const std::exception& e) {
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);

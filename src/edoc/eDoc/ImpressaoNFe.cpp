@@ -79,6 +79,19 @@ QString nomeDanfe()
     return QStringLiteral("Danfe") + ui::Now().toString(QStringLiteral("ddMMyyyyhhmmss")) + QStringLiteral(".pdf");
 }
 
+// The manager's PDF of one selected note: an NFS-e by its RPS, an NF-e by its key.
+TF_eDoc::PDFManager pdfDaNota(db::Dataset& selecao, bool nfse, const QString& cidade, const QString& aviso)
+{
+    const QString chave = selecao.FieldByName(QStringLiteral("chave_acesso")).AsString();
+    const QString rps = numero(selecao);
+    if (nfse)
+        return {QStringLiteral("NFSe ") + rps,
+                CatalogoManager::imprimeNFSe(cidade, rps, selecao.FieldByName(QStringLiteral("serie")).AsString(), chave, QString()),
+                rps + QStringLiteral(".pdf"), aviso};
+    return {QStringLiteral("NFe ") + rps, CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave), chave + QStringLiteral(".pdf"),
+            aviso};
+}
+
 template <class T>
 T& item(report::Band& banda, const QString& nome, double esquerda, double topo, double largura, double altura = 5)
 {
@@ -107,9 +120,11 @@ void TF_eDoc::baixarArquivoManager(const QString& endereco, const QString& arqui
     pedido.url = endereco.trimmed();
     pedido.downloadTo = arquivo;
     const net::HttpResponse resposta = IdHTTP1.cliente().send(pedido);
-    if (!resposta.isSuccess())
+    if (!resposta.isSuccess()) {
+        QFile::remove(arquivo);
         throw ErroManager(QStringLiteral("Falha ao baixar ") + endereco.trimmed() + QStringLiteral(": HTTP ")
                           + QString::number(resposta.status));
+    }
 }
 
 // ---- Printing ----
@@ -144,25 +159,16 @@ void TF_eDoc::imprimirNFe()
         int impressas = 0;
         selecao.First();
         if (selecao.FieldByName(QStringLiteral("imprime_documento_pdf")).AsInteger() != 0) {
-            QStringList arquivos;
+            QList<PDFManager> documentos;
             for (selecao.First(); !selecao.Eof(); selecao.Next()) {
                 if (naoEmitida(selecao)) {
                     GravaClausulaIn(5, selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
                     continue;
                 }
-                const QString chave = selecao.FieldByName(QStringLiteral("chave_acesso")).AsString();
-                const QString arquivo = GetNomeDiretorioTemp() + (verificaPaginaNFSe() ? numero(selecao) : chave)
-                                        + QStringLiteral(".pdf");
-                const QString endereco = IdHTTP1.executar(
-                    verificaPaginaNFSe()
-                        ? CatalogoManager::imprimeNFSe(cidade, numero(selecao), selecao.FieldByName(QStringLiteral("serie")).AsString(),
-                                                       chave, QString())
-                        : CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave));
-                baixarArquivoManager(endereco, arquivo);
-                arquivos << arquivo;
+                documentos << pdfDaNota(selecao, verificaPaginaNFSe(), cidade, QString());
             }
-            if (!arquivos.isEmpty() && ImprimeArquivo(MesclaPDFs(arquivos, nomeDanfe())))
-                impressas = int(arquivos.size());
+            if (const QString mesclado = mesclarPDFsManager(documentos, nomeDanfe()); !mesclado.isEmpty() && ImprimeArquivo(mesclado))
+                impressas = int(documentos.size());
         } else {
             for (selecao.First(); !selecao.Eof(); selecao.Next()) {
                 if (naoEmitida(selecao)) {
@@ -345,21 +351,19 @@ void TF_eDoc::visualizarNFe()
     sDanfes.clear();
     try {
         exibirLog(QStringLiteral("Buscando documentos eletrônicos..."));
+        QList<PDFManager> documentos;
         for (selecao.First(); !selecao.Eof(); selecao.Next()) {
             if (naoEmitida(selecao)) {
                 GravaClausulaIn(5, selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
                 continue;
             }
-            exibirLog(QStringLiteral("Realizando download da NF-e ") + numero(selecao) + QStringLiteral(" ..."));
-            const QString chave = selecao.FieldByName(QStringLiteral("chave_acesso")).AsString();
-            const QString arquivo = GetNomeDiretorioTemp() + chave + QStringLiteral(".pdf");
-            baixarArquivoManager(IdHTTP1.executar(CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave)), arquivo);
-            sDanfes << arquivo;
-            ui::Interaction::instance().processEvents();
+            documentos << pdfDaNota(selecao, false, QString(),
+                                    QStringLiteral("Realizando download da NF-e ") + numero(selecao) + QStringLiteral(" ..."));
         }
-        if (!sDanfes.isEmpty()) {
+        const QString mesclado = mesclarPDFsManager(documentos, nomeDanfe());
+        if (!mesclado.isEmpty()) {
             exibirLog(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ..."));
-            AbreArquivo(MesclaPDFs(sDanfes, nomeDanfe()));
+            AbreArquivo(mesclado);
         }
     } catch (const std::exception& e) {
         // The conference part still runs; the failure is told, not kept silent.
@@ -391,27 +395,18 @@ void TF_eDoc::visualizarNFSe()
         ui::MessageDlg(QStringLiteral("Nenhum Documento Selecionado para ser Impresso!"), ui::mtWarning, ui::mbOK);
         throw ui::Abort();
     }
-    sDanfes.clear();
     const QString cidade = Q_Parametros->FieldByName(QStringLiteral("cidade")).AsString();
     try {
+        QList<PDFManager> documentos;
         for (selecao.First(); !selecao.Eof(); selecao.Next()) {
             if (naoEmitida(selecao)) {
                 GravaClausulaIn(5, selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
                 continue;
             }
-            const QString chave = selecao.FieldByName(QStringLiteral("chave_acesso")).AsString();
-            const bool nfse = verificaPaginaNFSe();
-            const QString arquivo = GetNomeDiretorioTemp() + (nfse ? numero(selecao) : chave) + QStringLiteral(".pdf");
-            baixarArquivoManager(IdHTTP1.executar(nfse ? CatalogoManager::imprimeNFSe(cidade, numero(selecao),
-                                                                                      selecao.FieldByName(QStringLiteral("serie")).AsString(),
-                                                                                      chave, QString())
-                                                       : CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave)),
-                                 arquivo);
-            sDanfes << arquivo;
-            ui::Interaction::instance().processEvents();
+            documentos << pdfDaNota(selecao, verificaPaginaNFSe(), cidade, QString());
         }
-        if (!sDanfes.isEmpty())
-            AbreArquivo(MesclaPDFs(sDanfes, nomeDanfe()));
+        if (const QString mesclado = mesclarPDFsManager(documentos, nomeDanfe()); !mesclado.isEmpty())
+            AbreArquivo(mesclado);
     } catch (const std::exception& e) {
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);
     }
