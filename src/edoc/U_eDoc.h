@@ -816,6 +816,8 @@ public:
     void EnviarEmailTransportadora(db::Dataset& selecao);
     QString formatarDataCampo(const QString& valor, const QString& mascara);
     QString formatarNumeroCampo(const QString& mascara, const QVariant& valor);
+    // The tax-book model code of a point-of-sale coupon; empty when the coupon has none.
+    QString buscarModeloDocumentoCupom(double idCupom);
     void verificaSelecaoObservacoes(db::Dataset& selecao);
 
     // E-mail, XML, printing and preview (eDoc/ImpressaoNFe.cpp).

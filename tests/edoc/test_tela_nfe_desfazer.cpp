@@ -6,6 +6,7 @@
 #include "cte/ServicoTela.h"
 #include "database/FaultInjector.h"
 #include "fakes/FakeIntegracoes.h"
+#include "main/CaseName.h"
 #include "shell/U_FuncoesBD.h"
 
 namespace zorva::edoc_test {
@@ -22,10 +23,16 @@ protected:
         situacao(kReentrega, "D");
         db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET SEQUENCIAL_ROMANEIO = 1 WHERE SEQUENCIAL_NOTA = 4"));
         db.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET REENTREGA = 1 WHERE NUMERO_PEDIDO = 4600"));
-        // The order of note 1 draws from a product current account: the list is reclassified.
-        db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.CONTA_CORRENTE_PRODUTO (SEQ_CONTA_CORRENTE, SEQUENCIAL_PRODUTO) VALUES (1, 1)"));
+        // The order of note 1 ships, in a lot, an item drawn from a product current account whose
+        // product's material has an item type of the tax books: the list is reclassified.
+        db.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 1 WHERE NUMERO_PEDIDO IN (4512, 4600)"));
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO, DESCRICAO) VALUES (4, '04', 'Produto Acabado')"));
+        db.exec(QStringLiteral("INSERT INTO ZORVA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, ID_TIPO_ITEM_EFD) VALUES (8801, 'CORTE RECLASSIFICADO', 4)"));
+        db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL) VALUES (8801, '8801', 8801)"));
+        db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.CONTA_CORRENTE_PRODUTO (SEQ_CONTA_CORRENTE, SEQUENCIAL_PRODUTO) VALUES (1, 8801)"));
         db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, NUMERO_PEDIDO, SEQ_CONTA_CORRENTE_ENTRADA) "
                                "VALUES (900, 4512, 1)"));
+        db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, PESO) VALUES (9001, 900, 18.5)"));
         db.exec(QStringLiteral("INSERT INTO ZORVA_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL) "
                                "VALUES (1, 'TramondeWebhooks', 'http://127.0.0.1:9/webhooks')"));
         db.exec(QStringLiteral("INSERT INTO ZORVA_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) "
@@ -130,6 +137,48 @@ TEST_F(DesfazerFaturamento, WebhookQueRecusaEDito)
     EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA = 1")), 0);
     EXPECT_TRUE(interacao.scriptDone());
 }
+
+// Whether the list is reclassified: one of its orders ships, in lots, an item drawn from a product
+// current account whose product's material has an item type of the tax books. Each case breaks
+// one link of that chain; only the whole chain tells the webhook.
+struct CasoReclassificacao {
+    const char* nome;
+    const char* mudanca; // null: the fixture's chain as it is
+    bool reclassifica;
+};
+
+class ListaReclassificada : public DesfazerFaturamento, public testing::WithParamInterface<CasoReclassificacao> {};
+
+TEST_P(ListaReclassificada, SoACadeiaInteiraAvisaOWebhook)
+{
+    if (GetParam().mudanca)
+        db.exec(QString::fromUtf8(GetParam().mudanca));
+    desfazer({kNota}, [&] {
+        interacao.answer(ui::mrYes, QStringLiteral("Este Romaneio possui pedidos de Reentrega que não foram selecionados"));
+        interacao.acknowledge(QStringLiteral("Processamento Concluído!"));
+    });
+    EXPECT_EQ(webhook.chamadas.size(), GetParam().reclassifica ? 1 : 0);
+    EXPECT_EQ(contar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA = 1")), 0);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ListaReclassificada,
+    testing::Values(
+        CasoReclassificacao{"CadeiaInteira", nullptr, true},
+        CasoReclassificacao{"ItemSemContaCorrente", "UPDATE ZORVA_VEN.ITEM_PEDIDO SET SEQ_CONTA_CORRENTE_ENTRADA = NULL "
+                                                    "WHERE SEQUENCIAL_ITEM_PEDIDO = 900", false},
+        CasoReclassificacao{"ItemSemLote", "DELETE FROM ZORVA_VEN.ITEM_PEDIDO_LOTE", false},
+        CasoReclassificacao{"ProdutoSemMaterial", "UPDATE ZORVA_VEN.PRODUTO SET CODIGO_MATERIAL = NULL WHERE SEQUENCIAL_PRODUTO = 8801",
+                            false},
+        CasoReclassificacao{"MaterialSemTipoEfd", "UPDATE ZORVA_MAT.MATERIAL SET ID_TIPO_ITEM_EFD = NULL WHERE CODIGO_MATERIAL = 8801",
+                            false},
+        CasoReclassificacao{"TipoEfdInexistente", "DELETE FROM ZORVA_FIS.TIPO_ITEM_EFD", false},
+        CasoReclassificacao{"PedidoDeOutraLista", "UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = 2 WHERE NUMERO_PEDIDO = 4512", false},
+        // The re-delivery order of the same list carries the lot: the list is still reclassified.
+        CasoReclassificacao{"OutroPedidoDaLista", "UPDATE ZORVA_VEN.ITEM_PEDIDO SET NUMERO_PEDIDO = 4600 WHERE SEQUENCIAL_ITEM_PEDIDO = 900",
+                            true}),
+    test::CaseName());
 
 // A failure at each write of a row's undo: nothing of that row stays, the webhook is not told,
 // and the undo done again stores what an undisturbed one does.

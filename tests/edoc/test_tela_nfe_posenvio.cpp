@@ -1,6 +1,7 @@
-// What follows the NF-e send on the loading-list page: the carrier e-mails queued in
-// ZORVA.NOTIFICACAO (at most ten invoices each), the card pre-authorisation check, and the small
-// formatting routines of the shipping file.
+// What follows the NF-e send, resolve and cancellation: the carrier e-mails queued in
+// ZORVA.NOTIFICACAO (at most ten invoices each), the card pre-authorisation check and the card
+// capture, the Supplier Pay pre-authorisation before the lot, invoicing after the resolve and
+// cancellation after the NF-e's, and the small formatting routines of the shipping file.
 #include "TelaNFeFixture.h"
 
 #include "cte/ServicoTela.h"
@@ -8,12 +9,40 @@
 #include "main/CaseName.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RoutineRegistry.h"
 
 namespace zorva::edoc_test {
 namespace {
 
 constexpr int kRomaneio = 7;
 constexpr int kTransportadora = 2; // entity 101
+
+// Outgoing note 1 (NF-e 1001, order 4512) billed to client 1 with this credit-analysis form.
+void clienteDaNota(test::TestDatabase& db, int formaAnaliseCredito)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 1 WHERE SEQUENCIAL_NOTA = 1"));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = 1")).toInt() == 0)
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (1, 201)"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = :f WHERE CODIGO_CLIENTE = 1"), {{"f", formaAnaliseCredito}});
+}
+
+// Order 4512 collected through the card checkout.
+void vendaNoCartao(test::TestDatabase& db)
+{
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.ESPECIE_COBRANCA (CODIGO_ESPECIE, DESCRICAO, TIPO, TIPO_INTEGRACAO_API) "
+                           "VALUES (77, 'CARTAO', 'CT', '1')"));
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET ESPECIE_COBRANCA = 77 WHERE NUMERO_PEDIDO = 4512"));
+    clienteDaNota(db, 0);
+}
+
+// A Supplier Pay block of the package that the credit service refuses.
+void supplierPayRecusa(test::TestDatabase& db, const char* bloco)
+{
+    db.connection().routines().add(QStringLiteral("ZORVA_VEN.PKG_SUPPLIER_PAY.") + QLatin1String(bloco), db::RoutineAccess::Writes,
+                                   [](db::Connection&, db::RoutineArgs&) -> QVariant {
+                                       throw db::DbError(QStringLiteral("ORA-20100: Cliente sem limite na Supplier Pay"));
+                                   });
+}
 
 class EmailTransportadora : public TelaNFeFixture {
 protected:
@@ -162,23 +191,21 @@ struct CasoCartao {
     const char* linha;  // the red line; null: none, the NF-e stays authorised
 };
 
-class PreAutorizacaoCartao : public TelaNFeFixture, public testing::WithParamInterface<CasoCartao> {
+// The screen talking to the fake card checkout.
+class ComCheckout : public TelaNFeFixture {
 protected:
-    PreAutorizacaoCartao() { ServicoTela<ServicoCieloCheckout>::Registra(checkout.fabrica()); }
-    ~PreAutorizacaoCartao() override { ServicoTela<ServicoCieloCheckout>::Registra({}); }
+    ComCheckout() { ServicoTela<ServicoCieloCheckout>::Registra(checkout.fabrica()); }
+    ~ComCheckout() override { ServicoTela<ServicoCieloCheckout>::Registra({}); }
     fakes::FakeCieloCheckout checkout;
 };
+
+class PreAutorizacaoCartao : public ComCheckout, public testing::WithParamInterface<CasoCartao> {};
 
 TEST_P(PreAutorizacaoCartao, ConfereAPreAutorizacao)
 {
     const CasoCartao& c = GetParam();
     situacao(1001, "A");
-    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.ESPECIE_COBRANCA (CODIGO_ESPECIE, DESCRICAO, TIPO, TIPO_INTEGRACAO_API) "
-                           "VALUES (77, 'CARTAO', 'CT', '1')"));
-    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET ESPECIE_COBRANCA = 77 WHERE NUMERO_PEDIDO = 4512"));
-    db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 1 WHERE SEQUENCIAL_NOTA = 1"));
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = 1")).toInt() == 0)
-        db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (1, 201)"));
+    vendaNoCartao(db);
     if (c.status)
         db.exec(QStringLiteral("INSERT INTO ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO (ID_HISTORICO_TRANSACAO_CARTAO, NUMERO_PEDIDO, "
                                "OPERACAO, DATA, VIGENCIA_AUTORIZACAO, VALOR, STATUS) VALUES (1, 4512, 'F', SYSDATE - 1, SYSDATE + :dias, :v, :s)"),
@@ -246,10 +273,7 @@ protected:
     {
         situacao(1001, "P");
         noManager(1001);
-        db.exec(QStringLiteral("UPDATE ZORVA_MAT.NOTA_SAIDA SET CODIGO_CLIENTE = 1 WHERE SEQUENCIAL_NOTA = 1"));
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = 1")).toInt() == 0)
-            db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE) VALUES (1, 201)"));
-        db.exec(QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET FORMA_ANALISE_CREDITO = 2 WHERE CODIGO_CLIENTE = 1"));
+        clienteDaNota(db, 2);
     }
 
     QStringList resolver()
@@ -274,13 +298,157 @@ TEST_F(SupplierPay, FaturamentoEBoletosDepoisDoResolve)
 
 TEST_F(SupplierPay, FaturamentoRecusadoVoltaParaProcessamento)
 {
-    db.connection().routines().add("ZORVA_VEN.PKG_SUPPLIER_PAY.ENVIARFATURAMENTO", [](db::Connection&, db::RoutineArgs&) -> QVariant {
-        throw db::DbError(QStringLiteral("ORA-20100: Cliente sem limite na Supplier Pay"));
-    });
+    supplierPayRecusa(db, "ENVIARFATURAMENTO");
     const QStringList log = resolver();
     EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("P"));
     EXPECT_TRUE(log.filter(QStringLiteral("Cliente sem limite na Supplier Pay")).size() == 1) << log.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("Supplier Pay - Solicitando Boletos ...NFE 5001")));
+}
+
+// The card capture after the send of the loading-list page: the NF-e authorised by the lot has
+// its order's card transaction captured; a capture the checkout refuses sets it back to
+// processing with the checkout's answer in red.
+struct CasoCaptura {
+    const char* nome;
+    const char* resposta;
+    const char* situacao;
+};
+
+class CapturaCartao : public ComCheckout, public testing::WithParamInterface<CasoCaptura> {};
+
+TEST_P(CapturaCartao, DepoisDoEnvio)
+{
+    const CasoCaptura& c = GetParam();
+    situacao(1001, "D");
+    vendaNoCartao(db);
+    checkout.resposta = QString::fromUtf8(c.resposta);
+    QStringList log, verde, vermelho;
+    abrirRomaneio({1001}, [&](test::FormDriver& f) {
+        f.click(QStringLiteral("btnEnvia"));
+        log = tela->RichProgresso->Lines();
+        verde = linhas(ui::clGreen);
+        vermelho = linhas(ui::clRed);
+    });
+    // Before the lot the NF-e was still in typing: the pre-authorisation check found nothing to consult.
+    ASSERT_EQ(checkout.chamadas.size(), 1);
+    EXPECT_EQ(checkout.chamadas[0].operacao, QStringLiteral("captura"));
+    EXPECT_EQ(checkout.chamadas[0].pedido, QStringLiteral("4512"));
+    EXPECT_TRUE(log.contains(QStringLiteral("Integração Vendas Cartão - Atualizando valor da transação ...NFE 5001")));
+    EXPECT_EQ(nota(1001, "SITUACAO"), QString::fromUtf8(c.situacao));
+    const bool capturada = QString::fromUtf8(c.situacao) == QLatin1String("A");
+    EXPECT_EQ(verde.contains(QStringLiteral("Integração Vendas Cartão - Transação OK")), capturada);
+    EXPECT_EQ(vermelho.contains(QString::fromUtf8(c.resposta)), !capturada) << vermelho.join(QLatin1Char('|')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CapturaCartao,
+                         testing::Values(CasoCaptura{"Capturada", "OK", "A"},
+                                         CasoCaptura{"Recusada", "Transação não encontrada na Cielo", "P"}),
+                         test::CaseName());
+
+// The Supplier Pay pre-authorisation before the lot of the loading-list page: revalidated for each
+// NF-e whose client's credit goes through Supplier Pay, whatever its state; a refusal stops the
+// send before anything goes to the manager.
+struct CasoPreAutorizacao {
+    const char* nome;
+    bool recusada;
+};
+
+class PreAutorizacaoSupplierPay : public TelaNFeFixture, public testing::WithParamInterface<CasoPreAutorizacao> {};
+
+TEST_P(PreAutorizacaoSupplierPay, AntesDoLote)
+{
+    situacao(1001, "D");
+    clienteDaNota(db, 2);
+    if (GetParam().recusada)
+        supplierPayRecusa(db, "REVALIDARPREAUTORIZACAO");
+    QStringList log, vermelho;
+    abrirRomaneio({1001}, [&](test::FormDriver& f) {
+        f.click(QStringLiteral("btnEnvia"));
+        log = tela->RichProgresso->Lines();
+        vermelho = linhas(ui::clRed);
+        EXPECT_TRUE(tela->btnEnvia->isEnabled());
+    });
+    EXPECT_EQ(log.value(0), QStringLiteral("Supplier Pay - Validando Pré-Autorizações...NFE 5001"));
+    if (GetParam().recusada) {
+        EXPECT_TRUE(manager.lots().isEmpty());
+        EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("D"));
+        EXPECT_EQ(vermelho.filter(QStringLiteral("Cliente sem limite na Supplier Pay")).size(), 1) << vermelho.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("Supplier Pay - Pré-Autorizações - Ok")));
+    } else {
+        EXPECT_EQ(log.value(2), QStringLiteral("Supplier Pay - Pré-Autorizações - Ok"));
+        EXPECT_EQ(manager.lots().size(), 1);
+        EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("A"));
+        EXPECT_TRUE(log.contains(QStringLiteral("Supplier Pay - Faturamento OK")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PreAutorizacaoSupplierPay,
+                         testing::Values(CasoPreAutorizacao{"Valida", false}, CasoPreAutorizacao{"Recusada", true}),
+                         test::CaseName());
+
+// The Supplier Pay cancellation after an NF-e is cancelled: asked once the cancellation is
+// recorded; a refusal leaves the NF-e in processing with the refusal reported, and the resolve
+// records the cancellation and asks again.
+class CancelamentoSupplierPay : public TelaNFeFixture {
+protected:
+    CancelamentoSupplierPay()
+    {
+        situacao(1001, "A");
+        noManager(1001);
+        clienteDaNota(db, 2);
+        db.exec(QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SUPPLIER_CODIGO_TRANSACAO = 'SP-4512' WHERE NUMERO_PEDIDO = 4512"));
+    }
+
+    QStringList cancelar(const std::function<void()>& antesDoClique = {})
+    {
+        QStringList log;
+        abrirNFe(1001, [&](test::FormDriver& f) {
+            interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"));
+            interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
+                d.type(QStringLiteral("MemoJustificativaCancelamento"), QStringLiteral("Pedido cancelado pelo cliente"));
+                d.click(QStringLiteral("B_Sair"));
+            });
+            if (antesDoClique)
+                antesDoClique();
+            f.click(QStringLiteral("btnCancela"));
+            log = tela->RichProgresso->Lines();
+        });
+        return log;
+    }
+};
+
+TEST_F(CancelamentoSupplierPay, PedidoDepoisDoCancelamento)
+{
+    const QStringList log = cancelar();
+    EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_FALSE(nota(1001, "SUPPLIER_PAY_DATA_CANCELADA").isEmpty());
+    const qsizetype pedido = log.indexOf(QStringLiteral("Supplier Pay - Solicitando Cancelamento ..."));
+    ASSERT_GE(pedido, 0) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(log.value(pedido + 1), QStringLiteral("Supplier Pay - Cancelamento Ok"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(CancelamentoSupplierPay, RecusaFicaEmProcessamentoEOResolveRetoma)
+{
+    supplierPayRecusa(db, "CANCELARFATURAMENTO");
+    const QStringList log = cancelar([&] { interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da NFe.")); });
+    EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("P"));
+    EXPECT_TRUE(nota(1001, "SUPPLIER_PAY_DATA_CANCELADA").isEmpty());
+    EXPECT_EQ(log.filter(QStringLiteral("Cliente sem limite na Supplier Pay")).size(), 1) << log.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("Supplier Pay - Cancelamento Ok")));
+
+    // The credit service takes it now: the resolve records the cancellation and asks again.
+    db.connection().routines().add(QStringLiteral("ZORVA_VEN.PKG_SUPPLIER_PAY.CANCELARFATURAMENTO"), db::RoutineAccess::Writes,
+                                   [](db::Connection& c, db::RoutineArgs& a) -> QVariant {
+                                       db::Query::run(c, QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SUPPLIER_PAY_DATA_CANCELADA = SYSDATE "
+                                                                        "WHERE ID_NOTA_FISCAL = :id"),
+                                                      {{QStringLiteral("id"), db::argument(a, 0)}});
+                                       return {};
+                                   });
+    abrirNFe(1001, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
+    EXPECT_EQ(nota(1001, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_FALSE(nota(1001, "SUPPLIER_PAY_DATA_CANCELADA").isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
 }
 
 TEST_F(TelaNFeFixture, ObservacoesSoDeNotasEmDigitacaoOuComCancelada)

@@ -1,6 +1,6 @@
 // The database side of the NF-e road of the manager screen: the emission-mode setter, the
-// carrier rule check, the denial, the cancellation and the regeneration of
-// ZORVA_NFE.PKG_NOTA_FISCAL (its items' through PKG_ITEM_NOTA), the invoicing
+// carrier rule check, the denial, the cancellation, the regeneration and the boleto's typeable
+// line of ZORVA_NFE.PKG_NOTA_FISCAL (its items' through PKG_ITEM_NOTA), the invoicing
 // undo of ZORVA_VEN.PKG_NOTA_SAIDA and the Supplier Pay steps of ZORVA_VEN.PKG_SUPPLIER_PAY.
 #include "StandIns.h"
 
@@ -87,6 +87,20 @@ QVariant cancelarNFe(db::Connection& c, db::RoutineArgs& a)
     return {};
 }
 
+// linha_digitavel_nota(id_nota): the typeable line of the boleto of the NF-e's receivable title
+// (a title of its outgoing note, or of the note's order when raised on the order); NULL while no
+// boleto was generated.
+QVariant linhaDigitavelNota(db::Connection& c, db::RoutineArgs& a)
+{
+    return Query::scalar(c,
+                         QStringLiteral("SELECT MAX(t.linha_digitavel_boleto) FROM ZORVA_MAT.NOTA_SAIDA ns\n"
+                                        "  JOIN ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER rt ON rt.sequencial_nota = ns.sequencial_nota\n"
+                                        "    OR (rt.sequencial_nota IS NULL AND rt.numero_pedido = ns.numero_pedido)\n"
+                                        "  JOIN ZORVA_FIN.TITULO_RECEBER t ON t.sequencial_titulo_receber = rt.sequencial_titulo_receber\n"
+                                        " WHERE ns.id_nota_fiscal = :id"),
+                         {{QStringLiteral("id"), id(a)}});
+}
+
 // DESFAZER_FATURAMENTO(seq_romaneio, sequencial_pedido): the order's outgoing notes of the loading
 // list and their NF-es in typing go; the order is no longer invoiced.
 QVariant desfazerFaturamento(db::Connection& c, db::RoutineArgs& a)
@@ -152,6 +166,7 @@ void registerPkgNotaFiscal(db::RoutineRegistry& r)
     r.add("ZORVA_NFE.PKG_NOTA_FISCAL.DENEGAR_NFE_FACADE", RoutineAccess::Writes, denegarNFe);
     r.add("ZORVA_NFE.PKG_NOTA_FISCAL.CANCELAR_NFE", RoutineAccess::Writes, cancelarNFe);
     r.add("ZORVA_NFE.PKG_NOTA_FISCAL.GERAR_NFE", RoutineAccess::Writes, gerarNFe);
+    r.add("ZORVA_NFE.PKG_NOTA_FISCAL.LINHA_DIGITAVEL_NOTA", linhaDigitavelNota);
     // gerar_item_nfe(id_item, origem, flag): the NF-e item of a note's item, built again with its
     // note; nothing the module reads changes.
     r.add("ZORVA_NFE.PKG_ITEM_NOTA.GERAR_ITEM_NFE", RoutineAccess::Writes, [](db::Connection&, db::RoutineArgs&) { return QVariant(); });

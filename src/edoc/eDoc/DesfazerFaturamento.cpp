@@ -163,13 +163,20 @@ void TF_eDoc::btnDesfazerClick(QObject*)
     habilitarBotoes(true, false);
 }
 
+// A list is reclassified when one of its orders ships, in lots, an item drawn from a product
+// current account whose product's material has an item type of the tax books: the webhook's
+// loading-list document is made of exactly those lots.
 bool TF_eDoc::verificarReclassificacaoRomaneio(double romaneio)
 {
     return db::Query::scalar(BaseDados(),
-                             QStringLiteral("SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA ns\n"
-                                            "  JOIN ZORVA_VEN.ITEM_PEDIDO ip ON ip.numero_pedido = ns.numero_pedido\n"
+                             QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PEDIDO p\n"
+                                            "  JOIN ZORVA_VEN.ITEM_PEDIDO ip ON ip.numero_pedido = p.numero_pedido\n"
                                             "  JOIN ZORVA_VEN.CONTA_CORRENTE_PRODUTO cc ON cc.seq_conta_corrente = ip.seq_conta_corrente_entrada\n"
-                                            " WHERE ns.sequencial_romaneio = :romaneio"),
+                                            "  JOIN ZORVA_VEN.PRODUTO pr ON pr.sequencial_produto = cc.sequencial_produto\n"
+                                            "  JOIN ZORVA_VEN.ITEM_PEDIDO_LOTE l ON l.sequencial_item_pedido = ip.sequencial_item_pedido\n"
+                                            "  JOIN ZORVA_MAT.MATERIAL m ON m.codigo_material = pr.codigo_material\n"
+                                            "  JOIN ZORVA_FIS.TIPO_ITEM_EFD t ON t.id_tipo_item_efd = m.id_tipo_item_efd\n"
+                                            " WHERE p.sequencial_romaneio = :romaneio"),
                              {{QStringLiteral("romaneio"), qint64(romaneio)}})
                .toInt()
            > 0;

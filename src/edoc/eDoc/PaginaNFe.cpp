@@ -40,7 +40,7 @@ const QString kSqlNFe = QString::fromUtf8(kColunasNota)
 // The cancellation dialog edits the reception and destination order per row (cache only).
 const QString kSqlNFeSelecionada =
     QString::fromUtf8(kColunasNota)
-    + QStringLiteral("     , '' linha_digitavel, 0 cte_importado_terceiro,\n"
+    + QStringLiteral("     , zorva_nfe.pkg_nota_fiscal.linha_digitavel_nota(n.id_nota_fiscal) linha_digitavel, 0 cte_importado_terceiro,\n"
                      // Filled in the cache only, by the cancellation dialog.
                      "       CAST(NULL AS NUMBER(10)) id_recepcao_produto, CAST(NULL AS NUMBER(10)) sequencial_pedido_destino,\n"
                      "       CAST(NULL AS NUMBER(1)) finalizada_tranferencia_pedido, CAST(NULL AS NUMBER(1)) botao_tranferencia_pedido,\n"

@@ -2,7 +2,7 @@
 // side: the card pre-authorisation and capture of orders collected through the card checkout,
 // the Supplier Pay steps of the database package, and the carrier e-mail of authorised loading
 // lists queued in ZORVA.NOTIFICACAO; with the small routines other pages use (date and number
-// formatting, the observations check).
+// formatting, the model of a point-of-sale coupon, the observations check).
 #include "edoc/U_eDoc.h"
 #include "edoc/ServicosIntegracao.h"
 
@@ -398,6 +398,16 @@ QString TF_eDoc::formatarNumeroCampo(const QString& mascara, const QVariant& val
     if (mascara.contains(QLatin1Char(',')))
         r.replace(QLatin1Char('.'), QLatin1Char(','));
     return r;
+}
+
+QString TF_eDoc::buscarModeloDocumentoCupom(double idCupom)
+{
+    return db::Query::scalar(conexaoPDV(),
+                             QStringLiteral("SELECT m.codigo FROM ZORVA_PDV.MODELO_DOCUMENTO_EFD m\n"
+                                            "  JOIN ZORVA_PDV.CUPOM c ON c.id_modelo_documento_efd = m.id_modelo_documento_efd\n"
+                                            " WHERE c.id_cupom = :id_cupom"),
+                             {{QStringLiteral("id_cupom"), qint64(idCupom)}})
+        .toString();
 }
 
 void TF_eDoc::verificaSelecaoObservacoes(db::Dataset& selecao)

@@ -16,6 +16,8 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     VALOR                      NUMBER(15,2),
     VALOR_FECHAMENTO_CAMBIO    NUMBER(15,6),
     NUMERO_TITULO_BANCO        VARCHAR2(30),
+    -- The typeable line of the title's boleto, once one was generated.
+    LINHA_DIGITAVEL_BOLETO     VARCHAR2(60),
     DATA_LIQUIDACAO            DATE,
     -- How the title is charged, and the bank that charges it.
     CODIGO_ESPECIE_COBRANCA    NUMBER(10),

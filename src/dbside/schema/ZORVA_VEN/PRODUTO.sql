@@ -10,5 +10,7 @@ CREATE TABLE ZORVA_VEN.PRODUTO (
     -- Sanitary certificates: the product's name there, its package kind and 1 for edible products.
     DESCRICAO_CERTIFICADO          VARCHAR2(120),
     ESPECIE_VOLUME                 VARCHAR2(60),
-    COMESTIVEL                     NUMBER(1)
+    COMESTIVEL                     NUMBER(1),
+    -- The material the product is stocked as.
+    CODIGO_MATERIAL                NUMBER(10)
 );
