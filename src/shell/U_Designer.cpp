@@ -112,6 +112,9 @@ TppDesigner::TppDesigner(QWidget* owner, const QString& name)
     cbBanda->OnChange = ui::handler(this, &TppDesigner::cbBandaChange);
     cbItem->OnChange = ui::handler(this, &TppDesigner::cbItemChange);
     campos->addRow(QStringLiteral("Banda"), cbBanda);
+    edAlturaBanda = new ui::TEdit(painel, QStringLiteral("edAlturaBanda"));
+    edAlturaBanda->OnExit = ui::handler(this, &TppDesigner::AlturaBandaExit);
+    campos->addRow(QStringLiteral("Altura da banda (mm)"), edAlturaBanda);
     campos->addRow(QStringLiteral("Item"), cbItem);
     const auto propriedade = [&](ui::TEdit*& edit, const QString& nome, const QString& rotulo) {
         edit = new ui::TEdit(painel, nome);
@@ -166,10 +169,13 @@ void TppDesigner::listaBandas()
 void TppDesigner::listaItens(int escolhido)
 {
     QStringList nomes;
-    if (report::Band* banda = BandaAtual())
+    report::Band* banda = BandaAtual();
+    if (banda)
         for (const auto& item : banda->items())
             nomes << item->name + QStringLiteral(" (") + tipoItem(item->type()) + QLatin1Char(')');
     mostrando_ = true;
+    edAlturaBanda->setEnabled(banda != nullptr);
+    edAlturaBanda->setText(banda ? medida(banda->height) : QString());
     cbItem->setItems(nomes);
     cbItem->setItemIndex(escolhido >= 0 ? escolhido : (nomes.isEmpty() ? -1 : 0));
     mostrando_ = false;
@@ -237,6 +243,18 @@ void TppDesigner::cbItemChange(QObject*)
         mostraPropriedades();
 }
 
+void TppDesigner::AlturaBandaExit(QObject*)
+{
+    report::Band* banda = BandaAtual();
+    if (mostrando_ || !banda)
+        return;
+    const double altura = milimetros(edAlturaBanda);
+    if (altura == banda->height)
+        return;
+    banda->height = altura;
+    alterado();
+}
+
 void TppDesigner::PropriedadeExit(QObject*)
 {
     if (!mostrando_)
@@ -290,8 +308,10 @@ void TppDesigner::btnNovoItemClick(QObject* Sender)
     report::Band* banda = BandaAtual();
     if (!banda)
         return;
-    if (banda->height <= 0)
+    if (banda->height <= 0) {
         banda->height = 10;
+        edAlturaBanda->setText(medida(banda->height));
+    }
     const int numero = int(banda->items().size()) + 1;
     report::Item* item = nullptr;
     if (Sender == btnTexto) {

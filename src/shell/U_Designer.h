@@ -1,7 +1,9 @@
 #pragma once
 // The end-user report designer: a window over one report layout where the user picks a band,
-// adds text, field, line, image and bar-code items to it, moves and sizes them, sets their text,
-// data field and font, and sees the layout's pages in the preview beside it after each change.
+// sets its height (a band of height 0 without items does not print, so a height puts a band into
+// the layout and 0 on an emptied band takes it out), adds text, field, line, image and bar-code
+// items to it, moves and sizes them, sets their text, data field and font, and sees the layout's
+// pages in the preview beside it after each change.
 // Layouts can be read from and written to layout files. The designer edits the report it is
 // given; saving it elsewhere is its caller's (the close query decides what happens to changes).
 #include "C_Global_Form5.h"
@@ -41,6 +43,7 @@ public:
     ui::TSpeedButton* btnSalvarArquivo;
     ui::TSpeedButton* B_Sair;
     ui::TComboBox* cbBanda;
+    ui::TEdit* edAlturaBanda;
     ui::TComboBox* cbItem;
     ui::TEdit* edNome;
     ui::TEdit* edEsquerda;
@@ -57,6 +60,8 @@ public:
 
     void cbBandaChange(QObject* Sender);
     void cbItemChange(QObject* Sender);
+    // Leaving the band's height applies it to the chosen band.
+    void AlturaBandaExit(QObject* Sender);
     // Leaving a property field applies it to the chosen item.
     void PropriedadeExit(QObject* Sender);
     void btnNovoItemClick(QObject* Sender);

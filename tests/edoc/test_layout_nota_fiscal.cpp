@@ -98,6 +98,42 @@ TEST_F(LayoutNotaFiscal, AlteracaoNoDesignerGravadaEImpressa)
     EXPECT_TRUE(pdfText(impressoras.jobs[0].pdf).contains(QStringLiteral("5101 VENDA DE PRODUCAO")));
 }
 
+// A band the layout did not use gets a height and a text: it prints with the next invoice. A
+// height that is not a measure is refused and the band keeps its own.
+TEST_F(LayoutNotaFiscal, BandaGanhaAlturaEItemESaiNaImpressao)
+{
+    desenhar([&](test::FormDriver& d) {
+        auto& designer = d.find<TppDesigner>(QStringLiteral("RB_Designer"));
+        d.choose(QStringLiteral("cbBanda"), QStringLiteral("Summary"));
+        EXPECT_EQ(designer.edAlturaBanda->text(), QStringLiteral("0"));
+        interacao.acknowledge(QStringLiteral("Informe uma medida válida em milímetros!"));
+        substituir(d, QStringLiteral("edAlturaBanda"), QStringLiteral("doze"));
+        d.focus(QStringLiteral("cbBanda"));
+        EXPECT_EQ(designer.Report()->summary().height, 0);
+        substituir(d, QStringLiteral("edAlturaBanda"), QStringLiteral("12,5"));
+        d.focus(QStringLiteral("cbBanda"));
+        EXPECT_EQ(designer.Report()->summary().height, 12.5);
+        EXPECT_TRUE(designer.Modified());
+        d.click(QStringLiteral("btnTexto"));
+        substituir(d, QStringLiteral("edTexto"), QStringLiteral("FIM DA NOTA DE PAPEL"));
+        substituir(d, QStringLiteral("edLargura"), QStringLiteral("80"));
+        d.focus(QStringLiteral("edNome"));
+        EXPECT_EQ(designer.edAlturaBanda->text(), QStringLiteral("12,5")) << "a new item keeps the band's height";
+        interacao.answer(ui::mrYes, QStringLiteral("Deseja salvar as alterações?"));
+        d.close();
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+
+    report::Report gravado;
+    gravado.loadTemplate(armazenado());
+    EXPECT_EQ(gravado.summary().height, 12.5);
+    EXPECT_EQ(gravado.summary().items().size(), 1u);
+
+    imprimir({kNota});
+    ASSERT_EQ(impressoras.jobs.size(), 1u);
+    EXPECT_TRUE(pdfText(impressoras.jobs[0].pdf).contains(QStringLiteral("FIM DA NOTA DE PAPEL")));
+}
+
 TEST_F(LayoutNotaFiscal, CancelarMantemODesignerENaoGrava)
 {
     const QByteArray antes = armazenado();
