@@ -312,17 +312,6 @@ RequisicaoManager emailNFSe(const EmailNFSe& e)
                    campo(QStringLiteral("Assunto"), e.assunto), campo(QStringLiteral("Texto"), e.texto)});
 }
 
-RequisicaoManager email(TipoDocumentoManager tipo, const EmailDocumento& e)
-{
-    QStringList linhas{campo(QStringLiteral("EmailDestinatario"), e.destinatario),
-                       campo(QStringLiteral("ChaveNota"), e.chave)};
-    if (tipo != TipoDocumentoManager::NFCe)
-        linhas << campo(QStringLiteral("EmailCCo"), e.cco) << campo(QStringLiteral("EmailCC"), e.cc)
-               << campo(QStringLiteral("Assunto"), e.assunto) << campo(QStringLiteral("Texto"), e.texto)
-               << campo(QStringLiteral("AnexaPDF"), e.anexaPDF);
-    return enviar(tipo, QStringLiteral("email"), linhas);
-}
-
 RequisicaoManager consultaCTeCCe(const QString& chave)
 {
     return obter(TipoDocumentoManager::CTe, QStringLiteral("consulta"),
@@ -342,14 +331,15 @@ RequisicaoManager consultaEventoCCe(const QString& chave, int sequencia)
 
 namespace {
 
-// An e-mail request: name=value lines (empty values left out; the values URL-encoded as TX2 text
-// is when asked), each followed by CR LF, and that whole text URL-encoded once more as the single
+// An e-mail request: name=value lines (empty values left out unless asked to keep them; the
+// values URL-encoded as TX2 text is when asked), each followed by CR LF, and that whole text URL-encoded once more as the single
 // body line.
-RequisicaoManager emailEmLinhas(TipoDocumentoManager tipo, const QList<QPair<QString, QString>>& campos, bool codificarValores)
+RequisicaoManager emailEmLinhas(TipoDocumentoManager tipo, const QList<QPair<QString, QString>>& campos, bool codificarValores,
+                                bool manterVazios = false)
 {
     QString linhas;
     for (const auto& [nome, valor] : campos)
-        if (!valor.isEmpty())
+        if (manterVazios || !valor.isEmpty())
             linhas += nome + QLatin1Char('=') + (codificarValores ? QString::fromLatin1(urlEncodeTX2(valor)) : valor)
                       + QStringLiteral("\r\n");
     RequisicaoManager r;
@@ -372,6 +362,18 @@ RequisicaoManager emailCCe(const EmailDocumento& e)
 {
     return emailEmLinhas(TipoDocumentoManager::CTe,
                          QList<QPair<QString, QString>>{{QStringLiteral("DOCUMENTO"), QStringLiteral("CCE")}} + camposEmail(e), true);
+}
+
+// The NF-e's list keeps its empty copy fields; a coupon's carries only the address and the key.
+RequisicaoManager email(TipoDocumentoManager tipo, const EmailDocumento& e)
+{
+    return emailEmLinhas(tipo, camposEmail(e), false, true);
+}
+
+RequisicaoManager emailCupom(TipoDocumentoManager tipo, const QString& destinatario, const QString& chave)
+{
+    return emailEmLinhas(tipo, {{QStringLiteral("EmailDestinatario"), destinatario}, {QStringLiteral("ChaveNota"), chave}}, false,
+                         true);
 }
 
 RequisicaoManager emailMDFe(const EmailDocumento& e)

@@ -121,7 +121,10 @@ struct EmailDocumento {
     QString texto;
     QString anexaPDF;
 };
+// An NF-e's e-mail: every field of the document, empty ones included, as one encoded line.
 RequisicaoManager email(TipoDocumentoManager tipo, const EmailDocumento& email);
+// A coupon's e-mail: the addresses and the key, as one encoded line.
+RequisicaoManager emailCupom(TipoDocumentoManager tipo, const QString& destinatario, const QString& chave);
 struct EmailNFSe {
     QString tomador;
     QString handle;

@@ -109,14 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
                            CatalogoManager::EmailDocumento e;
                            e.destinatario = QStringLiteral("a@b.com.br,c@d.com");
                            e.chave = kChave;
-                           e.assunto = QStringLiteral("CT-e 123");
-                           e.texto = QStringLiteral("Segue o CT-e & o XML");
+                           e.assunto = QStringLiteral("NOTA FISCAL ELETRÔNICA : 123");
+                           e.texto = QStringLiteral("Segue o XML & o PDF");
                            e.anexaPDF = QStringLiteral("1");
-                           return CatalogoManager::email(TipoDocumentoManager::CTe, e);
+                           return CatalogoManager::email(TipoDocumentoManager::NFe, e);
                        },
-                       "POST", "/ManagerAPIWeb/cte/email",
-                       "EmailDestinatario=a%40b.com.br%2Cc%40d.com&ChaveNota=" + kChave.toLatin1()
-                           + "&EmailCCo=&EmailCC=&Assunto=CT-e+123&Texto=Segue+o+CT-e+%26+o+XML&AnexaPDF=1"}),
+                       "POST", "/ManagerAPIWeb/nfe/email",
+                       // The field list with its empty copies, encoded whole as one line.
+                       urlEncodeTX2(QStringLiteral("EmailDestinatario=a@b.com.br,c@d.com\r\nChaveNota=") + kChave
+                                    + QStringLiteral("\r\nEmailCCo=\r\nEmailCC=\r\nAssunto=NOTA FISCAL ELETRÔNICA : 123\r\n"
+                                                     "Texto=Segue o XML & o PDF\r\nAnexaPDF=1\r\n"))},
+        CasoRequisicao{"emailCupom", [] {
+                           return CatalogoManager::emailCupom(TipoDocumentoManager::NFCe, QStringLiteral("a@b.com.br;c@d.com"), kChave);
+                       },
+                       "POST", "/ManagerAPIWeb/nfce/email",
+                       urlEncodeTX2(QStringLiteral("EmailDestinatario=a@b.com.br;c@d.com\r\nChaveNota=") + kChave + QStringLiteral("\r\n"))}),
     [](const testing::TestParamInfo<CasoRequisicao>& info) { return std::string(info.param.nome); });
 
 INSTANTIATE_TEST_SUITE_P(

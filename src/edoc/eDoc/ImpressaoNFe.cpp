@@ -3,6 +3,7 @@
 // merged into one file, or the conference report for NF-es not yet authorised), the NF-e e-mail
 // again, the XML export, and the checks of the documents, certificates and paper-invoice buttons.
 #include "edoc/U_eDoc.h"
+#include "ItensRelatorio.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -92,13 +93,7 @@ TF_eDoc::PDFManager pdfDaNota(db::Dataset& selecao, bool nfse, const QString& ci
             aviso};
 }
 
-template <class T>
-T& item(report::Band& banda, const QString& nome, double esquerda, double topo, double largura, double altura = 5)
-{
-    T& novo = banda.add<T>(nome);
-    novo.setGeometry(esquerda, topo, largura, altura);
-    return novo;
-}
+using relatorio::item;
 
 void campo(report::Band& banda, const char* titulo, const char* coluna, double esquerda, double topo, double largura,
            const QString& formato = {})

@@ -363,10 +363,7 @@ void TF_eDoc::EnviarEmailNFCe(double idCupom, const QString& Emails, const QStri
         log(kTraco);
     };
     try {
-        CatalogoManager::EmailDocumento email;
-        email.destinatario = Emails;
-        email.chave = Chave_Acesso;
-        resposta = IdHTTP1.executar(CatalogoManager::email(documento(TipoEnvio), email));
+        resposta = IdHTTP1.executar(CatalogoManager::emailCupom(documento(TipoEnvio), Emails, Chave_Acesso));
         validaException(resposta);
     } catch (...) {
         fim();

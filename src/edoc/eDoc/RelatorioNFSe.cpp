@@ -2,6 +2,7 @@
 // the recipient, the services, the withheld taxes (summed as the RPS sums them), the ISS and the
 // approximate tax burden, with its duplicates and its items. Marked as a conference print.
 #include "edoc/U_eDoc.h"
+#include "ItensRelatorio.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/DataSource.h"
@@ -68,22 +69,8 @@ const char* const kSqlItemNFSe =
     "       i.aliquota_ipi_v310 aliquota_ipi\n"
     "  FROM ZORVA_NFE.ITEM_NOTA i WHERE i.id_nota_fiscal = :id_nota_fiscal ORDER BY i.id_item_nota";
 
-template <class T>
-T& item(report::Band& banda, const QString& nome, double esquerda, double topo, double largura, double altura = 5)
-{
-    T& novo = banda.add<T>(nome);
-    novo.setGeometry(esquerda, topo, largura, altura);
-    return novo;
-}
-
-void rotulo(report::Band& banda, const QString& texto, double esquerda, double topo, double largura, double tamanho = 6,
-            bool negrito = false)
-{
-    auto& r = item<report::LabelItem>(banda, {}, esquerda, topo, largura, tamanho / 2 + 1);
-    r.text = texto;
-    r.font.size = tamanho;
-    r.font.bold = negrito;
-}
+using relatorio::item;
+using relatorio::rotulo;
 
 void campo(report::Band& banda, const char* titulo, const char* coluna, double esquerda, double topo, double largura,
            const QString& formato = {})

@@ -56,6 +56,14 @@ FakeRequest record(const httplib::Request& req)
             const qsizetype eq = part.indexOf('=');
             auto decode = [](QByteArray v) { return QString::fromUtf8(QByteArray::fromPercentEncoding(v.replace('+', ' '))); };
             r.params.append({decode(eq < 0 ? part : part.left(eq)), eq < 0 ? QString() : decode(part.mid(eq + 1))});
+            // A field list sent as one encoded line ("name=value" lines, the whole text encoded):
+            // its fields as well, as the manager reads them.
+            if (eq < 0)
+                for (const QString& line : decode(part).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+                    const qsizetype equals = line.indexOf(QLatin1Char('='));
+                    if (equals > 0)
+                        r.params.append({line.left(equals), line.mid(equals + 1)});
+                }
         }
     return r;
 }
