@@ -46,6 +46,7 @@ TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc
     CriaObservacoes();
     CriaPaginaNFe();
     CriaPaginasRomaneio();
+    CriaPaginaViagem();
     CriaPaginaNFSe();
     criaImpressaoFormulario();
     criaComprovantes();

@@ -419,6 +419,29 @@ public:
     int v_id_viagem_romaneio = 0;
     void verificarViagemRomaneio(double sequencialRomaneio);
     void verificarMDFeViagem(double idViagem);
+    // The trip page: the closed CT-es of the trips under key 14 (eDoc/Viagem.cpp).
+    int v_sequencial_romaneio_selecionado = 0;
+    int v_sequencial_viagem_selecionada = 0;
+    db::DataSource* DS_Viagem = nullptr;
+    ui::TcxGrid* cxGridDBTViagem = nullptr;
+    void CriaPaginaViagem();
+    void gerenciarViagem();
+    void PageControl1Change(QObject* Sender);
+    void Q_RomaneioAfterScroll(db::Dataset& DataSet);
+    void Q_ViagemAfterScroll(db::Dataset& DataSet);
+    void marcarTodosViagem(int marcar);
+    void inverterSelecaoViagem();
+    void cxGridDBTViagemSelPropertiesEditValueChanged(QObject* Sender);
+    void habilitarBotoesSelecaoCTe();
+    // A grid of CT-es with the check column, as the CT-e and trip pages show them; the value
+    // columns of its list go between the parties and the creator (eDoc/Tela.cpp).
+    struct ColunaGrade {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    };
+    ui::TcxGrid* criaGradeCTe(ui::TTabSheet* aba, const QString& nome, db::DataSource* fonte,
+                              std::initializer_list<ColunaGrade> valores);
     void gerarBoletosNFe(db::Dataset& selecao);
     void informarChaveNFSe(const QString& numero);
 

@@ -155,9 +155,10 @@ ui::TcxGrid* gradeNotas(ui::TTabSheet* aba, const QString& nome, db::DataSource*
 
 void formatoValores(db::Dataset& q)
 {
-    for (const char* campo : {"VALOR_TOTAL", "PESO_BRUTO"})
-        if (db::Field* f = q.FindField(QString::fromLatin1(campo)))
-            f->SetDisplayFormat(QStringLiteral("#,0.00"));
+    if (db::Field* f = q.FindField(QStringLiteral("VALOR_TOTAL")))
+        f->SetDisplayFormat(QStringLiteral("#,0.00"));
+    if (db::Field* f = q.FindField(QStringLiteral("PESO_BRUTO")))
+        f->SetDisplayFormat(QStringLiteral("#,0.000"));
 }
 
 } // namespace
@@ -170,7 +171,12 @@ void TF_eDoc::CriaPaginasRomaneio()
     const QString colunas = QString::fromLatin1(kColunasNota);
     Q_Romaneio->SQL.SetText(QString::fromUtf8(kSqlRomaneio).arg(colunas));
     Q_Romaneio->SetCachedUpdates(true);
-    Q_Romaneio->AfterOpen = formatoValores;
+    // The first loading list is the one in view: a scroll to another one offers its tabs.
+    Q_Romaneio->AfterOpen = [this](db::Dataset& q) {
+        formatoValores(q);
+        v_sequencial_romaneio_selecionado =
+            q.IsEmpty() ? 0 : int(q.FieldByName(QStringLiteral("sequencial_romaneio")).AsFloat());
+    };
     DS_Romaneio = new db::DataSource(this);
     DS_Romaneio->SetDataSet(Q_Romaneio);
     cxGrid2 = gradeNotas(TabSheetRomaneio, QStringLiteral("cxGrid2"), DS_Romaneio,

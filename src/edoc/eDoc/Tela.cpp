@@ -110,26 +110,8 @@ void TF_eDoc::CriaTela()
     };
     DS_Cte = new db::DataSource(this);
     DS_Cte->SetDataSet(Q_Cte);
-    auto* layoutCte = new QVBoxLayout(TabSheetCTe);
-    cxGridDBTCTeAvulso = new ui::TcxGrid(TabSheetCTe, QStringLiteral("cxGridDBTCTeAvulso"));
-    cxGridDBTCTeAvulso->setDataSource(DS_Cte);
-    cxGridDBTCTeAvulso->AddColumn(QStringLiteral("SEL"), QStringLiteral(" "), 24)
-        .setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
-    const std::tuple<const char*, const char*, int> colunas[] = {
-        {"MODELO_DOCUMENTO_FISCAL", "Mod", 40}, {"ESPECIE", "Esp", 40}, {"SERIE", "Série", 45},
-        {"NUMERO_DOCUMENTO", "Documento", 80}, {"DESCRICAO_SITUACAO", "Situação", 110}, {"MODO", "Modo", 80},
-        {"DESCRICAO_TIPO_CTE", "Tipo Cte", 90}, {"NUMERO_AVERBACAO", "Averbação", 110},
-        {"SITUACAO_AVERBACAO", "Sit", 40}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário", 80},
-        {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social", 200}, {"DATA_EMISSAO", "Emissão", 80},
-        {"VALOR_PREST_SERVICO_TOTAL", "Valor Total", 90}, {"USUARIO_CRIACAO", "Usuário Criação", 100},
-        {"ID_CTE", "ID", 60}, {"CHAVE_ACESSO", "Chave Acesso", 300}};
-    for (const auto& [campo, titulo, largura] : colunas) {
-        ui::TColumn& c = cxGridDBTCTeAvulso->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura);
-        c.setReadOnly(true);
-    }
-    cxGridDBTCTeAvulso->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
-    cxGridDBTCTeAvulso->setMultiSelect(true);
-    layoutCte->addWidget(cxGridDBTCTeAvulso);
+    cxGridDBTCTeAvulso = criaGradeCTe(TabSheetCTe, QStringLiteral("cxGridDBTCTeAvulso"), DS_Cte,
+                                      {{"VALOR_PREST_SERVICO_TOTAL", "Valor Total", 90}});
     // A tick posts at once; the buttons follow the ticked rows.
     Q_Cte->AfterPost = [this](db::Dataset&) {
         if (!Q_Cte->ControlsDisabled())
@@ -161,6 +143,35 @@ void TF_eDoc::CriaTela()
     OnShow = ui::handler(this, &TF_eDoc::FormShow);
     OnClose = [this](QObject* sender, ui::TCloseAction& acao) { FormClose(sender, acao); };
     ligaImpressao();
+}
+
+ui::TcxGrid* TF_eDoc::criaGradeCTe(ui::TTabSheet* aba, const QString& nome, db::DataSource* fonte,
+                                   std::initializer_list<ColunaGrade> valores)
+{
+    auto* layout = new QVBoxLayout(aba);
+    auto* grade = new ui::TcxGrid(aba, nome);
+    grade->setDataSource(fonte);
+    grade->AddColumn(QStringLiteral("SEL"), QStringLiteral(" "), 24).setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
+    const ColunaGrade inicio[] = {
+        {"MODELO_DOCUMENTO_FISCAL", "Mod", 40}, {"ESPECIE", "Esp", 40}, {"SERIE", "Série", 45},
+        {"NUMERO_DOCUMENTO", "Documento", 80}, {"DESCRICAO_SITUACAO", "Situação", 110}, {"MODO", "Modo", 80},
+        {"DESCRICAO_TIPO_CTE", "Tipo Cte", 90}, {"NUMERO_AVERBACAO", "Averbação", 110},
+        {"SITUACAO_AVERBACAO", "Sit", 40}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário", 80},
+        {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social", 200}, {"DATA_EMISSAO", "Emissão", 80}};
+    const ColunaGrade fim[] = {{"USUARIO_CRIACAO", "Usuário Criação", 100}, {"ID_CTE", "ID", 60}, {"CHAVE_ACESSO", "Chave Acesso", 300}};
+    auto adiciona = [grade](const ColunaGrade& c) {
+        grade->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura).setReadOnly(true);
+    };
+    for (const ColunaGrade& c : inicio)
+        adiciona(c);
+    for (const ColunaGrade& c : valores)
+        adiciona(c);
+    for (const ColunaGrade& c : fim)
+        adiciona(c);
+    grade->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
+    grade->setMultiSelect(true);
+    layout->addWidget(grade);
+    return grade;
 }
 
 void TF_eDoc::gerenciarCTe()
@@ -232,7 +243,9 @@ void TF_eDoc::FormClose(QObject*, ui::TCloseAction&)
 
 void TF_eDoc::b_SelecionarTodosClick(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheetCTe)
+    if (PageControl1->ActivePage() == TabSheetViagem)
+        marcarTodosViagem(1);
+    else if (PageControl1->ActivePage() == TabSheetCTe)
         marcarTodosCTe(1);
     else if (PageControl1->ActivePage() == TabSheetMDFe)
         marcarMDFes(1);
@@ -240,7 +253,9 @@ void TF_eDoc::b_SelecionarTodosClick(QObject*)
 
 void TF_eDoc::b_DesmarcarTodosClick(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheetCTe)
+    if (PageControl1->ActivePage() == TabSheetViagem)
+        marcarTodosViagem(0);
+    else if (PageControl1->ActivePage() == TabSheetCTe)
         marcarTodosCTe(0);
     else if (PageControl1->ActivePage() == TabSheetMDFe)
         marcarMDFes(0);
@@ -248,7 +263,9 @@ void TF_eDoc::b_DesmarcarTodosClick(QObject*)
 
 void TF_eDoc::b_InverterSelecaoClick(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheetCTe)
+    if (PageControl1->ActivePage() == TabSheetViagem)
+        inverterSelecaoViagem();
+    else if (PageControl1->ActivePage() == TabSheetCTe)
         inverterSelecaoCTe();
     else if (PageControl1->ActivePage() == TabSheetMDFe)
         marcarMDFes(-1);
@@ -296,10 +313,36 @@ void TF_eDoc::inverterSelecaoCTe()
     cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
 }
 
+void TF_eDoc::marcarTodosViagem(int marcar)
+{
+    Q_Viagem->Close();
+    Q_Viagem->Open();
+    Q_Viagem->First();
+    marcarCTes(*Q_Viagem, idsDaGrade(*cxGridDBTViagem), [marcar](int) { return marcar; });
+    cxGridDBTViagemSelPropertiesEditValueChanged(cxGridDBTViagem);
+}
+
+void TF_eDoc::inverterSelecaoViagem()
+{
+    marcarCTes(*Q_Viagem, idsDaGrade(*cxGridDBTViagem), [](int atual) { return atual == 1 ? 0 : 1; });
+    cxGridDBTViagemSelPropertiesEditValueChanged(cxGridDBTViagem);
+}
+
 void TF_eDoc::cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(QObject*)
 {
-    if (!Q_Cte->Active())
-        return;
+    if (Q_Cte->Active())
+        habilitarBotoesSelecaoCTe();
+}
+
+void TF_eDoc::cxGridDBTViagemSelPropertiesEditValueChanged(QObject*)
+{
+    if (Q_Viagem->Active())
+        habilitarBotoesSelecaoCTe();
+}
+
+// The buttons by the kind of the last ticked CT-e, the same on the CT-e and trip grids.
+void TF_eDoc::habilitarBotoesSelecaoCTe()
+{
     db::Dataset& selecao = *selecionarCTe();
     selecao.Last();
     const QString especie = selecao.IsEmpty() ? QString() : selecao.FieldByName(QStringLiteral("especie")).AsString();

@@ -1,6 +1,8 @@
 -- Trips from which CT-es are generated.
 CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     ID_CTE_VIAGEM  NUMBER(10) NOT NULL PRIMARY KEY,
+    -- The issuer entity of the trip's CT-es (ZORVA_VEN.ENTIDADE).
+    ID_EMITENTE    NUMBER(10),
     DATA_EMISSAO   DATE,
     DATA_SAIDA     DATE,
     -- 1: the trip is made by a subcontracted carrier.
