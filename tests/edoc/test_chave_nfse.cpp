@@ -11,15 +11,26 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace zorva::edoc_test {
 namespace {
 
+// The ODBC driver manager stays loaded for the whole run: when Qt lets its ODBC plugin go, the
+// manager's own tables would otherwise vanish with it and the leak check at exit would take them
+// for lost memory.
+void manterGerenciadorOdbc()
+{
+    static void* const gerenciador = dlopen("libodbc.so.2", RTLD_NOW | RTLD_NODELETE);
+    (void)gerenciador;
+}
+
 class ChaveNFSe : public testing::Test {
 protected:
     ChaveNFSe()
     {
+        manterGerenciadorOdbc();
         base = pasta.filePath(QStringLiteral("nfse.db"));
         {
             QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), QStringLiteral("preparo"));

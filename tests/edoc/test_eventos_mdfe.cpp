@@ -198,7 +198,7 @@ TEST_F(EventosMDFe, EncerraNoMunicipioDoEmitente)
               manager.document(coluna(kDemoMDFeSimples, "CHAVE_ACESSO"))->protocoloEncerramento);
     EXPECT_EQ(coluna(kDemoMDFeSimples, "USUARIO_ENCERRAMENTO"), QStringLiteral("DEMO"));
     ASSERT_EQ(pedidos("encerra").size(), 1);
-    const auto& p = pedidos("encerra").first();
+    const auto p = pedidos("encerra").first();
     EXPECT_EQ(p.param(QStringLiteral("NumProtocolo")), QStringLiteral("958250000000001"));
     EXPECT_EQ(p.param(QStringLiteral("SequenciaEvento")), QStringLiteral("1"));
     EXPECT_EQ(p.param(QStringLiteral("CodUfEncerramento")), QStringLiteral("42"));
