@@ -174,8 +174,8 @@ void TF_eDoc::CriaPaginasRomaneio()
     // The first loading list is the one in view: a scroll to another one offers its tabs.
     Q_Romaneio->AfterOpen = [this](db::Dataset& q) {
         formatoValores(q);
-        v_sequencial_romaneio_selecionado =
-            q.IsEmpty() ? 0 : int(q.FieldByName(QStringLiteral("sequencial_romaneio")).AsFloat());
+        const db::Field* romaneio = q.FindField(QStringLiteral("sequencial_romaneio"));
+        v_sequencial_romaneio_selecionado = romaneio && !q.IsEmpty() ? int(romaneio->AsFloat()) : 0;
     };
     DS_Romaneio = new db::DataSource(this);
     DS_Romaneio->SetDataSet(Q_Romaneio);

@@ -129,9 +129,11 @@ void TF_eDoc::PageControl1Change(QObject*)
 
 void TF_eDoc::Q_RomaneioAfterScroll(db::Dataset& DataSet)
 {
-    if (DataSet.IsEmpty())
+    // A list of invoices without their loading lists links nothing.
+    const db::Field* campo = DataSet.FindField(QStringLiteral("sequencial_romaneio"));
+    if (!campo || DataSet.IsEmpty())
         return;
-    const double romaneio = DataSet.FieldByName(QStringLiteral("sequencial_romaneio")).AsFloat();
+    const double romaneio = campo->AsFloat();
     if (int(romaneio) == v_sequencial_romaneio_selecionado)
         return;
     v_sequencial_romaneio_selecionado = int(romaneio);
