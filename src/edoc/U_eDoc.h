@@ -234,6 +234,7 @@ public:
     void resolverFacade();
     db::Dataset* selecionarCTe();
     void selecionarCTeAvulso();
+    void selecionarCTeViagem();
     void enviarCTe(db::Dataset& selecao);
     bool validaEnvioCTe(const QString& operacao);
     TRetornoManager transmitirLoteCTe(db::Dataset& selecao);

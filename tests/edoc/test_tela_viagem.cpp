@@ -139,6 +139,32 @@ TEST_F(TelaViagem, ListsTheClosedCTesOfTheTripsIssuerInSeriesOrderWithTheirForma
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+TEST_F(TelaViagem, TheCommandsActOnTheTicksOfTheTripGrid)
+{
+    const QList<qint64> c = emDigitacao(2);
+    ASSERT_EQ(c.size(), 2);
+    viagem(500);
+    naViagem(c[0], 500);
+    naViagem(c[1], 500);
+    abrirViagens({500}, [&](test::FormDriver& f) {
+        ui::TcxGrid& grade = *tela->cxGridDBTViagem;
+        tela->b_DesmarcarTodos->Click();
+        for (int i = 0; i < grade.RowCount(); ++i)
+            if (grade.Row(i).DisplayText(QStringLiteral("ID_CTE")) == QString::number(c[1]))
+                grade.ToggleCheck(i, 0);
+        db::Dataset& selecao = *tela->selecionarCTe();
+        QStringList escolhidos;
+        for (selecao.First(); !selecao.Eof(); selecao.Next())
+            escolhidos << selecao.FieldByName(QStringLiteral("ID_CTE")).AsString();
+        EXPECT_EQ(escolhidos, ids({c[1]}));
+        f.click(QStringLiteral("btnEnvia"));
+    });
+    // Only the ticked CT-e of the trip went to the manager.
+    EXPECT_EQ(coluna(c[1], "SITUACAO"), QStringLiteral("A"));
+    EXPECT_NE(coluna(c[0], "SITUACAO"), QStringLiteral("A"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 TEST_F(TelaViagem, ATripWithoutClosedCTesOfItsIssuerIsWarnedAndNotShown)
 {
     const QList<qint64> c = emDigitacao(2);

@@ -45,19 +45,38 @@ void comRestauracao(TF_eDoc& tela, db::Dataset& selecao, const std::function<voi
 db::Dataset* TF_eDoc::selecionarCTe()
 {
     LimpaClausulaIn(1);
-    selecionarCTeAvulso();
+    if (TabSheetCTe->TabVisible())
+        selecionarCTeAvulso();
+    else
+        selecionarCTeViagem();
     Q_CTeSelecionado->Close();
     Q_CTeSelecionado->Open();
     return Q_CTeSelecionado;
 }
 
-void TF_eDoc::selecionarCTeAvulso()
+namespace {
+
+// The CT-es ticked in a grid, under key 1.
+void gravarMarcados(ui::TcxGrid& grade)
 {
-    for (int i = 0; i < cxGridDBTCTeAvulso->RowCount(); ++i) {
-        const ui::GridRow linha = cxGridDBTCTeAvulso->Row(i);
+    for (int i = 0; i < grade.RowCount(); ++i) {
+        const ui::GridRow linha = grade.Row(i);
         if (linha.DisplayText(QStringLiteral("SEL")) == QLatin1String("1"))
             GravaClausulaIn(1, linha.Value(QStringLiteral("ID_CTE")).toDouble());
     }
+}
+
+} // namespace
+
+void TF_eDoc::selecionarCTeAvulso()
+{
+    gravarMarcados(*cxGridDBTCTeAvulso);
+}
+
+void TF_eDoc::selecionarCTeViagem()
+{
+    if (cxGridDBTViagem)
+        gravarMarcados(*cxGridDBTViagem);
 }
 
 void TF_eDoc::restaurarSelecao(db::Dataset& selecao)
