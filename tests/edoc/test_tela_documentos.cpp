@@ -539,34 +539,50 @@ protected:
     QStringList notas;
 };
 
-TEST_F(Certificados, UmCertificadoPorNotaSelecionada)
+// The button shows on the NF-e page of an authorised manual invoice only.
+TEST_F(Certificados, CertificadoDaNotaManualAutorizada)
 {
-    abrirRomaneio({kVenda, kExportacao}, [&](test::FormDriver& f) {
-        imprimirCadaCertificado(2);
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ORIGEM = 'A', SITUACAO = 'A' WHERE ID_NOTA_FISCAL = 1001"));
+    abrirNFe(kVenda, [&](test::FormDriver& f) {
+        ASSERT_TRUE(tela->BtnCertificados->isVisible());
+        imprimirCadaCertificado(1);
         f.click(QStringLiteral("BtnCertificados"));
     });
-    notas.sort();
-    EXPECT_EQ(notas, (QStringList{QStringLiteral("1/1/5001"), QStringLiteral("1/4/5004")}));
-    ASSERT_EQ(impressoras.jobs.size(), 2u);
-    for (const auto& [job, numero] : {std::pair{0, "5001"}, {1, "5004"}}) {
-        const QByteArray& pagina = impressoras.jobs.at(std::size_t(job)).raw;
-        EXPECT_TRUE(pagina.contains("CARNE BOVINA CONGELADA"));
-        EXPECT_TRUE(pagina.contains("MERCADO SUL ALIMENTOS LTDA"));
-        EXPECT_EQ(int(pagina.contains(numero)) + int(pagina.contains(job == 0 ? "5004" : "5001")), 1) << "each note its own certificate";
-    }
+    EXPECT_EQ(notas, QStringList{QStringLiteral("1/1/5001")});
+    ASSERT_EQ(impressoras.jobs.size(), 1u);
+    const QByteArray& pagina = impressoras.jobs.at(0).raw;
+    EXPECT_TRUE(pagina.contains("CARNE BOVINA CONGELADA"));
+    EXPECT_TRUE(pagina.contains("MERCADO SUL ALIMENTOS LTDA"));
+    EXPECT_TRUE(pagina.contains("5001"));
     EXPECT_EQ(F_Rel_Nota_Avulsa_Certificado_Inspecao, nullptr) << "released after use";
     EXPECT_TRUE(interacao.scriptDone());
 }
 
-TEST_F(Certificados, NotaNaoAutorizadaNaoAbreODialogo)
+struct CasoBotaoCertificados {
+    const char* nome;
+    const char* origem;
+    const char* situacao;
+};
+
+class BotaoCertificados : public Certificados, public testing::WithParamInterface<CasoBotaoCertificados> {};
+
+TEST_P(BotaoCertificados, EscondidoForaDaNotaManualAutorizada)
 {
-    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET SITUACAO = 'P', FORMA_EMISSAO = 1 WHERE ID_NOTA_FISCAL = 1001"));
-    abrirNFe(kVenda, [&](test::FormDriver& f) {
-        interacao.acknowledge(QStringLiteral("Não é permitido a impressão dos Documentos da(s) nota(s) 5001 pois"));
-        f.click(QStringLiteral("BtnCertificados"));
-    });
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET ORIGEM = :o, SITUACAO = :s, FORMA_EMISSAO = 1 WHERE ID_NOTA_FISCAL = 1001"),
+            {{"o", GetParam().origem}, {"s", GetParam().situacao}});
+    abrirNFe(kVenda, [&](test::FormDriver&) { EXPECT_FALSE(tela->BtnCertificados->isVisible()); });
     EXPECT_TRUE(impressoras.jobs.empty());
-    EXPECT_TRUE(notas.isEmpty());
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, BotaoCertificados,
+                         testing::Values(CasoBotaoCertificados{"manualEmProcessamento", "A", "P"},
+                                         CasoBotaoCertificados{"faturadaAutorizada", "F", "A"}),
+                         [](const testing::TestParamInfo<CasoBotaoCertificados>& info) { return std::string(info.param.nome); });
+
+TEST_F(Certificados, NoRomaneioFicaEscondido)
+{
+    abrirRomaneio({kVenda, kExportacao}, [&](test::FormDriver&) { EXPECT_FALSE(tela->BtnCertificados->isVisible()); });
     EXPECT_TRUE(interacao.scriptDone());
 }
 

@@ -207,6 +207,10 @@ void TF_eDoc::FormShow(QObject* Sender)
     pnlAlerta->setVisible(false);
     pnlAlerta->setEnabled(false);
     verificarModoManager();
+    // The certificates of a manual invoice, once it is authorised.
+    BtnCertificados->setVisible(PageControl1->ActivePage() == TabSheetNFe && Q_NFe->Active() && !Q_NFe->IsEmpty()
+                                && Q_NFe->FieldByName(QStringLiteral("ORIGEM")).AsString() == QLatin1String("A")
+                                && Q_NFe->FieldByName(QStringLiteral("SITUACAO")).AsString() == QLatin1String("A"));
     btnDocumentos->setVisible(PageControl1->ActivePage() != TabSheetMDFe);
     btnTermoCompromisso->setVisible(PageControl1->ActivePage() == TabSheetRomaneio);
     carregarPreferenciasUsuario();
