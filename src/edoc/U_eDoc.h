@@ -220,6 +220,9 @@ public:
     bool utilizaSistemaMonitoramento = false;
 
     void gerenciarCTe();
+    // The manager settings, certificate check, contingency reasons and CT-e modes of a CT-e list's
+    // first row, before the screen shows.
+    void configurarPaginaCTe(db::Dataset& lista);
     void FormShow(QObject* Sender);
     void FormClose(QObject* Sender, ui::TCloseAction& Action);
     void b_SelecionarTodosClick(QObject* Sender);

@@ -193,12 +193,17 @@ void TF_eDoc::gerenciarCTe()
         ui::MessageDlg(QStringLiteral("Nenhum documento eletrônico (Próprio) a ser gerenciado"), ui::mtWarning, ui::mbOK);
         return;
     }
-    configurarParametrosEDoc(Q_Cte->FieldByName(QStringLiteral("CNPJ")).Value());
+    configurarPaginaCTe(*Q_Cte);
+    ShowModal();
+}
+
+void TF_eDoc::configurarPaginaCTe(db::Dataset& lista)
+{
+    configurarParametrosEDoc(lista.FieldByName(QStringLiteral("CNPJ")).Value());
     VerificaVencimentoCertificado(QStringLiteral("cte"));
     if (Q_Parametros->Active())
         carregarMotivosContingencia(Q_Parametros->FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString());
     carregarModosCTe();
-    ShowModal();
 }
 
 void TF_eDoc::FormShow(QObject* Sender)

@@ -97,11 +97,7 @@ void TF_eDoc::gerenciarViagem()
         ui::MessageDlg(QStringLiteral("Nenhum documento eletrônico a ser gerenciado"), ui::mtWarning, ui::mbOK);
         return;
     }
-    configurarParametrosEDoc(Q_Viagem->FieldByName(QStringLiteral("CNPJ")).Value());
-    VerificaVencimentoCertificado(QStringLiteral("cte"));
-    if (Q_Parametros->Active())
-        carregarMotivosContingencia(Q_Parametros->FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString());
-    carregarModosCTe();
+    configurarPaginaCTe(*Q_Viagem);
     verificarMDFeViagem(Q_Viagem->FieldByName(QStringLiteral("id_cte_viagem")).AsFloat());
     ShowModal();
 }
