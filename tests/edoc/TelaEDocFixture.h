@@ -80,6 +80,17 @@ protected:
     {
         return db.scalar(QStringLiteral("SELECT CHAVE_ACESSO FROM ZORVA_FIS.CTE WHERE ID_CTE = :id"), {{"id", id}}).toString();
     }
+    // The names of the page tabs the screen shows, in page order.
+    QStringList abasVisiveis()
+    {
+        QStringList r;
+        for (ui::TTabSheet* aba : {tela->TabSheetNFe, tela->TabSheetCTe, tela->TabSheetNFSe, tela->TabSheetMDFe,
+                                   tela->TabSheetRomaneio, tela->TabSheetViagem, tela->TabSheetOrdemCompra})
+            if (aba->TabVisible())
+                r << aba->objectName();
+        return r;
+    }
+
     QString coluna(qint64 id, const char* nome)
     {
         return db.scalar(QStringLiteral("SELECT %1 FROM ZORVA_FIS.CTE WHERE ID_CTE = :id").arg(QLatin1String(nome)), {{"id", id}})

@@ -59,15 +59,6 @@ protected:
         return r;
     }
 
-    QStringList abasVisiveis()
-    {
-        QStringList r;
-        for (ui::TTabSheet* aba : {tela->TabSheetNFe, tela->TabSheetCTe, tela->TabSheetNFSe, tela->TabSheetMDFe,
-                                   tela->TabSheetRomaneio, tela->TabSheetViagem, tela->TabSheetOrdemCompra})
-            if (aba->TabVisible())
-                r << aba->objectName();
-        return r;
-    }
 };
 
 TEST_F(TelaRomaneio, ListsTheLoadingListsInvoicesAndEmptiesTheKeyList)

@@ -35,15 +35,6 @@ protected:
         insertRow(db, "ZORVA_FIS.MDFE_DOCUMENTO", {{"ID_MDFE_DOCUMENTO", id}, {"ID_MDFE", id}, {"MODELO_TIPO", 1}, {"ID_CTE", cte}});
     }
 
-    QStringList abasVisiveis()
-    {
-        QStringList r;
-        for (ui::TTabSheet* aba : {tela->TabSheetNFe, tela->TabSheetCTe, tela->TabSheetNFSe, tela->TabSheetMDFe,
-                                   tela->TabSheetRomaneio, tela->TabSheetViagem, tela->TabSheetOrdemCompra})
-            if (aba->TabVisible())
-                r << aba->objectName();
-        return r;
-    }
     static QStringList colunaGrade(ui::TcxGrid& grade, const char* campo)
     {
         QStringList r;
