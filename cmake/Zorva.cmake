@@ -39,6 +39,15 @@ function(zorva_library target)
   set_property(GLOBAL APPEND PROPERTY ZORVA_LIBRARIES ${target})
 endfunction()
 
+# Test code is compiled lighter than the code under test, which keeps the build's own flags: a
+# little optimisation and line tables only, enough for a failure's file and line and a
+# sanitizer's trace, at half the compile time.
+function(zorva_test_code_options target)
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -O1 -g1)
+  endif()
+endfunction()
+
 # zorva_test(<target> [DEPS <targets...>])
 function(zorva_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -48,6 +57,7 @@ function(zorva_test target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS} <gtest/gtest.h>)
+  zorva_test_code_options(${target})
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
