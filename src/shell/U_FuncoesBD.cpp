@@ -141,7 +141,12 @@ QString NomeBaseDados()
 
 QString UsuarioBanco()
 {
-    return TextoConsulta("select user \"USER\" from dual");
+    return UsuarioBanco(BaseDados());
+}
+
+QString UsuarioBanco(db::Connection& conexao)
+{
+    return db::Query::scalar(conexao, QStringLiteral("select user \"USER\" from dual")).toString();
 }
 
 int CodigoUsuarioBanco()
@@ -156,9 +161,14 @@ QDateTime DataHoraServidor()
 
 qint64 ProximoValorSequencia(const QString& sequencia)
 {
+    return ProximoValorSequencia(BaseDados(), sequencia);
+}
+
+qint64 ProximoValorSequencia(db::Connection& conexao, const QString& sequencia)
+{
     const QString nome = sequencia.trimmed();
     try {
-        return Consulta("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL").toLongLong();
+        return db::Query::scalar(conexao, "SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL").toLongLong();
     } catch (const std::exception&) {
         throw std::runtime_error(("Sequence " + nome + " não existe!").toStdString());
     }
