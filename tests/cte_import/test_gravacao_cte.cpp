@@ -241,12 +241,13 @@ TEST(FalhasImportacaoCTe, AnyWriteFailingLeavesNothingAndARetryStoresTheSame)
         auto importacao = vincula(conteudo);
         EXPECT_ANY_THROW(cte_import::ImportaXMLCTe(*importacao, db, 1));
         EXPECT_TRUE(falhas.fired());
-        EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+        const QString sobra = test::diff(antes, test::snapshot(db));
+        EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
         falhas.clear();
         auto novamente = vincula(conteudo);
         cte_import::ImportaXMLCTe(*novamente, db, 1);
-        const auto depois = test::snapshot(db);
-        EXPECT_TRUE(test::diff(semFalha, depois).isEmpty()) << test::diff(semFalha, depois).toStdString();
+        const QString diferenca = test::diff(semFalha, test::snapshot(db));
+        EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
     }
 }
 
