@@ -159,19 +159,30 @@ QDateTime DataHoraServidor()
     return Consulta("SELECT SYSDATE \"Data\" FROM DUAL").toDateTime();
 }
 
+namespace {
+
+// Any failure (no connection, no such sequence, no privilege) is the same message.
+qint64 proximoValor(db::Connection* conexao, const QString& sequencia)
+{
+    const QString nome = sequencia.trimmed();
+    try {
+        return db::Query::scalar(conexao ? *conexao : BaseDados(), "SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL")
+            .toLongLong();
+    } catch (const std::exception&) {
+        throw std::runtime_error(("Sequence " + nome + " não existe!").toStdString());
+    }
+}
+
+} // namespace
+
 qint64 ProximoValorSequencia(const QString& sequencia)
 {
-    return ProximoValorSequencia(BaseDados(), sequencia);
+    return proximoValor(nullptr, sequencia);
 }
 
 qint64 ProximoValorSequencia(db::Connection& conexao, const QString& sequencia)
 {
-    const QString nome = sequencia.trimmed();
-    try {
-        return db::Query::scalar(conexao, "SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL").toLongLong();
-    } catch (const std::exception&) {
-        throw std::runtime_error(("Sequence " + nome + " não existe!").toStdString());
-    }
+    return proximoValor(&conexao, sequencia);
 }
 
 db::Dataset& AbreConsulta(std::unique_ptr<db::Dataset>& consulta, const QString& sql)
