@@ -58,6 +58,7 @@ std::unique_ptr<TelaCteImportarArquivoXMLDetalhe> TelaCteImportarArquivoXMLDetal
 TF_CteImportarArquivoXML::TF_CteImportarArquivoXML(QWidget* owner)
     : TF_Single_Form5(owner, QStringLiteral("F_CteImportarArquivoXML"))
 {
+    F_CteImportarArquivoXML = this;
     setCaption(QStringLiteral("Importar XML"));
     B_Importar = AddToolButton(*ToolBar1, QStringLiteral("B_Importar"), QStringLiteral("&Importar"),
                                QStringLiteral("Importar"));

@@ -131,6 +131,7 @@ protected:
 TEST_F(DialogoImportacao, ChoosesTheFileThroughTheOpenDialog)
 {
     EXPECT_EQ(dialogo.windowTitle(), QStringLiteral("Importar XML"));
+    EXPECT_EQ(F_CteImportarArquivoXML, &dialogo);
     script.chooseOpenFile(QStringLiteral("/dados/cte_1234"));
     dialogo.B_ArquivoClick(nullptr);
     EXPECT_EQ(dialogo.edtArquivoImportado->text(), QStringLiteral("/dados/cte_1234.xml"));
@@ -276,6 +277,7 @@ TEST_F(DialogoImportacao, AFailedWriteLeavesNothingAndTheSameFileImportsAgain)
         const QString diferenca = test::diff(antes, test::snapshot(db));
         EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
         EXPECT_TRUE(dialogo.B_Importar->isEnabled());
+        EXPECT_EQ(dialogo.edtArquivoImportado->text(), caminhoArquivo(QStringLiteral("cte_rodoviario.xml")));
         falhas.clear();
         f.click(QStringLiteral("B_Importar"));
         EXPECT_TRUE(revisao.mostrada);
