@@ -138,7 +138,7 @@ std::vector<ValoresLinha> ValoresTempCTeDocumento(ImportacaoCTe& importacao);
 void GravaTempCTe(ImportacaoCTe& importacao, db::Connection& conexao, double empresa);
 void GravaTempCTeCarga(ImportacaoCTe& importacao, db::Connection& conexao);
 void GravaTempCTeDocumento(ImportacaoCTe& importacao, db::Connection& conexao);
-// Removes the staged rows of one import.
+// Removes the staged rows of one import and its list of inconsistencies.
 void LimpaTempCTe(db::Connection& conexao, qint64 idTempCte);
 
 // Party readers: each registers its party when the register does not know its document.

@@ -250,6 +250,8 @@ void GravaTempCTeDocumento(ImportacaoCTe& importacao, db::Connection& conexao)
 void LimpaTempCTe(db::Connection& conexao, qint64 idTempCte)
 {
     const std::vector<std::pair<QString, QVariant>> id = {{QStringLiteral("id"), idTempCte}};
+    db::Query::run(conexao, QStringLiteral("DELETE FROM ZORVA_FIN.INCONSISTENCIA_IMPORTACAO_CTE WHERE id_temp_cte = :id"),
+                   id);
     db::Query::run(conexao, QStringLiteral("DELETE FROM ZORVA_FIS.TEMP_CTE_DOCUMENTO WHERE id_temp_cte = :id"), id);
     db::Query::run(conexao, QStringLiteral("DELETE FROM ZORVA_FIS.TEMP_CTE_CARGA WHERE id_temp_cte = :id"), id);
     db::Query::run(conexao, QStringLiteral("DELETE FROM ZORVA_FIS.TEMP_CTE WHERE id_temp_cte = :id"), id);

@@ -1,6 +1,7 @@
 #include "U_CteImportarArquivoXML.h"
 
 #include "cte/ServicoTela.h"
+#include "InconsistenciasCTe.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -194,6 +195,7 @@ void TF_CteImportarArquivoXML::importa(TelaCteImportarArquivoXMLDetalhe& detalhe
             }
         }
     } limpeza{c, importacao_->vIdTempCTe};
+    cte_import::VerificaInconsistencias(c, importacao_->vIdTempCTe);
     detalhe.AbreTempCTeEVerifica(*importacao_);
     DefineIndicadoresRevisao(detalhe, c, importacao_->vIdTempCTe);
     if (v_FormaEmissaoCTe == 1)

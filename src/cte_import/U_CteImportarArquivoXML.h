@@ -39,7 +39,7 @@ public:
     bool v_ImportacaoParcialFinalizada = false;
     bool v_ProcessoFinalizado = false;
 
-    // Opens the staged rows of the import and lists their inconsistencies.
+    // Opens the staged rows of the import, whose inconsistencies are listed by then.
     virtual void AbreTempCTeEVerifica(cte_import::ImportacaoCTe& importacao) = 0;
     virtual int ShowModal() = 0;
     virtual void GravaCTeViagemImportacaoParcial() = 0;
