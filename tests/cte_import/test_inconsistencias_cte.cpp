@@ -202,3 +202,46 @@ TEST_F(InconsistenciasCTe, EachImportKeepsItsOwnList)
 
 } // namespace
 } // namespace zorva::cte_import_test
+
+#include "cte_import/U_CteImportarArquivoXMLDetalheInconsistencias.h"
+#include "interaction/FormDriver.h"
+#include "interaction/ScriptedInteraction.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/DatasetParams.h"
+#include "platform/ui/DBGrids.h"
+
+namespace zorva::cte_import_test {
+namespace {
+
+TEST_F(InconsistenciasCTe, TheListShowsTheImportsEntriesMandatoryFirst)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.TEMP_CTE_CARGA SET quantidade = 0 WHERE codigo_unidade_medida = '00'"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.TEMP_CTE SET id_categoria_cte = NULL WHERE id_temp_cte = :id"), {{"id", id}});
+    cte_import::VerificaInconsistencias(db, id);
+    db::Dataset Q_Inconsistencias;
+    Q_Inconsistencias.SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_Inconsistencias.SQL.SetText(QString::fromUtf8(cte_import::kSqlInconsistencias));
+    Q_Inconsistencias.ParamByName(QStringLiteral("ID_TEMP_CTE")).SetValue(id);
+    Q_Inconsistencias.Open();
+    db::DataSource fonte;
+    fonte.SetDataSet(&Q_Inconsistencias);
+    TF_CteImportarArquivoXMLDetalheInconsistencias lista(&fonte);
+    test::ScriptedInteraction script;
+    script.onModal(QStringLiteral("F_CteImportarArquivoXMLDetalheInconsistencias"), [](test::FormDriver& f) {
+        EXPECT_EQ(f.form().Caption(), QStringLiteral("Inconsistências"));
+        auto& grade = f.find<ui::TcxGrid>(QStringLiteral("cxGrid1"));
+        ASSERT_EQ(grade.RowCount(), 2);
+        EXPECT_EQ(grade.CellText(0, 0), QStringLiteral("ZORVA_FIS.CTE"));
+        EXPECT_EQ(grade.CellText(0, 1), QStringLiteral("ID_CATEGORIA_CTE"));
+        EXPECT_EQ(grade.CellText(0, 2), QStringLiteral("Obrigatório"));
+        EXPECT_EQ(grade.CellText(0, 3), QStringLiteral("Categoria não informada"));
+        EXPECT_EQ(grade.CellText(1, 2), QStringLiteral("Advertência"));
+        EXPECT_EQ(grade.CellText(1, 0), QStringLiteral("ZORVA_FIS.CTE_CARGA"));
+        f.click(QStringLiteral("B_Sair"));
+    });
+    lista.ShowModal();
+    EXPECT_TRUE(script.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::cte_import_test
