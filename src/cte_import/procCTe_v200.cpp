@@ -56,15 +56,15 @@ private:
             if (linha.tipo == TipoClasseNo::Lista)
                 continue;
             for (const QString& lugar : QString::fromLatin1(linha.lugares).split(u' ', Qt::SkipEmptyParts))
-                porLugar.insert(lugar, &classes_[QString::fromLatin1(linha.classe)]);
+                porLugar.insert(lugar, &existente(QString::fromLatin1(linha.classe)));
         }
         for (const ClasseNoCTe& linha : tabela) {
-            Classe& classe = classes_[QString::fromLatin1(linha.classe)];
+            Classe& classe = existente(QString::fromLatin1(linha.classe));
             for (const QString& membro : QString::fromLatin1(linha.membros).split(u' ', Qt::SkipEmptyParts)) {
                 if (membro.startsWith(u'@')) {
                     classe.membros.insert(membro.mid(1), {TipoMembro::Atributo});
                 } else if (const qsizetype igual = membro.indexOf(u'='); igual > 0) {
-                    classe.membros.insert(membro.left(igual), {TipoMembro::No, &classes_[membro.mid(igual + 1)]});
+                    classe.membros.insert(membro.left(igual), {TipoMembro::No, &existente(membro.mid(igual + 1))});
                 } else if (const qsizetype asterisco = membro.indexOf(u'*'); asterisco > 0) {
                     const QString elemento = membro.left(asterisco);
                     classe.membros.insert(elemento,
@@ -74,6 +74,16 @@ private:
                 }
             }
         }
+    }
+
+    // The table names only its own classes; the hash is complete before any is looked up, so the
+    // addresses taken stay valid.
+    Classe& existente(const QString& nome)
+    {
+        const auto it = classes_.find(nome);
+        if (it == classes_.end())
+            throw std::logic_error("the model names a class it does not have: " + nome.toStdString());
+        return it.value();
     }
 
     QHash<QString, Classe> classes_;

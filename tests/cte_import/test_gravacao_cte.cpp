@@ -139,6 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "66778899000186",
                   "J|1|TRANSPORTES  TRANSPORTES  TRANSPORTES  TRANSPORTES  TRANSPORTES  TRANSPORTES  TRANSPORTES  "
                   "TRANSPOR|financeiro@distrilitoral.example"},
+        CasoParte{"nome_com_acentos", "cte_toma4.xml", "<xNome>DISTRIBUIDORA LITORAL LTDA</xNome>",
+                  "<xNome>  Distribuidora São João Ltda </xNome>", "66778899000186",
+                  "J|1|DISTRIBUIDORA SÃO JOÃO LTDA|financeiro@distrilitoral.example"},
         CasoParte{"tomador_sem_nome", "cte_toma4.xml", "<xNome>DISTRIBUIDORA LITORAL LTDA</xNome>", "", "66778899000186",
                   ""},
         CasoParte{"sem_expedidor", "cte_toma4.xml", "<xFant>", "<xFant>", "33445566000186", ""}),
