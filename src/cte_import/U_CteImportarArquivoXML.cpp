@@ -100,11 +100,6 @@ void TF_CteImportarArquivoXML::FormCreate(QObject* Sender)
     v_Finalizado = false;
 }
 
-db::Connection& TF_CteImportarArquivoXML::base() const
-{
-    return conexao ? *conexao : BaseDados();
-}
-
 void TF_CteImportarArquivoXML::B_ArquivoClick(QObject*)
 {
     ui::FileDialogRequest pedido;
@@ -177,7 +172,7 @@ void TF_CteImportarArquivoXML::B_ImportarClick(QObject*)
 
 void TF_CteImportarArquivoXML::importa(TelaCteImportarArquivoXMLDetalhe& detalhe)
 {
-    db::Connection& c = base();
+    db::Connection& c = BaseDados();
     cte_import::ImportaXMLCTe(*importacao_, c, v_codigo_empresa);
     // The staged rows live as long as this import: the save removes them with its own work, and
     // whatever way the review ends they are gone afterwards.
@@ -211,16 +206,16 @@ void TF_CteImportarArquivoXML::importa(TelaCteImportarArquivoXMLDetalhe& detalhe
 
 void TF_CteImportarArquivoXML::GravarXML(double v_id_cte)
 {
-    db::TransactionGuard unidade(base());
-    db::Query::run(base(), QStringLiteral("UPDATE ZORVA_FIS.CTE SET arquivo_cte = :ARQUIVO_XML WHERE id_cte = :ID_CTE"),
+    db::TransactionGuard unidade(BaseDados());
+    db::Query::run(BaseDados(), QStringLiteral("UPDATE ZORVA_FIS.CTE SET arquivo_cte = :ARQUIVO_XML WHERE id_cte = :ID_CTE"),
                    {{QStringLiteral("ARQUIVO_XML"), textoArquivo(v_XML)}, {QStringLiteral("ID_CTE"), v_id_cte}});
     unidade.commit();
 }
 
 void TF_CteImportarArquivoXML::GravarXMLEmissaoPropria()
 {
-    db::TransactionGuard unidade(base());
-    db::Query::run(base(),
+    db::TransactionGuard unidade(BaseDados());
+    db::Query::run(BaseDados(),
                    QStringLiteral("UPDATE ZORVA_FIS.VIAGEM_PEDIDO_DOCANTERIOR SET arquivo_cte = :ARQUIVO_XML\n"
                                   " WHERE id_cte_viagem_pedido = :id_cte_viagem_pedido"),
                    {{QStringLiteral("ARQUIVO_XML"), textoArquivo(v_XML)},

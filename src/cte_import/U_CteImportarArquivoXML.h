@@ -69,9 +69,6 @@ public:
     int v_FormaEmissaoCTe = 1;
     bool v_Finalizado = false;
 
-    // The connection the import works on ("Data_Base" unless set).
-    db::Connection* conexao = nullptr;
-
     int ShowModal() override { return TF_Single_Form5::ShowModal(); }
 
     void FormCreate(QObject* Sender);
@@ -89,7 +86,6 @@ public:
 private:
     // Parses and binds the file; returns the root's "versao".
     QString CarregaXMLCTe(const QByteArray& conteudo);
-    db::Connection& base() const;
     void importa(TelaCteImportarArquivoXMLDetalhe& detalhe);
 
     std::unique_ptr<cte_import::ImportacaoCTe> importacao_;
