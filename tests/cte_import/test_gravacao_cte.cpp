@@ -194,6 +194,19 @@ INSTANTIATE_TEST_SUITE_P(Arquivos, StagingGolden,
                          ::testing::Values("cte_rodoviario", "cte_toma4", "cte_pessoa_fisica"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
+// The staged header is as wide as the cut of each text: what the layout allows is stored whole.
+TEST_F(GravacaoCTe, EachTextColumnIsAsWideAsItsCut)
+{
+    db::Query q(db, QStringLiteral("SELECT * FROM ZORVA_FIS.TEMP_CTE"));
+    q.exec();
+    for (const auto& coluna : cte_import::ColunasTempCTe()) {
+        const int i = q.columnIndex(QLatin1String(coluna.coluna));
+        ASSERT_GE(i, 0) << coluna.coluna;
+        if (coluna.largura > 0)
+            EXPECT_EQ(q.columnSize(i), coluna.largura) << coluna.coluna;
+    }
+}
+
 TEST_F(GravacaoCTe, BadValuesOfTheHeaderEndTheImportWithNothingOfItLeft)
 {
     for (const auto& [de, para, elemento] :
