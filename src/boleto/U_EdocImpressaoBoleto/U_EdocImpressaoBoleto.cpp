@@ -460,6 +460,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
     QStringList boletos;
     bool imprimeNoFim = false;
     bool resultado = true;
+    bool recusado = false;
     VDivergenciaHomologacao = false;
 
     AbreTitulos(Origem, OpcaoValor, DataBase);
@@ -528,14 +529,15 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
             if (tituloAceito())
                 caminho = geraBoletoTitulo(Origem, Justificativa, enviar, OpcaoValor, resultado, imprimeNoFim);
             else
-                resultado = false;
+                recusado = true;
         }
         if (coleta && !caminho.isEmpty())
             boletos << caminho;
     }
     if (imprimeNoFim && Faturamento == 0)
         resultado = ImprimeBoletosGerados(boletos);
-    return resultado;
+    // A refused title was told to the user; the caller must not report the run as complete.
+    return resultado && !recusado;
 }
 
 } // namespace zorva
