@@ -19,6 +19,7 @@ namespace {
 
 THomologacaoBoleto homologacao;
 qint64 verificacao = 0;
+bool avisoPendente = false;
 
 // Source of each value: a column of the title query, or one of the generator's other values.
 enum class Fonte { Titulo, Financeiro, Observacao, Posto, DadosAgencia, Vendas };
@@ -284,6 +285,7 @@ bool ExisteDivergenciaHomologacao()
 void ValidaHomologacaoBoleto(TF_eDocImpressaoBoleto& gerador)
 {
     const auto limpa = qScopeGuard([] { LimpaHomologacaoBoleto(); });
+    avisoPendente = false;
     const db::Dataset& titulo = *gerador.Q_Impressao_Boleto_Laser;
     if (!titulo.Active() || titulo.IsEmpty())
         return;
@@ -305,10 +307,18 @@ void ValidaHomologacaoBoleto(TF_eDocImpressaoBoleto& gerador)
     const QString homologado = homologacao.Homologado.toString().trimmed();
     if (homologado.isEmpty() || homologado == QLatin1String("0")) {
         GravaChaveHomologacao(codificada);
-        ui::MessageBox(QStringLiteral("ATENÇÃO! Conta Corrente em Homologação!"), QStringLiteral(".:: Advertência ::."), ui::mbOK, ui::mtWarning);
+        avisoPendente = true;
         return;
     }
     ComparaChaveHomologacao(chave);
+}
+
+void AvisaContaEmHomologacao()
+{
+    if (!avisoPendente)
+        return;
+    avisoPendente = false;
+    ui::MessageBox(QStringLiteral("ATENÇÃO! Conta Corrente em Homologação!"), QStringLiteral(".:: Advertência ::."), ui::mbOK, ui::mtWarning);
 }
 
 } // namespace zorva

@@ -36,7 +36,11 @@ struct THomologacaoBoleto {
 // The labels of the 58 values, in key order.
 const QStringList& RotulosChaveHomologacao();
 
+// The check of the generator's current title. A key stored for a pair under homologation is
+// part of the title's unit of work: the warning that the account is under homologation follows
+// once the title's boleto is stored (AvisaContaEmHomologacao).
 void ValidaHomologacaoBoleto(TF_eDocImpressaoBoleto& gerador);
+void AvisaContaEmHomologacao();
 // True when the latest check of this process wrote divergence rows.
 bool ExisteDivergenciaHomologacao();
 // The id of the latest check (its divergence rows carry it); 0 before the first.

@@ -45,9 +45,9 @@ private:
     bool tinha_;
 };
 
-class GeradorFixture : public ::testing::Test {
-protected:
-    GeradorFixture()
+class CenarioGerador {
+public:
+    CenarioGerador()
     {
         ui.setNow(QDateTime(QDate(2026, 12, 18), QTime(9, 0)));
         db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "TRANSPORTES ZORVA LTDA"},
@@ -145,5 +145,7 @@ protected:
     test::TestDatabase db;
     test::ScriptedInteraction ui;
 };
+
+class GeradorFixture : public ::testing::Test, public CenarioGerador {};
 
 } // namespace zorva::boleto_test

@@ -447,6 +447,7 @@ QString TF_eDocImpressaoBoleto::geraBoletoTitulo(const QString& Origem, const QS
             resultado = false;
         }
         unidade.commit();
+        AvisaContaEmHomologacao();
         return caminho;
     } catch (...) {
         resultado = false;
