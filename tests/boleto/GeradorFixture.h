@@ -133,7 +133,8 @@ public:
             .toString();
     }
 
-    static QString rodar(const QString& programa, const QStringList& argumentos)
+    static QString rodar(const QString& programa, const QStringList& argumentos) { return rodarPrograma(programa, argumentos); }
+    static QString rodarPrograma(const QString& programa, const QStringList& argumentos)
     {
         QProcess processo;
         processo.start(programa, argumentos);
