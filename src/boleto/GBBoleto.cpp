@@ -133,7 +133,7 @@ void cabecalhoBanco(Desenho& d, double y, const TgbTitulo& t, const QString& dir
 {
     d.texto(0, y, 40, 7, QStringLiteral("Banco ") + t.CodigoBanco(), 10, true);
     d.texto(42, y, 24, 7, t.CodigoBancoComDigito(), 14, true, Align::Center);
-    d.texto(68, y + 1, 122, 6, direita, 11, true, Align::Right);
+    d.texto(60, y + 1.5, 130, 6, direita, 9, true, Align::Right);
     d.linha(0, y + 7, 190, 0.6);
 }
 
