@@ -87,11 +87,14 @@ TEST_P(BancosDoBoleto, CodigosDoBancoENossoNumero)
     EXPECT_EQ(t.NossoNumeroComDigito(), QString::fromLatin1(caso.nossoNumeroImpresso));
     EXPECT_TRUE(ValidaCodigoBarrasBoleto(codigos.Codigo));
     EXPECT_EQ(CodigoBarrasDaLinhaDigitavel(codigos.LinhaDigitavel), codigos.Codigo);
-    if (*caso.linha)
+    if (*caso.linha) {
         EXPECT_EQ(codigos.LinhaDigitavel, QString::fromLatin1(caso.linha));
-    for (const auto& campo : kCamposLivres)
-        if (t.CodigoBanco() == QLatin1String(campo[0]))
+    }
+    for (const auto& campo : kCamposLivres) {
+        if (t.CodigoBanco() == QLatin1String(campo[0])) {
             EXPECT_EQ(t.CampoLivre(), QString::fromLatin1(campo[1]));
+        }
+    }
 }
 
 QString rodar(const QString& programa, const QStringList& argumentos)
