@@ -75,7 +75,16 @@ TEST_F(Registro, BoletoGuardadoAbertoOuImpresso)
     EXPECT_TRUE(gerador->ImprimeBoletoGerado(false, 21));
     ASSERT_EQ(ui.opened().size(), 1);
     ASSERT_EQ(ui.printed().size(), 1);
-    EXPECT_EQ(QFileInfo(ui.opened().first()).fileName(), QStringLiteral("antigo.pdf"));
+    // Copies of their own outside the generator's folder, which goes with the generator.
+    for (const QString& arquivo : {ui.opened().first(), ui.printed().first()}) {
+        EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("Boleto-"))) << arquivo.toStdString();
+        EXPECT_TRUE(QFileInfo(arquivo).fileName().contains(QStringLiteral("-antigo"))) << arquivo.toStdString();
+        EXPECT_FALSE(arquivo.startsWith(gerador->PastaBoletos()));
+        QFile copia(arquivo);
+        ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copia.readAll(), kPdf);
+    }
+    EXPECT_NE(ui.opened().first(), ui.printed().first());
 }
 
 struct Modo {
@@ -153,6 +162,17 @@ TEST_F(Registro, ClienteSemEnderecoFinanceiroNadaEnfileiradoEDito)
     notificacaoConfigurada({});
     EXPECT_EQ(gerador->NotificaEnvioBoleto(QString(), true, 21), ResultadoNotificacao::NadaEnfileirado);
     EXPECT_TRUE(gerador->GerarNotificacaoEnvioBoleto(true, 21));
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA.NOTIFICACAO")), 0);
+}
+
+TEST_F(Registro, RodadaDizQuaisTitulosFicaramSemEmail)
+{
+    notificacaoConfigurada({});
+    naLista({21});
+    gerador->Faturamento = 1;
+    ui.acknowledge(QStringLiteral("Nenhum e-mail foi enfileirado para o(s) título(s) NF21/1: falta o email do remetente ou o email financeiro do cliente."));
+    EXPECT_TRUE(gerador->GerarBoleto(QStringLiteral("M"), QStringLiteral("I"), 0, QDate(2026, 12, 18), QString(), false, true, false));
+    EXPECT_EQ(logs(21), 1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA.NOTIFICACAO")), 0);
 }
 

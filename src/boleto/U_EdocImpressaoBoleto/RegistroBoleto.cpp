@@ -12,6 +12,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Interaction.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -128,8 +129,10 @@ ResultadoNotificacao TF_eDocImpressaoBoleto::NotificaEnvioBoleto(const QString& 
     const QString remetente = dados.FieldByName(QStringLiteral("REMETENTE_DEFAULT")).AsString();
 
     if (destinatarios.trimmed().isEmpty() || remetente.trimmed().isEmpty()) {
-        if (!F_eDoc || logouEnderecos_)
+        if (!F_eDoc || logouEnderecos_) {
+            semEmail_ << dados.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString();
             return ResultadoNotificacao::NadaEnfileirado;
+        }
         const QVariant nota = db::Query::scalar(
             BaseDados(),
             QStringLiteral("SELECT MAX(nf.NUMERO_DOCUMENTO || ' série ' || nf.SERIE) FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER r\n"
@@ -194,8 +197,13 @@ ResultadoNotificacao TF_eDocImpressaoBoleto::NotificaEnvioBoleto(const QString& 
 bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(bool Visualizar, double SequencialTitulo)
 {
     try {
-        const QString caminho = carregarBoleto(SequencialTitulo);
-        if (caminho.isEmpty())
+        const QString carregado = carregarBoleto(SequencialTitulo);
+        if (carregado.isEmpty())
+            return false;
+        // The desktop's program reads the file after this generator (and its folder) is gone.
+        const QString caminho = QDir(QDir::tempPath()).filePath(QStringLiteral("Boleto-%1-%2")
+                                                                    .arg(QUuid::createUuid().toString(QUuid::Id128), QFileInfo(carregado).fileName()));
+        if (!QFile::copy(carregado, caminho))
             return false;
         if (Visualizar)
             ui::Interaction::instance().shellOpen(caminho);
@@ -229,6 +237,19 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const QStringList& Boletos)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+void TF_eDocImpressaoBoleto::AvisaTitulosSemEmail()
+{
+    if (semEmail_.isEmpty())
+        return;
+    const QString texto = QStringLiteral("Nenhum e-mail foi enfileirado para o(s) título(s) ") + semEmail_.join(QStringLiteral(", "))
+                          + QStringLiteral(": falta o email do remetente ou o email financeiro do cliente.");
+    semEmail_.clear();
+    if (F_eDoc)
+        F_eDoc->exibirLog(texto, ui::clRed);
+    else
+        ui::MessageDlg(texto, ui::mtWarning, ui::mbOK);
 }
 
 } // namespace zorva

@@ -211,7 +211,7 @@ void TF_eDocImpressaoBoleto::criaConsultas()
                        "       (SELECT MAX(ns.NOTA_SAIDA) FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER r\n"
                        "          JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.SEQUENCIAL_NOTA = r.SEQUENCIAL_NOTA\n"
                        "         WHERE r.SEQUENCIAL_TITULO_RECEBER = t.SEQUENCIAL_TITULO_RECEBER) NOTA_SAIDA,\n"
-                       "       t.CODIGO_EMPRESA, t.DATA_VENCIMENTO\n"
+                       "       t.CODIGO_EMPRESA, t.DATA_VENCIMENTO, t.NUMERO_TITULO\n"
                        "  FROM ZORVA_FIN.TITULO_RECEBER t\n"
                        "  JOIN ZORVA_FIN.PARAMETROS p ON p.CODIGO_EMPRESA = t.CODIGO_EMPRESA AND p.ENVIAR_EMAIL_BOLETO = 1\n"
                        "  JOIN ZORVA_FIN.CLIENTE cli ON cli.CODIGO_CLIENTE = t.CODIGO_CLIENTE\n"
@@ -463,6 +463,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
     bool resultado = true;
     bool recusado = false;
     VDivergenciaHomologacao = false;
+    semEmail_.clear();
 
     AbreTitulos(Origem, OpcaoValor, DataBase);
     db::Dataset& t = *Q_Impressao_Boleto_Laser;
@@ -535,6 +536,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
         if (coleta && !caminho.isEmpty())
             boletos << caminho;
     }
+    AvisaTitulosSemEmail();
     if (imprimeNoFim && Faturamento == 0)
         resultado = ImprimeBoletosGerados(boletos);
     // A refused title was told to the user; the caller must not report the run as complete.

@@ -92,6 +92,8 @@ public:
     bool GerarNotificacaoEnvioBoleto(bool Enviar, double SequencialTitulo);
     ResultadoNotificacao NotificaEnvioBoleto(const QString& Caminho, bool Enviar, double SequencialTitulo);
     QString EmailsFinanceirosEntidade(const QVariant& entidade);
+    // The title's newest stored boleto handed to the desktop: a copy in the temporary folder
+    // under a name of its own, opened or printed.
     bool ImprimeBoletoGerado(bool Visualizar, double SequencialTitulo);
     bool ImprimeBoletosGerados(const QStringList& Boletos);
 
@@ -151,6 +153,9 @@ private:
     QString observacaoTitulo_;
     QTemporaryDir pasta_;
     bool logouEnderecos_ = false;
+    // Titles whose boleto e-mail was asked for but had no sender or address, told at the end.
+    QStringList semEmail_;
+    void AvisaTitulosSemEmail();
     int opcaoValor_ = 0;
     QDate dataBase_;
 };
