@@ -1,5 +1,5 @@
-// The boleto generator as the manager screen's boleto service: each request creates the generator,
-// runs it once and releases it. The registration-service entries are not part of local
+// The boleto generator as the manager screen's boleto service: each request (boletos of key 9, the
+// trade bill of key 8) creates the generator, runs it once and releases it. The registration-service entries are not part of local
 // generation and stay with the stand-in.
 #include "U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
 
@@ -21,7 +21,11 @@ public:
         gerador->setEnviaBoletoApenasSeNaoExistir(enviaApenasSeNaoExistir ? 1 : 0);
         return gerador->GerenciarGeracaoBoleto(operacao, enviar, somenteLinhaDigitavel);
     }
-    void visualizarDuplicataPadrao(double empresa) override { indisponivel_->visualizarDuplicataPadrao(empresa); }
+    void visualizarDuplicataPadrao(double) override
+    {
+        TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
+        gerador->visualizarDuplicataPadrao();
+    }
     void IncluirBoletosPlugBoleto(db::Dataset& parametros, ui::TRichEdit* log) override
     {
         indisponivel_->IncluirBoletosPlugBoleto(parametros, log);

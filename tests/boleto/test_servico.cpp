@@ -5,6 +5,9 @@
 #include "cte/ServicoTela.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/report/Report.h"
 
 namespace zorva::boleto_test {
 namespace {
@@ -57,6 +60,42 @@ TEST_F(ServicoDoGerenciador, BoletoJaGeradoSoSeguePorEmailQuandoPedidoApenasSeNa
     EXPECT_EQ(logs(41), 1);
     EXPECT_TRUE(ui.printed().isEmpty());
     EXPECT_TRUE(ui.opened().isEmpty());
+}
+
+TEST_F(ServicoDoGerenciador, DuplicataPadraoDasNotasDaChave8)
+{
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 701}, {"NOTA_SAIDA", 5001}, {"VALOR_TOTAL", 3000.50}});
+    titulo(41, 341, {{"VALOR", 1500.25}, {"NUMERO_TITULO", "5001/1"}});
+    titulo(42, 341, {{"VALOR", 1500.25}, {"NUMERO_TITULO", "5001/2"}, {"DATA_VENCIMENTO", QDateTime(QDate(2027, 2, 15), {})}});
+    int relacao = 1;
+    for (int t : {41, 42})
+        db.insert(QStringLiteral("ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER"),
+                  {{"ID_RELACIONAMENTO_TITULO_REC", relacao++}, {"SEQUENCIAL_TITULO_RECEBER", t}, {"SEQUENCIAL_NOTA", 701}});
+    LimpaClausulaIn(8);
+    GravaClausulaIn(8, 701.0);
+    QString texto;
+    ui.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath(QStringLiteral("duplicata.pdf"));
+        F_Preview->ppViewer1->Report()->exportPdf(pdf);
+        texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        p.close();
+    });
+
+    ServicoTela<ServicoBoleto>::Cria(nullptr)->visualizarDuplicataPadrao(1);
+
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(texto.count(QStringLiteral("1ª Via")), 2) << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("2ª Via")), 2);
+    // The spaced box titles come back from the PDF's text with their letters joined or apart.
+    const QString junto = QString(texto).remove(u' ');
+    EXPECT_EQ(junto.count(QStringLiteral("FATURA")), 4);
+    EXPECT_EQ(junto.count(QStringLiteral("DUPLICATA")) - junto.count(QStringLiteral("DUPLICATADEVENDA")), 4);
+    EXPECT_TRUE(texto.contains(QStringLiteral("5001/2")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("3.000,50")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("15/02/2027")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("**")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("pagarei à TRANSPORTES ZORVA LTDA.")));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
 

@@ -28,6 +28,10 @@
 
 namespace zorva {
 
+namespace report {
+class Report;
+}
+
 // Raised by the manager screen with the text "erro tratado" and caught by class.
 class ErroCarregandoDll : public std::runtime_error {
 public:
@@ -70,6 +74,9 @@ public:
     db::Dataset* qryDadosEmail;
     db::Dataset* qryEntidade;
     db::Dataset* qryTituloReceberBoleto;
+    // The trade bill of the invoices under key 8 and its report, made on first use.
+    db::Dataset* Q_Duplicata = nullptr;
+    std::unique_ptr<report::Report> ppRpDuplicata;
 
     // Origem "A": the titles of the invoices under key 9; else those under key 10. Operacao "N"
     // re-sends a stored boleto by e-mail; others reuse it. True unless a notification failed, a
@@ -77,6 +84,8 @@ public:
     bool GerarBoleto(const QString& Origem, const QString& Operacao, int OpcaoValor, const QDate& DataBase,
                      const QString& Justificativa, bool regerar, bool Enviar, bool SomenteLinhaDigitavel);
     bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
+    // The standard trade bill of the invoices under key 8, in the preview window.
+    void visualizarDuplicataPadrao();
 
     // The title's newest stored boleto written to the generator's folder; '' when it has none or
     // the file cannot be written.
