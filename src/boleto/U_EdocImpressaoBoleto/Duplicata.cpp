@@ -82,7 +82,7 @@ private:
 void montaBloco(Band& banda, double topo, const QString& via)
 {
     Bloco b(banda, topo);
-    b.caixa(0, 0, 190, 62);
+    b.caixa(0, 0, 190, 66);
     auto& logo = banda.add<ImageItem>();
     logo.setGeometry(2, topo + 2, 25, 12);
     logo.field = QStringLiteral("LOGOTIPO");
@@ -126,10 +126,10 @@ void montaBloco(Band& banda, double topo, const QString& via)
     b.rotulo(2, 49, 16, QStringLiteral("VALOR POR"), 6, true);
     b.rotulo(2, 52, 16, QStringLiteral("EXTENSO"), 6, true);
     b.memo(20, 49, 168, 6, "VALOR_EXTENSO");
-    b.memo(2, 55, 186, 5, "ACEITE");
-    b.rotulo(2, 59, 40, QStringLiteral("Data do Aceite"), 6);
-    b.rotulo(60, 59, 60, QStringLiteral("Assinatura do Sacado"), 6);
-    b.rotulo(130, 59, 58, QStringLiteral("Assinatura do emitente"), 6);
+    b.memo(2, 55, 186, 6.5, "ACEITE").font.size = 6.5;
+    b.rotulo(2, 62, 40, QStringLiteral("Data do Aceite"), 6);
+    b.rotulo(60, 62, 60, QStringLiteral("Assinatura do Sacado"), 6);
+    b.rotulo(130, 62, 58, QStringLiteral("Assinatura do emitente"), 6);
 }
 
 } // namespace
