@@ -92,6 +92,7 @@ TEST_F(Homologacao, MultaAlteradaDaUmaDivergenciaERecusaOTitulo)
         const QString pdf = pasta.filePath(QStringLiteral("divergencias.pdf"));
         F_Preview->ppViewer1->Report()->exportPdf(pdf);
         linhas = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).split(u'\n');
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.DIVERGENCIA_HOMOLOGACAO_BOLETO")), 1);
         p.close();
     });
     ui.acknowledge(QStringLiteral("Chave inválida!"));
