@@ -178,6 +178,19 @@ TEST_P(ObservacaoHomologada, ValoresSeparadosQualquerQueSejaOTexto)
 
 INSTANTIATE_TEST_SUITE_P(Textos, ObservacaoHomologada, ::testing::ValuesIn(kObservacoes), test::CaseName());
 
+TEST_F(Homologacao, OutraVersaoDeChaveNaoMontaChave)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.HOMOLOGACAO_BOLETO SET VERSAO_CHAVE_BOLETO = '2'"));
+    homologa();
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT CHAVE_BOLETO FROM ZORVA_FIN.HOMOLOGACAO_BOLETO")).isNull());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT VERSAO_CHAVE_BOLETO FROM ZORVA_FIN.HOMOLOGACAO_BOLETO")).toString(), QStringLiteral("2"));
+    // Homologated under that version: nothing is compared.
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET MULTA = 9"));
+    naLista({12});
+    EXPECT_TRUE(gera());
+    EXPECT_EQ(logs(12), 1);
+}
+
 TEST_F(Homologacao, DivergenciasDeOutraVerificacaoNaoContamNemSaoApagadas)
 {
     homologa();
