@@ -3,6 +3,8 @@
 // attached, and the cases where nothing is queued.
 #include "GeradorFixture.h"
 
+#include "boleto/TDadosBoleto.h"
+#include "database/FaultInjector.h"
 #include "main/CaseName.h"
 
 #include <QFile>
@@ -182,6 +184,56 @@ TEST_F(Registro, EmpresaSemParametrosDeNotificacaoAvisa)
     db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET CODIGO_CLIENTE = 999"));
     ui.acknowledge(QStringLiteral("ATENÇÃO! Esta empresa não está com parâmetros de Notificação configurados."));
     EXPECT_EQ(gerador->NotificaEnvioBoleto(QString(), true, 21), ResultadoNotificacao::NadaEnfileirado);
+}
+
+} // namespace
+} // namespace zorva::boleto_test
+
+namespace zorva::boleto_test {
+namespace {
+
+struct OrigemBaixado {
+    const char* nome;
+    const char* origem;
+    const char* gravado; // ORIGEM / JUSTIFICATIVA as stored
+};
+
+const OrigemBaixado kOrigens[] = {
+    {"financeiro", "FINANCEIRO", "M/cliente pediu"},
+    {"gestao de vendas", "GESTAO_VENDAS", "A/cliente pediu"},
+    {"outra origem", "E-DOC", "/"},
+};
+
+class BoletoBaixado : public GeradorFixture, public ::testing::WithParamInterface<OrigemBaixado> {};
+
+TEST_P(BoletoBaixado, RegistradoComOrigemEJustificativa)
+{
+    titulo(21, 341);
+    TDadosBoleto dados;
+    dados.sequencialTitulo = 21;
+    dados.valorBoleto = 1500.25;
+    dados.nomeArquivo = QStringLiteral("boleto-21.pdf");
+    dados.arquivoBoleto = kPdf;
+    GravaBoletoPlugBoleto(dados, QString::fromLatin1(GetParam().origem), QStringLiteral("cliente pediu"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ORIGEM || '/' || JUSTIFICATIVA FROM ZORVA_FIN.TITULO_RECEBER_BOLETO")).toString(),
+              QString::fromLatin1(GetParam().gravado));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT BOLETO_IMPRESSO FROM ZORVA_FIN.TITULO_RECEBER_BOLETO")).toByteArray(), kPdf);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NOME_ARQUIVO || '/' || VALOR_BOLETO FROM ZORVA_FIN.TITULO_RECEBER_BOLETO")).toString(),
+              QStringLiteral("boleto-21.pdf/1500.25"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Origens, BoletoBaixado, ::testing::ValuesIn(kOrigens), test::CaseName());
+
+TEST_F(GeradorFixture, BoletoBaixadoQueNaoGravaAvisaESegue)
+{
+    test::FaultInjector falhas(db);
+    falhas.failAt(1);
+    ui.acknowledge(test::FaultInjector::message());
+    TDadosBoleto dados;
+    dados.sequencialTitulo = 21;
+    GravaBoletoPlugBoleto(dados, QStringLiteral("FINANCEIRO"), QString());
+    EXPECT_TRUE(falhas.fired());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_BOLETO")), 0);
 }
 
 } // namespace

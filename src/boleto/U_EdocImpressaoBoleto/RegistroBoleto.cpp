@@ -2,6 +2,8 @@
 // or printing of stored boletos.
 #include "U_EdocImpressaoBoleto.h"
 
+#include "boleto/TDadosBoleto.h"
+
 #include "cte/U_CteApoio.h"
 #include "edoc/U_eDoc.h"
 #include "shell/U_FuncoesTela.h"
@@ -10,6 +12,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/text/Format.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
 #include <QDir>
@@ -30,6 +33,32 @@ QByteArray conteudo(const QString& caminho)
 }
 
 } // namespace
+
+// The PDF's bytes go straight into the row: no copy of the file is written anywhere.
+void GravaBoletoPlugBoleto(const TDadosBoleto& dados, const QString& origem, const QString& justificativa)
+{
+    QVariant origemLog;
+    QVariant justificativaLog;
+    if (origem == QLatin1String("FINANCEIRO") || origem == QLatin1String("GESTAO_VENDAS")) {
+        origemLog = origem == QLatin1String("FINANCEIRO") ? QStringLiteral("M") : QStringLiteral("A");
+        justificativaLog = justificativa;
+    }
+    try {
+        db::Query::run(BaseDados(),
+                       QStringLiteral(" INSERT INTO ZORVA_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER,\n"
+                                      "  NOME_ARQUIVO, BOLETO_IMPRESSO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA)\n"
+                                      "VALUES (ZORVA_FIN.SQ_TITULO_RECEBER_BOLETO.NEXTVAL, :TITULO, :NOME, :BOLETO, USER, SYSDATE, :ORIGEM,\n"
+                                      "  :VALOR, :JUSTIFICATIVA)"),
+                       {{QStringLiteral("TITULO"), qint64(dados.sequencialTitulo)},
+                        {QStringLiteral("NOME"), QFileInfo(dados.nomeArquivo).fileName()},
+                        {QStringLiteral("BOLETO"), dados.arquivoBoleto},
+                        {QStringLiteral("ORIGEM"), origemLog},
+                        {QStringLiteral("VALOR"), dados.valorBoleto},
+                        {QStringLiteral("JUSTIFICATIVA"), justificativaLog}});
+    } catch (const std::exception&) {
+        ui::MessageDlg(ui::exceptionMessage(std::current_exception()), ui::mtError, ui::mbOK);
+    }
+}
 
 bool TF_eDocImpressaoBoleto::GravaLogBoleto(const QString& Caminho, const QString& Origem, double Titulo, double Valor,
                                             const QString& Justificativa, const QString& LinhaDigitavel,
