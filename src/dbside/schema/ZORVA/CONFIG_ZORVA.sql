@@ -16,5 +16,8 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CALCULO_FATURAMENTO           VARCHAR2(20),
     -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
     -- the name of a customer print routine.
-    IMPRIME_DUPLICATA         VARCHAR2(60)
+    IMPRIME_DUPLICATA         VARCHAR2(60),
+    -- How interest and fines are computed ("METODO_C": interest as a daily percentage).
+    CALCULO_MORA                   VARCHAR2(20),
+    CALCULO_MULTA                  VARCHAR2(20)
 );

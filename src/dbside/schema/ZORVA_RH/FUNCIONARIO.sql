@@ -12,5 +12,7 @@ CREATE TABLE ZORVA_RH.funcionario (
     data_validade_cnh             DATE,
     data_vigencia_seguro          DATE,
     id_seguradora                 NUMBER(10),
-    codigo_seguro                 VARCHAR2(30)
+    codigo_seguro                 VARCHAR2(30),
+    -- "V": documents of the manager are opened for viewing instead of printed.
+    modo_emissao_documento_edoc    VARCHAR2(1)
 );
