@@ -8,6 +8,7 @@
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
 #include "edoc/U_eDoc.h"
+#include "integrations/Integracoes.h"
 #include "platform/ui/Guard.h"
 #include "shell/U_Datamodule_Library.h"
 
@@ -29,6 +30,7 @@ void load()
     zorva::registerCteScreens();
     zorva::registraCartaCorrecaoCTe();
     zorva::registraEDoc();
+    zorva::RegistraIntegracoes();
     zorva::LoadModule();
     loaded = true;
 }

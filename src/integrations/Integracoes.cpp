@@ -1,0 +1,12 @@
+#include "Integracoes.h"
+
+#include "U_AverbacaoSeguro.h"
+
+namespace zorva {
+
+void RegistraIntegracoes()
+{
+    RegistraAverbacaoSeguro();
+}
+
+} // namespace zorva
