@@ -33,7 +33,7 @@ QString texto(const db::Query& q, const char* coluna)
 
 [[noreturn]] void respostaSemElemento(const char* elemento)
 {
-    throw std::runtime_error(QStringLiteral("Resposta da averbação sem o elemento %1.")
+    throw ErroRespostaAverbacao(QStringLiteral("Resposta da averbação sem o elemento %1.")
                                  .arg(QLatin1String(elemento))
                                  .toStdString());
 }
@@ -117,7 +117,12 @@ TXMLAverbacao LerRetornoAverbacao(const QString& resposta)
     r.tipoRetorno = trAverbado;
     const QString maiusculas = resposta.toUpper();
     r.XML = resposta;
-    const xml::Document documento = xml::parse(resposta);
+    xml::Document documento;
+    try {
+        documento = xml::parse(resposta);
+    } catch (const xml::XmlError& e) {
+        throw ErroRespostaAverbacao(QStringLiteral("Resposta da averbação ilegível: ").append(e.message()).toStdString());
+    }
     const pugi::xml_node raiz = documento->document_element();
     if (maiusculas.contains(QLatin1String("<AVERBADO>")))
         lerAceite(raiz, "AVERBADO", trAverbado, r);

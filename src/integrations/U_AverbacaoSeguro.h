@@ -5,6 +5,7 @@
 #include "edoc/ServicoAverbacao.h"
 
 #include <QString>
+#include <stdexcept>
 
 namespace zorva {
 
@@ -24,8 +25,14 @@ struct TEnvioAverbacao {
 // responsible for (4) and whose endorsement is not cancelled, of a normal CT-e.
 TEnvioAverbacao LerDadosAverbacao(double idCte);
 
+// An insurer's answer that cannot be read.
+class ErroRespostaAverbacao : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Reads the insurer's answer. An answer that is not XML (or declares a DTD), or that lacks the
-// element its kind calls for, throws; an "endorsed" answer without a protocol comes back as a
+// element its kind calls for, throws ErroRespostaAverbacao; an "endorsed" answer without a protocol comes back as a
 // refusal, since nothing proves the endorsement.
 TXMLAverbacao LerRetornoAverbacao(const QString& resposta);
 
