@@ -7,6 +7,7 @@
 #include "integrations/Integracoes.h"
 
 #include "dbside/demo/DemoIntegracoes.h"
+#include "edoc/ServicosDocumentos.h"
 
 namespace zorva::edoc_test {
 namespace {
@@ -128,8 +129,10 @@ TEST_F(AverbacaoIntegrada, SeguradoraForaDoAr)
 TEST(CargaDasIntegracoes, SubstituiOsSubstitutos)
 {
     ServicoTela<ServicoAverbacao>::Registra({});
+    ServicoTela<ServicoLogistica>::Registra({});
     RegistraIntegracoes();
     EXPECT_TRUE(ServicoTela<ServicoAverbacao>::Registrada());
+    EXPECT_TRUE(ServicoTela<ServicoLogistica>::Registrada());
 }
 
 } // namespace

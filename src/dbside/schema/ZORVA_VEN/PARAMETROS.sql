@@ -48,5 +48,15 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- 1: the documents of a loading list list its customers' delivery stubs still missing after
     -- CANHOTO_PENDENTE_DIAS days.
     IMPRIME_CANHOTO_PENDENTE_FAT    NUMBER(1),
-    CANHOTO_PENDENTE_DIAS           NUMBER(4)
+    CANHOTO_PENDENTE_DIAS           NUMBER(4),
+    -- The trip-monitoring service: its address, login, cancellation reason code, and what every trip carries.
+    WEB_SERVICE_URL                 VARCHAR2(200),
+    WEB_SERVICE_USUARIO             VARCHAR2(60),
+    WEB_SERVICE_SENHA               VARCHAR2(60),
+    WEB_SERVICE_HOST                VARCHAR2(200),
+    CAMINHO_EXPORTACAO_XML          VARCHAR2(200),
+    CODIGO_CANCELAMENTO             VARCHAR2(20),
+    TEMPERATURA_MINIMA              NUMBER(4),
+    TEMPERATURA_MAXIMA              NUMBER(4),
+    TIPO_MONITORAMENTO              VARCHAR2(20)
 );
