@@ -1,5 +1,6 @@
 #include "Integracoes.h"
 
+#include "ContratosSemChamada.h"
 #include "U_AverbacaoSeguro.h"
 #include "U_IntegracaoMonitoramento.h"
 
@@ -9,6 +10,7 @@ void RegistraIntegracoes()
 {
     RegistraAverbacaoSeguro();
     RegistraIntegracaoMonitoramento();
+    RegistraContratosSemChamada();
 }
 
 } // namespace zorva

@@ -14,6 +14,18 @@ void loadIntegracoesDemoData(db::Connection& c)
         "UPDATE ZORVA_FIS.SEGURADORA SET UTILIZA_WEB_SERVICE = 1, CODIGO_ATM = 'DEMO01', USUARIO_WEB_SERVICE = 'demo',"
         " SENHA_WEB_SERVICE = :senha, BO_ENVIAR_AVERBACAO_PENDENTE = 1, NUMERO_DIA_ENVIO = 30 WHERE ID_SEGURADORA = 1"),
         {{QStringLiteral("senha"), qEnvironmentVariable("ZORVA_SEGURADORA_SENHA")}});
+    // Company 1 follows its loading lists at the fake trip-monitoring service; the demo's loading
+    // list goes to a sales region of its own.
+    const QString porta = qEnvironmentVariable("ZORVA_MONITORAMENTO_DEMO_PORTA", QString::number(kDemoMonitoramentoPort));
+    db::Query::run(c, QStringLiteral(
+        "UPDATE ZORVA_VEN.PARAMETROS SET UTILIZA_MONITORAMENTO_VIAGEM = 1, LAYOUT_INTEGRACAO = 'R',"
+        " WEB_SERVICE_URL = :url, WEB_SERVICE_USUARIO = 'demo', WEB_SERVICE_SENHA = :senha, CODIGO_CANCELAMENTO = '1',"
+        " TEMPERATURA_MINIMA = -18, TEMPERATURA_MAXIMA = 4, TIPO_MONITORAMENTO = 'FRIO' WHERE CODIGO_EMPRESA = 1"),
+        {{QStringLiteral("url"), QStringLiteral("http://127.0.0.1:%1/sivirafull/Service.asmx").arg(porta)},
+         {QStringLiteral("senha"), qEnvironmentVariable("ZORVA_MONITORAMENTO_SENHA")}});
+    db::Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'REGIÃO SUL')"));
+    db::Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET CODIGO_EMPRESA = 1, SEQUENCIAL_REGIAO_VENDA = 1,"
+                                     " STATUS_MONITORAMENTO = 'P' WHERE SEQUENCIAL_ROMANEIO = 1"));
 }
 
 } // namespace zorva::dbside
