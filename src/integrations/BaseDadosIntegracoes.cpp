@@ -1,6 +1,7 @@
 #include "BaseDadosIntegracoes.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 namespace zorva {
 
@@ -17,6 +18,17 @@ QString SemSegredo(const QString& mensagem, const QString& segredo)
         return mensagem;
     QString limpa = mensagem;
     return limpa.replace(segredo, QStringLiteral("****"));
+}
+
+QDateTime DataDaConsulta(const QVariant& valor)
+{
+    if (valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime();
+    bool numero = false;
+    const double dia = valor.toDouble(&numero);
+    return numero ? db::fromJulianDay(dia) : QDateTime();
 }
 
 } // namespace zorva

@@ -3,6 +3,7 @@
 #include "ContratosSemChamada.h"
 #include "U_AverbacaoSeguro.h"
 #include "U_IntegracaoMonitoramento.h"
+#include "WSIntegracaoSafeTrace.h"
 
 namespace zorva {
 
@@ -11,6 +12,7 @@ void RegistraIntegracoes()
     RegistraAverbacaoSeguro();
     RegistraIntegracaoMonitoramento();
     RegistraContratosSemChamada();
+    RegistraLeitorCarnesWS();
 }
 
 } // namespace zorva

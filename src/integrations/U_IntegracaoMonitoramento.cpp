@@ -1,6 +1,7 @@
 #include "U_IntegracaoMonitoramento.h"
 
 #include "BaseDadosIntegracoes.h"
+#include "U_IntegracaoSafeTrace.h"
 
 #include "cte/ServicoTela.h"
 #include "edoc/ServicosDocumentos.h"
@@ -152,22 +153,10 @@ std::unique_ptr<soap::TXSDecimal> decimalUmaCasa(double valor)
     return std::make_unique<soap::TXSDecimal>(soap::TXSDecimal::fromXS(QString::number(std::round(valor * 10) / 10, 'f', 1)));
 }
 
-// A date column, or a date computed in the query (which comes back as its day number).
-QDateTime comoData(const QVariant& valor)
-{
-    if (valor.isNull())
-        return {};
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime();
-    bool numero = false;
-    const double dia = valor.toDouble(&numero);
-    return numero ? db::fromJulianDay(dia) : QDateTime();
-}
-
 // The database keeps local time; the service reads the mark "Z" as UTC.
 std::unique_ptr<soap::TXSDateTime> dataHora(const QVariant& valor)
 {
-    const QDateTime data = comoData(valor);
+    const QDateTime data = DataDaConsulta(valor);
     if (!data.isValid())
         return std::make_unique<soap::TXSDateTime>();
     return std::make_unique<soap::TXSDateTime>(soap::TXSDateTime::fromDateTime(data.toUTC()));
@@ -175,11 +164,11 @@ std::unique_ptr<soap::TXSDateTime> dataHora(const QVariant& valor)
 
 QVariant maisRecente(const QVariant& a, const QVariant& b)
 {
-    if (!comoData(a).isValid())
+    if (!DataDaConsulta(a).isValid())
         return b;
-    if (!comoData(b).isValid())
+    if (!DataDaConsulta(b).isValid())
         return a;
-    return comoData(a) >= comoData(b) ? a : b;
+    return DataDaConsulta(a) >= DataDaConsulta(b) ? a : b;
 }
 
 ParametrosMonitoramento lerParametros(double codigoEmpresa, QString& mensagem)
@@ -421,7 +410,13 @@ public:
                                            id, retorno, empresa);
         status = id;
     }
-    QString EnviarRomaneioSafeTrace(double, double) override { return QStringLiteral("Não disponível nesta versão."); }
+    // Raises the sending's failure, as the screen expects.
+    QString EnviarRomaneioSafeTrace(double romaneio, double empresa) override
+    {
+        QString xml;
+        zorva::EnviarRomaneioSafeTrace(xml, true, empresa, romaneio);
+        return {};
+    }
 };
 
 } // namespace

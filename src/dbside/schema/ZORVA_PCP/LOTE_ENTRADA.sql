@@ -11,5 +11,7 @@ CREATE TABLE ZORVA_PCP.LOTE_ENTRADA (
     ID_PALLET_EXPEDICAO        VARCHAR2(20),
     ID_ITEM_RECEPCAO_PRODUTO   NUMBER(10),
     QUANTIDADE                 NUMBER(15,3),
-    TARA_TOTAL                 NUMBER(15,3)
+    TARA_TOTAL                 NUMBER(15,3),
+    -- The deboning weighing that consumed the lot (a carcass quarter).
+    ID_PESAGEM_DESOSSA  NUMBER(10)
 );

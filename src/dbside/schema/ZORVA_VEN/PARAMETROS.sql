@@ -58,5 +58,11 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     CODIGO_CANCELAMENTO             VARCHAR2(20),
     TEMPERATURA_MINIMA              NUMBER(4),
     TEMPERATURA_MAXIMA              NUMBER(4),
-    TIPO_MONITORAMENTO              VARCHAR2(20)
+    TIPO_MONITORAMENTO              VARCHAR2(20),
+    -- The meat-traceability service: address, login, who is told of a failed sending and with which text.
+    URL_SAFE_TRACE                  VARCHAR2(200),
+    USUARIO_SAFE_TRACE              VARCHAR2(60),
+    SENHA_SAFE_TRACE                VARCHAR2(60),
+    DESTINATARIO_SAFE_TRACE         VARCHAR2(200),
+    ID_AUTO_TEXTO_SAFE_TRACE        NUMBER(10)
 );
