@@ -26,6 +26,17 @@ void loadIntegracoesDemoData(db::Connection& c)
     db::Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.REGIAO_VENDA (SEQUENCIAL_REGIAO_VENDA, NOME) VALUES (1, 'REGIÃO SUL')"));
     db::Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET CODIGO_EMPRESA = 1, SEQUENCIAL_REGIAO_VENDA = 1,"
                                      " STATUS_MONITORAMENTO = 'P' WHERE SEQUENCIAL_ROMANEIO = 1"));
+    // The demo loading list's order goes to a client that takes part in meat traceability; the
+    // vendor library is the fake one scripts/run names (ZORVA_SAFETRACE_BIBLIOTECA).
+    db::Query::run(c, QStringLiteral(
+        "UPDATE ZORVA_VEN.PARAMETROS SET INTEGRA_SAFE_TRACE = 1, URL_SAFE_TRACE = 'https://rastreio.exemplo/ws',"
+        " USUARIO_SAFE_TRACE = 'demo', SENHA_SAFE_TRACE = :senha, DESTINATARIO_SAFE_TRACE = 'qualidade@exemplo.com.br'"
+        " WHERE CODIGO_EMPRESA = 1"),
+        {{QStringLiteral("senha"), qEnvironmentVariable("ZORVA_SAFETRACE_SENHA")}});
+    db::Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CLIENTE SET ATIVO_SAFE_TRACE = 1, CGC = '55.666.777/0001-88'"
+                                     " WHERE CODIGO_CLIENTE = 201"));
+    db::Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET CODIGO_EMPRESA = 1, CODIGO_CLIENTE = 201, SEQUENCIAL_ROMANEIO = 1"
+                                     " WHERE NUMERO_PEDIDO = 4512"));
 }
 
 } // namespace zorva::dbside

@@ -12,8 +12,8 @@ namespace zorva::dbside {
 inline constexpr int kDemoMonitoramentoPort = 8183;
 
 // Needs the CT-e and NF-e demo rows (loadCteDemoData, loadNFeDemoData) (loadCteDemoData). The insurer's web-service password comes from
-// ZORVA_SEGURADORA_SENHA and the trip service's from ZORVA_MONITORAMENTO_SENHA; without them the
-// settings stay empty.
+// ZORVA_SEGURADORA_SENHA, the trip service's from ZORVA_MONITORAMENTO_SENHA and the traceability
+// service's from ZORVA_SAFETRACE_SENHA; without them the settings stay empty.
 void loadIntegracoesDemoData(db::Connection& connection);
 
 } // namespace zorva::dbside
