@@ -15,6 +15,12 @@ namespace ui {
 class TRichEdit;
 }
 
+using ravex::Entrega;
+using ravex::Item;
+using ravex::NotaFiscal;
+using ravex::Retorno2;
+using ravex::Viagem;
+
 enum TServico : quint8 { ImportarViagem, CancelarViagem };
 
 void EnviarViagemMonitoramento(QString& xmlEnvio, QString& xmlRetorno, qint32& idRetorno, QString& mensagem, bool gravar,

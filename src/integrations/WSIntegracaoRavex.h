@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-namespace zorva {
+namespace zorva::ravex {
 
 class Item : public soap::Record<Item> {
 public:
@@ -154,6 +154,380 @@ public:
     static void fields(soap::Fields<Retorno2>& f);
 };
 
+// The service's other types, declared and registered as it publishes them; nothing fills them.
+class DestinatarioProgramacao : public soap::Record<DestinatarioProgramacao> {
+public:
+    soap::Optional<QString> nrCGCCPFLocalDescarga;
+    soap::Optional<QString> dsCliDestino;
+    soap::Optional<QString> cdCidDestino;
+    std::unique_ptr<soap::TXSDateTime> dtPrevChegada;
+    soap::Optional<QString> cdProdutoDestinatario;
+    std::unique_ptr<soap::TXSDecimal> vlProdutoDestinatario;
+    soap::Optional<QString> nrControleProgramacao1;
+    soap::Optional<QString> Observacao;
+    soap::Optional<QString> flTrocaNota;
+    static void fields(soap::Fields<DestinatarioProgramacao>& f);
+};
+
+class programacao : public soap::Record<programacao> {
+public:
+    soap::Optional<QString> nrProgramacao;
+    soap::Optional<QString> cdProduto;
+    std::unique_ptr<soap::TXSDecimal> vlPeso;
+    soap::Optional<QString> cdTipoCarga;
+    soap::Optional<QString> nrCGCCPFLocalCarregamento;
+    std::unique_ptr<soap::TXSDateTime> dtPrevIniCarreg;
+    std::unique_ptr<soap::TXSDateTime> dtPrevFimCarreg;
+    std::unique_ptr<soap::TXSDateTime> dtConfirmacao;
+    soap::Optional<std::vector<std::unique_ptr<DestinatarioProgramacao>>> destinatarios;
+    static void fields(soap::Fields<programacao>& f);
+};
+
+class ReturnDataset : public soap::Record<ReturnDataset> {
+public:
+    soap::Optional<QString> schema;
+    static void fields(soap::Fields<ReturnDataset>& f);
+};
+
+class ReturnDataset2 : public soap::Record<ReturnDataset2> {
+public:
+    soap::Optional<QString> schema;
+    static void fields(soap::Fields<ReturnDataset2>& f);
+};
+
+class sgrAdicionarProgramacaoResult : public soap::Record<sgrAdicionarProgramacaoResult> {
+public:
+    qint32 ReturnID = 0;
+    soap::Optional<QString> ReturnDescription;
+    std::unique_ptr<ReturnDataset> ReturnDataset_;
+    static void fields(soap::Fields<sgrAdicionarProgramacaoResult>& f);
+};
+
+class sgrEditarProgramacaoResult : public soap::Record<sgrEditarProgramacaoResult> {
+public:
+    qint32 ReturnID = 0;
+    soap::Optional<QString> ReturnDescription;
+    std::unique_ptr<ReturnDataset2> ReturnDataset_;
+    static void fields(soap::Fields<sgrEditarProgramacaoResult>& f);
+};
+
+class sgrCancelaProgramacaoResult2 : public soap::Record<sgrCancelaProgramacaoResult2> {
+public:
+    qint32 Codigo = 0;
+    soap::Optional<QString> Mensagem;
+    static void fields(soap::Fields<sgrCancelaProgramacaoResult2>& f);
+};
+
+class Table1 : public soap::Record<Table1> {
+public:
+    soap::Optional<QString> CDMONIT;
+    soap::Optional<QString> CDPROGRAMACAO;
+    soap::Optional<QString> NRPLACA;
+    soap::Optional<QString> CARRETA1;
+    soap::Optional<QString> NRCPFMOT;
+    soap::Optional<QString> DSMOT;
+    soap::Optional<QString> FLSITUACAO;
+    soap::Optional<QString> DSFLSITUACAO;
+    soap::Optional<QString> CDCIDORIG;
+    soap::Optional<QString> DSNOMECIDORIG;
+    soap::Optional<QString> CDCIDDEST;
+    soap::Optional<QString> DSNOMECIDDEST;
+    soap::Optional<QString> NRCONTROLEPROGRAMACAO1;
+    soap::Optional<QString> NRCONTROLEPROGRAMACAO2;
+    soap::Optional<QString> NRCONTROLEPROGRAMACAO3;
+    soap::Optional<QString> NRCONTROLEPROGRAMACAO4;
+    soap::Optional<QString> NRCONTROLEPROGRAMACAO6;
+    std::unique_ptr<soap::TXSDateTime> DTINCL;
+    soap::Optional<QString> CARACTERISTICAVEICULO;
+    soap::Optional<QString> DSNOMEDESTINATARIO;
+    std::unique_ptr<soap::TXSDateTime> DTPREVORIG;
+    std::unique_ptr<soap::TXSDateTime> DTPREVCHEGADA;
+    std::unique_ptr<soap::TXSDateTime> DTULTPOS;
+    soap::Optional<QString> PROGRAMADORINCLUSAO;
+    static void fields(soap::Fields<Table1>& f);
+};
+
+class sgrRetornaReservasCliente : public soap::Record<sgrRetornaReservasCliente> {
+public:
+    soap::Optional<std::vector<std::unique_ptr<Table1>>> Table;
+    static void fields(soap::Fields<sgrRetornaReservasCliente>& f);
+};
+
+class sgrRetornaReservasClienteResult2 : public soap::Record<sgrRetornaReservasClienteResult2> {
+public:
+    std::unique_ptr<sgrRetornaReservasCliente> sgrRetornaReservasCliente_;
+    static void fields(soap::Fields<sgrRetornaReservasClienteResult2>& f);
+};
+
+class ItemAnomalia : public soap::Record<ItemAnomalia> {
+public:
+    soap::Optional<QString> Codigo;
+    std::unique_ptr<soap::TXSDecimal> QtdeDevolvida;
+    std::unique_ptr<soap::TXSDecimal> PesoBrutoDevolvido;
+    std::unique_ptr<soap::TXSDecimal> PesoLiquidoDevolvido;
+    soap::Optional<QString> NFDevolucao;
+    soap::Optional<QString> SerieNFDevolucao;
+    soap::Optional<QString> CodigoMotivo;
+    soap::Optional<QString> Motivo;
+    qint32 IdSetor = 0;
+    soap::Optional<QString> Setor;
+    qint32 IdArea = 0;
+    soap::Optional<QString> Area;
+    static void fields(soap::Fields<ItemAnomalia>& f);
+};
+
+class Anomalia : public soap::Record<Anomalia> {
+public:
+    qint32 TipoRetorno = 0;
+    soap::Optional<QString> SenhaControle;
+    soap::Optional<QString> CodigoMotivo;
+    soap::Optional<QString> Motivo;
+    qint32 IdSetor = 0;
+    soap::Optional<QString> Setor;
+    qint32 IdArea = 0;
+    soap::Optional<QString> Area;
+    soap::Optional<QString> Observacao;
+    qint32 IdUsuario = 0;
+    qint32 IdOperador = 0;
+    soap::Optional<QString> LoginUsuario;
+    soap::Optional<QString> Operador;
+    soap::Optional<QString> NumeroViagem;
+    soap::Optional<QString> CNPJUnidade;
+    soap::Optional<QString> NumeroNF;
+    soap::Optional<QString> SerieNF;
+    soap::Optional<QString> Placa;
+    qint32 IdViagem = 0;
+    bool DevolucaoContabil = false;
+    soap::Optional<std::vector<std::unique_ptr<ItemAnomalia>>> ItensDevolvidos;
+    static void fields(soap::Fields<Anomalia>& f);
+};
+
+class ItemDevolucao : public soap::Record<ItemDevolucao> {
+public:
+    soap::Optional<QString> Codigo;
+    std::unique_ptr<soap::TXSDecimal> QtdeDevolvida;
+    std::unique_ptr<soap::TXSDecimal> ValorDevolvido;
+    std::unique_ptr<soap::TXSDecimal> PesoBrutoDevolvido;
+    std::unique_ptr<soap::TXSDecimal> PesoLiquidoDevolvido;
+    std::unique_ptr<soap::TXSDecimal> CubagemDevolida;
+    soap::Optional<QString> NFDevolucao;
+    soap::Optional<QString> SerieNFDevolucao;
+    static void fields(soap::Fields<ItemDevolucao>& f);
+};
+
+class RetornoDevolucao : public soap::Record<RetornoDevolucao> {
+public:
+    qint32 TipoRetorno = 0;
+    soap::Optional<QString> SenhaControle;
+    soap::Optional<QString> CodigoMotivo;
+    soap::Optional<QString> Motivo;
+    soap::Optional<QString> NumeroViagem;
+    soap::Optional<QString> CNPJUnidade;
+    soap::Optional<QString> NumeroNF;
+    soap::Optional<QString> Placa;
+    qint32 IdViagem = 0;
+    soap::Optional<std::vector<std::unique_ptr<ItemDevolucao>>> ItensDevolvidos;
+    static void fields(soap::Fields<RetornoDevolucao>& f);
+};
+
+class CoordenadaRoteiro : public soap::Record<CoordenadaRoteiro> {
+public:
+    std::unique_ptr<soap::TXSDecimal> Latitude;
+    std::unique_ptr<soap::TXSDecimal> Longitude;
+    qint32 Orderm = 0;
+    static void fields(soap::Fields<CoordenadaRoteiro>& f);
+};
+
+class RoteiroViagem : public soap::Record<RoteiroViagem> {
+public:
+    soap::Optional<QString> Identificador;
+    soap::Optional<QString> Placa;
+    soap::Optional<std::vector<std::unique_ptr<CoordenadaRoteiro>>> Coordenadas;
+    soap::Optional<QString> Observacoes;
+    static void fields(soap::Fields<RoteiroViagem>& f);
+};
+
+class Indicadores : public soap::Record<Indicadores> {
+public:
+    qint32 TripId = 0;
+    std::unique_ptr<soap::TXSDecimal> EfetividadeNF;
+    std::unique_ptr<soap::TXSDecimal> Devolucao;
+    std::unique_ptr<soap::TXSDecimal> Reentrega;
+    std::unique_ptr<soap::TXSDecimal> ViagensAprovadasFrio;
+    std::unique_ptr<soap::TXSDecimal> Homologacao;
+    std::unique_ptr<soap::TXSDecimal> Largada;
+    soap::Optional<QString> Motivo;
+    static void fields(soap::Fields<Indicadores>& f);
+};
+
+class EntregaPlanejada : public soap::Record<EntregaPlanejada> {
+public:
+    qint32 Id = 0;
+    std::unique_ptr<soap::TXSDateTime> DataCriacao;
+    soap::Optional<QString> CodigoCliente;
+    qint32 IdReferencia = 0;
+    std::unique_ptr<soap::TXSDecimal> PesoTotal;
+    std::unique_ptr<soap::TXSDecimal> PesoLiquidoTotal;
+    std::unique_ptr<soap::TXSDecimal> CubagemTotal;
+    std::unique_ptr<soap::TXSDecimal> ValorTotal;
+    qint32 QtdCaixas = 0;
+    qint32 Sequencia = 0;
+    soap::Optional<QString> Observacoes;
+    qint32 Status = 0;
+    std::unique_ptr<soap::TXSDateTime> EstimativaInicio;
+    std::unique_ptr<soap::TXSDateTime> EstimativaFim;
+    static void fields(soap::Fields<EntregaPlanejada>& f);
+};
+
+class ViagemPlanejada : public soap::Record<ViagemPlanejada> {
+public:
+    qint32 Id = 0;
+    soap::Optional<QString> Identificador;
+    std::unique_ptr<soap::TXSDateTime> DataCriacao;
+    std::unique_ptr<soap::TXSDateTime> DataEstimada;
+    soap::Optional<QString> CodigoRota;
+    qint32 IdVeiculo = 0;
+    std::unique_ptr<soap::TXSDecimal> PesoTotal;
+    std::unique_ptr<soap::TXSDecimal> PesoLiquidoTotal;
+    std::unique_ptr<soap::TXSDecimal> CubagemTotal;
+    std::unique_ptr<soap::TXSDecimal> ValorTotal;
+    qint32 QtdCaixas = 0;
+    qint32 QtdEntregas = 0;
+    std::unique_ptr<soap::TXSDateTime> DataConfirmacao;
+    soap::Optional<QString> Observacoes;
+    std::optional<qint32> IdEmbarcador;
+    std::optional<qint32> IdUnidade;
+    std::optional<qint32> IdCooperativa;
+    std::optional<qint32> IdTransportadora;
+    qint32 Status = 0;
+    soap::Optional<QString> Placa;
+    soap::Optional<QString> CNPJUnidade;
+    soap::Optional<QString> OrdemEmbarque;
+    soap::Optional<QString> Doca;
+    soap::Optional<std::vector<std::unique_ptr<EntregaPlanejada>>> Entregas;
+    static void fields(soap::Fields<ViagemPlanejada>& f);
+};
+
+class StatusVeiculo2 : public soap::Record<StatusVeiculo2> {
+public:
+    soap::Optional<QString> Placa;
+    soap::Optional<QString> Status;
+    qint32 CodigoStatus = 0;
+    static void fields(soap::Fields<StatusVeiculo2>& f);
+};
+
+class NotaEntregue : public soap::Record<NotaEntregue> {
+public:
+    soap::Optional<QString> Identificador;
+    qint32 IdViagem = 0;
+    soap::Optional<QString> Placa;
+    soap::Optional<QString> NotaFiscal_;
+    qint32 Serie = 0;
+    std::unique_ptr<soap::TXSDateTime> InicioEntrega;
+    std::unique_ptr<soap::TXSDateTime> ConclusaoEntrega;
+    bool EntregaManual = false;
+    qint32 IdOperador = 0;
+    soap::Optional<QString> Operador;
+    static void fields(soap::Fields<NotaEntregue>& f);
+};
+
+class Pessoa : public soap::Record<Pessoa> {
+public:
+    soap::Optional<QString> Cargo;
+    soap::Optional<QString> Celular;
+    soap::Optional<QString> Codigo;
+    soap::Optional<QString> Email;
+    soap::Optional<QString> Fone;
+    soap::Optional<QString> Nome;
+    static void fields(soap::Fields<Pessoa>& f);
+};
+
+class Motorista : public soap::Record<Motorista> {
+public:
+    soap::Optional<QString> Apelido;
+    soap::Optional<QString> Nome;
+    soap::Optional<QString> Endereco;
+    soap::Optional<QString> Complemento;
+    soap::Optional<QString> Cep;
+    soap::Optional<QString> Cidade;
+    soap::Optional<QString> Estado;
+    soap::Optional<QString> RG;
+    soap::Optional<QString> CPF;
+    soap::Optional<QString> CNH;
+    soap::Optional<QString> Categoria;
+    soap::Optional<QString> TelefoneCasa;
+    soap::Optional<QString> Celular;
+    soap::Optional<QString> Email;
+    std::unique_ptr<soap::TXSDateTime> DataAdmissao;
+    std::unique_ptr<soap::TXSDateTime> DataDemissao;
+    bool Ativo = false;
+    std::unique_ptr<soap::TXSDateTime> LicencaMotoristaVencimento;
+    std::unique_ptr<soap::TXSDateTime> DataLicenca;
+    soap::Optional<QString> NomePai;
+    soap::Optional<QString> NomeMae;
+    qint32 TempoServico = 0;
+    std::unique_ptr<soap::TXSDateTime> DataValidadeCNH;
+    soap::Optional<QString> TelefoneTrabalho;
+    static void fields(soap::Fields<Motorista>& f);
+};
+
+class Cliente : public soap::Record<Cliente> {
+public:
+    std::unique_ptr<soap::TXSDecimal> Latitude;
+    std::unique_ptr<soap::TXSDecimal> Longitude;
+    soap::Optional<QString> Nome;
+    soap::Optional<QString> Cidade;
+    soap::Optional<QString> Codigo;
+    soap::Optional<QString> Endereco;
+    soap::Optional<QString> Email;
+    soap::Optional<QString> Telefone;
+    soap::Optional<QString> Cep;
+    soap::Optional<QString> Bairro;
+    static void fields(soap::Fields<Cliente>& f);
+};
+
+class Transportadora : public soap::Record<Transportadora> {
+public:
+    soap::Optional<QString> Nome;
+    soap::Optional<QString> NomeFantasia;
+    soap::Optional<QString> CNPJ;
+    soap::Optional<QString> Endereco;
+    soap::Optional<QString> Complemento;
+    soap::Optional<QString> CEP;
+    soap::Optional<QString> Cidade;
+    soap::Optional<QString> Estado;
+    soap::Optional<QString> Fone;
+    soap::Optional<QString> Fax;
+    soap::Optional<QString> Celular;
+    soap::Optional<QString> Fone2;
+    soap::Optional<QString> Email;
+    soap::Optional<QString> Skype;
+    soap::Optional<QString> Email2;
+    soap::Optional<QString> EmailsPanico;
+    soap::Optional<QString> Observacoes;
+    soap::Optional<QString> Website;
+    bool Unidade = false;
+    bool Cooperativa = false;
+    static void fields(soap::Fields<Transportadora>& f);
+};
+
+class Produto : public soap::Record<Produto> {
+public:
+    soap::Optional<QString> Codigo;
+    soap::Optional<QString> Descricao;
+    std::unique_ptr<soap::TXSDecimal> Peso;
+    std::unique_ptr<soap::TXSDecimal> Cubagem;
+    std::unique_ptr<soap::TXSDecimal> Valor;
+    soap::Optional<QString> Unidade;
+    qint32 Status = 0;
+    static void fields(soap::Fields<Produto>& f);
+};
+
+
+// The element classes of the answers the HTTP interfaces declare: the same fields under the same name.
+class Retorno : public Retorno2 {};
+class StatusVeiculo : public StatusVeiculo2 {};
+
 class SiviraFullWebServiceSoap : public soap::Port {
 public:
     using Port::Port;
@@ -162,6 +536,12 @@ public:
     Retorno2 CancelarViagem(const QString& Login, const QString& Senha, qint32 IdViagem, const QString& Identificador,
                             const QString& Cnpj, const QString& Anomalia);
 };
+
+} // namespace zorva::ravex
+
+namespace zorva {
+
+using ravex::SiviraFullWebServiceSoap;
 
 // The namespace the service publishes (ZORVA_MONITORAMENTO_NAMESPACE, read at load).
 QString NamespaceMonitoramento();
