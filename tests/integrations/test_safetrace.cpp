@@ -180,6 +180,29 @@ TEST_F(SafeTrace, UnidadeAnexadaPeloLink)
     EXPECT_TRUE(xml.contains(QStringLiteral("<cnpjPropriedade>22333444000155</cnpjPropriedade>")));
 }
 
+// The box's deboning consumed lots of an earlier production, which was cut from the quarters.
+TEST_F(SafeTrace, ProducaoIntermediaria)
+{
+    insere("ZORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 50}, {"ID_PESAGEM_DESOSSA", 41}, {"ID_TABELA_PCP", 60}, {"CODIGO_SIF", "5555"}});
+    insere("ZORVA_PCP.TABELA_PCP", {{"ID_TABELA_PCP", 60}, {"ID_FAMILIA", 3}});
+    insere("ZORVA_PCP.ORDEM_PRODUCAO", {{"ID_ORDEM_PRODUCAO", 61}, {"ID_TABELA_PCP", 60}});
+    insere("ZORVA_PEC.PESAGEM_DESOSSA", {{"ID_PESAGEM_DESOSSA", 62}, {"ID_ORDEM_PRODUCAO", 61},
+                                         {"DATA_MOVIMENTO", QDateTime(QDate(2026, 12, 5), QTime(6, 0))}});
+    insere("ZORVA_PCP.LOTE_ENTRADA", {{"ID_LOTE_ENTRADA", 63}, {"ID_PESAGEM_DESOSSA", 62}});
+    insere("ZORVA_PCP.QUARTEIO", {{"ID_QUARTEIO", 64}, {"ID_LOTE_ENTRADA", 63}, {"ID_REGISTRO_ABATE", 23}, {"BANDA", 2}});
+    insere("ZORVA_FIN.CEP", {{"CEP", "85010-000"}, {"CODIGO_CIDADE", 31}});
+    executa(QStringLiteral("UPDATE ZORVA_PEC.PROPRIEDADE_RURAL SET CEP = '85010-000'"));
+    executa(QStringLiteral("UPDATE ZORVA_PEC.ORDEM_COMPRA_GADO SET ID_ENTIDADE_PROPRIETARIO = 29"));
+    enviar();
+    const QString xml = valor(QStringLiteral("SELECT XML_REMESSA FROM ZORVA_VEN.SAFETRACE_PEDIDO WHERE SEQUENCIAL_PEDIDO = '100'"));
+    EXPECT_EQ(xml.count(QStringLiteral("<entrada>")), 2) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<entrada><codigoArquivo>1</codigoArquivo><numeroPedido>60</numeroPedido>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<pesoCarcacaQuente>128.000</pesoCarcacaQuente><dataDesossa>")
+                             + emUtc(QDateTime(QDate(2026, 12, 5), QTime(6, 0))) + QStringLiteral("</dataDesossa><loteDesossa>62</loteDesossa>")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<sifDesossa>5555</sifDesossa>")));
+}
+
 TEST_F(SafeTrace, BibliotecaAusente)
 {
     qputenv("ZORVA_SAFETRACE_BIBLIOTECA", pasta.filePath(QStringLiteral("nada.so")).toUtf8());
