@@ -1,20 +1,11 @@
 #pragma once
-// A database file (the sender reads the stored XML on a session of its own) holding one loading
-// list with one order of a participating client: one shipped box cut from one carcass quarter,
+// A database file (the sender reads the stored XML on a session of its own, ArquivoFixture) holding
+// one loading list with one order of a participating client: one shipped box cut from one carcass quarter,
 // with its slaughter, carcass, farm, purchase and transit-guide data. The fake vendor library is
 // loaded and scripted by the test.
-#include "integrations/Integracoes.h"
+#include "ArquivoFixture.h"
 
-#include "dbside/SchemaLoader.h"
-#include "dbside/routines/StandIns.h"
-#include "interaction/ScriptedInteraction.h"
-#include "platform/db/Query.h"
-#include "shell/U_Datamodule_Library.h"
-
-#include <QDateTime>
-#include <QTemporaryDir>
 #include <dlfcn.h>
-#include <gtest/gtest.h>
 
 namespace zorva::integracoes_test {
 
@@ -46,42 +37,14 @@ private:
     void* handle_;
 };
 
-class SafeTraceFixture : public testing::Test {
+class SafeTraceFixture : public ArquivoFixture {
 protected:
     SafeTraceFixture()
     {
-        RegistraIntegracoes();
-        dbside::registerRoutines();
-        const QString arquivo = pasta.filePath(QStringLiteral("erp.db"));
-        {
-            auto semente = db::Connection::open(arquivo);
-            dbside::loadSchema(*semente);
-        }
-        host = db::Connection::open(arquivo, QStringLiteral("host"));
-        modulo.adoptHostConnection(host->sessionHandle());
-        DataModule_Library = &modulo;
         qputenv("ZORVA_SAFETRACE_BIBLIOTECA", ZORVA_FAKE_DLLSAFETRACE);
         carregar();
     }
-    ~SafeTraceFixture() override
-    {
-        qunsetenv("ZORVA_SAFETRACE_BIBLIOTECA");
-        DataModule_Library = nullptr;
-        modulo.Database1().release();
-    }
-
-    db::Connection& c() { return modulo.Database1(); }
-    void insere(const QString& tabela, const std::vector<std::pair<QString, QVariant>>& linha)
-    {
-        QStringList colunas, valores;
-        for (const auto& [coluna, valor] : linha) {
-            colunas << coluna;
-            valores << QLatin1Char(':') + coluna;
-        }
-        db::Query::run(c(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(','), valores.join(',')), linha);
-    }
-    void executa(const QString& sql) { db::Query::run(c(), sql); }
-    QString valor(const QString& sql) { return db::Query::scalar(c(), sql).toString(); }
+    ~SafeTraceFixture() override { qunsetenv("ZORVA_SAFETRACE_BIBLIOTECA"); }
 
     void carregar()
     {
@@ -133,10 +96,6 @@ protected:
         insere("ZORVA_PEC.GRUPO_ESPECIE", {{"ID_GRUPO_ESPECIE", 37}, {"DESCRICAO", "BOVINO"}});
     }
 
-    QTemporaryDir pasta;
-    std::unique_ptr<db::Connection> host;
-    TDataModule_Library modulo;
-    test::ScriptedInteraction interacao;
     BibliotecaFalsa biblioteca;
 };
 
