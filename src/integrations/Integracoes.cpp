@@ -4,6 +4,7 @@
 #include "U_AverbacaoSeguro.h"
 #include "U_IntegracaoMonitoramento.h"
 #include "WSIntegracaoSafeTrace.h"
+#include "WebhooksAPIReclassificacao.h"
 
 namespace zorva {
 
@@ -13,6 +14,7 @@ void RegistraIntegracoes()
     RegistraIntegracaoMonitoramento();
     RegistraContratosSemChamada();
     RegistraLeitorCarnesWS();
+    RegistraReclassificacao();
 }
 
 } // namespace zorva

@@ -8,6 +8,7 @@
 
 #include "dbside/demo/DemoIntegracoes.h"
 #include "edoc/ServicosDocumentos.h"
+#include "edoc/ServicosIntegracao.h"
 
 namespace zorva::edoc_test {
 namespace {
@@ -130,9 +131,11 @@ TEST(CargaDasIntegracoes, SubstituiOsSubstitutos)
 {
     ServicoTela<ServicoAverbacao>::Registra({});
     ServicoTela<ServicoLogistica>::Registra({});
+    ServicoTela<ServicoReclassificacao>::Registra({});
     RegistraIntegracoes();
     EXPECT_TRUE(ServicoTela<ServicoAverbacao>::Registrada());
     EXPECT_TRUE(ServicoTela<ServicoLogistica>::Registrada());
+    EXPECT_TRUE(ServicoTela<ServicoReclassificacao>::Registrada());
 }
 
 } // namespace
