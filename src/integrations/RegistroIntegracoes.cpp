@@ -50,11 +50,11 @@ QString TextoJson(const nlohmann::ordered_json& json)
     return QString::fromStdString(json.dump());
 }
 
-void GravarLogIntegracao(db::Connection& conexao, const QVariant& idRecurso, const QString& rotulo, const QString& chave,
-                         int status, const QString& jsonEnvio, const QString& jsonRetorno, const QString& mensagem)
+namespace {
+
+void gravarLog(db::Connection& conexao, const QVariant& idRecurso, const QString& rotulo, const QString& chave, int status,
+               const QString& jsonEnvio, const QString& jsonRetorno, const QString& mensagem, PoliticaLog politica)
 {
-    if (idRecurso.isNull())
-        return;
     const SituacaoIntegracao s = Situacao(status);
     const qint64 id = ProximoValorSequencia(QStringLiteral("zorva_mat.sq_integracao_log"));
     const QDateTime agora = ui::Now();
@@ -75,13 +75,32 @@ void GravarLogIntegracao(db::Connection& conexao, const QVariant& idRecurso, con
                     {QStringLiteral("situacao"), s.situacao}, {QStringLiteral("envio"), jsonEnvio},
                     {QStringLiteral("retorno"), jsonRetorno}, {QStringLiteral("mensagem"), mensagem.left(4000)},
                     {QStringLiteral("pendente"), s.pendente}});
-    if (liquidadas == 0)
+    if (liquidadas == 0 || politica == PoliticaLog::Checkout)
         db::Query::run(conexao,
                        QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_RECURSO SET PONTEIRO_INTEGRACAO = :agora, ULTIMA_MENSAGEM = :mensagem\n"
                                       " WHERE ID_INTEGRACAO_RECURSO = :recurso"),
                        {{QStringLiteral("agora"), agora}, {QStringLiteral("mensagem"), s.ultimaMensagem},
                         {QStringLiteral("recurso"), idRecurso}});
     transacao.commit();
+}
+
+} // namespace
+
+void GravarLogIntegracao(db::Connection& conexao, const QVariant& idRecurso, const QString& rotulo, const QString& chave,
+                         int status, const QString& jsonEnvio, const QString& jsonRetorno, const QString& mensagem,
+                         PoliticaLog politica)
+{
+    if (idRecurso.isNull())
+        return;
+    if (politica == PoliticaLog::Webhook) {
+        gravarLog(conexao, idRecurso, rotulo, chave, status, jsonEnvio, jsonRetorno, mensagem, politica);
+        return;
+    }
+    try {
+        gravarLog(conexao, idRecurso, rotulo, chave, status, jsonEnvio, jsonRetorno, mensagem, politica);
+    } catch (const std::exception&) {
+        // The checkout's log never fails the payment operation it records.
+    }
 }
 
 QString AutoridadesIntegracao()

@@ -37,11 +37,17 @@ inline constexpr int kStatusConexaoRecusada = 10061;
 nlohmann::ordered_json RetornaJsonErro(const QString& mensagem);
 QString TextoJson(const nlohmann::ordered_json& json);
 
+// How a connector keeps its log: the webhook connector touches the resource only when no pending
+// row was settled and lets a failure of the log reach its caller; the checkout connector touches
+// it after every call and never lets the log fail a call.
+enum class PoliticaLog { Webhook, Checkout };
+
 // Logs one call on the connector's own connection, in one unit of work: the resource's older
-// pending rows of the same label and key are settled by the new one; when none was, the resource
-// keeps the call's time and short outcome. Without the resource nothing is logged.
+// pending rows of the same label and key are settled by the new one, and the resource keeps the
+// call's time and short outcome as the policy says. Without the resource nothing is logged.
 void GravarLogIntegracao(db::Connection& conexao, const QVariant& idRecurso, const QString& rotulo, const QString& chave,
-                         int status, const QString& jsonEnvio, const QString& jsonRetorno, const QString& mensagem);
+                         int status, const QString& jsonEnvio, const QString& jsonRetorno, const QString& mensagem,
+                         PoliticaLog politica = PoliticaLog::Webhook);
 
 // The trusted certificate authorities of the integrations' HTTPS (ZORVA_INTEGRACAO_CA, a PEM file;
 // the system's store when unset).
