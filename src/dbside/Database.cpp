@@ -6,6 +6,7 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
+#include "dbside/demo/DemoIntegracoes.h"
 #include "dbside/demo/DemoModelos.h"
 #include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
@@ -34,6 +35,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadBoletoDemoData(*c);
     loadModelosDemoData(*c);
     loadMDFeDemoData(*c);
+    loadIntegracoesDemoData(*c);
     guard.commit();
     return c;
 }

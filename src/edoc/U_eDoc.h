@@ -342,6 +342,10 @@ public:
     void averbarSeguroCTe(db::Dataset& selecao);
     void averbarCTes(db::Dataset& ctes);
     void gravarRetornoAverbacao(const TXMLAverbacao& retorno, bool cancelamento, double id);
+    // The cancelled CT-es whose endorsement cancellation is still pending at an insurer that wants
+    // it sent again, under key 1; returns Q_CTeSelecionado reopened on them.
+    db::Dataset* Q_CtePendenteAverbacaoSeguro = nullptr;
+    db::Dataset* selecionarCTeAverbacaoPendente();
 
     // ---- Dialogs of the manager (eDoc/Observacoes.cpp and the dialogs' units) ----
     // The text of the current document for the observations editor: one row with TIPO ("ne",

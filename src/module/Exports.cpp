@@ -9,6 +9,7 @@
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
 #include "edoc/U_eDoc.h"
+#include "integrations/Integracoes.h"
 #include "platform/ui/Guard.h"
 #include "shell/U_Datamodule_Library.h"
 
@@ -31,6 +32,7 @@ void load()
     zorva::registraCartaCorrecaoCTe();
     zorva::registraEDoc();
     zorva::registraBoleto();
+    zorva::RegistraIntegracoes();
     zorva::LoadModule();
     loaded = true;
 }

@@ -23,6 +23,47 @@ public:
     void AverbarCTe(int, TXMLAverbacao& retorno, double) override { retorno.tipoRetorno = trNaoUtilizaWebService; }
 };
 
+const char* const kSqlCtePendenteAverbacaoSeguro =
+    "SELECT c.id_cte\n"
+    "  FROM ZORVA_FIS.CTE c, ZORVA_FIS.CTE_SEGURO s, ZORVA_FIS.SEGURADORA seg\n"
+    " WHERE c.situacao = 'C'\n"
+    "   AND s.id_cte_seguro = (SELECT MIN(x.id_cte_seguro) FROM ZORVA_FIS.CTE_SEGURO x\n"
+    "                           WHERE x.id_cte = c.id_cte AND x.responsavel_seguro = 4\n"
+    "                             AND x.situacao_averbacao = 'P' AND x.xml_retorno_averbacao IS NOT NULL)\n"
+    "   AND seg.id_seguradora = s.id_seguradora\n"
+    "   AND NVL(seg.bo_enviar_averbacao_pendente, 0) = 1\n"
+    "   AND TRUNC(c.data_emissao) >= TRUNC(SYSDATE) - NVL(seg.numero_dia_envio, 0)\n"
+    " ORDER BY c.id_cte";
+
+// The trip orders that became this CT-e keep its endorsement number on their insurance rows of
+// the CT-e's insurers.
+const char* const kSqlAverbacaoViagemPedido =
+    "UPDATE ZORVA_FIS.CTE_VIAGEM_PEDIDO_SEGURO SET NUMERO_AVERBACAO = :numero\n"
+    " WHERE ID_CTE_PEDIDO IN (SELECT p.ID_CTE_PEDIDO FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO p WHERE p.ID_CTE = :id_cte)\n"
+    "   AND ID_SEGURADORA IN (SELECT s.ID_SEGURADORA FROM ZORVA_FIS.CTE_SEGURO s WHERE s.ID_CTE = :id_cte)";
+
+// The first insurance row of an MDF-e listing the CT-e that holds no endorsement of this number
+// yet: a CT-e endorsed again (a resolve after a send) adds nothing.
+const char* const kSqlSeguroMDFeSemAverbacao =
+    "SELECT MIN(ms.ID_MDFE_SEGURO) FROM ZORVA_FIS.MDFE_SEGURO ms\n"
+    " WHERE ms.ID_MDFE IN (SELECT d.ID_MDFE FROM ZORVA_FIS.MDFE_DOCUMENTO d WHERE d.ID_CTE = :id_cte)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIS.MDFE_SEGURO_AVERBACAO a, ZORVA_FIS.MDFE_SEGURO m\n"
+    "                    WHERE a.ID_MDFE_SEGURO = m.ID_MDFE_SEGURO AND m.ID_MDFE = ms.ID_MDFE\n"
+    "                      AND a.NUMERO_AVERBACAO = :numero)";
+
+const char* const kSqlInsereAverbacao =
+    "INSERT INTO ZORVA_FIS.MDFE_SEGURO_AVERBACAO (ID_MDFE_SEGURO_AVERBACAO, ID_MDFE_SEGURO, NUMERO_AVERBACAO)\n"
+    "VALUES (zorva_fis.sq_mdfe_seguro_averbacao.NEXTVAL, :id_mdfe_seguro, :numero)";
+
+// A cancelled endorsement leaves the MDF-es listing the CT-e: their rows of the cancellation's
+// number or of the endorsement number the CT-e held until now.
+const char* const kSqlExcluiAverbacao =
+    "DELETE FROM ZORVA_FIS.MDFE_SEGURO_AVERBACAO\n"
+    " WHERE ID_MDFE_SEGURO IN (SELECT ms.ID_MDFE_SEGURO FROM ZORVA_FIS.MDFE_SEGURO ms, ZORVA_FIS.MDFE_DOCUMENTO d\n"
+    "                           WHERE d.ID_MDFE = ms.ID_MDFE AND d.ID_CTE = :id_cte)\n"
+    "   AND (NUMERO_AVERBACAO = :numero\n"
+    "        OR NUMERO_AVERBACAO IN (SELECT s.NUMERO_AVERBACAO FROM ZORVA_FIS.CTE_SEGURO s WHERE s.ID_CTE = :id_cte))";
+
 } // namespace
 
 std::unique_ptr<ServicoAverbacao> ServicoAverbacao::Indisponivel(QWidget*)
@@ -54,13 +95,47 @@ void TF_eDoc::averbarSeguroCTe(db::Dataset& selecao)
         if (!selecao.IsEmpty())
             atualizarStatusCTe();
         averbarCTes(selecao);
-        restaurarSelecao(selecao);
     } catch (const ui::Abort&) {
-        restaurarSelecao(selecao);
     } catch (const std::exception& e) {
-        restaurarSelecao(selecao);
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);
     }
+    // The pending pass reuses the selection query: the user's ticks are put back after it.
+    QVariantList marcados;
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+        marcados << selecao.FieldByName(QStringLiteral("id_cte")).Value();
+    try {
+        averbarCTes(*selecionarCTeAverbacaoPendente());
+    } catch (const ui::Abort&) {
+    } catch (const std::exception& e) {
+        exibirLog(QString::fromUtf8(e.what()), ui::clRed);
+    }
+    try {
+        LimpaClausulaIn(1);
+        for (const QVariant& id : marcados)
+            GravaClausulaIn(1, id);
+        selecao.Close();
+        selecao.Open();
+    } catch (const std::exception& e) {
+        exibirLog(QString::fromUtf8(e.what()), ui::clRed);
+    }
+    restaurarSelecao(selecao);
+}
+
+db::Dataset* TF_eDoc::selecionarCTeAverbacaoPendente()
+{
+    LimpaClausulaIn(1);
+    if (!Q_CtePendenteAverbacaoSeguro)
+        Q_CtePendenteAverbacaoSeguro = CriaConsultaTela(this, QStringLiteral("Q_CtePendenteAverbacaoSeguro"),
+                                                        QString::fromUtf8(kSqlCtePendenteAverbacaoSeguro));
+    db::Dataset& pendentes = *Q_CtePendenteAverbacaoSeguro;
+    pendentes.Close();
+    pendentes.Open();
+    for (pendentes.First(); !pendentes.Eof(); pendentes.Next())
+        GravaClausulaIn(1, pendentes.FieldByName(QStringLiteral("ID_CTE")).Value());
+    pendentes.Close();
+    Q_CTeSelecionado->Close();
+    Q_CTeSelecionado->Open();
+    return Q_CTeSelecionado;
 }
 
 void TF_eDoc::averbarCTes(db::Dataset& ctes)
@@ -119,20 +194,30 @@ void TF_eDoc::gravarRetornoAverbacao(const TXMLAverbacao& r, bool cancelamento, 
     const std::vector<std::pair<QString, QVariant>> parametros{
         {QStringLiteral("xml"), r.XML}, {QStringLiteral("numero"), r.ProtocoloAverbacao},
         {QStringLiteral("data"), data}, {QStringLiteral("id_cte"), qint64(id)}};
+    // One unit of work: the CT-e's insurance, its trip orders' and its MDF-es' endorsement rows.
     db::TransactionGuard transacao(c);
-    if (situacao == QLatin1String("A"))
+    if (situacao == QLatin1String("A")) {
         db::Query::run(c,
                        QStringLiteral("UPDATE ZORVA_FIS.CTE_SEGURO SET ORIGEM_AVERBACAO = 'A', XML_RETORNO_AVERBACAO = :xml, "
                                       "NUMERO_AVERBACAO = :numero, USUARIO_AVERBACAO = USER, DATA_AVERBACAO = :data, "
                                       "SITUACAO_AVERBACAO = 'A' WHERE ID_CTE = :id_cte"),
                        parametros);
-    else if (situacao == QLatin1String("C"))
+        const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("numero"), r.ProtocoloAverbacao},
+                                                               {QStringLiteral("id_cte"), qint64(id)}};
+        db::Query::run(c, QString::fromUtf8(kSqlAverbacaoViagemPedido), chave);
+        const QVariant seguroMDFe = db::Query::scalar(c, QString::fromUtf8(kSqlSeguroMDFeSemAverbacao), chave);
+        if (!seguroMDFe.isNull())
+            db::Query::run(c, QString::fromUtf8(kSqlInsereAverbacao),
+                           {{QStringLiteral("id_mdfe_seguro"), seguroMDFe}, {QStringLiteral("numero"), r.ProtocoloAverbacao}});
+    } else if (situacao == QLatin1String("C")) {
+        db::Query::run(c, QString::fromUtf8(kSqlExcluiAverbacao),
+                       {{QStringLiteral("numero"), r.ProtocoloAverbacao}, {QStringLiteral("id_cte"), qint64(id)}});
         db::Query::run(c,
                        QStringLiteral("UPDATE ZORVA_FIS.CTE_SEGURO SET XML_RETORNO_CANCELAMENTO = :xml, NUMERO_AVERBACAO = :numero, "
                                       "USUARIO_CANCELAMENTO = USER, DATA_CANCELAMENTO = :data, SITUACAO_AVERBACAO = 'C' "
                                       "WHERE ID_CTE = :id_cte"),
                        parametros);
-    else
+    } else
         db::Query::run(c, QStringLiteral("UPDATE ZORVA_FIS.CTE_SEGURO SET SITUACAO_AVERBACAO = 'P' WHERE ID_CTE = :id_cte"),
                        {{QStringLiteral("id_cte"), qint64(id)}});
     transacao.commit();

@@ -15,6 +15,15 @@ CREATE TABLE ZORVA_FIN.CLIENTE (
     ENDERECO                        VARCHAR2(200),
     ENDERECO_COBRANCA               VARCHAR2(200),
     -- 1: the client's loading lists are sent to the meat-traceability service.
-    ATIVO_SAFE_TRACE                NUMBER(1)
+    ATIVO_SAFE_TRACE                NUMBER(1),
+    -- The client's registration, its head office (clients are grouped by it), its address and position.
+    CGC            VARCHAR2(18),
+    CGC_MATRIZ     VARCHAR2(18),
+    RAZAO_SOCIAL   VARCHAR2(100),
+    NUMERO         VARCHAR2(10),
+    BAIRRO         VARCHAR2(60),
+    CIDADE         VARCHAR2(60),
+    LATITUDE       NUMBER(12,8),
+    LONGITUDE      NUMBER(12,8)
 );
 CREATE INDEX ZORVA_FIN.IX_CLIENTE_ENTIDADE ON ZORVA_FIN.CLIENTE (ID_ENTIDADE);

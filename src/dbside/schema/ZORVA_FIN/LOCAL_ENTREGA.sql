@@ -10,6 +10,9 @@ CREATE TABLE ZORVA_FIN.LOCAL_ENTREGA (
     CIDADE                    VARCHAR2(60),
     UF                        VARCHAR2(2),
     TELEFONE                  VARCHAR2(20),
-    CODIGO_CIDADE             NUMBER(10)
+    CODIGO_CIDADE             NUMBER(10),
+    -- The position of the delivery place.
+    LATITUDE   NUMBER(12,8),
+    LONGITUDE  NUMBER(12,8)
 );
 CREATE INDEX ZORVA_FIN.IX_LOCAL_ENTREGA_CLIENTE ON ZORVA_FIN.LOCAL_ENTREGA (CODIGO_CLIENTE);

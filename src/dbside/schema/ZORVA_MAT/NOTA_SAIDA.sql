@@ -24,7 +24,14 @@ CREATE TABLE ZORVA_MAT.NOTA_SAIDA (
     SITUACAO             VARCHAR2(1),
     DATA_EMISSAO         DATE,
     -- The day the delivery stub signed by the customer came back.
-    DATA_RETORNO_CANHOTO DATE
+    DATA_RETORNO_CANHOTO DATE,
     -- The note's electronic state: "G" generated, "I" issued (authorised), "C" cancelled.
+    -- Series, leaving date, net and traded weight, goods value and additional remarks of the invoice.
+    SERIE                   VARCHAR2(3),
+    DATA_SAIDA              DATE,
+    PESO_LIQUIDO            NUMBER(15,3),
+    PESO                    NUMBER(15,3),
+    VALOR                   NUMBER(15,2),
+    OBSERVACOES_ADICIONAIS  VARCHAR2(4000)
 );
 CREATE INDEX ZORVA_MAT.IX_NOTA_SAIDA_NOTA ON ZORVA_MAT.NOTA_SAIDA (ID_NOTA_FISCAL);

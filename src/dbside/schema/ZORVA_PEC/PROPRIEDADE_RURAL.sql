@@ -11,5 +11,9 @@ CREATE TABLE ZORVA_PEC.PROPRIEDADE_RURAL (
     ID_CIDADE             NUMBER(10),
     TELEFONE              VARCHAR2(20),
     INSCRICAO_PRODUTOR    VARCHAR2(20),
-    CNPJ_PROPRIEDADE      VARCHAR2(18)
+    CNPJ_PROPRIEDADE      VARCHAR2(18),
+    -- The property's name, its NIRF and rural environmental register (CAR).
+    DESCRICAO   VARCHAR2(100),
+    NIRF        VARCHAR2(20),
+    NUMERO_CAR  VARCHAR2(60)
 );

@@ -11,5 +11,9 @@ CREATE TABLE ZORVA_VEN.ITEM_PEDIDO (
     QUANTIDADE_EXPEDIDA     NUMBER(15,3),
     PESO_EXPEDIDO           NUMBER(15,3),
     -- The product current account an item was drawn from (a reclassified item).
-    SEQ_CONTA_CORRENTE_ENTRADA  NUMBER(10)
+    SEQ_CONTA_CORRENTE_ENTRADA  NUMBER(10),
+    -- Dispatched gross and net weight ("B" shipping mode ships by gross weight) and the quantity invoiced.
+    QUANTIDADE_PESO_BRUTO  NUMBER(15,3),
+    QUANTIDADE_PESO        NUMBER(15,3),
+    QUANTIDADE_FATURAR     NUMBER(15,3)
 );

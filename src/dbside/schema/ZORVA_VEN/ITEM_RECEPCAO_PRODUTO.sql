@@ -1,5 +1,8 @@
 CREATE TABLE ZORVA_VEN.ITEM_RECEPCAO_PRODUTO (
     ID_ITEM_RECEPCAO_PRODUTO  NUMBER(10) NOT NULL PRIMARY KEY,
     ID_RECEPCAO_PRODUTO       NUMBER(10),
-    NUMERO_CAIXA              NUMBER(15)
+    NUMERO_CAIXA              NUMBER(15),
+    -- Slaughter date and SIF of the received raw material.
+    DATA_ABATE  DATE,
+    SIF         VARCHAR2(10)
 );

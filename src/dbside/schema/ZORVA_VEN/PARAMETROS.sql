@@ -53,5 +53,21 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- instructions.
     VALOR_MINIMO_BOLETO            NUMBER(15,2),
     TAXA_ADICIONAL                 NUMBER(15,2),
-    DESCONTO_ABATIMENTO_BOLETO     NUMBER(1)
+    DESCONTO_ABATIMENTO_BOLETO     NUMBER(1),
+    -- The trip-monitoring service: its address, login, cancellation reason code, and what every trip carries.
+    WEB_SERVICE_URL                 VARCHAR2(200),
+    WEB_SERVICE_USUARIO             VARCHAR2(60),
+    WEB_SERVICE_SENHA               VARCHAR2(60),
+    WEB_SERVICE_HOST                VARCHAR2(200),
+    CAMINHO_EXPORTACAO_XML          VARCHAR2(200),
+    CODIGO_CANCELAMENTO             VARCHAR2(20),
+    TEMPERATURA_MINIMA              NUMBER(4),
+    TEMPERATURA_MAXIMA              NUMBER(4),
+    TIPO_MONITORAMENTO              VARCHAR2(20),
+    -- The meat-traceability service: address, login, who is told of a failed sending and with which text.
+    URL_SAFE_TRACE                  VARCHAR2(200),
+    USUARIO_SAFE_TRACE              VARCHAR2(60),
+    SENHA_SAFE_TRACE                VARCHAR2(60),
+    DESTINATARIO_SAFE_TRACE         VARCHAR2(200),
+    ID_AUTO_TEXTO_SAFE_TRACE        NUMBER(10)
 );

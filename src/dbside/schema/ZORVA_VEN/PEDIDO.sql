@@ -19,5 +19,10 @@ CREATE TABLE ZORVA_VEN.PEDIDO (
     ID_ENTIDADE_REPRESENTANTE    NUMBER(10),
     SEQUENCIAL_ESPECIE_COMISSAO  NUMBER(10),
     -- For a sale on account of a third party, the remittance order.
-    NUMERO_PEDIDO_REMESSA        NUMBER(10)
+    NUMERO_PEDIDO_REMESSA        NUMBER(10),
+    -- Where and in which loading order the order is delivered, when, and its sales representative.
+    SEQUENCIAL_LOCAL_ENTREGA  NUMBER(10),
+    ORDEM_CARREGAMENTO        NUMBER(5),
+    DATA_ENTREGA              DATE,
+    CODIGO_REPRESENTANTE      NUMBER(10)
 );

@@ -12,5 +12,13 @@ CREATE TABLE ZORVA_VEN.PRODUTO (
     ESPECIE_VOLUME                 VARCHAR2(60),
     COMESTIVEL                     NUMBER(1),
     -- The material the product is stocked as.
-    CODIGO_MATERIAL                NUMBER(10)
+    CODIGO_MATERIAL                NUMBER(10),
+    -- Unit, package and the tares of the product ("CCO" products ship without package tare), and its bar code.
+    CODIGO_UNIDADE_MEDIDA  NUMBER(10),
+    ID_EMBALAGEM           NUMBER(10),
+    TIPO_CLASSIFICACAO     VARCHAR2(5),
+    EMBALAGEM_INDIVIDUAL   NUMBER(15,3),
+    EMBALAGEM_COLETIVA     NUMBER(15,3),
+    TARA_PRODUCAO          NUMBER(15,3),
+    CODIGO_BARRA           VARCHAR2(20)
 );

@@ -18,5 +18,16 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     -- The list's trip at the trip-monitoring service: "P" pending (also when null), "A" sent,
     -- "M" in monitoring, "C" cancelled; the protocol of the send.
     STATUS_MONITORAMENTO         VARCHAR2(1),
-    PROTOCOLO_ENVIO_MONI         VARCHAR2(60)
+    PROTOCOLO_ENVIO_MONI         VARCHAR2(60),
+    -- The trip sent to the trip-monitoring service: the list's sales region, driver and weighing, the
+    -- traces of the last request and answer, and who sent and cancelled it when.
+    SEQUENCIAL_REGIAO_VENDA      NUMBER(10),
+    CODIGO_MOTORISTA             NUMBER(10),
+    ID_PESAGEM                   NUMBER(10),
+    XML_ENVIO_MONITORAMENTO      CLOB,
+    XML_RETORNO_MONITORAMENTO    CLOB,
+    DATA_ENVIO_MONITORAMENTO     DATE,
+    USUARIO_ENVIO_MONITORAMENTO  VARCHAR2(30),
+    DATA_CANCELAMENTO_MONI       DATE,
+    USUARIO_CANCELAMENTO_MONI    VARCHAR2(30)
 );

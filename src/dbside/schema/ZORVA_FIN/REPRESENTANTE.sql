@@ -1,0 +1,7 @@
+-- Sales representatives of the orders.
+CREATE TABLE ZORVA_FIN.REPRESENTANTE (
+    CODIGO_REPRESENTANTE  NUMBER(10) NOT NULL PRIMARY KEY,
+    RAZAO_SOCIAL          VARCHAR2(100),
+    FONE                  VARCHAR2(20),
+    E_MAIL                VARCHAR2(100)
+);

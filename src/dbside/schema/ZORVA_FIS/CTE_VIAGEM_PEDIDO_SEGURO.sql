@@ -1,0 +1,10 @@
+-- The cargo insurance of a trip order: its insurer and the endorsement number of the CT-e the
+-- order became.
+CREATE TABLE ZORVA_FIS.CTE_VIAGEM_PEDIDO_SEGURO (
+    ID_CTE_VIAGEM_PEDIDO_SEGURO  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_CTE_PEDIDO                NUMBER(10) NOT NULL,
+    ID_SEGURADORA                NUMBER(10),
+    NUMERO_APOLICE               VARCHAR2(20),
+    NUMERO_AVERBACAO             VARCHAR2(40)
+);
+CREATE INDEX ZORVA_FIS.IX_CTE_VIAGEM_PEDIDO_SEGURO ON ZORVA_FIS.CTE_VIAGEM_PEDIDO_SEGURO (ID_CTE_PEDIDO);

@@ -1,0 +1,7 @@
+-- Production orders of a production table, with the slaughter date and SIF of their raw material.
+CREATE TABLE ZORVA_PCP.ORDEM_PRODUCAO (
+    ID_ORDEM_PRODUCAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_TABELA_PCP      NUMBER(10),
+    DATA_ABATE         DATE,
+    SIF                VARCHAR2(10)
+);

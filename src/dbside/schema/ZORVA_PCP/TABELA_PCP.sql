@@ -1,0 +1,5 @@
+-- Production tables: one production run of a product family.
+CREATE TABLE ZORVA_PCP.TABELA_PCP (
+    ID_TABELA_PCP  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_FAMILIA     NUMBER(10)
+);

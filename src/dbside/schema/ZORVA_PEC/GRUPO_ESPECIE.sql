@@ -1,0 +1,5 @@
+-- Groups of species (the protein type).
+CREATE TABLE ZORVA_PEC.GRUPO_ESPECIE (
+    ID_GRUPO_ESPECIE  NUMBER(10) NOT NULL PRIMARY KEY,
+    DESCRICAO         VARCHAR2(60)
+);

@@ -1,0 +1,6 @@
+-- Cattle purchase orders: the rural property and its owner.
+CREATE TABLE ZORVA_PEC.ORDEM_COMPRA_GADO (
+    ID_ORDEM_COMPRA_GADO      NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_PROPRIEDADE_RURAL      NUMBER(10),
+    ID_ENTIDADE_PROPRIETARIO  NUMBER(10)
+);

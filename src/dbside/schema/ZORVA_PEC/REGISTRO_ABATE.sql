@@ -1,0 +1,9 @@
+-- Slaughter records: one animal of a slaughter lot.
+CREATE TABLE ZORVA_PEC.REGISTRO_ABATE (
+    ID_REGISTRO_ABATE  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_LOTE_ABATE      NUMBER(10),
+    CODIGO_EMPRESA     NUMBER(4),
+    SEQUENCIA_ABATE    NUMBER(10),
+    SEXO               VARCHAR2(1),
+    NUMERO_DENTES      NUMBER(2)
+);
