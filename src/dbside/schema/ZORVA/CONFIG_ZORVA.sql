@@ -16,5 +16,7 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CALCULO_FATURAMENTO           VARCHAR2(20),
     -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
     -- the name of a customer print routine.
-    IMPRIME_DUPLICATA         VARCHAR2(60)
+    IMPRIME_DUPLICATA         VARCHAR2(60),
+    -- 1 checks the CPF or CNPJ of the favoured party of an electronic payment.
+    VALIDAR_CNPJ_CPF          NUMBER(1)
 );
