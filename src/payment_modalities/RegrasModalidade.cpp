@@ -5,6 +5,7 @@
 #include "cte/U_CteApoio.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Rotinas.h"
+#include "platform/db/Query.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Interaction.h"
@@ -256,6 +257,25 @@ void RegrasModalidade::Q_Titulo_ModalidadeAfterOpen(db::Dataset& DataSet)
     }
     if (editor_.HabilitaFavorecido)
         editor_.HabilitaFavorecido(semLinhas);
+}
+
+void RegrasModalidade::GravaValorCarteira()
+{
+    db::Dataset& titulo = *editor_.titulo;
+    if (!titulo.FieldByName(QStringLiteral("DATA_BAIXA")).IsNull())
+        return;
+    reabreTotais();
+    const double v = editor_.ValorLiquidoCalculado() - editor_.TotalPagoSemModalidade();
+    const double coberto = totais_->IsEmpty() ? 0.0 : totais_->FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat();
+    valorCarteira_ = std::max(v - coberto, 0.0);
+    db::Query atualiza(BaseDados(), QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_CARTEIRA = :VALOR_CARTEIRA"
+                                                   " WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"
+                                                   "   AND DATA_BAIXA IS NULL"));
+    atualiza.bind(QStringLiteral("VALOR_CARTEIRA"), ArredondaValor(2, valorCarteira_));
+    atualiza.bind(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), titulo.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value());
+    atualiza.exec();
+    if (db::IsEditState(titulo.State()))
+        titulo.FieldByName(QStringLiteral("VALOR_CARTEIRA")).SetAsFloat(valorCarteira_);
 }
 
 void RegrasModalidade::Q_Titulo_ModalidadeAfterInsert(db::Dataset& DataSet)

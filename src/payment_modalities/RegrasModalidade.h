@@ -71,6 +71,11 @@ public:
     // being posted; a bad or missing one ends the post.
     void ValidaDocumentoFavorecido();
 
+    // Inside the save of a modality row, after its changes reached the database: the title's
+    // uncovered part computed again from the stored rows and written with them (a settled title
+    // keeps its own); a title being edited shows it in its row.
+    void GravaValorCarteira();
+
     // The uncovered part of the title as last computed by the after-open rule (shown by the
     // title's editor; stored with the title's next save while the title is being edited).
     double ValorCarteira() const { return valorCarteira_; }

@@ -1,6 +1,8 @@
 #include "FixtureModalidade.h"
 
 #include "platform/db/TransactionGuard.h"
+
+#include <utility>
 #include "platform/ui/Abort.h"
 
 namespace zorva::modalidade_test {
@@ -70,6 +72,8 @@ void Modalidades::SetUp()
 void Modalidades::TearDown()
 {
     EXPECT_TRUE(script.scriptDone()) << "script steps left unused";
+    if (tela)
+        std::exchange(tela, nullptr)->Free();
     regras.reset();
     modalidades.reset();
     titulo.reset();
@@ -112,6 +116,21 @@ QString Modalidades::grava()
         const QStringList todas = script.messages();
         return todas.size() > mensagens ? todas.last() : QStringLiteral("<abort sem mensagem>");
     }
+}
+
+TF_Titulo_Pagar_Detalhe_Modalidade& Modalidades::criaEditor()
+{
+    fonte = std::make_unique<db::DataSource>();
+    fonte->SetDataSet(modalidades.get());
+    tela = new TF_Titulo_Pagar_Detalhe_Modalidade(
+        ContextoModalidade{editor, modalidades.get(), fonte.get(), regras.get(), [] { return false; }});
+    return *tela;
+}
+
+QVariant Modalidades::gravado(const char* coluna) const
+{
+    return const_cast<test::TestDatabase&>(db).scalar(
+        QStringLiteral("SELECT %1 FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE").arg(QLatin1String(coluna)));
 }
 
 QVariant Modalidades::valor(const char* coluna) const

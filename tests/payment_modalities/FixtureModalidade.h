@@ -5,6 +5,7 @@
 // editor is stood in for by the fixture: its net value is the title's VALOR_LIQUIDO, nothing was
 // paid outside the modalities, and its saves are counted.
 #include "payment_modalities/RegrasModalidade.h"
+#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "database/TestDatabase.h"
 #include "interaction/ScriptedInteraction.h"
 
@@ -37,6 +38,10 @@ protected:
     // returns the message of a refusal, empty when the row was stored.
     QString grava();
     QVariant valor(const char* coluna) const;
+    // The modality editor over the title's modality query, as the title's editor creates it.
+    TF_Titulo_Pagar_Detalhe_Modalidade& criaEditor();
+    // A column of the title's stored modality row.
+    QVariant gravado(const char* coluna) const;
     void define(const char* coluna, const QVariant& valor);
 
     test::TestDatabase db;
@@ -47,6 +52,8 @@ protected:
     std::unique_ptr<db::UpdateSql> atualizacao;
     std::unique_ptr<RegrasModalidade> regras;
     EditorTituloModalidades editor;
+    std::unique_ptr<db::DataSource> fonte;
+    TF_Titulo_Pagar_Detalhe_Modalidade* tela = nullptr;
     QString leiaute;
     int gravacoesTitulo = 0;
     bool ultimaGravacaoAtualizaModalidade = false;

@@ -1,0 +1,120 @@
+#pragma once
+// "Modalidade de Pagamento": the record editor of one payment-modality row of a payable title.
+// It edits the payable-title editor's modality query (Q_Titulo_Modalidade, whose rules are
+// RegrasModalidade) through that editor's data source, and shows one page per paying bank.
+// Which page, which sub-page of it and which panels show, and what the choice of a modality
+// presets, follow from the committed bank tables (TabelasModalidade.h).
+//
+//     ContextoModalidade contexto{editor, Q_Titulo_Modalidade, DS_Titulo_Modalidade, regras, devolucao};
+//     F_Titulo_Pagar_Detalhe_Modalidade = new TF_Titulo_Pagar_Detalhe_Modalidade(contexto);
+//     F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(*Q_Titulo_Modalidade);
+//     F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(*Q_Titulo_Modalidade);
+#include "RegrasModalidade.h"
+#include "shell/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+
+#include <QHash>
+#include <functional>
+
+namespace zorva {
+
+struct ContextoModalidade {
+    EditorTituloModalidades editor;
+    db::Dataset* Q_Titulo_Modalidade = nullptr;
+    db::DataSource* DS_Titulo_Modalidade = nullptr;
+    RegrasModalidade* regras = nullptr;
+    // The payables list works for the goods-return wizard (utiliza_devolucao not 0).
+    std::function<bool()> utiliza_devolucao;
+};
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Pagar_Detalhe_Modalidade(const ContextoModalidade& contexto);
+    ~TF_Titulo_Pagar_Detalhe_Modalidade() override;
+
+    ui::TSpeedButton* B_AtualizaCadForn;
+    ui::TSpeedButton* B_Leitor;
+    ui::TPanel* Panel1;
+    ui::TDBEdit* DBEdit2;
+    ui::TSpeedButton* SpeedButton6;
+    ui::TSpeedButton* SpeedButton7;
+    ui::TDBText* DBText2;
+    ui::TPageControl* PageControl1;
+
+    QString SQL_TipoDocUnb;
+    QString SQL_FilialCitiBank;
+    QString SQL_Boleto;
+    QString V_ModalidadePagamento;
+    QString leiaute_pagfor;
+    double NovoCodBanco = 0;
+
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void MostraTabBanco();
+    void ConfiguraTelaModalidade();
+    void PageControl1Change(QObject* Sender);
+    void Grava() override;
+    void B_GravaClick(QObject* Sender);
+    // Leaving the paying bank: its name and file layout, then the page of the bank.
+    void DBEdit2Exit(QObject* Sender);
+    // The change rule of a bank's modality list (fixed lists by item, look-ups by code).
+    void ModalidadeEscolhida(const QString& controle);
+    void SetaModalidadeBB();
+    // The FGTS check boxes share one rule.
+    void ckPagFGTSClick(QObject* Sender);
+
+    // The bar-code field grid and the switch between bar code and typeable line are built by
+    // the bar-code entry; until then the sub-pages show their plain bar-code edit.
+    void MontaGridCamposBoleto() {}
+    void AlternaCodBarLinhaDigitavel(const QString&) {}
+
+    // The page of a paying bank's table key ("1", "237-CNAB240", ...), and the page shown.
+    ui::TTabSheet* PaginaDaChave(const QString& chave) const;
+    QString ChavePaginaAtual() const;
+
+    // A bank page as the editor builds it.
+    struct Pagina;
+
+private:
+    void criaPaginas();
+    void criaPagina(const Pagina& definicao);
+    void criaSubpagina(const Pagina& definicao, ui::TTabSheet* aba);
+    void criaPaineisTributo(const Pagina& definicao, QWidget* aba);
+    QWidget* painelCampo(QWidget* pai, const QString& nome, const QString& rotulo, const QString& campo);
+
+    void configuraPelaTabela(const QString& chave, const QString& momento);
+    void aplicaLinha(const Pagina& definicao, const struct LinhaTela& linha);
+    void aplicaEfeitos(const QString& mais);
+    void configuraDepois(const QString& chave, const QString& modalidade);
+    void configuraNovosBancos(const QString& chave, const QString& modalidade);
+    void mostraSubpagina(const Pagina& definicao, const QString& subpagina, bool escondeOutras);
+    void defaultsFavorecido();
+    void aplicaEscolhaFixa(const QString& controle, int item);
+    void chavePixDoFornecedor();
+    void mostraSubpaginaPagfor(int item);
+    void mostraSubpaginaHsbc(int item);
+
+    db::Field& F(const char* nome) const;
+    QString S(const char* nome) const;
+    void vazio(std::initializer_list<const char*> nomes);
+    bool insercao() const;
+    bool editando() const;
+    template <class T = QWidget>
+    T* controle(const QString& nome) const
+    {
+        return ui::FindControl<T>(const_cast<TF_Titulo_Pagar_Detalhe_Modalidade*>(this), nome);
+    }
+    void visivel(const QString& nome, bool mostra);
+    void habilitado(const QString& nome, bool habilita);
+    const Pagina* paginaDaChave(const QString& chave) const;
+
+    ContextoModalidade contexto_;
+    db::Dataset* listaCodigos_ = nullptr;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+} // namespace zorva
