@@ -1110,6 +1110,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
 {
     if (!editando())
         return;
+    // The Banco do Brasil rule acts only for its own bank.
+    if (lista == QStringLiteral("dbFormaLancamento") && F("CODIGO_BANCO_MODALIDADE").AsInteger() != 1)
+        return;
     const ItemModalidade& escolhido = ItensModalidade(lista)[item];
     const QString codigo = escolhido.codigo;
     const bool novo = insercao();
@@ -1156,8 +1159,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
             define("FINALIDADE_DOC", 1);
         }
     } else if (lista == QStringLiteral("dbFormaLancamento")) {
-        if (F("CODIGO_BANCO_MODALIDADE").AsInteger() != 1)
-            return;
         inss();
         if (novo) {
             define("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));

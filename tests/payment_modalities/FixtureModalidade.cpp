@@ -18,7 +18,8 @@ void Modalidades::SetUp()
     db.loadDemoData();
     for (const auto& [codigo, nome, leiaute] :
          {std::tuple{1, "BANCO DO BRASIL S.A.", ""}, {33, "BANCO SANTANDER S.A.", ""},
-          {237, "BANCO BRADESCO S.A.", "PAGFOR"}, {341, "ITAÚ UNIBANCO S.A.", ""}, {399, "HSBC BANK BRASIL S.A.", ""},
+          {237, "BANCO BRADESCO S.A.", "PAGFOR"}, {341, "ITAÚ UNIBANCO S.A.", ""}, {356, "BANCO REAL S.A.", ""},
+          {399, "HSBC BANK BRASIL S.A.", ""}, {745, "BANCO CITIBANK S.A.", ""},
           {409, "UNIBANCO S.A.", ""}, {756, "BANCO COOPERATIVO SICOOB S.A.", ""}})
         db.insert(QStringLiteral("ZORVA_FIN.BANCO"),
                   {{"CODIGO_BANCO", codigo}, {"NOME", QString::fromUtf8(nome)}, {"LEIAUTE_PAGFOR", leiaute}});
