@@ -2,6 +2,7 @@
 
 #include "dbside/SchemaLoader.h"
 #include "dbside/demo/DemoCCe.h"
+#include "dbside/demo/DemoModalidades.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
@@ -32,6 +33,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadNFeDemoData(*c);
     loadModelosDemoData(*c);
     loadMDFeDemoData(*c);
+    loadModalidadesDemoData(*c);
     guard.commit();
     return c;
 }

@@ -523,7 +523,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     MainTable = contexto_.Q_Titulo_Modalidade;
     const bool devolucao = contexto_.utiliza_devolucao && contexto_.utiliza_devolucao();
     B_Novo->setEnabled(!devolucao);
-    if (MainTable->State() == db::DatasetState::Edit)
+    // A stored row, edited or only viewed, shows the page of its bank's layout; a new row keeps
+    // what the paying bank's exit looked up.
+    if (!insercao())
         leiaute_pagfor = S("LEIAUTE_PAGFOR");
     visivel(QStringLiteral("pnlPagadorItau"), false);
     MostraTabBanco();
