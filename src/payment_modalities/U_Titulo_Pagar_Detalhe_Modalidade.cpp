@@ -266,8 +266,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaPagina(const Pagina& definicao)
         auto* fav = new ui::TPanel(aba, definicao.fav);
         auto* linha = new QHBoxLayout(fav);
         linha->addWidget(new ui::TLabel(fav, {}, QStringLiteral("Favorecido")));
-        linha->addWidget(CampoDados(fav, QStringLiteral("dbRazaoFav") + definicao.sufixo, fonte,
-                                    QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")));
+        auto* nome = CampoDados(fav, QStringLiteral("dbRazaoFav") + definicao.sufixo, fonte,
+                                QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"));
+        if (definicao.banco == 41 || definicao.banco == 422 || definicao.banco == 637)
+            nome->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit);
+        linha->addWidget(nome);
         coluna->addWidget(fav);
         QWidget* paiDoc = fav;
         if (!definicao.doc.isEmpty()) {
@@ -304,6 +307,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
     db::DataSource* fonte = contexto_.DS_Titulo_Modalidade;
     const QString nome = aba->objectName();
     const QString& s = definicao.sufixo;
+    if (definicao.chave == QStringLiteral("237-PAGFOR"))
+        criaDetalhesPagfor(aba);
+    if (definicao.chave == QStringLiteral("399") && nome == QStringLiteral("TabSheet1")) {
+        criaDetalhesHsbc(aba);
+        return;
+    }
     if (AbaConta(nome) && !controle(NomeConta("dbAgForn", definicao))) {
         auto* linha = new ui::TPanel(aba, QStringLiteral("pnlContaFornecedor") + s);
         auto* campos = new QHBoxLayout(linha);
@@ -357,6 +366,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
                                : QStringList{QStringLiteral("DOC"), QStringLiteral("TED"), QStringLiteral("PIX")});
         camara->setValues(safra ? kCodigosSafra : kCodigosBanrisul);
         pai->layout()->addWidget(camara);
+        if (nome == QStringLiteral("tabBanrisulContaCorrente") || safra)
+            camara->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick);
         if (nome == QStringLiteral("tabBanrisulContaCorrente")) {
             auto* pix = new ui::TPanel(aba, QStringLiteral("pnlBanrisulPix"));
             auto* campos = new QHBoxLayout(pix);
@@ -453,6 +464,136 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaPaineisTributo(const Pagina& defini
     }
 }
 
+
+ui::TDBRadioGroup* TF_Titulo_Pagar_Detalhe_Modalidade::radio(QWidget* pai, const QString& nome, const QString& campo,
+                                                             const QStringList& itens, const QStringList& valores)
+{
+    auto* grupo = ControleDados<ui::TDBRadioGroup>(pai, nome, contexto_.DS_Titulo_Modalidade, campo);
+    grupo->setItems(itens);
+    grupo->setValues(valores);
+    pai->layout()->addWidget(grupo);
+    return grupo;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesPagfor(ui::TTabSheet* aba)
+{
+    db::DataSource* fonte = contexto_.DS_Titulo_Modalidade;
+    const QString nome = aba->objectName();
+    const auto linha = [&](const QString& rotuloNome, const QString& rotulo, const QString& editNome, const QString& campo) {
+        aba->layout()->addWidget(new ui::TLabel(aba, rotuloNome, rotulo));
+        auto* edit = CampoDados(aba, editNome, fonte, campo);
+        aba->layout()->addWidget(edit);
+        return edit;
+    };
+    if (nome == QStringLiteral("TabSheet_cc")) {
+        auto* favorecido = linha({}, QStringLiteral("Favorecido"), QStringLiteral("DBEdit5"),
+                                 QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"));
+        favorecido->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit);
+        aba->layout()->addWidget(new ui::TLabel(aba, QStringLiteral("Label45"), QStringLiteral("Tipo de Documento")));
+        radio(aba, QStringLiteral("rgTipoDocumentoCC"), QStringLiteral("TIPO_DOCUMENTO"),
+              {QStringLiteral("01- Nota Fiscal / Fatura"), QStringLiteral("02 - Fatura"), QStringLiteral("03 - Nota Fiscal"),
+               QStringLiteral("04 - Duplicata"), QStringLiteral("05 - Outros")},
+              {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")});
+        linha(QStringLiteral("Label3"), QStringLiteral("Hora Consulta Saldo"), QStringLiteral("edtHoraConsultaSaldoCC"),
+              QStringLiteral("HORA_CONSULTA_SALDO"));
+    } else if (nome == QStringLiteral("TabSheet_doc")) {
+        auto* tipo = radio(aba, QStringLiteral("rgTipoDocTed"), QStringLiteral("CAMPO_LIVRE"),
+                           {QStringLiteral("C (Outra Titularidade)"), QStringLiteral("D (Mesma Titularidade)")},
+                           {QStringLiteral("C"), QStringLiteral("D")});
+        tipo->setTitle(QStringLiteral("Tipo DOC/TED"));
+        tipo->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedClick);
+        tipo->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedExit);
+        auto* finalidade = radio(
+            aba, QStringLiteral("cxDBRadioGroup10"), QStringLiteral("FINALIDADE_DOC"),
+            {QStringLiteral("Crédito em Conta Corrente"), QStringLiteral("Pagamento de Aluguel/Condomínios"),
+             QStringLiteral("Pagamento de Duplicatas/Títulos"), QStringLiteral("Pagamento de Dividendos"),
+             QStringLiteral("Pagamento de Mensalidades Escolares"), QStringLiteral("Pagamento de Salários"),
+             QStringLiteral("Pagamento de Fornec/Honor."), QStringLiteral("Operações de Câmbio/Fundos/Bolsa Valores"),
+             QStringLiteral("Repasse Arrec./Pagto Tributos"), QStringLiteral("Transferência Internac. em Reais"),
+             QStringLiteral("DOC/TED para Poupança"), QStringLiteral("DOC/TED para Depósito Judicial"),
+             QStringLiteral("Pensão Alimentícia"), QStringLiteral("Restituição de Imposto de Renda"), QStringLiteral("Outros")},
+            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
+             QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("10"),
+             QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14"), QStringLiteral("99")});
+        finalidade->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::cxDBRadioGroup10Exit);
+        radio(aba, QStringLiteral("rgFinalidadeDocJudicial"), QStringLiteral("FINALIDADE_DOC"),
+              {QStringLiteral("Crédito em Conta Corrente"), QStringLiteral("DOC para Depósito Judicial")},
+              {QStringLiteral("1"), QStringLiteral("12")});
+        radio(aba, QStringLiteral("rgTipoContaDoc"), QStringLiteral("TIPO_CONTA"),
+              {QStringLiteral("Conta Corrente Individual"), QStringLiteral("Conta Poupança Individual"),
+               QStringLiteral("Cota Depósito judicial/Dep. consignação Individual"), QStringLiteral("Conta Corrente Conjunta"),
+               QStringLiteral("Conta Poupança Conjunta"), QStringLiteral("Conta depósito judicial/Dep. consignação conjunta")},
+              {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("11"), QStringLiteral("12"),
+               QStringLiteral("13")});
+        auto* hora = linha(QStringLiteral("Label2"), QStringLiteral("Hora Consulta Saldo"),
+                           QStringLiteral("edtHoraConsultaSaldoDoc"), QStringLiteral("HORA_CONSULTA_SALDO"));
+        hora->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::edtHoraConsultaSaldoDocExit);
+    } else if (nome == QStringLiteral("TabSheet_ChequeOp")) {
+        linha({}, QStringLiteral("Instrução"), QStringLiteral("Edit1"), QStringLiteral("INSTRUCAO"));
+    } else if (nome == QStringLiteral("TabDDA")) {
+        auto* conta = radio(aba, QStringLiteral("rgTipoContaDDA"), QStringLiteral("TIPO_CONTA"),
+                            {QStringLiteral("1 - Conta Corrente"), QStringLiteral("2 - Poupança")},
+                            {QStringLiteral("1"), QStringLiteral("2")});
+        conta->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoContaDDAExit);
+        radio(aba, QStringLiteral("rgTipoDocumentoDDA"), QStringLiteral("TIPO_DOCUMENTO"),
+              {QStringLiteral("01- Nota Fiscal / Fatura"), QStringLiteral("02 - Fatura"), QStringLiteral("03 - Nota Fiscal"),
+               QStringLiteral("04 - Duplicata"), QStringLiteral("05 - Outros")},
+              {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")});
+        auto* painel = new ui::TPanel(aba, QStringLiteral("Panel14"));
+        painel->setLayout(new QHBoxLayout);
+        for (const auto& [rotulo, campo] : {std::pair{"Moeda", "MOEDA"}, {"Campo Livre", "CAMPO_LIVRE"},
+                                            {"Dígito Código Barra", "DIGITO_CODIGO_BARRA"},
+                                            {"Reconhecimento Dívida", "RECONHECIMENTO_DIVIDA"},
+                                            {"Motivo Alegação", "CODIGO_MOTIVO_ALEGACAO"}}) {
+            painel->layout()->addWidget(new ui::TLabel(painel, {}, QString::fromUtf8(rotulo)));
+            painel->layout()->addWidget(CampoDados(painel, {}, fonte, QLatin1String(campo)));
+        }
+        aba->layout()->addWidget(painel);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesHsbc(ui::TTabSheet* aba)
+{
+    db::DataSource* fonte = contexto_.DS_Titulo_Modalidade;
+    auto* favorecido = CampoDados(aba, QStringLiteral("DBEdit4"), fonte, QStringLiteral("RAZAO_SOCIAL_FAVORECIDO"));
+    favorecido->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit);
+    aba->layout()->addWidget(favorecido);
+    auto* documento = CampoDados(aba, QStringLiteral("dbCnpjCpfFavHSBC"), fonte, QStringLiteral("CNPJ_CPF_FAVORECIDO"));
+    documento->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoContaHSBCExit);
+    aba->layout()->addWidget(documento);
+    radio(aba, QStringLiteral("rgFinalidadeHSBC"), QStringLiteral("FINALIDADE_DOC"),
+          {QStringLiteral("Pagamento de Dividendos"), QStringLiteral("Pagamento de Fornecedores"),
+           QStringLiteral("Paramento de Tributos de Impostos"), QStringLiteral("Pagamento de Empréstimos"),
+           QStringLiteral("Pagamento de Comissões"), QStringLiteral("Pagamento de Lojistas "),
+           QStringLiteral("Pagamento Despesas Viajante em Trânsito"), QStringLiteral("Pag. Adiantamento/Acerto despesa de Viagens"),
+           QStringLiteral("Reembolso de Despesas"), QStringLiteral("Reembolso Autorizado"),
+           QStringLiteral("Pagamento de Benefícios (Complementação Aposentaria/Pensão)"),
+           QStringLiteral("Pagamento Assistência Médica/Odontológica"), QStringLiteral("Pagamento PIS/PASEP"),
+           QStringLiteral("Pagamento da Guia da Previdência Social"), QStringLiteral("Pagamento Salário"),
+           QStringLiteral("Pagamento Adiantamento Salário"), QStringLiteral("Pagamento Décimo Terceiro"),
+           QStringLiteral("Pagamento de Férias"), QStringLiteral("Pagamento Aposentadoria/Outras")},
+          {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("34"), QStringLiteral("36"),
+           QStringLiteral("40"), QStringLiteral("60"), QStringLiteral("61"), QStringLiteral("62"), QStringLiteral("70"),
+           QStringLiteral("90"), QStringLiteral("91"), QStringLiteral("92"), QStringLiteral("95"), QStringLiteral("30"),
+           QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("33"), QStringLiteral("39")});
+    auto* conta = radio(aba, QStringLiteral("rgTipoContaHSBC"), QStringLiteral("TIPO_CONTA"),
+                        {QStringLiteral("1 - Conta Corrente"), QStringLiteral("2 - Poupança")},
+                        {QStringLiteral("1"), QStringLiteral("2")});
+    conta->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoContaHSBCExit);
+    auto* linha = new ui::TPanel(aba, QStringLiteral("pnlContaFornecedorHSBC"));
+    auto* campos = new QHBoxLayout(linha);
+    campos->addWidget(new ui::TLabel(linha, {}, QStringLiteral("Banco")));
+    campos->addWidget(CampoDados(linha, QStringLiteral("dbeCodBancoFornHSBC"), fonte, QStringLiteral("CODIGO_BANCO_FORNECEDOR")));
+    for (const auto& [nome, campo] : {std::pair{"DBEdit7", "CODIGO_AGENCIA_FORNECEDOR"}, {"DBEdit9", "DIGITO_AGENCIA_FORNECEDOR"},
+                                      {"DBEdit8", "CONTA_CORRENTE_FORNECEDOR"}, {"DBEdit10", "DIGITO_CONTA_FORNECEDOR"}})
+        campos->addWidget(CampoDados(linha, QLatin1String(nome), fonte, QLatin1String(campo)));
+    aba->layout()->addWidget(linha);
+    aba->layout()->addWidget(new ui::TLabel(aba, QStringLiteral("Label17"), QStringLiteral("Código Pagamento INSS")));
+    aba->layout()->addWidget(CampoDados(aba, QStringLiteral("DBEdit11"), fonte, QStringLiteral("CODIGO_PARAMETRO_PAG_INSS")));
+    aba->layout()->addWidget(TextoDados(aba, QStringLiteral("DBText4"), fonte, QStringLiteral("DESCRICAO_PARAMETRO_PAG_INSS")));
+    aba->layout()->addWidget(BotaoPesquisa(aba, QStringLiteral("SpeedButton9")));
+}
+
 // Row access.
 
 db::Field& TF_Titulo_Pagar_Detalhe_Modalidade::F(const char* nome) const
@@ -532,8 +673,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     TF_DetailGrid2::FormShow(Sender);
     const QString modalidade = S("MODALIDADE_PAGAMENTO");
     const QString chave = ChavePaginaAtual();
-    if (chave == QStringLiteral("237-PAGFOR") || chave == QStringLiteral("399"))
+    if (chave == QStringLiteral("237-PAGFOR")) {
         configuraPelaTabela(chave, QStringLiteral("exibicao"));
+        configuraPagfor(modalidade);
+    } else if (chave == QStringLiteral("399")) {
+        configuraPelaTabela(chave, QStringLiteral("exibicao"));
+        configuraHsbc(modalidade);
+    }
     visivel(QStringLiteral("TabPix"), false);
     SetaModalidadeBB();
     ConfiguraTelaModalidade();
@@ -843,6 +989,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraDepois(const QString& chave, c
     } else if (chave == QStringLiteral("409")) {
         visivel(QStringLiteral("pnlReceitaTributoUnb"), m == QStringLiteral("05"));
         visivel(QStringLiteral("psqCodPagGPSUnb"), m == QStringLiteral("07"));
+    } else if (chave == QStringLiteral("237-PAGFOR")) {
+        if (m == QStringLiteral("30"))
+            visivel(QStringLiteral("Panel14"), !F("CODIGO_BANCO_FORNECEDOR").IsNull()
+                                                   && F("CODIGO_BANCO_FORNECEDOR").AsInteger() != 237);
     } else if (chave == QStringLiteral("745")) {
         visivel(QStringLiteral("pnlFilialCCCtb"), m == QStringLiteral("073"));
     }
@@ -1088,8 +1238,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraSubpaginaPagfor(int item)
     mostraSubpagina(pagina, QLatin1String(abas[item]), true);
     if (*legendas[item])
         controle<ui::TTabSheet>(QLatin1String(abas[item]))->setCaption(QString::fromUtf8(legendas[item]));
-    auto* valor = controle<ui::TDBEdit>(QStringLiteral("DBEdit1"));
-    valor->setReadOnly(item == 1 || item == 4 || item == 6);
+    configuraPagfor(ItensModalidade(QStringLiteral("DBComboBox1"))[item].codigo);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::mostraSubpaginaHsbc(int item)
@@ -1105,6 +1254,82 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::mostraSubpaginaHsbc(int item)
     const QString aba = item <= 5 ? QStringLiteral("TabSheet1") : QStringLiteral("TabSheet2");
     mostraSubpagina(pagina, aba, true);
     controle<ui::TTabSheet>(aba)->setCaption(QString::fromUtf8(legendas[item]));
+    configuraHsbc(ItensModalidade(QStringLiteral("DBComboBox2"))[item].codigo);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoCredito()
+{
+    const QVariant banco = F("CODIGO_BANCO_FORNECEDOR").Value();
+    if (F("CODIGO_BANCO_FORNECEDOR").AsInteger() > 0)
+        DefineSeEditando(F("BANCO_CREDITO"), BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("NOME"),
+                                                             QStringLiteral("CODIGO_BANCO"), QString(), banco));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::configuraPagfor(const QString& m)
+{
+    const bool credito = m == QStringLiteral("01") || m == QStringLiteral("05");
+    const bool doc = m == QStringLiteral("03") || m == QStringLiteral("07") || m == QStringLiteral("08");
+    auto* valor = controle<ui::TDBEdit>(QStringLiteral("DBEdit1"));
+    if (credito) {
+        const bool realTime = m == QStringLiteral("05");
+        visivel(QStringLiteral("Label45"), !realTime);
+        visivel(QStringLiteral("rgTipoDocumentoCC"), !realTime);
+        visivel(QStringLiteral("Label3"), realTime);
+        visivel(QStringLiteral("edtHoraConsultaSaldoCC"), realTime);
+        valor->setReadOnly(false);
+        if (!realTime) {
+            if (editando())
+                F("INSTRUCAO").Clear();
+            if (insercao())
+                F("TIPO_DOCUMENTO").SetAsString(QStringLiteral("05"));
+        }
+    } else if (doc) {
+        habilitado(QStringLiteral("rgTipoDocTed"), true);
+        rgTipoDocTedClick(nullptr);
+        habilitado(QStringLiteral("cxDBRadioGroup10"), true);
+        habilitado(QStringLiteral("rgFinalidadeDocJudicial"), true);
+        valor->setReadOnly(m == QStringLiteral("07"));
+        visivel(QStringLiteral("Label2"), m != QStringLiteral("03"));
+        visivel(QStringLiteral("edtHoraConsultaSaldoDoc"), m != QStringLiteral("03"));
+        if (m == QStringLiteral("07") && insercao())
+            F("CAMPO_LIVRE").SetAsString(QStringLiteral("C"));
+    } else if (m == QStringLiteral("02")) {
+        valor->setReadOnly(true);
+    } else if (m == QStringLiteral("31")) {
+        nomeBancoCredito();
+        valor->setReadOnly(true);
+    } else if (m == QStringLiteral("30")) {
+        const qint64 banco = F("CODIGO_BANCO_FORNECEDOR").AsInteger();
+        visivel(QStringLiteral("Panel14"), !F("CODIGO_BANCO_FORNECEDOR").IsNull() && banco != 237);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::configuraHsbc(const QString& m)
+{
+    const auto editavel = [this](const char* nome, bool sim) {
+        if (QWidget* campo = controle(QLatin1String(nome)))
+            CampoEditavel(campo, sim, ui::clWindow);
+    };
+    const auto inssVisivel = [this](bool sim) {
+        for (const char* nome : {"Label17", "DBEdit11", "DBText4", "SpeedButton9"})
+            visivel(QLatin1String(nome), sim);
+    };
+    const bool agencia = m == QStringLiteral("01") || m == QStringLiteral("02") || m == QStringLiteral("03");
+    const bool conta = m == QStringLiteral("01") || m == QStringLiteral("03") || m == QStringLiteral("05");
+    if (m == QStringLiteral("30") || m == QStringLiteral("31")) {
+        nomeBancoCredito();
+        return;
+    }
+    if (!QStringList{"01", "02", "03", "05", "07", "34"}.contains(m))
+        return;
+    controle<ui::TRadioGroup>(QStringLiteral("rgFinalidadeHSBC"))->setReadOnly(m == QStringLiteral("34"));
+    editavel("DBEdit7", agencia);
+    editavel("DBEdit9", agencia);
+    editavel("DBEdit8", conta);
+    editavel("DBEdit10", conta);
+    if (m != QStringLiteral("07") && m != QStringLiteral("34"))
+        editavel("DBEdit3", true);
+    inssVisivel(m == QStringLiteral("34"));
 }
 
 // What choosing an item of a fixed list writes into the row.
@@ -1326,6 +1551,79 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
         }
         if (codigo != QStringLiteral("16"))
             inss();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedClick(QObject*)
+{
+    const bool mesmaTitularidade = controle<ui::TRadioGroup>(QStringLiteral("rgTipoDocTed"))->ItemIndex() == 1;
+    visivel(QStringLiteral("cxDBRadioGroup10"), !mesmaTitularidade);
+    visivel(QStringLiteral("rgFinalidadeDocJudicial"), mesmaTitularidade);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoDocTedExit(QObject*)
+{
+    if (!S("FINALIDADE_DOC").isEmpty())
+        return;
+    DefineSeEditando(F("FINALIDADE_DOC"), QStringLiteral("1"));
+    QWidget* primeiro = controle(QStringLiteral("cxDBRadioGroup10"));
+    FocaDepois(!primeiro->isHidden() ? primeiro : controle(QStringLiteral("rgFinalidadeDocJudicial")));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::cxDBRadioGroup10Exit(QObject*)
+{
+    const QString conta = S("TIPO_CONTA");
+    if (conta.isEmpty() || conta == QStringLiteral("1") || conta == QStringLiteral("2"))
+        DefineSeEditando(F("TIPO_CONTA"), QStringLiteral("01"));
+    FocaDepois(controle(QStringLiteral("rgTipoContaDoc")));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtHoraConsultaSaldoDocExit(QObject*)
+{
+    const QString tipo = S("CAMPO_LIVRE");
+    if (tipo != QStringLiteral("C") && tipo != QStringLiteral("D"))
+        DefineSeEditando(F("CAMPO_LIVRE"), QStringLiteral("C"));
+    FocaDepois(controle(QStringLiteral("rgTipoDocTed")));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoContaDDAExit(QObject*)
+{
+    QWidget* documento = controle(QStringLiteral("rgTipoDocumentoDDA"));
+    if (documento->isHidden())
+        return;
+    if (S("TIPO_DOCUMENTO").isEmpty())
+        DefineSeEditando(F("TIPO_DOCUMENTO"), QStringLiteral("01"));
+    FocaDepois(documento);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit(QObject*)
+{
+    if (!S("RAZAO_SOCIAL_FAVORECIDO").isEmpty())
+        DefineSeEditando(F("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("F"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoContaHSBCExit(QObject*)
+{
+    if (S("FINALIDADE_DOC").isEmpty())
+        DefineSeEditando(F("FINALIDADE_DOC"), QStringLiteral("20"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(QObject*)
+{
+    auto* banrisul = controle<ui::TRadioGroup>(QStringLiteral("rgpBanrisulCamaraCompensacao"));
+    const bool pix = banrisul->ItemIndex() == 2;
+    if (banrisul->isEnabled()) {
+        for (const char* nome : {"pnlBanrisulPix", "ckb_Banrisul_tipo_chave_pix"})
+            habilitado(QLatin1String(nome), pix);
+        DefineControleEditavel(controle(QStringLiteral("edt_Banrisul_chave_pix")), pix);
+    }
+    const bool transferenciaPix = S("MODALIDADE_PAGAMENTO") == QStringLiteral("45");
+    if (!transferenciaPix && editando())
+        vazio({"CHAVE_PIX", "TIPO_CHAVE"});
+    if (pix && !transferenciaPix) {
+        ui::MessageBox(QStringLiteral("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""),
+                       QStringLiteral(".:: Opção Não Disponível ::."), ui::mbOK, ui::mtInformation);
+        throw ui::Abort();
     }
 }
 

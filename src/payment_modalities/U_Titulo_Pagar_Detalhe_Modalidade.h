@@ -65,6 +65,19 @@ public:
     void SetaModalidadeBB();
     // The FGTS check boxes share one rule.
     void ckPagFGTSClick(QObject* Sender);
+    // Bradesco Pagfor: the DOC/TED type shows the purposes of its kind; leaving it, the first
+    // purpose radio and the balance time edit complete what is still empty.
+    void rgTipoDocTedClick(QObject* Sender);
+    void rgTipoDocTedExit(QObject* Sender);
+    void cxDBRadioGroup10Exit(QObject* Sender);
+    void edtHoraConsultaSaldoDocExit(QObject* Sender);
+    void rgTipoContaDDAExit(QObject* Sender);
+    // Leaving a favoured name makes the party a natural person unless the page says otherwise.
+    void DBEdit5Exit(QObject* Sender);
+    // HSBC: leaving the account type or the favoured document presets the purpose.
+    void rgTipoContaHSBCExit(QObject* Sender);
+    // Banrisul and Safra clearing radios: PIX only for the PIX transfer modality.
+    void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
 
     // The bar-code field grid and the switch between bar code and typeable line are built by
     // the bar-code entry; until then the sub-pages show their plain bar-code edit.
@@ -96,6 +109,14 @@ private:
     void chavePixDoFornecedor();
     void mostraSubpaginaPagfor(int item);
     void mostraSubpaginaHsbc(int item);
+    void configuraPagfor(const QString& modalidade);
+    // The favoured bank's name into BANCO_CREDITO when the row names a bank.
+    void nomeBancoCredito();
+    void configuraHsbc(const QString& modalidade);
+    void criaDetalhesPagfor(ui::TTabSheet* aba);
+    void criaDetalhesHsbc(ui::TTabSheet* aba);
+    ui::TDBRadioGroup* radio(QWidget* pai, const QString& nome, const QString& campo, const QStringList& itens,
+                             const QStringList& valores);
 
     db::Field& F(const char* nome) const;
     QString S(const char* nome) const;
