@@ -79,17 +79,26 @@ public:
     // Banrisul and Safra clearing radios: PIX only for the PIX transfer modality.
     void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
 
-    // The bar-code field grid and the switch between bar code and typeable line are built by
-    // the bar-code entry; until then the sub-pages show their plain bar-code edit.
+    // The bar-code field grid of the boleto sub-pages is built by the bar-code entry; until then
+    // those sub-pages show their plain bar-code edit.
     void MontaGridCamposBoleto() {}
-    void AlternaCodBarLinhaDigitavel(const QString&) {}
+    // The utility and tax bar-code sub-page of the row's bank: "B" takes the bar code, anything
+    // else the four blocks of the typeable line; the due date is typed only when the code gives
+    // none.
+    void AlternaCodBarLinhaDigitavel(const QString& modo);
+    // Exits of the bar-code edit and of the block edits of those sub-pages, and the Banrisul and
+    // Sofisa buttons that empty the blocks.
+    void edtCodBarraCtaTriComCodigoBarraExit(QObject* Sender);
+    void edtLinDigCtaTriComCodigoBarraExit(QObject* Sender);
+    void btnCodBrrasLimpaLinhaDigitavelClick(QObject* Sender);
 
     // The page of a paying bank's table key ("1", "237-CNAB240", ...), and the page shown.
     ui::TTabSheet* PaginaDaChave(const QString& chave) const;
     QString ChavePaginaAtual() const;
 
-    // A bank page as the editor builds it.
+    // A bank page as the editor builds it, and the utility and tax bar-code sub-page of a bank.
     struct Pagina;
+    struct Arrecadacao;
 
 private:
     void criaPaginas();
@@ -115,6 +124,10 @@ private:
     void configuraHsbc(const QString& modalidade);
     void criaDetalhesPagfor(ui::TTabSheet* aba);
     void criaDetalhesHsbc(ui::TTabSheet* aba);
+    const struct Arrecadacao* arrecadacaoDoBanco() const;
+    void criaArrecadacao(const Arrecadacao& a, ui::TTabSheet* aba);
+    void aplicaCodigoArrecadacao(const Arrecadacao& a);
+    QDateTime emissaoTitulo() const;
     ui::TDBRadioGroup* radio(QWidget* pai, const QString& nome, const QString& campo, const QStringList& itens,
                              const QStringList& valores);
 
