@@ -9,19 +9,7 @@
 
 #include <cstdint>
 
-namespace {
-
 using namespace zorva;
-
-bool soDigitos(const QString& texto)
-{
-    for (const QChar c : texto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,13 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const TCodBarFEBRABAN& codigo = analise.codigo;
-    fuzz::check(soDigitos(codigo.codigoBarra), "a code with a non-digit was taken");
+    fuzz::check(SoDigitos(codigo.codigoBarra), "a code with a non-digit was taken");
     const int modulo = ModuloCodBar(codigo.codigoBarra);
     const QString blocos[] = {codigo.linhaDigitavelBloco1, codigo.linhaDigitavelBloco2, codigo.linhaDigitavelBloco3,
                               codigo.linhaDigitavelBloco4};
     QString refeito;
     for (const QString& bloco : blocos) {
-        fuzz::check(bloco.size() == 12 && soDigitos(bloco), "a block is not 12 digits");
+        fuzz::check(bloco.size() == 12 && SoDigitos(bloco), "a block is not 12 digits");
         fuzz::check(bloco[11].digitValue() == DigitoBlocoCodBar(bloco, modulo), "a block's check digit is wrong");
         refeito += bloco.left(11);
     }

@@ -8,14 +8,6 @@ namespace zorva {
 
 namespace {
 
-bool SoDigitos(const QString& texto)
-{
-    for (const QChar c : texto)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 QDateTime VencimentoDoCodigo(const QString& codigo, const QDateTime& emissao)
 {
     const QString trecho = codigo.mid(codigo.mid(1, 1) == QStringLiteral("6") ? 23 : 19).left(8);
@@ -30,6 +22,14 @@ QDateTime VencimentoDoCodigo(const QString& codigo, const QDateTime& emissao)
 }
 
 } // namespace
+
+bool SoDigitos(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
 
 int ModuloCodBar(const QString& codigo)
 {

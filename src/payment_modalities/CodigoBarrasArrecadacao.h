@@ -28,6 +28,8 @@ struct AnaliseCodBarFEBRABAN {
     FalhaCodBarFEBRABAN falha = FalhaCodBarFEBRABAN::Nenhuma;
 };
 
+// Digits only (an empty text too).
+bool SoDigitos(const QString& texto);
 // 10 or 11, by the code's value identifier.
 int ModuloCodBar(const QString& codigo);
 // The check digit of a block of the typeable line (its first 11 digits) in the code's modulus.

@@ -5,7 +5,7 @@
 // editor is stood in for by the fixture: its net value is the title's VALOR_LIQUIDO, nothing was
 // paid outside the modalities, and its saves are counted.
 #include "payment_modalities/RegrasModalidade.h"
-#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "database/TestDatabase.h"
 #include "interaction/ScriptedInteraction.h"
 

@@ -9,9 +9,10 @@
 //     F_Titulo_Pagar_Detalhe_Modalidade = new TF_Titulo_Pagar_Detalhe_Modalidade(contexto);
 //     F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(*Q_Titulo_Modalidade);
 //     F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(*Q_Titulo_Modalidade);
-#include "RegrasModalidade.h"
+#include "payment_modalities/RegrasModalidade.h"
 #include "shell/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
+#include "platform/db/MemDataset.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 
@@ -79,9 +80,22 @@ public:
     // Banrisul and Safra clearing radios: PIX only for the PIX transfer modality.
     void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
 
-    // The bar-code field grid of the boleto sub-pages is built by the bar-code entry; until then
-    // those sub-pages show their plain bar-code edit.
-    void MontaGridCamposBoleto() {}
+    // The boleto sub-pages: the code typed (bar code or typeable line, by the page's layout
+    // radio) is cut into the modality columns by the layout type of the row (ID_TIPO_CODBAR, the
+    // field rows of V_CONFIG_BOLETO); the field grid lists those columns with their values and
+    // lets the user correct them. The grid's rows never reach the database themselves.
+    db::MemDataset* Q_Grid;
+    db::DataSource* DS_Grid;
+    void SetarCodBarraBoleto();
+    void MontaGridCamposBoleto();
+    void SetaValorCampoBoleto(bool todosCampos);
+    // Exit and Enter of a boleto code edit: length and check digits of the modalities that pay
+    // boletos, the supplier bank of the newer pages, then the split.
+    void edtCodBarExit(QObject* Sender);
+    void edtCodBarKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void rgTipoLayoutClick(QObject* Sender);
+    void dbtTipoCodBarExit(QObject* Sender);
+    void btnApagaCodBarClick(QObject* Sender);
     // The utility and tax bar-code sub-page of the row's bank: "B" takes the bar code, anything
     // else the four blocks of the typeable line; the due date is typed only when the code gives
     // none.
@@ -99,6 +113,7 @@ public:
     // A bank page as the editor builds it, and the utility and tax bar-code sub-page of a bank.
     struct Pagina;
     struct Arrecadacao;
+    struct PaginaBoleto;
 
 private:
     void criaPaginas();
@@ -128,6 +143,11 @@ private:
     void criaArrecadacao(const Arrecadacao& a, ui::TTabSheet* aba);
     void aplicaCodigoArrecadacao(const Arrecadacao& a);
     QDateTime emissaoTitulo() const;
+    // Builds the boleto controls when the sub-page is a bank's boleto sub-page.
+    bool criaBoleto(QWidget* aba);
+    const PaginaBoleto* paginaBoleto() const;
+    void limpaEntradasBoleto();
+    bool montandoGrade_ = false;
     ui::TDBRadioGroup* radio(QWidget* pai, const QString& nome, const QString& campo, const QStringList& itens,
                              const QStringList& valores);
 

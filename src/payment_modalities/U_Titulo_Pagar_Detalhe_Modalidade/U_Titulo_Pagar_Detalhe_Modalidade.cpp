@@ -1,7 +1,7 @@
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 
-#include "CodigoBarrasArrecadacao.h"
-#include "TabelasModalidade.h"
+#include "payment_modalities/CodigoBarrasArrecadacao.h"
+#include "payment_modalities/TabelasModalidade.h"
 #include "cte/DialogosCte.h"
 #include "cte/LinhasCte.h"
 #include "cte/U_CteApoio.h"
@@ -220,6 +220,24 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     ficha.inteira(Panel1);
     PageControl1 = new ui::TPageControl(corpo, QStringLiteral("PageControl1"));
     ficha.inteira(PageControl1);
+    Q_Grid = new db::MemDataset(this);
+    Q_Grid->setObjectName(QStringLiteral("Q_Grid"));
+    for (const char* campo : {"DESCRICAO_CAMPO", "VALOR_CAMPO", "NOME_CAMPO"})
+        Q_Grid->AddField(QLatin1String(campo), db::FieldType::String, 100);
+    Q_Grid->BeforeInsert = [this](db::Dataset&) {
+        if (!montandoGrade_)
+            throw ui::Abort();
+    };
+    Q_Grid->BeforeScroll = [this](db::Dataset&) {
+        if (!montandoGrade_)
+            SetaValorCampoBoleto(false);
+    };
+    Q_Grid->AfterScroll = [this](db::Dataset&) {
+        if (!montandoGrade_)
+            SetaValorCampoBoleto(false);
+    };
+    DS_Grid = new db::DataSource(this);
+    DS_Grid->SetDataSet(Q_Grid);
     criaPaginas();
 
     DBEdit2->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit);
@@ -229,7 +247,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     FirstTabField = DBEdit2;
     if (contexto_.regras)
         contexto_.regras->setTela({[this] { return leiaute_pagfor; }, controle(QStringLiteral("DBEdit1")),
-                                   controle(QStringLiteral("DBComboBox1")), {}});
+                                   controle(QStringLiteral("DBComboBox1")), [this] { SetaValorCampoBoleto(true); }});
     FormCreate(this);
     OnCommit = [this](int) {
         if (contexto_.regras)
@@ -472,6 +490,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             criaArrecadacao(a, aba);
             return;
         }
+    if (criaBoleto(aba))
+        return;
     const bool boleto = nome.contains(QStringLiteral("Dup")) || nome.contains(QStringLiteral("ComCodigoBarras"))
                         || nome.endsWith(QStringLiteral("TT")) || nome == QStringLiteral("tabSafraTitulo")
                         || nome == QStringLiteral("TabSheet_terceiro") || nome == QStringLiteral("TabSheet2");
@@ -723,6 +743,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     visivel(QStringLiteral("pnlPagadorItau"), false);
     MostraTabBanco();
     TF_DetailGrid2::FormShow(Sender);
+    Q_Grid->Close();
+    limpaEntradasBoleto();
     const QString modalidade = S("MODALIDADE_PAGAMENTO");
     const QString chave = ChavePaginaAtual();
     if (chave == QStringLiteral("237-PAGFOR")) {
