@@ -7,6 +7,8 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoModalidades.h"
 #include "interaction/FormDriver.h"
+#include "payment_modalities/CodigoBarrasArrecadacao.h"
+#include "shell/U_Rotinas.h"
 
 namespace zorva::modalidade_test {
 namespace {
@@ -61,6 +63,33 @@ TEST(DemoModalidades, TituloDaDemonstracaoAbreNasPaginasDosSeusBancos)
     EXPECT_EQ(test::diff(antes, test::snapshot(db)), QString());
     EXPECT_TRUE(script.scriptDone());
     tela->Free();
+}
+
+// The demo's bar codes are codes the editor takes: a boleto whose check digit is right and which
+// the bank's default layout splits into the stored columns, and a utility bill.
+TEST(DemoModalidades, CodigosDaDemonstracaoConferem)
+{
+    test::TestDatabase db;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModalidadesDemoData(db);
+    const QString boleto = db.scalar(QStringLiteral("SELECT CODIGO_BARRA_BOLETO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+                                                    " WHERE MODALIDADE_PAGAMENTO = '31'"))
+                               .toString();
+    EXPECT_TRUE(ValidaCodigoBarrasBoleto(boleto));
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), QStringLiteral("CODIGO_BANCO = 341")), 1)
+        << "one default layout type per bank";
+    const QString conta = db.scalar(QStringLiteral("SELECT CODIGO_BARRA_BOLETO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+                                                   " WHERE MODALIDADE_PAGAMENTO = '11'"))
+                              .toString();
+    const AnaliseCodBarFEBRABAN analise = AnalisaCodBarFEBRABAN(conta, QDateTime());
+    ASSERT_EQ(analise.falha, FalhaCodBarFEBRABAN::Nenhuma);
+    EXPECT_EQ(analise.codigo.linhaDigitavelBloco1 + analise.codigo.linhaDigitavelBloco2 + analise.codigo.linhaDigitavelBloco3
+                  + analise.codigo.linhaDigitavelBloco4,
+              db.scalar(QStringLiteral("SELECT LINHA_DIGITAVEL_BOLETO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+                                       " WHERE MODALIDADE_PAGAMENTO = '11'"))
+                  .toString());
+    EXPECT_EQ(analise.codigo.Valor, 123.00);
 }
 
 } // namespace

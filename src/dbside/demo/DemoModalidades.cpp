@@ -4,6 +4,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <QDateTime>
+
 namespace zorva::dbside {
 
 namespace {
@@ -79,11 +81,43 @@ void loadBancos(db::Connection& c)
                   {{"ID_PARAMETRO_PAGAMENTO_INSS", id}, {"CODIGO", codigo}, {"DESCRICAO", QString::fromUtf8(descricao)}});
 }
 
+// One default bar-code layout type per paying bank: the FEBRABAN bar code and typeable line.
+void loadLeiautes(db::Connection& c)
+{
+    struct Campo {
+        int tipo;
+        const char* nome;
+        int posicao;
+        int tamanho;
+        const char* descricao;
+    };
+    const Campo campos[] = {
+        {0, "CODIGO_BANCO", 1, 3, "Banco"},          {0, "MOEDA", 4, 1, "Moeda"},
+        {0, "DIGITO_CODIGO_BARRA", 5, 1, "Dígito Verificador"}, {0, "FATOR_VENCIMENTO", 6, 4, "Fator de Vencimento"},
+        {0, "VALOR_DOCUMENTO", 10, 10, "Valor do Documento"}, {0, "NOSSO_NUMERO", 20, 25, "Campo Livre"},
+        {1, "CODIGO_BANCO", 1, 3, "Banco"},          {1, "MOEDA", 4, 1, "Moeda"},
+        {1, "DIGITO_CODIGO_BARRA", 33, 1, "Dígito Verificador"}, {1, "FATOR_VENCIMENTO", 34, 4, "Fator de Vencimento"},
+        {1, "VALOR_DOCUMENTO", 38, 10, "Valor do Documento"},
+    };
+    int idCampo = 0;
+    for (const Banco& banco : kBancos) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_CODBAR"),
+                  {{"ID_TIPO_CODBAR", banco.codigo}, {"CODIGO_BANCO", banco.codigo}, {"DESCRICAO", "PADRÃO FEBRABAN"}});
+        int ordem = 0;
+        for (const Campo& campo : campos)
+            insertRow(c, QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
+                      {{"ID_CONFIG_BOLETO", ++idCampo}, {"ID_TIPO_CODBAR", banco.codigo}, {"TIPO", campo.tipo},
+                       {"ORDEM", ++ordem}, {"NOME_CAMPO", campo.nome}, {"POSICAO", campo.posicao},
+                       {"TAMANHO", campo.tamanho}, {"DESCRICAO", QString::fromUtf8(campo.descricao)}});
+    }
+}
+
 } // namespace
 
 void loadModalidadesDemoData(db::Connection& c)
 {
     loadBancos(c);
+    loadLeiautes(c);
     insertRow(c, QStringLiteral("ZORVA_MAT.FORNECEDOR"),
               {{"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"ID_ENTIDADE", kDemoFornecedorModalidades},
                {"RAZAO_SOCIAL", "RODOVIÁRIO PARCEIRO LTDA"}, {"TIPO_PESSOA", "J"}, {"CGC", "77889900000166"},
@@ -116,6 +150,31 @@ void loadModalidadesDemoData(db::Connection& c)
                                   {"CODIGO_BANCO_FORNECEDOR", 237}, {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
                                   {"DIGITO_AGENCIA_FORNECEDOR", "3"}, {"CONTA_CORRENTE_FORNECEDOR", "1234567"},
                                   {"DIGITO_CONTA_FORNECEDOR", "4"}}));
+
+    // A second title paid by an Itaú boleto and a water bill through Sicoob.
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}, {"CODIGO_EMPRESA_LOCAL", 1},
+               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 273.75},
+               {"VALOR_ABERTO", 273.75}, {"VALOR_ATUALIZADO", 273.75}, {"VALOR_LIQUIDO", 273.75}, {"VALOR_CARTEIRA", 0.0}});
+    const Values boleto = withColumns(comum, {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(boleto, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                   {"VALOR", 150.75}, {"CODIGO_BANCO_MODALIDADE", 341}, {"MODALIDADE_PAGAMENTO", "31"},
+                                   {"DESCRICAO_MODALIDADE", "PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS"},
+                                   {"FINALIDADE_DOC", "20"}, {"CODIGO_BANCO_FORNECEDOR", 341}, {"ID_TIPO_CODBAR", 341},
+                                   {"CODIGO_BANCO", 341}, {"MOEDA", "9"}, {"DIGITO_CODIGO_BARRA", "9"},
+                                   {"FATOR_VENCIMENTO", "9876"}, {"VALOR_DOCUMENTO", 150.75},
+                                   {"NOSSO_NUMERO", "1091234567801234567890001"},
+                                   {"CODIGO_BARRA_BOLETO", "34199987600000150751091234567801234567890001"}}));
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(boleto, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                   {"VALOR", 123.00}, {"CODIGO_BANCO_MODALIDADE", 756}, {"MODALIDADE_PAGAMENTO", "11"},
+                                   {"DESCRICAO_MODALIDADE", "Pagamento de Contas e Tributos com Código de Barras"},
+                                   {"CODIGO_BANCO", 756},
+                                   {"CODIGO_BARRA_BOLETO", "82640000001230000012026123100000000000000000"},
+                                   {"LINHA_DIGITAVEL_BOLETO", "826400000012230000012024612310000007000000000000"},
+                                   {"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())},
+                                   {"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())}}));
 }
 
 } // namespace zorva::dbside

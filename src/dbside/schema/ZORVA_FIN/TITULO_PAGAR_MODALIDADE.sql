@@ -24,7 +24,7 @@ CREATE TABLE ZORVA_FIN.TITULO_PAGAR_MODALIDADE (
     FATOR_VENCIMENTO              VARCHAR2(4),
     CODIGO_BANCO                  NUMBER(5),
     DIGITO_CODIGO_BARRA           VARCHAR2(1),
-    NOSSO_NUMERO                  VARCHAR2(20),
+    NOSSO_NUMERO                  VARCHAR2(25),
     MOEDA                         VARCHAR2(2),
     CODIGO_EMPRESA_LOCAL          NUMBER(4),
     HORA_CONSULTA_SALDO           VARCHAR2(8),
