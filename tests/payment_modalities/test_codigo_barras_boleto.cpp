@@ -4,6 +4,7 @@
 #include "main/CaseName.h"
 
 #include "interaction/FormDriver.h"
+#include "shell/C_PesquisaGlobal.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zorva::modalidade_test {
@@ -250,6 +251,36 @@ TEST_F(Boleto, GradeNaoGanhaLinhas)
         const int linhas = grade().size();
         EXPECT_THROW(tela->Q_Grid->Append(), ui::Abort);
         EXPECT_EQ(grade().size(), linhas);
+    });
+}
+
+TEST_F(Boleto, PesquisaEscolheOTipoDoBancoDoFornecedor)
+{
+    CriaPesquisasGlobais();
+    db.insert(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), {{"ID_TIPO_CODBAR", 2}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "ESPECIAL"}});
+    db.insert(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), {{"ID_TIPO_CODBAR", 3}, {"CODIGO_BANCO", 1}, {"DESCRICAO", "ESPECIAL BB"}});
+    edita("31", {}, [&](test::FormDriver& f) {
+        script.onModal(QStringLiteral("F_PesquisaGlobal"), [](test::FormDriver& p) {
+            p.type(QStringLiteral("Word_Search"), QStringLiteral("ESP"));
+            p.click(QStringLiteral("B_Pesquisa"));
+            EXPECT_EQ(p.find<ui::TDBGrid>(QStringLiteral("DBGrid1")).DataSet()->RecordCount(), 1) << "the supplier bank's only";
+            p.click(QStringLiteral("B_OK"));
+        });
+        f.click(QStringLiteral("psqTipoCodBarItau"));
+        EXPECT_EQ(valor("ID_TIPO_CODBAR").toLongLong(), 2);
+        EXPECT_EQ(f.find<ui::TLabel>(QStringLiteral("lblTipoCodBarItau")).Caption(), QStringLiteral("ESPECIAL"));
+    });
+    LiberaPesquisasGlobais();
+}
+
+TEST_F(Boleto, TipoSemBancoDoFornecedorAvisa)
+{
+    edita("31", {}, [&](test::FormDriver& f) {
+        define("CODIGO_BANCO_FORNECEDOR", QVariant());
+        script.acknowledge(QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"));
+        EXPECT_TRUE(f.focus(QStringLiteral("dbtTipoCodBarItau")));
+        EXPECT_FALSE(f.focus(QStringLiteral("edtCodBarItau")));
+        EXPECT_EQ(script.prompts().back().title, QStringLiteral(".:: Advertência ::."));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "payment_modalities/TabelasModalidade.h"
 #include "cte/DialogosCte.h"
 #include "cte/U_CteApoio.h"
+#include "shell/C_PesquisaGlobal.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Rotinas.h"
 #include "platform/text/Format.h"
@@ -159,8 +160,14 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
     linhaTipo->addWidget(new ui::TLabel(aba, {}, QStringLiteral("Tipo Código de Barras")));
     auto* tipo = CampoDados(aba, QLatin1String(pagina->tipo), fonte, QStringLiteral("ID_TIPO_CODBAR"));
     tipo->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::dbtTipoCodBarExit);
+    if (QLatin1String(pagina->chave) != QLatin1String("756"))
+        tipo->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+            dbtTipoCodBarKeyDown(sender, key, shift);
+        };
     linhaTipo->addWidget(tipo);
-    linhaTipo->addWidget(BotaoPesquisa(aba, QLatin1String(pagina->pesquisa)));
+    auto* pesquisa = BotaoPesquisa(aba, QLatin1String(pagina->pesquisa));
+    pesquisa->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoCodBarClick);
+    linhaTipo->addWidget(pesquisa);
     linhaTipo->addWidget(new ui::TLabel(aba, QLatin1String(pagina->tipoRotulo)));
     static_cast<QVBoxLayout*>(aba->layout())->addLayout(linhaTipo);
 
@@ -378,6 +385,46 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::dbtTipoCodBarExit(QObject*)
     controle<ui::TLabel>(QLatin1String(pagina->tipoRotulo))
         ->setCaption(tipos->IsEmpty() ? QString() : tipos->FieldByName(QStringLiteral("DESCRICAO")).AsString());
     MontaGridCamposBoleto();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoCodBarClick(QObject*)
+{
+    const PaginaBoleto* pagina = paginaBoleto();
+    if (!pagina)
+        return;
+    FocaControle(*this, controle(QLatin1String(pagina->tipo)));
+    if (QLatin1String(pagina->chave) == QLatin1String("1") && F("CODIGO_BANCO_FORNECEDOR").IsNull()) {
+        FocaDepois(controle(QLatin1String(pagina->bancoFornecedor)));
+        throw ui::Abort();
+    }
+    db::Dataset& consulta = *F_PesquisaGlobal->Query;
+    consulta.Close();
+    consulta.SQL.SetText(QStringLiteral("SELECT DESCRICAO \"Descrição\", ID_TIPO_CODBAR \"Código\""
+                                        "  FROM ZORVA_FIN.TIPO_CODBAR"
+                                        " WHERE CODIGO_BANCO = :CODIGO_BANCO AND UPPER(DESCRICAO) LIKE :WordSearch"));
+    consulta.ParamByName(QStringLiteral("CODIGO_BANCO")).SetValue(F("CODIGO_BANCO_FORNECEDOR").Value());
+    F_PesquisaGlobal->ResultField = 2;
+    F_PesquisaGlobal->WordSearch = true;
+    const QVariant escolhido = F_PesquisaGlobal->Open();
+    if (escolhido.isNull())
+        return;
+    DefineSeEditando(F("ID_TIPO_CODBAR"), escolhido);
+    dbtTipoCodBarExit(nullptr);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbtTipoCodBarKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    const PaginaBoleto* pagina = paginaBoleto();
+    if (Key != Qt::Key_F3 || !pagina)
+        return;
+    auto* botao = controle<ui::TSpeedButton>(QLatin1String(pagina->pesquisa));
+    const bool novos = QLatin1String(pagina->chave) == QLatin1String("41") || QLatin1String(pagina->chave) == QLatin1String("422")
+                       || QLatin1String(pagina->chave) == QLatin1String("637");
+    const bool pode = QLatin1String(pagina->chave) == QLatin1String("1") ? controle(QLatin1String(pagina->tipo))->isEnabled()
+                      : novos ? !botao->isHidden()
+                              : botao->isEnabled();
+    if (pode)
+        ui::notify(botao->OnClick, botao);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::btnApagaCodBarClick(QObject*)

@@ -95,6 +95,9 @@ public:
     void edtCodBarKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void rgTipoLayoutClick(QObject* Sender);
     void dbtTipoCodBarExit(QObject* Sender);
+    // The layout types of the supplier's bank in the lookup dialog; the chosen one into the row.
+    void psqTipoCodBarClick(QObject* Sender);
+    void dbtTipoCodBarKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void btnApagaCodBarClick(QObject* Sender);
     // The utility and tax bar-code sub-page of the row's bank: "B" takes the bar code, anything
     // else the four blocks of the typeable line; the due date is typed only when the code gives
