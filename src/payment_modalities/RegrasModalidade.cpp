@@ -1,5 +1,7 @@
 #include "RegrasModalidade.h"
 
+#include "TabelasModalidade.h"
+
 #include "cce/U_CartaCorrecaoEletronicaDetalheCTeItem/Apoio.h"
 #include "cte/LinhasCte.h"
 #include "cte/U_CteApoio.h"
@@ -317,8 +319,49 @@ void RegrasModalidade::Q_Titulo_ModalidadeBeforePost(db::Dataset& DataSet)
         calculaDigitosBradesco();
     if (campo("CODIGO_BANCO_MODALIDADE").IsNull())
         recusa(QStringLiteral("É necessário informar o Banco! "), ui::mtError);
+    validaModalidadeDoBanco();
     validaParesBancos();
     validaCodigoBarras();
+}
+
+// A row can only carry a modality its paying bank offers: a code of the bank's list, or of the
+// bank's rows of the code view for the banks whose lists are data.
+void RegrasModalidade::validaModalidadeDoBanco()
+{
+    const qint64 banco = campo("CODIGO_BANCO_MODALIDADE").AsInteger();
+    const QString leiaute = tela_.leiaute_pagfor ? tela_.leiaute_pagfor() : texto("LEIAUTE_PAGFOR");
+    const QString controle = ControleDaPagina(PaginaDoBanco(banco, leiaute));
+    const QString modalidade = texto("MODALIDADE_PAGAMENTO");
+    bool oferecida = false;
+    if (!controle.isEmpty()) {
+        for (const ItemModalidade& item : ItensModalidade(controle))
+            oferecida = oferecida || (!item.codigo.isEmpty() && item.codigo == modalidade);
+    } else if (banco == 41 || banco == 422 || banco == 637 || banco == 756) {
+        const auto codigos = AbreConsultaParametros(QStringLiteral("SELECT 1 FROM ZORVA_FIN.V_DESCRICAO_MODALIDADE_PAGTO"
+                                                                   " WHERE CODIGO_BANCO = :CODIGO_BANCO"
+                                                                   "   AND MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO"),
+                                                    {{QStringLiteral("CODIGO_BANCO"), banco},
+                                                     {QStringLiteral("MODALIDADE_PAGAMENTO"), modalidade}});
+        oferecida = !codigos->IsEmpty();
+    } else {
+        return;
+    }
+    if (!oferecida)
+        recusa(QStringLiteral("Atenção! A modalidade de pagamento %1 não é oferecida pelo banco %2. Verifique a Forma "
+                              "de Lançamento!")
+                   .arg(modalidade.isEmpty() ? QStringLiteral("(vazia)") : modalidade)
+                   .arg(banco),
+               ui::mtWarning);
+}
+
+// A bill paid by its bar code is paid on a date still to come, before a due date still to come.
+void RegrasModalidade::validaDatasPassadas()
+{
+    const QDate hoje = ui::Now().date();
+    if (campo("DATA_VENCIMENTO_BOLETO").AsDateTime().date() < hoje)
+        recusa(QStringLiteral("Atenção! A data de vencimento informada já passou. Por favor verifique."), ui::mtError);
+    if (campo("DATA_PAGAMENTO_BOLETO").AsDateTime().date() < hoje)
+        recusa(QStringLiteral("Atenção! A data de pagamento informada já passou. Por favor verifique."), ui::mtError);
 }
 
 void RegrasModalidade::validaPix(int banco)
@@ -509,6 +552,7 @@ void RegrasModalidade::validaCodigoBarras()
         if (semData("DATA_PAGAMENTO_BOLETO"))
             recusa(QStringLiteral("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique."),
                    ui::mtError);
+        validaDatasPassadas();
     }
     if (banco == 756 && modalidade != QStringLiteral("16"))
         for (const char* nome : {"NUMERO_REFERENCIA_TRIBUTO", "CODIGO_PARAMETRO_PAG_INSS", "DESCRICAO_PARAMETRO_PAG_INSS",

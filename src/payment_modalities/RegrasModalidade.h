@@ -103,6 +103,8 @@ private:
     void calculaDigitosBradesco();
     void validaParesBancos();
     void validaCodigoBarras();
+    void validaModalidadeDoBanco();
+    void validaDatasPassadas();
     [[noreturn]] void recusa(const QString& mensagem, int tipo, QWidget* foco = nullptr);
 
     EditorTituloModalidades editor_;

@@ -65,6 +65,22 @@ QStringList ControlesComLista()
     return controles;
 }
 
+QString ControleDaPagina(const QString& pagina)
+{
+    static const QHash<QString, QString> controles = {
+        {QStringLiteral("1"), QStringLiteral("dbFormaLancamento")},
+        {QStringLiteral("33"), QStringLiteral("dbFormaLancamentoSantander")},
+        {QStringLiteral("237-PAGFOR"), QStringLiteral("DBComboBox1")},
+        {QStringLiteral("237-CNAB240"), QStringLiteral("DBCBFormaLancamentoBradesco")},
+        {QStringLiteral("341"), QStringLiteral("dbFormaLancamentoItau")},
+        {QStringLiteral("356"), QStringLiteral("dbFormaLancamentoReal")},
+        {QStringLiteral("399"), QStringLiteral("DBComboBox2")},
+        {QStringLiteral("409"), QStringLiteral("dbFormaLancamentoUnb")},
+        {QStringLiteral("745"), QStringLiteral("dbFormaLancamentoCtb")},
+    };
+    return controles.value(pagina);
+}
+
 const QList<LinhaTela>& LinhasTela()
 {
     static const QList<LinhaTela> linhas = [] {

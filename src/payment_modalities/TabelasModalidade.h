@@ -23,6 +23,9 @@ const QList<ItemModalidade>& ItensModalidade(const QString& controle);
 QStringList LegendasModalidade(const QString& controle);
 // Every list control with a fixed list.
 QStringList ControlesComLista();
+// The fixed list of a page ("1", "237-CNAB240", ...); empty for a page whose list is a look-up
+// of the bank's codes, or a bank without a page.
+QString ControleDaPagina(const QString& pagina);
 
 struct LinhaTela {
     QString pagina;    // "1", "33", "237-CNAB240", "237-PAGFOR", ...

@@ -23,6 +23,11 @@ void Modalidades::SetUp()
           {409, "UNIBANCO S.A.", ""}, {756, "BANCO COOPERATIVO SICOOB S.A.", ""}})
         db.insert(QStringLiteral("ZORVA_FIN.BANCO"),
                   {{"CODIGO_BANCO", codigo}, {"NOME", QString::fromUtf8(nome)}, {"LEIAUTE_PAGFOR", leiaute}});
+    for (const auto& [banco, codigos] : {std::pair{41, "01,03,11,41,45"}, {637, "01,03,11,30,31,41,45"},
+                                         {756, "01,03,11,16,17,18,30,31"}})
+        for (const QString& codigo : QString::fromLatin1(codigos).split(u','))
+            db.insert(QStringLiteral("ZORVA_FIN.MODALIDADE_PAGAMENTO_BANCO"),
+                      {{"CODIGO_BANCO", banco}, {"MODALIDADE_PAGAMENTO", codigo}, {"DESCRICAO_MODALIDADE", codigo}});
     db.insert(QStringLiteral("ZORVA_MAT.FORNECEDOR"),
               {{"CODIGO_FORNECEDOR", kFornecedor}, {"ID_ENTIDADE", 500}, {"RAZAO_SOCIAL", "FORNECEDORA DE PEÇAS LTDA"},
                {"TIPO_PESSOA", "J"}, {"CGC", "11222333000181"}, {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "1234"},

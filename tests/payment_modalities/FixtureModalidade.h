@@ -1,7 +1,8 @@
 #pragma once
 // A payable title (10) of 1,000.00 of supplier 100 (a company, Bradesco account 1234 / 1234567,
-// PIX e-mail key) with the rows its modalities need: the paying banks, the supplier's entity
-// with one active account, and the title's query as the payables list holds it. The title's
+// PIX e-mail key) with the rows its modalities need: the paying banks (Bradesco with its own
+// layout; the codes of Banrisul, Sofisa and Sicoob, none of Safra), the supplier's entity with one
+// active account, and the title's query as the payables list holds it. The title's
 // editor is stood in for by the fixture: its net value is the title's VALOR_LIQUIDO, nothing was
 // paid outside the modalities, and its saves are counted.
 #include "payment_modalities/RegrasModalidade.h"

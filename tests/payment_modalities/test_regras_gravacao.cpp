@@ -29,6 +29,8 @@ const QString kBancosDiferentes =
 const QString kUnibanco =
     QStringLiteral("Atenção! Esta modalidade de pagamento só é permitida entre contas do banco 409-Unibanco!.");
 
+const QString kCnab240 = QStringLiteral("CNAB 240");
+
 const test::Values kPix237 = {{"CODIGO_BANCO_MODALIDADE", 237}, {"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "03"},
                               {"CHAVE_PIX", "52998224725"}, {"TIPO_CONTA", "2"}, {"FINALIDADE_DOC", "01"}};
 const test::Values kBoletoCnab = {{"CODIGO_BANCO_MODALIDADE", 237}, {"MODALIDADE_PAGAMENTO", "11"},
@@ -43,17 +45,17 @@ const CasoGravacao kCasos[] = {
     {"RestoDoTituloGrava", {{"VALOR", 400.0}}, kSeiscentos, 0, {}, {}, {{"VALOR", 400.0}}},
     {"UmCentavoAlemDoTitulo", {{"VALOR", 400.01}}, kSeiscentos, 0, {}, kValorMaior},
     {"TituloInteiroSemOutrasLinhas", {{"VALOR", 1000.0}}, {}, 0, {}, {}},
-    {"PixCpfOnzeDigitosContaNormalizada", kPix237, {}, 0, {}, {}, {{"TIPO_CONTA", "02"}}},
-    {"PixCpfDozeDigitos", test::Com(kPix237, {{"CHAVE_PIX", "529982247251"}}), {}, 0, {}, kChaveCpf,
+    {"PixCpfOnzeDigitosContaNormalizada", kPix237, {}, 0, kCnab240, {}, {{"TIPO_CONTA", "02"}}},
+    {"PixCpfDozeDigitos", test::Com(kPix237, {{"CHAVE_PIX", "529982247251"}}), {}, 0, kCnab240, kChaveCpf,
      {{"TIPO_CONTA", "2"}}},
-    {"PixEmailSemArroba", test::Com(kPix237, {{"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "financeiro.pecas.com.br"}}), {}, 0, {},
+    {"PixEmailSemArroba", test::Com(kPix237, {{"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "financeiro.pecas.com.br"}}), {}, 0, kCnab240,
      QStringLiteral("O padrão do Tipo Chave E-mail está incorreto\nFavor verificar.")},
-    {"PixTipoSemChave", test::Com(kPix237, {{"CHAVE_PIX", QVariant()}}), {}, 0, {},
+    {"PixTipoSemChave", test::Com(kPix237, {{"CHAVE_PIX", QVariant()}}), {}, 0, kCnab240,
      QStringLiteral("O tipo de chave está marcado, necessário informar a chave pix.")},
-    {"PixSemTipoDeServico", test::Com(kPix237, {{"FINALIDADE_DOC", QVariant()}}), {}, 0, {}, kObrigatorios45,
+    {"PixSemTipoDeServico", test::Com(kPix237, {{"FINALIDADE_DOC", QVariant()}}), {}, 0, kCnab240, kObrigatorios45,
      {{"TIPO_CONTA", "02"}}},
     {"PixQrCodeSemTexto", {{"CODIGO_BANCO_MODALIDADE", 237}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "01"}},
-     {}, 0, {},
+     {}, 0, kCnab240,
      QStringLiteral("Os Campos: Pix QR-CODE, Tipo de Conta e Tipo de serviço são obrigatórios para a modalidade 47."
                     "\nFavor Verificar!"),
      {{"TIPO_CONTA", "01"}}},
@@ -81,15 +83,33 @@ const CasoGravacao kCasos[] = {
     {"SantanderBoletoGuardaCodigoBarras",
      {{"CODIGO_BANCO_MODALIDADE", 33}, {"MODALIDADE_PAGAMENTO", "31"}, {"CODIGO_BARRA_BOLETO", "1234"}}, {}, 0, {}, {},
      {{"CODIGO_BARRA_BOLETO", "1234"}}},
-    {"Cnab240ContaSemDataPagamento", test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QVariant()}}), {}, 0,
-     QStringLiteral("CNAB 240"),
+    {"Cnab240ContaSemDataPagamento", test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QVariant()}}), {}, 0, kCnab240,
      QStringLiteral("Atenção! É obrigatório o preenchimento da data pagamento Por favor verique.")},
     {"Cnab240ContaSemCodigoBarras", test::Com(kBoletoCnab, {{"CODIGO_BARRA_BOLETO", QVariant()}}), {}, 0,
      QStringLiteral("CNAB 240"),
      QStringLiteral("Atenção! É obrigatório o preenchimento do código de barras. Por favor verique.")},
     {"Cnab240ContaCompleta", kBoletoCnab, {}, 0, QStringLiteral("CNAB 240"), {}, {{"CODIGO_BANCO", 237}}},
-    {"PagforContaSemDatas", test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QVariant()}}), {}, 0,
-     QStringLiteral("PAGFOR"), {}, {{"CODIGO_BANCO", QVariant()}}},
+    {"PagforNaoOfereceContas", test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QVariant()}}), {}, 0,
+     QStringLiteral("PAGFOR"), QStringLiteral("Atenção! A modalidade de pagamento 11 não é oferecida pelo banco 237. "
+                                              "Verifique a Forma de Lançamento!")},
+    {"CitibankNaoOfereceCreditoPadrao", {{"CODIGO_BANCO_MODALIDADE", 745}}, {}, 0, {},
+     QStringLiteral("Atenção! A modalidade de pagamento 01 não é oferecida pelo banco 745. Verifique a Forma de "
+                    "Lançamento!")},
+    {"SafraSemCodigosConfigurados", {{"CODIGO_BANCO_MODALIDADE", 422}, {"MODALIDADE_PAGAMENTO", "CC"}}, {}, 0, {},
+     QStringLiteral("Atenção! A modalidade de pagamento CC não é oferecida pelo banco 422. Verifique a Forma de "
+                    "Lançamento!")},
+    {"SicoobCodigoConfigurado", {{"CODIGO_BANCO_MODALIDADE", 756}, {"MODALIDADE_PAGAMENTO", "03"}}, {}, 0, {}, {}},
+    {"SicoobCodigoNaoConfigurado", {{"CODIGO_BANCO_MODALIDADE", 756}, {"MODALIDADE_PAGAMENTO", "05"}}, {}, 0, {},
+     QStringLiteral("Atenção! A modalidade de pagamento 05 não é oferecida pelo banco 756. Verifique a Forma de "
+                    "Lançamento!")},
+    {"Cnab240VencimentoPassado",
+     test::Com(kBoletoCnab, {{"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2024, 3, 4), QTime())}}), {}, 0, kCnab240,
+     QStringLiteral("Atenção! A data de vencimento informada já passou. Por favor verifique.")},
+    {"Cnab240PagamentoPassado",
+     test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2024, 3, 4), QTime())}}), {}, 0, kCnab240,
+     QStringLiteral("Atenção! A data de pagamento informada já passou. Por favor verifique.")},
+    {"Cnab240PagamentoHoje",
+     test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2024, 3, 5), QTime())}}), {}, 0, kCnab240, {}},
     {"SicoobLimpaCodigoPagamento",
      {{"CODIGO_BANCO_MODALIDADE", 756}, {"MODALIDADE_PAGAMENTO", "17"}, {"NUMERO_REFERENCIA_TRIBUTO", "99"},
       {"ID_PARAMETRO_PAGAMENTO_INSS", 3}},
