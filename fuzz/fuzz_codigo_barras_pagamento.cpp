@@ -1,11 +1,14 @@
 // The utility and tax bar code of a payment modality on any text, as typed, pasted or read by a
-// bar-code reader. Properties: nothing crashes; a code is taken only with 44 digits and its
+// bar-code reader, and the reader's bytes cut into codes. Properties of the cut: no code holds a
+// line end, what is left holds none, and the codes with their line ends give back the bytes
+// consumed. Properties of the code: nothing crashes; a code is taken only with 44 digits and its
 // general check digit right; each block of its typeable line is 12 digits ending in its own
 // check digit; the value is positions 5-15 in cents; joining the first eleven digits of the
 // blocks gives the code back; a code with one digit changed is never taken with the same line.
 #include "FuzzCheck.h"
 
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
+#include "payment_modalities/LeitorCodBar.h"
 
 #include <cstdint>
 
@@ -13,7 +16,18 @@ using namespace zorva;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString texto = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    QByteArray pendente = bytes;
+    const QStringList pacotes = CortaPacotes(pendente);
+    QByteArray consumidos;
+    for (const QString& pacote : pacotes) {
+        fuzz::check(!pacote.contains(QStringLiteral("\r\n")), "a code holds a line end");
+        consumidos += pacote.toLatin1() + "\r\n";
+    }
+    fuzz::check(!pendente.contains("\r\n"), "a line end was left uncut");
+    fuzz::check(pendente.isEmpty() || bytes == consumidos + pendente, "the cut lost or added bytes");
+
+    const QString texto = QString::fromUtf8(bytes);
     const QDateTime emissao(QDate(2026, 1, 1), QTime());
     const AnaliseCodBarFEBRABAN analise = AnalisaCodBarFEBRABAN(texto, emissao);
     if (texto.size() != 44) {

@@ -155,6 +155,7 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
         linhaCodigo->addWidget(limpa);
     }
     static_cast<QVBoxLayout*>(aba->layout())->addLayout(linhaCodigo);
+    criaLedLeitor(aba, QLatin1String(pagina->codigo));
 
     auto* linhaTipo = new QHBoxLayout;
     linhaTipo->addWidget(new ui::TLabel(aba, {}, QStringLiteral("Tipo Código de Barras")));

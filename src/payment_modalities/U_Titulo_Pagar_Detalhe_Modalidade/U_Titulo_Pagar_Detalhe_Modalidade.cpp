@@ -8,6 +8,7 @@
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
@@ -238,6 +239,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     };
     DS_Grid = new db::DataSource(this);
     DS_Grid->SetDataSet(Q_Grid);
+    ComPortLeitor = new TComPortLeitor(this);
+    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
+    ComPortLeitor->OnPacket = [this](const QString& codigo) { ui::guarded([&] { ComDataPacketLeitorPacket(codigo); }); };
+    ComPortLeitor->OnConnect = [this](bool conectado) { mostraConexaoLeitor(conectado); };
+    B_Leitor->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick);
     criaPaginas();
 
     DBEdit2->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit);
@@ -789,6 +795,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     const db::Field* favorecido = titulo.FindField(QStringLiteral("CODIGO_FAVORECIDO"));
     const qint64 codigoFavorecido = favorecido ? favorecido->AsInteger() : 0;
     B_AtualizaCadForn->setEnabled(codigoFavorecido == 0);
+    AbreLeitorCodBar();
     if (codigoFavorecido > 0) {
         for (const char* botao : {"SpeedButton29", "SpeedButton2", "SpeedButton8", "psqBancoBB1", "psqBancoReal1",
                                   "psqBancoUnb1", "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco1"})
@@ -1739,6 +1746,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaArrecadacao(const Arrecadacao& a, u
     codigo->setMaxLength(44);
     codigo->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarraCtaTriComCodigoBarraExit);
     aba->layout()->addWidget(codigo);
+    criaLedLeitor(aba, QLatin1String(a.codigo));
     auto* linha = new QHBoxLayout;
     for (int n = 0; n < 4; ++n) {
         auto* bloco = CampoDados(aba, QLatin1String(a.blocos[n]), fonte, QLatin1String(kBlocos[n]));

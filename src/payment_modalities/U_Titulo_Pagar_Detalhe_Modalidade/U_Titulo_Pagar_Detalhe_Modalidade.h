@@ -9,6 +9,7 @@
 //     F_Titulo_Pagar_Detalhe_Modalidade = new TF_Titulo_Pagar_Detalhe_Modalidade(contexto);
 //     F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(*Q_Titulo_Modalidade);
 //     F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(*Q_Titulo_Modalidade);
+#include "payment_modalities/LeitorCodBar.h"
 #include "payment_modalities/RegrasModalidade.h"
 #include "shell/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
@@ -99,6 +100,14 @@ public:
     void psqTipoCodBarClick(QObject* Sender);
     void dbtTipoCodBarKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void btnApagaCodBarClick(QObject* Sender);
+
+    // The serial bar-code reader: opened with the workstation's settings when the editor is
+    // shown; each code read goes into the code edit of the row's bank and modality; a LED on
+    // each page shows the connection.
+    TComPortLeitor* ComPortLeitor;
+    void AbreLeitorCodBar();
+    void B_LeitorClick(QObject* Sender);
+    void ComDataPacketLeitorPacket(const QString& Str);
     // The utility and tax bar-code sub-page of the row's bank: "B" takes the bar code, anything
     // else the four blocks of the typeable line; the due date is typed only when the code gives
     // none.
@@ -151,6 +160,9 @@ private:
     const PaginaBoleto* paginaBoleto() const;
     void limpaEntradasBoleto();
     bool montandoGrade_ = false;
+    // The reader's LED and label beside a code edit, when it has one.
+    void criaLedLeitor(QWidget* aba, const QString& edit);
+    void mostraConexaoLeitor(bool conectado);
     ui::TDBRadioGroup* radio(QWidget* pai, const QString& nome, const QString& campo, const QStringList& itens,
                              const QStringList& valores);
 
