@@ -85,7 +85,7 @@ TEST_F(Boleto, EnterDivideOCodigoNasColunasDoLeiaute)
         EXPECT_EQ(valor("MOEDA").toString(), QStringLiteral("9"));
         EXPECT_EQ(valor("FATOR_VENCIMENTO").toString(), QStringLiteral("9876"));
         EXPECT_EQ(valor("VALOR_DOCUMENTO").toDouble(), 150.75);
-        EXPECT_EQ(valor("NOSSO_NUMERO").toString(), kCodigo.mid(19, 5) + kCodigo.mid(29, 4)) << "pieces joined in order";
+        EXPECT_EQ(valor("NOSSO_NUMERO").toString(), kCodigo.mid(19, 5) + kCodigo.mid(29, 4)) << "the layout's cuts joined in order";
         EXPECT_EQ(valor("CARTEIRA").toString(), kCodigo.mid(24, 3));
         const QStringList linhas = grade();
         EXPECT_EQ(linhas.size(), 7) << linhas.join(u';').toStdString();

@@ -1,6 +1,6 @@
 // The serial bar-code reader: the workstation's settings as port settings, a code read routed to
 // the code edit of the row's bank and modality, and a real pseudo-terminal delivering a code in
-// two pieces.
+// two writes.
 #include "FixtureModalidade.h"
 #include "main/CaseName.h"
 

@@ -50,9 +50,17 @@ LISTAS = {
 PAINEIS = ["Data", "Parcela", "Receita", "Outras", "IE", "Dívida", "Honorário", "Código", "TipoServ", "NumRef", "FGTS"]
 
 
-def secao(texto, inicio, fim):
-    a = texto.index(inicio)
-    return texto[a:texto.index(fim, a)]
+def secao(texto, titulo):
+    """The lines of the chapter whose heading ends with the title, up to the next chapter."""
+    linhas = texto.splitlines()
+    inicio = next(n for n, l in enumerate(linhas) if l.startswith("# ") and l.endswith(titulo))
+    fim = next((n for n in range(inicio + 1, len(linhas)) if linhas[n].startswith("# ")), len(linhas))
+    return linhas[inicio:fim]
+
+
+def sem_referencias(texto):
+    """The effects without the cross-references to other chapters of the notes ("(... 9.121)")."""
+    return re.sub(r"\s*\([^()]*\b[0-9]+\.[0-9]{3}\)", "", texto)
 
 
 def tabelas(linhas):
@@ -112,7 +120,7 @@ def rotulo(texto):
 
 
 def configuracao(texto):
-    linhas = secao(texto, "# Part 9.102", "# Part 9.103").splitlines()
+    linhas = secao(texto, "Per-bank screen configuration")
     saida = []
     vistas = set()
     for antes, cabecalho, corpo in tabelas(linhas):
@@ -131,7 +139,8 @@ def configuracao(texto):
                 mostra = por_codigo[base.group(1)]
             registro = [pagina[0], pagina[1], codigos(celula("modality")), primeiro_nome(mostra),
                         legenda_subpagina(mostra), sim_nao(celula("Fav")), sim_nao(celula("Doc")),
-                        paineis(celula("tax") or celula("panels")), rotulo(celula("period")), celula("more")]
+                        paineis(celula("tax") or celula("panels")), rotulo(celula("period")),
+                        sem_referencias(celula("more"))]
             for codigo in registro[2].split(","):
                 por_codigo[codigo] = mostra
             saida.append(registro)
@@ -154,7 +163,7 @@ FINAIS = {"tab": "\t", "space, tab": " \t", "nothing": ""}
 
 
 def listas(texto):
-    linhas = secao(texto, "# Part 9.120", "# Part 9.121").splitlines()
+    linhas = secao(texto, "Per-bank modality selection")
     saida = []
     vistas = {}
     for antes, cabecalho, corpo in tabelas(linhas):
