@@ -3,6 +3,7 @@
 #include "dbside/SchemaLoader.h"
 #include "dbside/demo/DemoBoletos.h"
 #include "dbside/demo/DemoCCe.h"
+#include "dbside/demo/DemoModalidades.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
@@ -36,6 +37,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadModelosDemoData(*c);
     loadMDFeDemoData(*c);
     loadIntegracoesDemoData(*c);
+    loadModalidadesDemoData(*c);
     guard.commit();
     return c;
 }

@@ -315,8 +315,7 @@ TDBRadioGroup::TDBRadioGroup(QWidget* parent, const QString& name, const QString
 
 TDBComboBox::TDBComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
     : TComboBox(parent, name, style),
-      DataAware(this, [this] { setText(Field() ? Field()->Text() : QString()); },
-                [this] { Field()->SetAsString(currentText()); })
+      DataAware(this, [this] { showField(); }, [this] { Field()->SetAsString(currentText()); })
 {
     const auto changed = [this] {
         link_.userChanged([this] {
@@ -327,6 +326,17 @@ TDBComboBox::TDBComboBox(QWidget* parent, const QString& name, TComboBoxStyle st
     connectGuarded(this, &QComboBox::activated, this, changed);
     if (QLineEdit* edit = lineEdit())
         connectGuarded(edit, &QLineEdit::textEdited, this, changed);
+}
+
+// A list selects the item whose text equals the field's, letter case aside (none when no item
+// has it); a box with an edit part shows the field's text as it is.
+void TDBComboBox::showField()
+{
+    const QString texto = Field() ? Field()->Text() : QString();
+    if (isEditable())
+        setText(texto);
+    else
+        setCurrentIndex(findText(texto, Qt::MatchFixedString));
 }
 
 // ---- TDBLookupComboBox ----

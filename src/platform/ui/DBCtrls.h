@@ -175,6 +175,9 @@ public:
 
 protected:
     void commitEdit() override { link_.UpdateRecord(); }
+
+private:
+    void showField();
 };
 
 // A list of the rows of another dataset (ListSource): shows ListField, stands for KeyField.

@@ -281,3 +281,39 @@ TEST_F(DBCtrlsTest, ARequiredFieldLeftEmptyTakesTheFocus)
 
 } // namespace
 } // namespace zorva::ui
+
+namespace zorva::ui {
+namespace {
+
+// A drop-down list shows the item whose text matches the field's, whatever the letter case; a
+// text no item has selects none; a box with an edit part shows the text as it is.
+TEST(DBComboBoxShow, ListsMatchTheFieldIgnoringCase)
+{
+    test::ScriptedInteraction script;
+    db::MemDataset rows;
+    rows.AddField("NOME", db::FieldType::String, 20);
+    rows.CreateDataSet();
+    rows.AppendRecord({"crédito em conta"});
+    rows.AppendRecord({"Crédito em Conta\t"});
+    rows.AppendRecord({"crédito em conta"});
+    rows.First();
+    db::DataSource source;
+    source.SetDataSet(&rows);
+    TForm form(nullptr, "F_Lista");
+    TDBComboBox list(&form, "DBComboLista");
+    TDBComboBox box(&form, "DBComboCaixa", csDropDown);
+    for (TDBComboBox* combo : {&list, &box}) {
+        combo->setItems({"DOC", "Crédito em Conta"});
+        combo->setDataSource(&source);
+        combo->setDataField("NOME");
+    }
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(box.currentText(), QStringLiteral("crédito em conta"));
+    rows.Next();
+    EXPECT_EQ(list.ItemIndex(), -1) << "a trailing tab is part of the text";
+    rows.Next();
+    EXPECT_EQ(list.ItemIndex(), 1);
+}
+
+} // namespace
+} // namespace zorva::ui

@@ -19,5 +19,7 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     IMPRIME_DUPLICATA         VARCHAR2(60),
     -- How interest and fines are computed ("METODO_C": interest as a daily percentage).
     CALCULO_MORA                   VARCHAR2(20),
-    CALCULO_MULTA                  VARCHAR2(20)
+    CALCULO_MULTA                  VARCHAR2(20),
+    -- 1 checks the CPF or CNPJ of the favoured party of an electronic payment.
+    VALIDAR_CNPJ_CPF          NUMBER(1)
 );

@@ -18,5 +18,7 @@ CREATE TABLE ZORVA_FIN.BANCO (
     NOSSO_NUMERO_INI               NUMBER(17),
     NOSSO_NUMERO_FIM               NUMBER(17),
     QUANTIDADE_RESTA_MSG           NUMBER(10),
-    FLAG_MENSAGEM                  NUMBER(1)
+    FLAG_MENSAGEM                  NUMBER(1),
+    -- The file layout of the bank's electronic payments ("CNAB 240", else its own).
+    LEIAUTE_PAGFOR  VARCHAR2(20)
 );

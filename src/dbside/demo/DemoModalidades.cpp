@@ -1,0 +1,180 @@
+#include "DemoModalidades.h"
+
+#include "DemoRows.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+
+namespace zorva::dbside {
+
+namespace {
+
+using db::Query;
+
+struct Banco {
+    int codigo;
+    const char* nome;
+    const char* leiaute;
+};
+
+const Banco kBancos[] = {
+    {1, "BANCO DO BRASIL S.A.", ""},          {33, "BANCO SANTANDER (BRASIL) S.A.", ""},
+    {41, "BANCO DO ESTADO DO RIO GRANDE DO SUL S.A.", ""}, {237, "BANCO BRADESCO S.A.", "CNAB 240"},
+    {341, "ITAÚ UNIBANCO S.A.", ""},          {356, "BANCO REAL S.A.", ""},
+    {399, "HSBC BANK BRASIL S.A.", ""},       {409, "UNIBANCO - UNIÃO DE BANCOS BRASILEIROS S.A.", ""},
+    {422, "BANCO SAFRA S.A.", ""},            {637, "BANCO SOFISA S.A.", ""},
+    {745, "BANCO CITIBANK S.A.", ""},         {756, "BANCO COOPERATIVO DO BRASIL S.A. - SICOOB", ""},
+};
+
+struct Codigo {
+    int banco;
+    const char* codigo;
+    const char* descricao;
+};
+
+// The codes of the banks whose modality lists are data.
+const Codigo kCodigos[] = {
+    {41, "01", "Crédito em Conta Corrente"}, {41, "03", "DOC"}, {41, "05", "Crédito em Conta Poupança"},
+    {41, "10", "Ordem de Pagamento"}, {41, "11", "Pagamento de Contas e Tributos com Código de Barras"},
+    {41, "16", "Tributo - DARF Normal"}, {41, "17", "Tributo - GPS"}, {41, "18", "Tributo - DARF Simples"},
+    {41, "20", "Pagamento com Autenticação"}, {41, "30", "Liquidação de Títulos do Próprio Banco"},
+    {41, "31", "Pagamento de Títulos de Outros Bancos"}, {41, "41", "TED - Outra Titularidade"},
+    {41, "43", "TED - Mesma Titularidade"}, {41, "45", "Transferências via PIX"},
+    {422, "CC", "Crédito em Conta Corrente"}, {422, "DOC", "DOC"}, {422, "TED", "TED"},
+    {422, "CHQ", "Cheque Administrativo"}, {422, "CAB", "Liquidação de Títulos do Próprio Banco"},
+    {422, "COB", "Liquidação de Cobrança de Outros Bancos"},
+    {637, "01", "Crédito em Conta Corrente"}, {637, "03", "DOC"}, {637, "05", "Crédito em Conta Poupança"},
+    {637, "11", "Pagamento de Contas e Tributos com Código de Barras"}, {637, "16", "Tributo - DARF Normal"},
+    {637, "17", "Tributo - GPS"}, {637, "30", "Liquidação de Títulos do Próprio Banco"},
+    {637, "31", "Pagamento de Títulos de Outros Bancos"}, {637, "41", "TED - Outra Titularidade"},
+    {637, "43", "TED - Mesma Titularidade"}, {637, "45", "PIX Transferência"}, {637, "47", "PIX QR-Code"},
+    {756, "01", "Crédito em Conta Corrente"}, {756, "03", "DOC"}, {756, "05", "Crédito em Conta Poupança"},
+    {756, "11", "Pagamento de Contas e Tributos com Código de Barras"}, {756, "16", "Tributo - DARF Normal"},
+    {756, "17", "Tributo - GPS"}, {756, "18", "Tributo - DARF Simples"},
+    {756, "30", "Liquidação de Títulos do Próprio Banco"}, {756, "31", "Pagamento de Títulos de Outros Bancos"},
+    {756, "41", "TED - Outra Titularidade"}, {756, "43", "TED - Mesma Titularidade"},
+};
+
+void loadBancos(db::Connection& c)
+{
+    for (const Banco& banco : kBancos) {
+        const bool existe = Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = :b"),
+                                          {{QStringLiteral("b"), banco.codigo}})
+                                .toInt()
+                            > 0;
+        if (existe)
+            Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = :l WHERE CODIGO_BANCO = :b"),
+                       {{QStringLiteral("l"), QString::fromUtf8(banco.leiaute)}, {QStringLiteral("b"), banco.codigo}});
+        else
+            insertRow(c, QStringLiteral("ZORVA_FIN.BANCO"),
+                      {{"CODIGO_BANCO", banco.codigo}, {"NOME", QString::fromUtf8(banco.nome)},
+                       {"LEIAUTE_PAGFOR", QString::fromUtf8(banco.leiaute)}});
+    }
+    for (const Codigo& codigo : kCodigos)
+        insertRow(c, QStringLiteral("ZORVA_FIN.MODALIDADE_PAGAMENTO_BANCO"),
+                  {{"CODIGO_BANCO", codigo.banco}, {"MODALIDADE_PAGAMENTO", codigo.codigo},
+                   {"DESCRICAO_MODALIDADE", QString::fromUtf8(codigo.descricao)}});
+    for (const auto& [id, codigo, descricao] :
+         {std::tuple{1, 2100, "Empresas em Geral - CNPJ"}, {2, 1007, "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"}})
+        insertRow(c, QStringLiteral("ZORVA_RH.PARAMETRO_PAGAMENTO_INSS"),
+                  {{"ID_PARAMETRO_PAGAMENTO_INSS", id}, {"CODIGO", codigo}, {"DESCRICAO", QString::fromUtf8(descricao)}});
+}
+
+// One default bar-code layout type per paying bank: the FEBRABAN bar code and typeable line.
+void loadLeiautes(db::Connection& c)
+{
+    struct Campo {
+        int tipo;
+        const char* nome;
+        int posicao;
+        int tamanho;
+        const char* descricao;
+    };
+    const Campo campos[] = {
+        {0, "CODIGO_BANCO", 1, 3, "Banco"},          {0, "MOEDA", 4, 1, "Moeda"},
+        {0, "DIGITO_CODIGO_BARRA", 5, 1, "Dígito Verificador"}, {0, "FATOR_VENCIMENTO", 6, 4, "Fator de Vencimento"},
+        {0, "VALOR_DOCUMENTO", 10, 10, "Valor do Documento"}, {0, "NOSSO_NUMERO", 20, 25, "Campo Livre"},
+        {1, "CODIGO_BANCO", 1, 3, "Banco"},          {1, "MOEDA", 4, 1, "Moeda"},
+        {1, "DIGITO_CODIGO_BARRA", 33, 1, "Dígito Verificador"}, {1, "FATOR_VENCIMENTO", 34, 4, "Fator de Vencimento"},
+        {1, "VALOR_DOCUMENTO", 38, 10, "Valor do Documento"},
+    };
+    int idCampo = 0;
+    for (const Banco& banco : kBancos) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_CODBAR"),
+                  {{"ID_TIPO_CODBAR", banco.codigo}, {"CODIGO_BANCO", banco.codigo}, {"DESCRICAO", "PADRÃO FEBRABAN"}});
+        int ordem = 0;
+        for (const Campo& campo : campos)
+            insertRow(c, QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
+                      {{"ID_CONFIG_BOLETO", ++idCampo}, {"ID_TIPO_CODBAR", banco.codigo}, {"TIPO", campo.tipo},
+                       {"ORDEM", ++ordem}, {"NOME_CAMPO", campo.nome}, {"POSICAO", campo.posicao},
+                       {"TAMANHO", campo.tamanho}, {"DESCRICAO", QString::fromUtf8(campo.descricao)}});
+    }
+}
+
+} // namespace
+
+void loadModalidadesDemoData(db::Connection& c)
+{
+    loadBancos(c);
+    loadLeiautes(c);
+    insertRow(c, QStringLiteral("ZORVA_MAT.FORNECEDOR"),
+              {{"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"ID_ENTIDADE", kDemoFornecedorModalidades},
+               {"RAZAO_SOCIAL", "RODOVIÁRIO PARCEIRO LTDA"}, {"TIPO_PESSOA", "J"}, {"CGC", "77889900000166"},
+               {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "1234"}, {"DIGITO_AGENCIA", "3"},
+               {"CONTA_CORRENTE_FORNECEDOR", "1234567"}, {"DIGITO_CONTA_CORRENTE", "4"}, {"TIPO_CONTA", "1"},
+               {"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "77889900000166"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE_ENTIDADE"),
+              {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", kDemoFornecedorModalidades}, {"CODIGO_BANCO", 341},
+               {"AGENCIA", "0501"}, {"DIGITO_AGENCIA", "1"}, {"CONTA", "44556"}, {"DIGITO_CONTA", "7"}, {"ATIVA", 1}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades}, {"CODIGO_EMPRESA_LOCAL", 1},
+               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 5000.0},
+               {"VALOR_ABERTO", 5000.0}, {"VALOR_ATUALIZADO", 5000.0}, {"VALOR_LIQUIDO", 5000.0},
+               {"VALOR_CARTEIRA", 0.0}});
+    const Values comum = {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades},
+                          {"RAZAO_SOCIAL_FAVORECIDO", "RODOVIÁRIO PARCEIRO LTDA"}, {"TIPO_PESSOA_FAVORECIDO", "J"},
+                          {"CNPJ_CPF_FAVORECIDO", "77889900000166"}, {"TIPO_CONTRIBUINTE", 2}, {"CODIGO_INDICE", 1},
+                          {"PAGAMENTO_FGTS", 0}, {"VALOR_RECEITA_BRUTA_ACUMULADA", 0}, {"VALOR_OUTRAS_ENTIDADES", 0}};
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(comum, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                  {"VALOR", 3000.0}, {"CODIGO_BANCO_MODALIDADE", 341}, {"MODALIDADE_PAGAMENTO", "41"},
+                                  {"DESCRICAO_MODALIDADE", "TED - OUTRO TITULAR"}, {"FINALIDADE_DOC", "20"},
+                                  {"CODIGO_BANCO_FORNECEDOR", 341}, {"CODIGO_AGENCIA_FORNECEDOR", "0501"},
+                                  {"DIGITO_AGENCIA_FORNECEDOR", "1"}, {"CONTA_CORRENTE_FORNECEDOR", "44556"},
+                                  {"DIGITO_CONTA_FORNECEDOR", "7"}}));
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(comum, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                  {"VALOR", 2000.0}, {"CODIGO_BANCO_MODALIDADE", 237}, {"MODALIDADE_PAGAMENTO", "03"},
+                                  {"DESCRICAO_MODALIDADE", "DOC/TED\t"}, {"FINALIDADE_DOC", "01"},
+                                  {"CODIGO_BANCO_FORNECEDOR", 237}, {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
+                                  {"DIGITO_AGENCIA_FORNECEDOR", "3"}, {"CONTA_CORRENTE_FORNECEDOR", "1234567"},
+                                  {"DIGITO_CONTA_FORNECEDOR", "4"}}));
+
+    // A second title paid by an Itaú boleto and a water bill through Sicoob.
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}, {"CODIGO_EMPRESA_LOCAL", 1},
+               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 273.75},
+               {"VALOR_ABERTO", 273.75}, {"VALOR_ATUALIZADO", 273.75}, {"VALOR_LIQUIDO", 273.75}, {"VALOR_CARTEIRA", 0.0}});
+    const Values boleto = withColumns(comum, {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(boleto, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                   {"VALOR", 150.75}, {"CODIGO_BANCO_MODALIDADE", 341}, {"MODALIDADE_PAGAMENTO", "31"},
+                                   {"DESCRICAO_MODALIDADE", "PAGAMENTO DE TÍTULOS EM COBRANÇA EM OUTROS BANCOS"},
+                                   {"FINALIDADE_DOC", "20"}, {"CODIGO_BANCO_FORNECEDOR", 341}, {"ID_TIPO_CODBAR", 341},
+                                   {"CODIGO_BANCO", 341}, {"MOEDA", "9"}, {"DIGITO_CODIGO_BARRA", "9"},
+                                   {"FATOR_VENCIMENTO", "9876"}, {"VALOR_DOCUMENTO", 150.75},
+                                   {"NOSSO_NUMERO", "1091234567801234567890001"},
+                                   {"CODIGO_BARRA_BOLETO", "34199987600000150751091234567801234567890001"}}));
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(boleto, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                   {"VALOR", 123.00}, {"CODIGO_BANCO_MODALIDADE", 756}, {"MODALIDADE_PAGAMENTO", "11"},
+                                   {"DESCRICAO_MODALIDADE", "Pagamento de Contas e Tributos com Código de Barras"},
+                                   {"CODIGO_BANCO", 756},
+                                   {"CODIGO_BARRA_BOLETO", "82640000001230000012026123100000000000000000"},
+                                   {"LINHA_DIGITAVEL_BOLETO", "826400000012230000012024612310000007000000000000"},
+                                   {"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())},
+                                   {"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())}}));
+}
+
+} // namespace zorva::dbside

@@ -1,0 +1,288 @@
+// Boleto codes on the boleto sub-pages: the checks of the entry, the split of the code into the
+// modality columns by the row's layout type, and the field grid.
+#include "FixtureModalidade.h"
+#include "main/CaseName.h"
+
+#include "interaction/FormDriver.h"
+#include "shell/C_PesquisaGlobal.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace zorva::modalidade_test {
+namespace {
+
+// An Itaú boleto of 150,75, due factor 9876.
+const QString kCodigo = QStringLiteral("34199987600000150751091234567801234567890001");
+const QString kLinha = QStringLiteral("34191091233456780123745678900015998760000015075");
+
+QString troca(QString texto, int posicao)
+{
+    texto[posicao - 1] = QChar(u'0' + (texto[posicao - 1].digitValue() + 1) % 10);
+    return texto;
+}
+
+class Boleto : public Modalidades {
+protected:
+    void SetUp() override
+    {
+        Modalidades::SetUp();
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_ABERTO = 150.75"));
+        db.insert(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), {{"ID_TIPO_CODBAR", 1}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "PADRÃO FEBRABAN"}});
+        int id = 0;
+        const auto campo = [&](int tipo, int ordem, const char* nome, int posicao, int tamanho, const char* descricao) {
+            db.insert(QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
+                      {{"ID_CONFIG_BOLETO", ++id}, {"ID_TIPO_CODBAR", 1}, {"TIPO", tipo}, {"ORDEM", ordem},
+                       {"NOME_CAMPO", nome}, {"POSICAO", posicao}, {"TAMANHO", tamanho}, {"DESCRICAO", descricao}});
+        };
+        campo(0, 1, "CODIGO_BANCO", 1, 3, "Banco");
+        campo(0, 2, "MOEDA", 4, 1, "Moeda");
+        campo(0, 3, "DIGITO_CODIGO_BARRA", 5, 1, "Dígito");
+        campo(0, 4, "FATOR_VENCIMENTO", 6, 4, "Fator de Vencimento");
+        campo(0, 5, "VALOR_DOCUMENTO", 10, 10, "Valor");
+        campo(0, 6, "NOSSO_NUMERO", 20, 5, "Nosso Número");
+        campo(0, 7, "NOSSO_NUMERO", 30, 4, "Nosso Número");
+        campo(0, 8, "CARTEIRA", 25, 3, "Carteira");
+        campo(1, 1, "CODIGO_BANCO", 1, 3, "Banco");
+        campo(1, 2, "VALOR_DOCUMENTO", 38, 10, "Valor");
+    }
+
+    // The stored Itaú row of modality `modalidade` shown in the editor and driven; closed
+    // without saving when the driver leaves it open.
+    void edita(const char* modalidade, const test::Values& colunas, const std::function<void(test::FormDriver&)>& acoes,
+               qint64 banco = 341)
+    {
+        insereModalidade(901, test::Com({{"CODIGO_BANCO_MODALIDADE", banco}, {"MODALIDADE_PAGAMENTO", modalidade},
+                                         {"VALOR", 150.75}, {"CODIGO_BANCO_FORNECEDOR", 237}, {"ID_TIPO_CODBAR", 1}},
+                                        colunas));
+        abre();
+        criaEditor();
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](test::FormDriver& f) {
+            acoes(f);
+            if (f.isOpen()) {
+                modalidades->Cancel();
+                f.close();
+            }
+        });
+        tela->AlteraRegistro(*modalidades);
+    }
+    QStringList grade()
+    {
+        QStringList linhas;
+        if (!tela->Q_Grid->Active())
+            return linhas;
+        for (tela->Q_Grid->First(); !tela->Q_Grid->Eof(); tela->Q_Grid->Next())
+            linhas << tela->Q_Grid->FieldByName(QStringLiteral("DESCRICAO_CAMPO")).AsString() + u'='
+                          + tela->Q_Grid->FieldByName(QStringLiteral("VALOR_CAMPO")).AsString();
+        return linhas;
+    }
+};
+
+TEST_F(Boleto, EnterDivideOCodigoNasColunasDoLeiaute)
+{
+    edita("31", {{"CARTEIRA", "XYZ"}}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), kCodigo);
+        f.pressKey(Qt::Key_Return);
+        EXPECT_EQ(valor("CODIGO_BANCO").toLongLong(), 341);
+        EXPECT_EQ(valor("MOEDA").toString(), QStringLiteral("9"));
+        EXPECT_EQ(valor("FATOR_VENCIMENTO").toString(), QStringLiteral("9876"));
+        EXPECT_EQ(valor("VALOR_DOCUMENTO").toDouble(), 150.75);
+        EXPECT_EQ(valor("NOSSO_NUMERO").toString(), kCodigo.mid(19, 5) + kCodigo.mid(29, 4)) << "the layout's cuts joined in order";
+        EXPECT_EQ(valor("CARTEIRA").toString(), kCodigo.mid(24, 3));
+        const QStringList linhas = grade();
+        EXPECT_EQ(linhas.size(), 7) << linhas.join(u';').toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Valor=150,75"))) << linhas.join(u';').toStdString();
+        f.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(gravado("VALOR_DOCUMENTO").toDouble(), 150.75);
+    EXPECT_EQ(gravado("NOSSO_NUMERO").toString(), kCodigo.mid(19, 5) + kCodigo.mid(29, 4));
+}
+
+TEST_F(Boleto, CodigoCurtoParaOLeiauteNaoMudaNada)
+{
+    edita("31", {{"NOSSO_NUMERO", "ANTES"}}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), kCodigo.left(32));
+        script.acknowledge(QStringLiteral("Existem campos parametrizados que vão até a posição 33 e o código de barras "
+                                          "informado possui apenas 32 posições."));
+        f.pressKey(Qt::Key_Return);
+        EXPECT_EQ(valor("NOSSO_NUMERO").toString(), QStringLiteral("ANTES"));
+    });
+}
+
+TEST_F(Boleto, ExclamacaoOuVazioNaoDivide)
+{
+    edita("31", {{"NOSSO_NUMERO", "ANTES"}}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), QStringLiteral("!"));
+        const QStringList antes = grade();
+        script.acknowledge(QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!"));
+        f.pressKey(Qt::Key_Return);
+        EXPECT_EQ(valor("NOSSO_NUMERO").toString(), QStringLiteral("ANTES"));
+        EXPECT_EQ(grade(), antes) << "the grid is not rebuilt";
+    });
+}
+
+TEST_F(Boleto, SemTipoDeLeiauteNaoDivide)
+{
+    edita("31", {{"ID_TIPO_CODBAR", QVariant()}, {"NOSSO_NUMERO", "ANTES"}}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), kCodigo);
+        f.pressKey(Qt::Key_Return);
+        EXPECT_EQ(valor("NOSSO_NUMERO").toString(), QStringLiteral("ANTES"));
+    });
+}
+
+TEST_F(Boleto, LeiauteNaoPodeAlterarAChaveDaLinha)
+{
+    db.insert(QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
+              {{"ID_CONFIG_BOLETO", 99}, {"ID_TIPO_CODBAR", 1}, {"TIPO", 0}, {"ORDEM", 9},
+               {"NOME_CAMPO", "SEQUENCIAL_TITULO_PAGAR"}, {"POSICAO", 1}, {"TAMANHO", 3}, {"DESCRICAO", "Título"}});
+    edita("31", {}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), kCodigo);
+        script.acknowledge(QStringLiteral("não pode alterar a coluna SEQUENCIAL_TITULO_PAGAR"));
+        f.pressKey(Qt::Key_Return);
+        EXPECT_EQ(valor("SEQUENCIAL_TITULO_PAGAR").toLongLong(), kTitulo);
+    });
+}
+
+TEST_F(Boleto, LinhaDigitavelDivideAoSair)
+{
+    edita("31", {}, [&](test::FormDriver& f) {
+        f.choose(QStringLiteral("rgTipoLayoutItau"), QStringLiteral("Linha Digitável"));
+        EXPECT_EQ(f.find<ui::TLabel>(QStringLiteral("lblCodBarItau")).Caption(), QStringLiteral("Linha Digitável"));
+        const QStringList antes = grade();
+        EXPECT_EQ(antes.size(), 2);
+        EXPECT_TRUE(antes.contains(QStringLiteral("Valor=0"))) << antes.join(u';').toStdString();
+        EXPECT_TRUE(antes.contains(QStringLiteral("Banco= "))) << "an empty column shows one blank";
+        f.type(QStringLiteral("edtCodBarItau"), kLinha);
+        EXPECT_TRUE(f.focus(QStringLiteral("dbtTipoCodBarItau")));
+        EXPECT_EQ(valor("VALOR_DOCUMENTO").toDouble(), 150.75);
+    });
+}
+
+struct CasoEntrada {
+    const char* nome;
+    const char* modalidade;
+    bool linha;
+    QString texto;
+    QString mensagem; // empty: the edit is left
+};
+
+const CasoEntrada kEntradas[] = {
+    {"CodigoValido", "31", false, kCodigo, {}},
+    {"DigitoGeralErrado", "31", false, troca(kCodigo, 5),
+     QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!")},
+    {"ValorAlterado", "31", false, troca(kCodigo, 15),
+     QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!")},
+    {"CodigoCurto", "31", false, kCodigo.left(43), QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!")},
+    {"CodigoComLetra", "31", false, kCodigo.left(20) + u'A' + kCodigo.mid(21),
+     QStringLiteral("Atenção! O Código de Barra deve conter somente dígitos!")},
+    {"LinhaValida", "31", true, kLinha, {}},
+    {"LinhaPrimeiroCampo", "31", true, troca(kLinha, 10),
+     QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!")},
+    {"LinhaSegundoCampo", "31", true, troca(kLinha, 21),
+     QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!")},
+    {"LinhaTerceiroCampo", "31", true, troca(kLinha, 32),
+     QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!")},
+    {"LinhaCurta", "31", true, kLinha.left(46), QStringLiteral("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!")},
+};
+
+class EntradaBoleto : public Boleto, public ::testing::WithParamInterface<CasoEntrada> {};
+
+TEST_P(EntradaBoleto, ConfereAoSairDoCodigo)
+{
+    const CasoEntrada& caso = GetParam();
+    edita(caso.modalidade, {}, [&](test::FormDriver& f) {
+        if (caso.linha)
+            f.choose(QStringLiteral("rgTipoLayoutItau"), QStringLiteral("Linha Digitável"));
+        f.type(QStringLiteral("edtCodBarItau"), caso.texto);
+        if (!caso.mensagem.isEmpty())
+            script.acknowledge(caso.mensagem);
+        EXPECT_EQ(f.focus(QStringLiteral("dbtTipoCodBarItau")), caso.mensagem.isEmpty());
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Itau, EntradaBoleto, ::testing::ValuesIn(kEntradas), test::CaseName());
+
+TEST_F(Boleto, SantanderGuardaOCodigoDaLinha)
+{
+    edita("30", {}, [&](test::FormDriver& f) {
+        f.choose(QStringLiteral("rgTipoLayoutSantander"), QStringLiteral("Linha Digitável"));
+        f.type(QStringLiteral("edtCodBarSantander"), kLinha);
+        EXPECT_TRUE(f.focus(QStringLiteral("dbtTipoCodBarSantander")));
+        EXPECT_EQ(valor("CODIGO_BARRA_BOLETO").toString(), kCodigo);
+    }, 33);
+}
+
+TEST_F(Boleto, SafraSemBancoDoFornecedorAvisaAntes)
+{
+    edita("CAB", {}, [&](test::FormDriver& f) {
+        define("CODIGO_BANCO_FORNECEDOR", QVariant());
+        f.type(QStringLiteral("edtSafraCodBarraTT"), troca(kCodigo, 5));
+        script.acknowledge(QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"));
+        EXPECT_FALSE(f.focus(QStringLiteral("edtSafraTipoCodBarraTT")));
+    }, 422);
+}
+
+TEST_F(Boleto, GradeCorrigeAColunaEColunaVaziaFicaNula)
+{
+    edita("31", {{"CARTEIRA", QVariant()}}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), kCodigo);
+        f.pressKey(Qt::Key_Return);
+        ASSERT_TRUE(tela->Q_Grid->Locate(QStringLiteral("NOME_CAMPO"), QStringLiteral("NOSSO_NUMERO")));
+        tela->Q_Grid->Edit();
+        tela->Q_Grid->FieldByName(QStringLiteral("VALOR_CAMPO")).SetAsString(QStringLiteral("777"));
+        tela->Q_Grid->Post();
+        tela->SetaValorCampoBoleto(false);
+        EXPECT_EQ(valor("NOSSO_NUMERO").toString(), QStringLiteral("777"));
+        ASSERT_TRUE(tela->Q_Grid->Locate(QStringLiteral("NOME_CAMPO"), QStringLiteral("CARTEIRA")));
+        tela->Q_Grid->Edit();
+        tela->Q_Grid->FieldByName(QStringLiteral("VALOR_CAMPO")).SetAsString(QStringLiteral(" "));
+        tela->Q_Grid->Post();
+        tela->SetaValorCampoBoleto(false);
+        EXPECT_TRUE(valor("CARTEIRA").isNull());
+        f.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(gravado("NOSSO_NUMERO").toString(), QStringLiteral("777"));
+    EXPECT_TRUE(gravado("CARTEIRA").isNull()) << "an empty text column stays null: " << gravado("CARTEIRA").toString().toStdString();
+}
+
+TEST_F(Boleto, GradeNaoGanhaLinhas)
+{
+    edita("31", {}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), kCodigo);
+        f.pressKey(Qt::Key_Return);
+        const int linhas = grade().size();
+        EXPECT_THROW(tela->Q_Grid->Append(), ui::Abort);
+        EXPECT_EQ(grade().size(), linhas);
+    });
+}
+
+TEST_F(Boleto, PesquisaEscolheOTipoDoBancoDoFornecedor)
+{
+    CriaPesquisasGlobais();
+    db.insert(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), {{"ID_TIPO_CODBAR", 2}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "ESPECIAL"}});
+    db.insert(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), {{"ID_TIPO_CODBAR", 3}, {"CODIGO_BANCO", 1}, {"DESCRICAO", "ESPECIAL BB"}});
+    edita("31", {}, [&](test::FormDriver& f) {
+        script.onModal(QStringLiteral("F_PesquisaGlobal"), [](test::FormDriver& p) {
+            p.type(QStringLiteral("Word_Search"), QStringLiteral("ESP"));
+            p.click(QStringLiteral("B_Pesquisa"));
+            EXPECT_EQ(p.find<ui::TDBGrid>(QStringLiteral("DBGrid1")).DataSet()->RecordCount(), 1) << "the supplier bank's only";
+            p.click(QStringLiteral("B_OK"));
+        });
+        f.click(QStringLiteral("psqTipoCodBarItau"));
+        EXPECT_EQ(valor("ID_TIPO_CODBAR").toLongLong(), 2);
+        EXPECT_EQ(f.find<ui::TLabel>(QStringLiteral("lblTipoCodBarItau")).Caption(), QStringLiteral("ESPECIAL"));
+    });
+    LiberaPesquisasGlobais();
+}
+
+TEST_F(Boleto, TipoSemBancoDoFornecedorAvisa)
+{
+    edita("31", {}, [&](test::FormDriver& f) {
+        define("CODIGO_BANCO_FORNECEDOR", QVariant());
+        script.acknowledge(QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"));
+        EXPECT_TRUE(f.focus(QStringLiteral("dbtTipoCodBarItau")));
+        EXPECT_FALSE(f.focus(QStringLiteral("edtCodBarItau")));
+        EXPECT_EQ(script.prompts().back().title, QStringLiteral(".:: Advertência ::."));
+    });
+}
+
+} // namespace
+} // namespace zorva::modalidade_test

@@ -1,0 +1,96 @@
+// The demo installation's payable title opened in the modality editor: each of its two
+// modalities shows its bank's page with its forma de lançamento chosen, and looking at them
+// stores nothing.
+#include "FixtureModalidade.h"
+
+#include "database/FaultInjector.h"
+#include "dbside/demo/DemoCte.h"
+#include "dbside/demo/DemoModalidades.h"
+#include "interaction/FormDriver.h"
+#include "payment_modalities/CodigoBarrasArrecadacao.h"
+#include "shell/U_Rotinas.h"
+
+namespace zorva::modalidade_test {
+namespace {
+
+TEST(DemoModalidades, TituloDaDemonstracaoAbreNasPaginasDosSeusBancos)
+{
+    test::TestDatabase db;
+    test::ScriptedInteraction script;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModalidadesDemoData(db);
+
+    db::Dataset titulo;
+    titulo.SetDatabaseName(QStringLiteral("Data_Base"));
+    titulo.SQL.SetText(kSqlTitulo);
+    titulo.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(dbside::kDemoTituloModalidades);
+    titulo.Open();
+    db::Dataset modalidades;
+    db::UpdateSql atualizacao;
+    ConfiguraConsultaModalidades(modalidades, atualizacao);
+    EditorTituloModalidades editor;
+    editor.titulo = &titulo;
+    editor.ValorLiquidoCalculado = [&titulo] { return titulo.FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat(); };
+    editor.TotalPagoSemModalidade = [] { return 0.0; };
+    RegrasModalidade regras(editor, modalidades);
+    db::DataSource fonte;
+    fonte.SetDataSet(&modalidades);
+    auto* tela = new TF_Titulo_Pagar_Detalhe_Modalidade(
+        ContextoModalidade{editor, &modalidades, &fonte, &regras, [] { return false; }});
+
+    const test::Snapshot antes = test::snapshot(db);
+    modalidades.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(dbside::kDemoTituloModalidades);
+    modalidades.Open();
+    EXPECT_EQ(regras.ValorCarteira(), 0.0) << "the two modalities cover the title";
+
+    struct Esperado {
+        const char* pagina;
+        const char* lista;
+        int item;
+    };
+    for (const Esperado& esperado : {Esperado{"TabItau", "dbFormaLancamentoItau", 18},
+                                     Esperado{"TabBradescoCNAB240", "DBCBFormaLancamentoBradesco", 8}}) {
+        SCOPED_TRACE(esperado.pagina);
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](test::FormDriver& f) {
+            EXPECT_TRUE(f.find<ui::TTabSheet>(QLatin1String(esperado.pagina)).TabVisible());
+            EXPECT_EQ(f.find<ui::TComboBox>(QLatin1String(esperado.lista)).ItemIndex(), esperado.item);
+            f.close();
+        });
+        tela->ConsultaRegistro(modalidades);
+        modalidades.Next();
+    }
+    EXPECT_EQ(test::diff(antes, test::snapshot(db)), QString());
+    EXPECT_TRUE(script.scriptDone());
+    tela->Free();
+}
+
+// The demo's bar codes are codes the editor takes: a boleto whose check digit is right and which
+// the bank's default layout splits into the stored columns, and a utility bill.
+TEST(DemoModalidades, CodigosDaDemonstracaoConferem)
+{
+    test::TestDatabase db;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModalidadesDemoData(db);
+    const QString boleto = db.scalar(QStringLiteral("SELECT CODIGO_BARRA_BOLETO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+                                                    " WHERE MODALIDADE_PAGAMENTO = '31'"))
+                               .toString();
+    EXPECT_TRUE(ValidaCodigoBarrasBoleto(boleto));
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), QStringLiteral("CODIGO_BANCO = 341")), 1)
+        << "one default layout type per bank";
+    const QString conta = db.scalar(QStringLiteral("SELECT CODIGO_BARRA_BOLETO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+                                                   " WHERE MODALIDADE_PAGAMENTO = '11'"))
+                              .toString();
+    const AnaliseCodBarFEBRABAN analise = AnalisaCodBarFEBRABAN(conta, QDateTime());
+    ASSERT_EQ(analise.falha, FalhaCodBarFEBRABAN::Nenhuma);
+    EXPECT_EQ(analise.codigo.linhaDigitavelBloco1 + analise.codigo.linhaDigitavelBloco2 + analise.codigo.linhaDigitavelBloco3
+                  + analise.codigo.linhaDigitavelBloco4,
+              db.scalar(QStringLiteral("SELECT LINHA_DIGITAVEL_BOLETO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+                                       " WHERE MODALIDADE_PAGAMENTO = '11'"))
+                  .toString());
+    EXPECT_EQ(analise.codigo.Valor, 123.00);
+}
+
+} // namespace
+} // namespace zorva::modalidade_test

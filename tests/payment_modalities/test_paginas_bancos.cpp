@@ -1,0 +1,306 @@
+// What single bank pages do beyond their tables: the Pagfor DOC/TED and DDA details, the HSBC
+// editability, the Banrisul and Safra clearing radios and PIX, the PIX rows cleared when shown,
+// and the favoured party of a title that names its own.
+#include "FixtureModalidade.h"
+#include "main/CaseName.h"
+
+#include "interaction/FormDriver.h"
+#include "platform/ui/Colors.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace zorva::modalidade_test {
+namespace {
+
+class PaginasBancos : public Modalidades {
+protected:
+    // A stored row of the bank with these values, in edit in the editor (not shown).
+    void editaLinha(qint64 banco, const test::Values& colunas, const QString& leiaute = {})
+    {
+        insereModalidade(901, test::Com({{"CODIGO_BANCO_MODALIDADE", banco}, {"VALOR", 100.0}}, colunas));
+        abre();
+        criaEditor();
+        modalidades->Edit();
+        mostra(leiaute);
+    }
+    // A new row of the bank with these values (not shown).
+    void novaLinhaDoBanco(qint64 banco, const test::Values& colunas, const QString& leiaute = {})
+    {
+        abre();
+        criaEditor();
+        novaLinha();
+        define("CODIGO_BANCO_MODALIDADE", banco);
+        for (const auto& [coluna, v] : colunas)
+            define(coluna.toUtf8().constData(), v);
+        mostra(leiaute);
+    }
+    void mostra(const QString& leiaute)
+    {
+        tela->leiaute_pagfor = leiaute;
+        if (!leiaute.isEmpty())
+            define("LEIAUTE_PAGFOR", leiaute);
+        tela->MainTable = modalidades.get();
+        tela->FormShow(nullptr);
+    }
+    template <class T = QWidget>
+    T& w(const char* nome)
+    {
+        auto* achado = ui::FindControl<T>(tela, QLatin1String(nome));
+        if (!achado)
+            throw std::runtime_error(std::string("no control ") + nome);
+        return *achado;
+    }
+};
+
+TEST_F(PaginasBancos, HsbcPoupancaTravaAgencia)
+{
+    editaLinha(399, {{"MODALIDADE_PAGAMENTO", "05"}});
+    EXPECT_EQ(w<ui::TTabSheet>("TabSheet1").Caption(), QStringLiteral("Crédito em Conta Poupança"));
+    EXPECT_TRUE(w<ui::TTabSheet>("TabSheet1").TabVisible());
+    EXPECT_FALSE(w<ui::TTabSheet>("TabSheet2").TabVisible());
+    EXPECT_TRUE(w<ui::TDBEdit>("DBEdit7").ReadOnly());
+    EXPECT_TRUE(w<ui::TDBEdit>("DBEdit9").ReadOnly());
+    EXPECT_EQ(w<ui::TDBEdit>("DBEdit7").Color(), ui::clMenu);
+    EXPECT_FALSE(w<ui::TDBEdit>("DBEdit8").ReadOnly());
+    EXPECT_TRUE(w("DBEdit11").isHidden()) << "the INSS code shows for federal taxes only";
+}
+
+TEST_F(PaginasBancos, HsbcTributosFederaisMostraCodigoInss)
+{
+    editaLinha(399, {{"MODALIDADE_PAGAMENTO", "34"}});
+    EXPECT_FALSE(w("DBEdit11").isHidden());
+    EXPECT_TRUE(w<ui::TRadioGroup>("rgFinalidadeHSBC").ReadOnly());
+    EXPECT_TRUE(w<ui::TDBEdit>("DBEdit8").ReadOnly());
+}
+
+struct CasoDda {
+    const char* nome;
+    QVariant banco;
+    bool painel;
+};
+
+class DdaPagfor : public PaginasBancos, public ::testing::WithParamInterface<CasoDda> {};
+
+TEST_P(DdaPagfor, DetalhesDoBoletoSoDeOutroBanco)
+{
+    editaLinha(237, {{"MODALIDADE_PAGAMENTO", "01"}, {"CODIGO_BANCO_FORNECEDOR", GetParam().banco}}, QStringLiteral("PAGFOR"));
+    test::FormDriver(*tela).choose(QStringLiteral("DBComboBox1"), QStringLiteral("Rastreamento de Titulo (DDA)"));
+    EXPECT_EQ(valor("MODALIDADE_PAGAMENTO").toString(), QStringLiteral("30"));
+    EXPECT_TRUE(w<ui::TTabSheet>("TabDDA").TabVisible());
+    EXPECT_EQ(w<ui::TTabSheet>("TabDDA").Caption(), QStringLiteral("Rastreamento de Titulos (DDA)"));
+    EXPECT_EQ(!w("Panel14").isHidden(), GetParam().painel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pagfor, DdaPagfor,
+                         ::testing::Values(CasoDda{"Bradesco", 237, false}, CasoDda{"Itau", 341, true},
+                                           CasoDda{"SemBanco", QVariant(), false}),
+                         test::CaseName());
+
+TEST_F(PaginasBancos, PagforHoraDeSaldoCompletaOTipoDocTed)
+{
+    editaLinha(237, {{"MODALIDADE_PAGAMENTO", "08"}, {"CAMPO_LIVRE", "D"}}, QStringLiteral("PAGFOR"));
+    EXPECT_FALSE(w("edtHoraConsultaSaldoDoc").isHidden()) << "TED STR consults the balance";
+    EXPECT_FALSE(w("rgFinalidadeDocJudicial").isHidden()) << "same ownership shows the judicial purposes";
+    EXPECT_TRUE(w("cxDBRadioGroup10").isHidden());
+    tela->edtHoraConsultaSaldoDocExit(nullptr);
+    EXPECT_EQ(valor("CAMPO_LIVRE").toString(), QStringLiteral("D"));
+    define("CAMPO_LIVRE", "X");
+    tela->edtHoraConsultaSaldoDocExit(nullptr);
+    EXPECT_EQ(valor("CAMPO_LIVRE").toString(), QStringLiteral("C"));
+}
+
+TEST_F(PaginasBancos, PagforPrimeiraFinalidadeCompletaTipoConta)
+{
+    editaLinha(237, {{"MODALIDADE_PAGAMENTO", "03"}, {"TIPO_CONTA", "2"}, {"FINALIDADE_DOC", QVariant()}},
+               QStringLiteral("PAGFOR"));
+    EXPECT_TRUE(w("edtHoraConsultaSaldoDoc").isHidden()) << "a DOC consults no balance";
+    tela->rgTipoDocTedExit(nullptr);
+    EXPECT_EQ(valor("FINALIDADE_DOC").toString(), QStringLiteral("1"));
+    tela->cxDBRadioGroup10Exit(nullptr);
+    EXPECT_EQ(valor("TIPO_CONTA").toString(), QStringLiteral("01"));
+}
+
+TEST_F(PaginasBancos, PagforCreditoNovoTipoDocumentoOutros)
+{
+    novaLinhaDoBanco(237, {{"INSTRUCAO", "ENTREGAR NA PORTARIA"}}, QStringLiteral("PAGFOR"));
+    EXPECT_EQ(valor("TIPO_DOCUMENTO").toString(), QStringLiteral("05"));
+    EXPECT_TRUE(valor("INSTRUCAO").isNull());
+    EXPECT_FALSE(w("rgTipoDocumentoCC").isHidden());
+    EXPECT_TRUE(w("edtHoraConsultaSaldoCC").isHidden());
+}
+
+struct CasoCompensacao {
+    const char* nome;
+    qint64 banco;
+    const char* modalidade;
+    const char* codigo;
+};
+
+class CamaraCompensacao : public PaginasBancos, public ::testing::WithParamInterface<CasoCompensacao> {};
+
+TEST_P(CamaraCompensacao, ModalidadeEditadaTomaSeuCodigo)
+{
+    const CasoCompensacao& caso = GetParam();
+    editaLinha(caso.banco, {{"MODALIDADE_PAGAMENTO", caso.modalidade}, {"CODIGO_COMPENSACAO", "999"}});
+    EXPECT_EQ(valor("CODIGO_COMPENSACAO").toString(), QLatin1String(caso.codigo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NovosBancos, CamaraCompensacao,
+    ::testing::Values(CasoCompensacao{"BanrisulDoc", 41, "03", "700"}, CasoCompensacao{"BanrisulTed", 41, "43", "018"},
+                      CasoCompensacao{"BanrisulPix", 41, "45", "009"}, CasoCompensacao{"SofisaDoc", 637, "03", "700"},
+                      CasoCompensacao{"SofisaTed", 637, "44", "018"}, CasoCompensacao{"SofisaCredito", 637, "01", ""},
+                      CasoCompensacao{"SicoobTed", 756, "41", "018"}, CasoCompensacao{"SicoobPoupanca", 756, "05", ""},
+                      CasoCompensacao{"SafraTed", 422, "TED", "02"}, CasoCompensacao{"SafraContaCorrente", 422, "CC", "03"}),
+    test::CaseName());
+
+TEST_F(PaginasBancos, SafraTedFixaARadioNoSegundoItem)
+{
+    editaLinha(422, {{"MODALIDADE_PAGAMENTO", "TED"}});
+    auto& radio = w<ui::TRadioGroup>("rgpSafraCamaraCompensacao");
+    EXPECT_EQ(radio.ItemIndex(), 1);
+    EXPECT_FALSE(radio.isEnabled());
+    EXPECT_EQ(w<ui::TTabSheet>("tabSafraContaCorrente").Caption(), QStringLiteral("DOC / TED / Crédito em Conta"));
+}
+
+TEST_F(PaginasBancos, BanrisulPixSoNaTransferenciaPix)
+{
+    editaLinha(41, {{"MODALIDADE_PAGAMENTO", "01"}, {"TIPO_CHAVE", "02"}, {"CHAVE_PIX", "a@b.com"}});
+    auto& radio = w<ui::TRadioGroup>("rgpBanrisulCamaraCompensacao");
+    ASSERT_TRUE(radio.isEnabled());
+    script.acknowledge(QStringLiteral("Atenção: Somente é permitido PIX para Forma de Lançamento = \"Transferências via PIX\""));
+    EXPECT_THROW(radio.setItemIndex(2), ui::Abort);
+    EXPECT_TRUE(valor("CHAVE_PIX").isNull());
+    EXPECT_TRUE(valor("TIPO_CHAVE").isNull());
+    EXPECT_EQ(script.prompts().back().title, QStringLiteral(".:: Opção Não Disponível ::."));
+}
+
+TEST_F(PaginasBancos, BanrisulPixNaTransferenciaHabilitaAChave)
+{
+    editaLinha(41, {{"MODALIDADE_PAGAMENTO", "45"}});
+    EXPECT_TRUE(w("pnlBanrisulPix").isEnabled());
+    EXPECT_TRUE(w("edt_Banrisul_chave_pix").isEnabled());
+    EXPECT_EQ(valor("CODIGO_COMPENSACAO").toString(), QStringLiteral("009"));
+}
+
+TEST_F(PaginasBancos, BanrisulGravaPixSoParaTransferenciaPix)
+{
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 41}, {"MODALIDADE_PAGAMENTO", "41"}, {"VALOR", 100.0}});
+    abre();
+    criaEditor();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [this](test::FormDriver& f) {
+        f.find<ui::TRadioGroup>(QStringLiteral("rgpBanrisulCamaraCompensacao")).setEnabled(true);
+        script.acknowledge(QStringLiteral("Somente é permitido PIX"));
+        f.choose(QStringLiteral("rgpBanrisulCamaraCompensacao"), QStringLiteral("PIX"));
+        script.acknowledge(QStringLiteral("Somente é permitido PIX"));
+        f.click(QStringLiteral("B_Grava"));
+        EXPECT_TRUE(f.isOpen());
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.close();
+    });
+    tela->AlteraRegistro(*modalidades);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT MODALIDADE_PAGAMENTO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE")).toString(),
+              QStringLiteral("41"));
+}
+
+TEST_F(PaginasBancos, BanrisulDadosBancariosGravaSemChave)
+{
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 41}, {"MODALIDADE_PAGAMENTO", "45"}, {"VALOR", 100.0},
+                           {"TIPO_CHAVE", "05"}});
+    abre();
+    criaEditor();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [](test::FormDriver& f) {
+        f.click(QStringLiteral("B_Grava"));
+    });
+    tela->AlteraRegistro(*modalidades);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT CODIGO_COMPENSACAO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE")).toString(),
+              QStringLiteral("009"));
+}
+
+TEST_F(PaginasBancos, BanrisulChaveVaziaNaoGrava)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_MAT.FORNECEDOR SET CHAVE_PIX = NULL"));
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 41}, {"MODALIDADE_PAGAMENTO", "45"}, {"VALOR", 100.0},
+                           {"TIPO_CHAVE", "02"}});
+    abre();
+    criaEditor();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [this](test::FormDriver& f) {
+        script.acknowledge(QStringLiteral("Atenção: para Forma de Lançamento = \"Transferências via PIX\" é obrigatório o "
+                                          "campo \"CHAVE PIX\" prenchido! Por favor verifique"));
+        f.click(QStringLiteral("B_Grava"));
+        EXPECT_TRUE(f.isOpen());
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.close();
+    });
+    tela->AlteraRegistro(*modalidades);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT CODIGO_COMPENSACAO FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE")).isNull());
+}
+
+TEST_F(PaginasBancos, CitibankFilialSoNoChequeAdministrativo)
+{
+    editaLinha(745, {{"MODALIDADE_PAGAMENTO", "073"}});
+    EXPECT_FALSE(w("pnlFilialCCCtb").isHidden());
+    modalidades->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QStringLiteral("071"));
+    tela->ConfiguraTelaModalidade();
+    EXPECT_TRUE(w("pnlFilialCCCtb").isHidden());
+}
+
+TEST_F(PaginasBancos, Cnab240PixHabilitaChaveOuQrCode)
+{
+    editaLinha(237, {{"MODALIDADE_PAGAMENTO", "45"}}, QStringLiteral("CNAB 240"));
+    EXPECT_TRUE(w<ui::TTabSheet>("TabPix").TabVisible());
+    EXPECT_FALSE(w<ui::TTabSheet>("TabCreditoCCBradesco").TabVisible());
+    EXPECT_TRUE(w("DBM_chave_pix").isEnabled());
+    EXPECT_FALSE(w("DBM_pix_qrcode").isEnabled());
+    modalidades->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QStringLiteral("47"));
+    tela->ConfiguraTelaModalidade();
+    EXPECT_FALSE(w("DBM_chave_pix").isEnabled());
+    EXPECT_TRUE(w("DBM_pix_qrcode").isEnabled());
+}
+
+TEST_F(PaginasBancos, PixTransferenciaPerdeContaEQrCodeAoMostrar)
+{
+    editaLinha(341, {{"MODALIDADE_PAGAMENTO", "45"}, {"CODIGO_BANCO_FORNECEDOR", 1}, {"PIX_QRCODE", "000201"},
+                     {"CHAVE_PIX", "a@b.com"}});
+    EXPECT_TRUE(valor("CODIGO_BANCO_FORNECEDOR").isNull());
+    EXPECT_TRUE(valor("PIX_QRCODE").isNull());
+    EXPECT_EQ(valor("CHAVE_PIX").toString(), QStringLiteral("a@b.com"));
+}
+
+TEST_F(PaginasBancos, PixQrCodeNovoGuardaAChave)
+{
+    novaLinhaDoBanco(341, {{"MODALIDADE_PAGAMENTO", "47"}, {"CHAVE_PIX", "a@b.com"}});
+    EXPECT_EQ(valor("CHAVE_PIX").toString(), QStringLiteral("a@b.com")) << "only an edited QR-code row loses its key";
+    EXPECT_FALSE(valor("CODIGO_BANCO_FORNECEDOR").isNull()) << "the supplier's bank of a new row";
+}
+
+TEST_F(PaginasBancos, TituloComFavorecidoProprioTravaOFavorecido)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET CODIGO_FAVORECIDO = 7"));
+    editaLinha(1, {{"MODALIDADE_PAGAMENTO", "01"}});
+    EXPECT_FALSE(tela->B_AtualizaCadForn->isEnabled());
+    EXPECT_TRUE(w<ui::TDBEdit>("dbAgFornBB").ReadOnly());
+    EXPECT_EQ(w<ui::TDBEdit>("dbAgFornBB").Color(), ui::clBtnFace);
+    EXPECT_TRUE(w<ui::TRadioGroup>("rgTipoPessoaBB").ReadOnly());
+    EXPECT_FALSE(w("psqBancoBB1").isEnabled());
+}
+
+TEST_F(PaginasBancos, TituloSemFavorecidoProprioAtualizaFornecedor)
+{
+    editaLinha(1, {{"MODALIDADE_PAGAMENTO", "01"}});
+    EXPECT_TRUE(tela->B_AtualizaCadForn->isEnabled());
+    EXPECT_FALSE(w<ui::TDBEdit>("dbAgFornBB").ReadOnly());
+}
+
+TEST_F(PaginasBancos, BancoDoBrasilTributoEsvaziaFavorecidoDaLinhaNova)
+{
+    novaLinhaDoBanco(1, {});
+    EXPECT_EQ(valor("RAZAO_SOCIAL_FAVORECIDO").toString(), QStringLiteral("FORNECEDORA DE PEÇAS LTDA"));
+    modalidades->FieldByName(QStringLiteral("MODALIDADE_PAGAMENTO")).SetAsString(QStringLiteral("16"));
+    tela->ConfiguraTelaModalidade();
+    EXPECT_TRUE(w("pnlFavorecidoBB").isHidden());
+    EXPECT_TRUE(valor("RAZAO_SOCIAL_FAVORECIDO").isNull());
+    EXPECT_TRUE(valor("CNPJ_CPF_FAVORECIDO").isNull());
+}
+
+} // namespace
+} // namespace zorva::modalidade_test
