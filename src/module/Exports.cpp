@@ -8,6 +8,7 @@
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
 #include "edoc/U_eDoc.h"
+#include "freight_service/ServicoFrete.h"
 #include "platform/ui/Guard.h"
 #include "shell/U_Datamodule_Library.h"
 
@@ -29,6 +30,8 @@ void load()
     zorva::registerCteScreens();
     zorva::registraCartaCorrecaoCTe();
     zorva::registraEDoc();
+    // The freight service's ports: registered, never called, no endpoint configured.
+    zorva::frete::registraServicoFrete();
     zorva::LoadModule();
     loaded = true;
 }

@@ -1,0 +1,457 @@
+#!/usr/bin/env python3
+"""Generates the C++ contract code of the freight service from its committed catalogue.
+
+    generate_contracts.py <catalogue folder> <output folder>
+
+Writes, in the output folder:
+    Contratos.h         the records (and their element classes) and enumerations, one C++
+                        namespace per contract namespace under zorva::frete::contratos
+    Campos<N>.cpp       the field lists of the records, in wire order
+    Portas.h            the four port classes with one typed method per operation
+    WS<port>.cpp        each port module's registration: its port type, operations and parameters,
+                        then every contract type its operations reach
+
+Runs as a build step; a file is rewritten only when its text changes.
+"""
+
+import json
+import os
+import sys
+
+ROOT = "::zorva::frete::contratos"
+PORT_NS = "::zorva::frete"
+MODULE_OF = {"ICargas": "WSCargas", "INFe": "WSNFe", "ICTe": "WSCTe", "IMDFe": "WSMDFe"}
+CHUNKS = 8
+
+CPP_KEYWORDS = {
+    "alignas", "alignof", "and", "asm", "auto", "bool", "break", "case", "catch", "char", "class",
+    "const", "continue", "default", "delete", "do", "double", "else", "enum", "explicit", "export",
+    "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int", "long", "mutable",
+    "namespace", "new", "not", "operator", "or", "private", "protected", "public", "register",
+    "return", "short", "signed", "sizeof", "static", "struct", "switch", "template", "this", "throw",
+    "true", "try", "typedef", "typeid", "typename", "union", "unsigned", "using", "virtual", "void",
+    "volatile", "while", "xor", "signals", "slots", "emit", "foreach",
+}
+ASCII_OF = str.maketrans({"ç": "c", "Ç": "C", "ã": "a", "á": "a", "é": "e", "í": "i", "ó": "o", "ú": "u",
+                          "â": "a", "ê": "e", "ô": "o", "õ": "o"})
+
+
+class GenerateError(Exception):
+    pass
+
+
+def identifier(name):
+    ident = name.translate(ASCII_OF)
+    if not ident.isidentifier() or not ident.isascii():
+        raise GenerateError(f"{name!r} gives no C++ name")
+    return ident + "_" if ident in CPP_KEYWORDS else ident
+
+
+def cpp_ns(ns):
+    return "::".join(identifier(p) for p in ns.split("."))
+
+
+def qualified(ns, name):
+    return f"{ROOT}::{cpp_ns(ns)}::{identifier(name)}"
+
+
+def ns_expr(ns):
+    """The C++ expression of a namespace URI, read from the contract library's settings."""
+    if ns == "@service":
+        return "NamespacesFrete::servico()"
+    if ns == "@arrays":
+        return "NamespacesFrete::arrays()"
+    if ns == "@message":
+        return "NamespacesFrete::mensagem()"
+    return f'NamespacesFrete::contrato(QStringLiteral("{ns}"))'
+
+
+def cpp_string(text):
+    return 'QStringLiteral("' + text.replace("\\", "\\\\").replace('"', '\\"') + '")'
+
+
+PRIMITIVE_TYPES = {
+    "string": "QString", "int": "qint32", "long": "qint64", "double": "double", "boolean": "bool",
+    "anyType": "QVariant",
+}
+
+
+def value_type(t):
+    """The C++ type that holds one value of a catalogue type (an array item, a field's value)."""
+    kind = t["kind"]
+    if kind in PRIMITIVE_TYPES:
+        return PRIMITIVE_TYPES[kind]
+    if kind == "decimal":
+        return "std::unique_ptr<::zorva::soap::TXSDecimal>"
+    if kind == "dateTime":
+        return "std::unique_ptr<::zorva::soap::TXSDateTime>"
+    if kind == "enum":
+        return qualified(t["ns"], t["name"])
+    if kind == "record":
+        return f"std::unique_ptr<{qualified(t['ns'], t['name'])}>"
+    if kind == "array":
+        if t["name"] == "StreamBody":
+            return "::zorva::soap::StreamBody"
+        return f"std::vector<{item_type(t['item'])}>"
+    raise GenerateError(f"type {t}")
+
+
+def item_type(t):
+    if t["kind"] in ("decimal", "dateTime"):
+        raise GenerateError("arrays of value objects do not occur")
+    return value_type(t)
+
+
+def member_type(field, fixed):
+    t = field["type"]
+    occurs = field["occurs"]
+    if not fixed:
+        return f"::zorva::soap::Optional<{value_type(t)}>"
+    # Booking records: every field is always written; text may be nil, so it is held as "a text or
+    # none", and a nested record or date-time as an owned object or none.
+    if t["kind"] == "string" and occurs == 4:
+        return "std::optional<QString>"
+    return value_type(t)
+
+
+def field_options(field, fixed):
+    t = field["type"]
+    opts = []
+    flags = []
+    if field["occurs"] & 4:
+        flags.append("::zorva::soap::Occurs::Nillable")
+    if fixed and field["occurs"] == 0 and t["kind"] in ("dateTime", "decimal", "record"):
+        flags.append("::zorva::soap::Occurs::Required")
+    if flags:
+        opts.append(".flags = " + " | ".join(flags))
+    if t["kind"] == "array" and t["name"] != "StreamBody":
+        opts.append(".itemName = " + cpp_string(t["itemElement"]))
+        if t["ns"] == "@arrays":
+            opts.append(".itemNamespace = NamespacesFrete::arrays()")
+    return "{" + ", ".join(opts) + "}" if opts else None
+
+
+class Catalogue:
+    def __init__(self, folder):
+        def load(name):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                return json.load(f)
+        self.records = load("records.json")
+        self.enums = load("enumerations.json")
+        self.arrays = load("arrays.json")
+        self.ports = load("ports.json")
+        self.record_by_key = {(r["ns"], r["name"]): r for r in self.records}
+        self.check_names()
+
+    def check_names(self):
+        """C++ names that would collide: a type beside a nested namespace of the same name, an
+        element class beside a record of its name, two enumeration values of one program name."""
+        by_ns = {}
+        for r in self.records:
+            by_ns.setdefault(r["ns"], set()).update({identifier(r["name"]), identifier(r["name"]) + "Elemento"})
+        for e in self.enums:
+            by_ns.setdefault(e["ns"], set()).add(identifier(e["name"]))
+            names = [identifier(v) for v in e["values"]]
+            if len(set(names)) != len(names):
+                raise GenerateError(f"enumeration {e['name']}: two values of one program name")
+        for ns in list(by_ns):
+            parts = ns.split(".")
+            for i in range(1, len(parts)):
+                parent = ".".join(parts[:i])
+                if identifier(parts[i]) in by_ns.get(parent, set()):
+                    raise GenerateError(f"{parent}.{parts[i]} is both a type and a namespace")
+        for r in self.records:
+            count = sum(1 for other in self.records if other["ns"] == r["ns"] and identifier(other["name"]) + "Elemento" == identifier(r["name"]))
+            if count:
+                raise GenerateError(f"{r['name']} collides with an element class")
+
+    def reach(self, port):
+        records, enums, arrays = [], [], []
+        seen = set()
+
+        def note(t, pending):
+            if t["kind"] == "record":
+                pending.append((t["ns"], t["name"]))
+            elif t["kind"] == "enum":
+                key = (t["ns"], t["name"])
+                if key not in seen:
+                    seen.add(key)
+                    enums.append(key)
+            elif t["kind"] == "array":
+                key = ("array", t["ns"], t["name"])
+                if key not in seen:
+                    seen.add(key)
+                    arrays.append(t)
+                note(t["item"], pending)
+
+        pending = []
+        for op in port["operations"]:
+            pending.append(("ZOD.WebService", op["result"]))
+            for p in op["params"]:
+                note(p["type"], pending)
+        while pending:
+            key = pending.pop(0)
+            if ("record",) + key in seen:
+                continue
+            seen.add(("record",) + key)
+            records.append(key)
+            for f in self.record_by_key[key]["fields"]:
+                note(f["type"], pending)
+        return records, enums, arrays
+
+
+def grouped_by_ns(items, key):
+    groups = {}
+    for item in items:
+        groups.setdefault(key(item), []).append(item)
+    return groups
+
+
+def open_ns(ns):
+    return "namespace " + cpp_ns(ns) + " {"
+
+
+def contracts_header(cat):
+    out = ["#pragma once",
+           "// Generated from the freight service's contract catalogue: do not edit.",
+           '#include "freight_service/contracts/NamespacesFrete.h"',
+           '#include "platform/soap/Remotable.h"',
+           '#include "platform/soap/StreamBody.h"',
+           "",
+           "#include <memory>",
+           "#include <optional>",
+           "#include <vector>",
+           "",
+           "namespace zorva::frete::contratos {",
+           ""]
+    # Enumerations first, then every record declared, then every record defined: a record holds
+    # the records it refers to through owning pointers, so declarations are enough for its members.
+    for ns, enums in grouped_by_ns(cat.enums, lambda e: e["ns"]).items():
+        out.append(open_ns(ns))
+        for e in enums:
+            values = ", ".join(identifier(v) for v in e["values"])
+            out.append(f"enum class {identifier(e['name'])} {{ {values} }};")
+        out.append("}")
+        out.append("")
+    by_ns = grouped_by_ns(cat.records, lambda r: r["ns"])
+    for ns, records in by_ns.items():
+        out.append(open_ns(ns))
+        for r in records:
+            out.append(f"class {identifier(r['name'])};")
+        out.append("}")
+    out.append("")
+    for ns, records in by_ns.items():
+        out.append(open_ns(ns))
+        out.append("")
+        for r in records:
+            cls = identifier(r["name"])
+            fixed = r["fixedOrder"]
+            out.append(f"class {cls} : public ::zorva::soap::Record<{cls}> {{")
+            out.append("public:")
+            for f in r["fields"]:
+                member = identifier(f["name"])
+                if member == cls:
+                    raise GenerateError(f"{r['name']}.{f['name']}: a field of its record's name")
+                init = " = 0" if fixed and f["type"]["kind"] in ("int", "long") else ""
+                out.append(f"    {member_type(f, fixed)} {member}{init};")
+            out.append("")
+            out.append(f"    static void fields(::zorva::soap::Fields<{cls}>& f);")
+            out.append("};")
+            out.append(f"// The global element of the same XML type.")
+            out.append(f"class {cls}Elemento : public {cls} {{}};")
+            out.append("")
+        out.append("}")
+        out.append("")
+    out.append("} // namespace zorva::frete::contratos")
+    return "\n".join(out) + "\n"
+
+
+def fields_source(records):
+    out = ["// Generated from the freight service's contract catalogue: do not edit.",
+           '#include "Contratos.h"',
+           "",
+           "namespace zorva::frete::contratos {",
+           ""]
+    for r in records:
+        cls = f"{cpp_ns(r['ns'])}::{identifier(r['name'])}"
+        out.append(f"void {cls}::fields(::zorva::soap::Fields<{identifier(r['name'])}>& f)")
+        out.append("{")
+        if not r["fields"]:
+            out.append("    (void)f;")
+        else:
+            line = "    f"
+            for fld in r["fields"]:
+                opts = field_options(fld, r["fixedOrder"])
+                member = f"&{identifier(r['name'])}::{identifier(fld['name'])}"
+                args = f"{cpp_string(fld['name'])}, {member}" + (f", {opts}" if opts else "")
+                out.append(f"{line}({args})")
+                line = "     "
+            out[-1] += ";"
+        out.append("}")
+        out.append("")
+    out.append("} // namespace zorva::frete::contratos")
+    return "\n".join(out) + "\n"
+
+
+def param_type(p):
+    t = p["type"]
+    kind = t["kind"]
+    if kind == "record":
+        return f"const {qualified(t['ns'], t['name'])}*"
+    if kind == "array":
+        return f"const {value_type(t)}&"
+    if kind == "enum":
+        return qualified(t["ns"], t["name"])
+    if kind == "decimal":
+        return "const ::zorva::soap::TXSDecimal&"
+    if kind == "dateTime":
+        return "const ::zorva::soap::TXSDateTime&"
+    if kind == "string":
+        return "const QString&"
+    return PRIMITIVE_TYPES[kind]
+
+
+def ports_header(cat):
+    out = ["#pragma once",
+           "// Generated from the freight service's contract catalogue: do not edit.",
+           '#include "Contratos.h"',
+           '#include "freight_service/contracts/PortaFrete.h"',
+           "",
+           "namespace zorva::frete {",
+           ""]
+    for port in cat.ports:
+        name = port["name"]
+        out.append(f"// Registers the port type {name}, its operations and the contract types they reach;")
+        out.append("// runs once, however often it is called.")
+        out.append(f"void registra{port['module']}();")
+        out.append("")
+        out.append(f"class {name} : public PortaFrete {{")
+        out.append("public:")
+        out.append(f"    explicit {name}(const QString& url, ::zorva::net::HttpClient* client = nullptr)")
+        out.append(f"        : PortaFrete(QStringLiteral(\"{name}\"), url, client)")
+        out.append("    {")
+        out.append("    }")
+        out.append("")
+        for op in port["operations"]:
+            result = qualified("ZOD.WebService", op["result"])
+            params = ", ".join(f"{param_type(p)} {identifier(p['name'])}" for p in op["params"])
+            args = ", ".join(f"{{{cpp_string(p['name'])}, {identifier(p['name'])}}}" for p in op["params"])
+            out.append(f"    std::unique_ptr<{result}> {identifier(op['name'])}({params})")
+            out.append("    {")
+            out.append(f"        return call<std::unique_ptr<{result}>>({cpp_string(op['name'])}, {{{args}}});")
+            out.append("    }")
+        out.append("};")
+        out.append("")
+    out.append("} // namespace zorva::frete")
+    return "\n".join(out) + "\n"
+
+
+def registration_source(cat, port):
+    name = port["name"]
+    module = port["module"]
+    records, enums, arrays = cat.reach(port)
+    out = ["// Generated from the freight service's contract catalogue: do not edit.",
+           '#include "Portas.h"',
+           "",
+           '#include "platform/soap/InvokableRegistry.h"',
+           '#include "platform/soap/TypeRegistry.h"',
+           "",
+           "#include <atomic>",
+           "",
+           "namespace zorva::frete {",
+           "",
+           "using namespace ::zorva::soap;",
+           "",
+           "namespace {",
+           "",
+           "void registraPorta()",
+           "{",
+           f"    const QString porta = QStringLiteral(\"{name}\");",
+           "    InvRegistry().registerInterface(porta, NamespacesFrete::servico(), QStringLiteral(\"utf-8\"));",
+           f"    InvRegistry().registerDefaultSOAPAction(porta, NamespacesFrete::servico() + QStringLiteral(\"{name}/%operationName%\"));",
+           "    InvRegistry().registerInvokeOptions(porta, Style::Document);",
+           "    const QString retorno = NamespacesFrete::contrato(QStringLiteral(\"ZOD.WebService\"));"]
+    for op in port["operations"]:
+        op_name = cpp_string(op["name"])
+        out.append(f"    InvRegistry().registerMethodInfo(porta, {op_name}, {{.returnName = {cpp_string(op['name'] + 'Result')}, .returnFlags = 5}});")
+        for p in op["params"]:
+            if not p["registered"]:
+                continue
+            opts = []
+            if p["namespace"]:
+                opts.append(f".ns = {ns_expr(p['namespace'])}")
+            if p["itemName"]:
+                opts.append(f".itemName = {cpp_string(p['itemName'])}")
+            opts.append(f".flags = {p['flags']}")
+            out.append(f"    InvRegistry().registerParamInfo(porta, {op_name}, {cpp_string(p['name'])}, {{{', '.join(opts)}}});")
+        out.append(f"    InvRegistry().registerParamInfo(porta, {op_name}, {cpp_string(op['name'] + 'Result')}, {{.ns = retorno, .flags = 4}});")
+    out.append("}")
+    out.append("")
+    out.append("void registraTipos()")
+    out.append("{")
+    out.append("    RemotableTypeRegistry& tipos = RemClassRegistry();")
+    for ns, xml in records:
+        cls = qualified(ns, xml)
+        out.append(f"    tipos.registerXSClass<{cls}>({ns_expr(ns)}, {cpp_string(identifier(xml))}, {cpp_string(xml)});")
+    for ns, xml in records:
+        cls = qualified(ns, xml)
+        out.append(f"    tipos.registerXSClass<{cls}Elemento>({ns_expr(ns)}, {cpp_string(identifier(xml) + 'Elemento')}, {cpp_string(xml)});")
+    enum_by_key = {(e["ns"], e["name"]): e for e in cat.enums}
+    for key in enums:
+        e = enum_by_key[key]
+        values = ", ".join(cpp_string(v) for v in e["values"])
+        out.append(f"    tipos.registerXSInfo<{qualified(*key)}>({ns_expr(key[0])}, {cpp_string(key[1])}, {{}}, {{{values}}});")
+    for a in arrays:
+        out.append(f"    tipos.registerXSInfo<{value_type(a)}>({ns_expr(a['ns'])}, {cpp_string(a['name'])});")
+    out.append("}")
+    out.append("")
+    out.append("} // namespace")
+    out.append("")
+    out.append(f"void registra{module}()")
+    out.append("{")
+    out.append("    // Only the first initialisation registers: the registries keep what they were given first.")
+    out.append("    static std::atomic<int> inicializacoes{0};")
+    out.append("    if (inicializacoes++ > 0)")
+    out.append("        return;")
+    out.append("    registraPorta();")
+    out.append("    registraTipos();")
+    out.append("}")
+    out.append("")
+    out.append("} // namespace zorva::frete")
+    return "\n".join(out) + "\n"
+
+
+def write_if_changed(path, text):
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) != 3:
+        print(__doc__.strip().split("\n\n")[1], file=sys.stderr)
+        return 2
+    try:
+        cat = Catalogue(argv[1])
+        out = argv[2]
+        os.makedirs(out, exist_ok=True)
+        write_if_changed(os.path.join(out, "Contratos.h"), contracts_header(cat))
+        size = (len(cat.records) + CHUNKS - 1) // CHUNKS
+        for i in range(CHUNKS):
+            write_if_changed(os.path.join(out, f"Campos{i}.cpp"), fields_source(cat.records[i * size:(i + 1) * size]))
+        write_if_changed(os.path.join(out, "Portas.h"), ports_header(cat))
+        for port in cat.ports:
+            write_if_changed(os.path.join(out, f"{port['module']}.cpp"), registration_source(cat, port))
+    except GenerateError as e:
+        print(f"generate_contracts: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
