@@ -16,12 +16,17 @@ PortaFrete::PortaFrete(const QString& porta, const QString& url, net::HttpClient
                  qPrintable(porta));
 }
 
+void PortaFrete::verificaResposta(const QByteArray& corpo)
+{
+    if (corpo.size() > TamanhoMaximoResposta)
+        throw soap::SoapError(QStringLiteral("The service's answer is larger than %1 bytes").arg(TamanhoMaximoResposta));
+    if (!QUtf8StringView(corpo).isValidUtf8())
+        throw soap::SoapError(QStringLiteral("The service's answer is not valid UTF-8"));
+}
+
 void PortaFrete::checkAnswer(const net::HttpResponse& response) const
 {
-    if (response.body.size() > TamanhoMaximoResposta)
-        throw soap::SoapError(QStringLiteral("The service's answer is larger than %1 bytes").arg(TamanhoMaximoResposta));
-    if (!QUtf8StringView(response.body).isValidUtf8())
-        throw soap::SoapError(QStringLiteral("The service's answer is not valid UTF-8"));
+    verificaResposta(response.body);
 }
 
 } // namespace zorva::frete

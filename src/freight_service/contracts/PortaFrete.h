@@ -14,6 +14,9 @@ public:
 
     PortaFrete(const QString& porta, const QString& url, net::HttpClient* client = nullptr);
 
+    // Throws SoapError for an answer body that is too large or not valid UTF-8.
+    static void verificaResposta(const QByteArray& corpo);
+
 protected:
     void checkAnswer(const net::HttpResponse& response) const override;
 };

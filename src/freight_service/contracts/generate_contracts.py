@@ -317,6 +317,8 @@ def ports_header(cat):
            '#include "Contratos.h"',
            '#include "freight_service/contracts/PortaFrete.h"',
            "",
+           "#include <QStringList>",
+           "",
            "namespace zorva::frete {",
            ""]
     for port in cat.ports:
@@ -331,6 +333,12 @@ def ports_header(cat):
         out.append(f"        : PortaFrete(QStringLiteral(\"{name}\"), url, client)")
         out.append("    {")
         out.append("    }")
+        out.append("")
+        out.append("    // The operations in port order.")
+        out.append("    static QStringList operacoes();")
+        out.append("    // An answer body read as the envelope of one of the operations, with the checks of a call;")
+        out.append("    // throws SoapError (SoapFault for a fault) when it is none, or the operation is unknown.")
+        out.append("    static std::unique_ptr<::zorva::soap::TRemotable> lerResposta(const QString& operacao, const QByteArray& corpo, int status);")
         out.append("")
         for op in port["operations"]:
             result = qualified("ZOD.WebService", op["result"])
@@ -353,7 +361,9 @@ def registration_source(cat, port):
     out = ["// Generated from the freight service's contract catalogue: do not edit.",
            '#include "Portas.h"',
            "",
+           '#include "platform/soap/Envelope.h"',
            '#include "platform/soap/InvokableRegistry.h"',
+           '#include "platform/soap/SoapError.h"',
            '#include "platform/soap/TypeRegistry.h"',
            "",
            "#include <atomic>",
@@ -406,6 +416,22 @@ def registration_source(cat, port):
     out.append("}")
     out.append("")
     out.append("} // namespace")
+    out.append("")
+    out.append(f"QStringList {name}::operacoes()")
+    out.append("{")
+    out.append("    return {" + ", ".join(cpp_string(op["name"]) for op in port["operations"]) + "};")
+    out.append("}")
+    out.append("")
+    out.append(f"std::unique_ptr<TRemotable> {name}::lerResposta(const QString& operacao, const QByteArray& corpo, int status)")
+    out.append("{")
+    out.append("    verificaResposta(corpo);")
+    out.append(f"    AnswerEnvelope resposta(corpo, status, InvRegistry().interfaceInfo(QStringLiteral(\"{name}\")), operacao);")
+    for op in port["operations"]:
+        result = qualified("ZOD.WebService", op["result"])
+        out.append(f"    if (operacao == QLatin1String(\"{op['name']}\"))")
+        out.append(f"        return resposta.read<std::unique_ptr<{result}>>();")
+    out.append(f"    throw SoapError(QStringLiteral(\"%1 is no operation of {name}\").arg(operacao));")
+    out.append("}")
     out.append("")
     out.append(f"void registra{module}()")
     out.append("{")
