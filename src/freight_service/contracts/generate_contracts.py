@@ -10,6 +10,7 @@ Writes, in the output folder:
     Portas.h            the four port classes with one typed method per operation
     WS<port>.cpp        each port module's registration: its port type, operations and parameters,
                         then every contract type its operations reach
+    AmostrasFrete.*     for the tests: every record filled, a request of every operation
 
 Runs as a build step; a file is rewritten only when its text changes.
 """
@@ -447,6 +448,148 @@ def registration_source(cat, port):
     return "\n".join(out) + "\n"
 
 
+# ---------------------------------------------------------------- samples (test support)
+
+def sample_value(t, member, depth_expr):
+    """A C++ expression of a value of type t for the samples; records and arrays are built by the
+    statements sample_statements writes."""
+    kind = t["kind"]
+    if kind == "string":
+        return cpp_string(member)
+    if kind == "int":
+        return "-7"
+    if kind == "long":
+        return "9007199254740993LL"
+    if kind == "double":
+        return "12345678000195.0"
+    if kind == "boolean":
+        return "true"
+    if kind == "anyType":
+        return "QVariant(qint64(5))"
+    if kind == "decimal":
+        return 'std::make_unique<::zorva::soap::TXSDecimal>(::zorva::soap::TXSDecimal::fromXS(QStringLiteral("-1234.50")))'
+    if kind == "dateTime":
+        return "std::make_unique<::zorva::soap::TXSDateTime>(QDate(2026, 12, 18), QTime(8, 30, 15, 125), -3 * 3600)"
+    raise GenerateError(f"sample of {kind}")
+
+
+def enum_last(cat, t):
+    e = next(e for e in cat.enums if e["ns"] == t["ns"] and e["name"] == t["name"])
+    return f"{qualified(t['ns'], t['name'])}({len(e['values']) - 1})"
+
+
+def sample_item(cat, t, var):
+    """Statements appending two items of an array's item type to var."""
+    kind = t["kind"]
+    if kind == "record":
+        cls = qualified(t["ns"], t["name"])
+        # Below the depth the items are empty (written nil), so that no list is left empty.
+        return [f"for (int i = 0; i < 2; ++i) {{ auto item = profundidade > 0 ? std::make_unique<{cls}>() : nullptr; "
+                f"if (item) preenche(*item, profundidade - 1); {var}.push_back(std::move(item)); }}"]
+    if kind == "enum":
+        return [f"{var}.push_back({qualified(t['ns'], t['name'])}(0));", f"{var}.push_back({enum_last(cat, t)});"]
+    value = sample_value(t, "item", None)
+    return [f"{var}.push_back({value});", f"{var}.push_back({value});"]
+
+
+def sample_assign(cat, target, t, name):
+    kind = t["kind"]
+    if kind == "enum":
+        return [f"{target} = {enum_last(cat, t)};"]
+    if kind == "record":
+        cls = qualified(t["ns"], t["name"])
+        return [f"if (profundidade > 0) {{ auto valor = std::make_unique<{cls}>(); preenche(*valor, profundidade - 1); {target} = std::move(valor); }}",
+                f"else {{ {target} = nullptr; }}"]
+    if kind == "array":
+        if t["name"] == "StreamBody":
+            return [f'{target} = ::zorva::soap::StreamBody{{QByteArray("\\x00\\x01\\xfe\\xff", 4)}};']
+        lines = [f"{{ {value_type(t)} lista;"]
+        lines += ["  " + l for l in sample_item(cat, t["item"], "lista")]
+        lines.append(f"  {target} = std::move(lista); }}")
+        return lines
+    return [f"{target} = {sample_value(t, name, None)};"]
+
+
+def samples_header(cat):
+    out = ["#pragma once",
+           "// Generated from the freight service's contract catalogue: do not edit.",
+           "// Test support: every record filled, and a request of every operation with every parameter set.",
+           '#include "Contratos.h"',
+           "",
+           "#include <QByteArray>",
+           "#include <QStringList>",
+           "",
+           "namespace zorva::frete::amostras {",
+           ""]
+    for r in cat.records:
+        out.append(f"void preenche({qualified(r['ns'], r['name'])}& registro, int profundidade);")
+    out.append("")
+    out.append("// The request envelope of the operation, every parameter set and every record filled to the depth.")
+    out.append("QByteArray requisicao(const QString& porta, const QString& operacao, int profundidade);")
+    out.append("")
+    out.append("} // namespace zorva::frete::amostras")
+    return "\n".join(out) + "\n"
+
+
+def samples_source(cat):
+    out = ["// Generated from the freight service's contract catalogue: do not edit.",
+           '#include "AmostrasFrete.h"',
+           "",
+           '#include "platform/soap/Envelope.h"',
+           '#include "platform/soap/InvokableRegistry.h"',
+           '#include "platform/soap/SoapError.h"',
+           "",
+           "namespace zorva::frete::amostras {",
+           ""]
+    for r in cat.records:
+        out.append(f"void preenche({qualified(r['ns'], r['name'])}& registro, int profundidade)")
+        out.append("{")
+        out.append("    (void)profundidade;")
+        for f in r["fields"]:
+            for line in sample_assign(cat, f"registro.{identifier(f['name'])}", f["type"], f["name"]):
+                out.append("    " + line)
+        out.append("}")
+        out.append("")
+    out.append("QByteArray requisicao(const QString& porta, const QString& operacao, int profundidade)")
+    out.append("{")
+    out.append("    const ::zorva::soap::InterfaceInfo info = ::zorva::soap::InvRegistry().interfaceInfo(porta);")
+    for port in cat.ports:
+        for op in port["operations"]:
+            out.append(f"    if (porta == QLatin1String(\"{port['name']}\") && operacao == QLatin1String(\"{op['name']}\")) {{")
+            args = []
+            for i, p in enumerate(op["params"]):
+                t = p["type"]
+                var = f"p{i}"
+                if t["kind"] == "record":
+                    cls = qualified(t["ns"], t["name"])
+                    out.append(f"        {cls} {var};")
+                    out.append(f"        preenche({var}, profundidade);")
+                    out.append(f"        const {cls}* {var}p = &{var};")
+                    args.append(f"{{{cpp_string(p['name'])}, {var}p}}")
+                    continue
+                if t["kind"] in ("decimal", "dateTime"):
+                    cpp = "::zorva::soap::TXSDecimal" if t["kind"] == "decimal" else "::zorva::soap::TXSDateTime"
+                    out.append(f"        const {cpp} {var} = *{sample_value(t, p['name'], None)};")
+                elif t["kind"] == "array" and t["name"] != "StreamBody":
+                    out.append(f"        {value_type(t)} {var};")
+                    for line in sample_item(cat, t["item"], var):
+                        out.append("        " + line)
+                elif t["kind"] == "array":
+                    out.append(f'        const ::zorva::soap::StreamBody {var}{{QByteArray("\\x00\\x01\\xfe\\xff", 4)}};')
+                elif t["kind"] == "enum":
+                    out.append(f"        const {qualified(t['ns'], t['name'])} {var} = {enum_last(cat, t)};")
+                else:
+                    out.append(f"        const {PRIMITIVE_TYPES[t['kind']]} {var} = {sample_value(t, p['name'], None)};")
+                args.append(f"{{{cpp_string(p['name'])}, {var}}}")
+            out.append(f"        return ::zorva::soap::RequestEnvelope(info, operacao, {{{', '.join(args)}}}).bytes();")
+            out.append("    }")
+    out.append("    throw ::zorva::soap::SoapError(QStringLiteral(\"%1 is no operation of %2\").arg(operacao, porta));")
+    out.append("}")
+    out.append("")
+    out.append("} // namespace zorva::frete::amostras")
+    return "\n".join(out) + "\n"
+
+
 def write_if_changed(path, text):
     try:
         with open(path, encoding="utf-8") as f:
@@ -473,6 +616,8 @@ def main(argv):
         write_if_changed(os.path.join(out, "Portas.h"), ports_header(cat))
         for port in cat.ports:
             write_if_changed(os.path.join(out, f"{port['module']}.cpp"), registration_source(cat, port))
+        write_if_changed(os.path.join(out, "AmostrasFrete.h"), samples_header(cat))
+        write_if_changed(os.path.join(out, "AmostrasFrete.cpp"), samples_source(cat))
     except GenerateError as e:
         print(f"generate_contracts: {e}", file=sys.stderr)
         return 1
