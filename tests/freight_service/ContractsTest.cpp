@@ -230,6 +230,22 @@ TEST(FreightWriteItems, TextArrayItemsAreOfTheSerializationArraysNamespace)
     EXPECT_EQ(xml::namespaceUri(item), NamespacesFrete::arrays());
 }
 
+TEST(FreightWriteItems, AVariantFieldStatesTheXmlSchemaTypeOfItsValue)
+{
+    registerOnce();
+    C::Dominio::ObjetosDeValor::Embarcador::Frete::FreteRota rota;
+    rota.rotaSemFrete = QVariant(true);
+    rota.tabelas = QVariant(qint64(12));
+    const Written w = writeRecord(rota);
+    for (const auto& [name, type] : {std::pair{"rotaSemFrete", "boolean"}, std::pair{"tabelas", "long"}}) {
+        const pugi::xml_node value = xml::child(w.element, name);
+        ASSERT_TRUE(value) << name;
+        const QString written = QString::fromUtf8(xml::attribute(value, "type", soap::ns::Xsi).value());
+        EXPECT_TRUE(written.endsWith(QStringLiteral(":") + type)) << written.toStdString();
+        EXPECT_EQ(xml::lookupNamespace(value, written.section(':', 0, 0)), soap::ns::Xsd);
+    }
+}
+
 TEST(FreightWriteRequired, ABookingDateNeverAssignedFailsNamingIt)
 {
     registerOnce();

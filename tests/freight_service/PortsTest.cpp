@@ -209,6 +209,27 @@ TEST_P(FreightRefusedAnswer, IsAnErrorNotAnAnswer)
 
 INSTANTIATE_TEST_SUITE_P(Answers, FreightRefusedAnswer, ::testing::ValuesIn(kRefused), zorva::test::CaseName());
 
+QStringList warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
+
+TEST(FreightPortAddress, APlainHttpAddressIsWarnedOfAndAnHttpsOneIsNot)
+{
+    registerOnce();
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    { IMDFe plain(QStringLiteral("http://127.0.0.1:9/Frete/IMDFe.svc")); }
+    { IMDFe encrypted(QStringLiteral("https://127.0.0.1:9/Frete/IMDFe.svc")); }
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains("IMDFe")) << warnings.first().toStdString();
+    EXPECT_TRUE(warnings.first().contains("unencrypted")) << warnings.first().toStdString();
+}
+
 TEST(FreightAnswerReader, ReadsAnAnswerAsTheEnvelopeOfItsOperation)
 {
     registerOnce();
