@@ -123,9 +123,9 @@ def tables(section_lines):
 
 def parse_enumerations(sections):
     enums = []
-    for part in ("12.114", "12.115"):
+    for section in ("12.114", "12.115"):
         ns = None
-        for no, line in sections[part]:
+        for no, line in sections[section]:
             if line.startswith("Namespace `"):
                 ns = re.match(r"Namespace `([\w.]+)`", line).group(1)
                 continue
@@ -225,10 +225,10 @@ OCCURS = {"optional": 1, "optional, nillable": 5, "nillable": 4, "required": 0}
 
 def parse_record_tables(sections):
     records = []
-    for part, lines in sections.items():
-        if part == GENERICS_SECTION:
+    for section, lines in sections.items():
+        if section == GENERICS_SECTION:
             continue
-        default_ns, default_ports = SECTION_DEFAULTS.get(part, (None, None))
+        default_ns, default_ports = SECTION_DEFAULTS.get(section, (None, None))
         ctx_ns, ctx_ports = default_ns, default_ports
         table_iter = tables(lines)
         # Section contexts apply to the tables that follow them, so walk lines and tables together.
@@ -268,8 +268,8 @@ def parse_record_tables(sections):
             if len(fields) != h["count"]:
                 fail(head_no, f"{h['name']}: {len(fields)} fields, {h['count']} stated")
             records.append({"ns": ns, "name": h["name"], "ports": sorted(ports, key=PORTS.index),
-                            "kind": "record", "fixedOrder": part == FIXED_ORDER_SECTION and h["name"] != "RetornoBooking",
-                            "part": part, "fields": fields, "line": head_no})
+                            "kind": "record", "fixedOrder": section == FIXED_ORDER_SECTION and h["name"] != "RetornoBooking",
+                            "section": section, "fields": fields, "line": head_no})
     return records
 
 
@@ -300,7 +300,7 @@ def parse_generics(sections):
             occurs = row[3]
             ports = ports_in(row[5])
             if kind == "envelope":
-                m = re.match(r"^`(\w+)` \(page of this Part\)$", typ)
+                m = re.match(r"^`(\w+)` \(page of this \w+\)$", typ)
                 if m:
                     ref = {"name": m.group(1), "ns": "ZOD.WebService", "enum_hint": False}
                 else:
@@ -336,9 +336,9 @@ def parse_generic_type(typ, rno):
 
 def parse_ports(sections):
     ports = []
-    for part, port in (("12.103", "ICargas"), ("13.101", "INFe"), ("13.102", "ICTe"), ("13.103", "IMDFe")):
+    for section, port in (("12.103", "ICargas"), ("13.101", "INFe"), ("13.102", "ICTe"), ("13.103", "IMDFe")):
         ops = []
-        for (no, head), header, rows in tables(sections[part]):
+        for (no, head), header, rows in tables(sections[section]):
             if header[:2] != ["#", "Operation"]:
                 continue
             for rno, row in rows:
@@ -380,7 +380,7 @@ class Resolver:
         for e in enums:
             self.enum_by_name.setdefault(e["name"], []).append(e["ns"])
 
-    def named(self, name, ns, enum_hint, context_ns, part, line):
+    def named(self, name, ns, enum_hint, context_ns, section, line):
         if name in PRIMITIVES:
             return {"kind": name}
         if ns:
@@ -395,10 +395,10 @@ class Resolver:
                 fail(line, f"enumeration {name} is not unique")
             return {"kind": "enum", "ns": owners[0], "name": name}
         candidates = self.by_name.get(name, [])
-        if part in UNIQUE_NAME_SECTIONS:
+        if section in UNIQUE_NAME_SECTIONS:
             order = []
         else:
-            order = [UNQUALIFIED_NS.get(part), context_ns]
+            order = [UNQUALIFIED_NS.get(section), context_ns]
         for cand in order:
             if cand and cand in candidates:
                 return {"kind": "record", "ns": cand, "name": name}
@@ -406,7 +406,7 @@ class Resolver:
             return {"kind": "record", "ns": candidates[0], "name": name}
         fail(line, f"record {name} is ambiguous or unknown ({candidates})")
 
-    def ref(self, raw, context_ns, part, line):
+    def ref(self, raw, context_ns, section, line):
         if "array" in raw:
             item_name = raw["item"]
             if item_name in PRIMITIVES:
@@ -414,7 +414,7 @@ class Resolver:
                 array_ns = "@arrays"
             else:
                 item = self.named(item_name, raw["item_ns"] or raw["array_ns"], False,
-                                  context_ns, part, line)
+                                  context_ns, section, line)
                 array_ns = item["ns"]
                 if raw["array_ns"] and raw["array_ns"] != array_ns:
                     fail(line, f"array {raw['array']} in {raw['array_ns']}, item in {array_ns}")
@@ -430,8 +430,8 @@ class Resolver:
             item_name = raw["name"][len("ArrayOf"):]
             return self.ref({"array": raw["name"], "array_ns": raw["ns"], "item": item_name,
                              "item_ns": raw["ns"] if raw["ns"] != "@arrays" else None,
-                             "item_element": None}, context_ns, part, line)
-        return self.named(raw["name"], raw["ns"], raw["enum_hint"], context_ns, part, line)
+                             "item_element": None}, context_ns, section, line)
+        return self.named(raw["name"], raw["ns"], raw["enum_hint"], context_ns, section, line)
 
 
 def build(path):
@@ -444,14 +444,14 @@ def build(path):
 
     for g in generics:
         records.append({"ns": "ZOD.WebService", "name": g["name"], "ports": sorted(g["ports"], key=PORTS.index),
-                        "kind": g["kind"], "fixedOrder": False, "part": "12.102", "fields": [],
+                        "kind": g["kind"], "fixedOrder": False, "section": "12.102", "fields": [],
                         "line": g["line"], "generic": g})
     resolver = Resolver(records, enums)
 
     for r in records:
         if r["kind"] == "record":
             for f in r["fields"]:
-                f["type"] = resolver.ref(f["raw"], r["ns"], r["part"], f["line"])
+                f["type"] = resolver.ref(f["raw"], r["ns"], r["section"], f["line"])
         else:
             g = r["generic"]
             if r["kind"] == "envelope":
