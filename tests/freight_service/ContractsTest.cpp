@@ -182,6 +182,50 @@ const WriteCase kWrites[] = {
      {},
      {},
      {{"ChavesCTes", {"string", "string"}}}},
+    {"a 64-bit protocol keeps values beyond 32 bits",
+     record<WSCarga::CargaIntegracao>([](auto& c) { c.ProtocoloCotacao = qint64(9007199254740993LL); }),
+     {"ProtocoloCotacao"},
+     {{"ProtocoloCotacao", "9007199254740993"}}},
+    {"a cargo quantity carries its unit as an enumeration and as a record",
+     record<CTe::QuantidadeCarga>([](auto& q) {
+         q.Unidade = C::Dominio::Enumeradores::UnidadeMedida(1);
+         auto unidade = std::make_unique<CTe::UnidadeMedida>();
+         unidade->Codigo = 1;
+         q.UnidadeMedida = std::move(unidade);
+     }),
+     {"Unidade", "UnidadeMedida"},
+     {{"Unidade", "KG"}}},
+    {"a correction letter's field, item type and item element share one name",
+     record<C::Dominio::ObjetosDeValor::WebService::CTe::CCe>([](auto& c) {
+         std::vector<std::unique_ptr<C::Dominio::ObjetosDeValor::WebService::CTe::CampoCCe>> campos;
+         campos.push_back(std::make_unique<C::Dominio::ObjetosDeValor::WebService::CTe::CampoCCe>());
+         c.CampoCCe = std::move(campos);
+     }),
+     {"CampoCCe"},
+     {},
+     {},
+     {{"CampoCCe", {"CampoCCe"}}}},
+    {"trailers are vehicles, an empty one written nil",
+     record<Frota::Veiculo>([](auto& v) {
+         std::vector<std::unique_ptr<Frota::Veiculo>> reboques;
+         reboques.push_back(std::make_unique<Frota::Veiculo>());
+         reboques.push_back(nullptr);
+         v.Reboques = std::move(reboques);
+     }),
+     {"Reboques"},
+     {},
+     {},
+     {{"Reboques", {"Veiculo", "Veiculo"}}}},
+    {"a cancellation date of the cancellation namespace may be nil",
+     record<C::Dominio::ObjetosDeValor::WebService::CargaCancelamento::CargaCancelamento>(
+         [](auto& c) { c.DataCancelamento = nullptr; }),
+     {"DataCancelamento"},
+     {},
+     {"DataCancelamento"}},
+    {"a nillable boolean is written as its value",
+     record<C::Dominio::ObjetosDeValor::Empresa>([](auto& e) { e.OptanteSimplesNacional = false; }),
+     {"OptanteSimplesNacional"},
+     {{"OptanteSimplesNacional", "false"}}},
     {"names stay as the service spells them",
      record<Frota::Equipamento>([](auto& e) { e.Renavan = QStringLiteral("123"); }),
      {"Renavan"},
@@ -206,8 +250,9 @@ TEST_P(FreightWrite, WritesWhatTheServiceExpects)
         EXPECT_EQ(xml::namespaceUri(child), ns) << name.toStdString();
         const bool nil = xml::attribute(child, "nil", soap::ns::Xsi).as_bool();
         EXPECT_EQ(nil, c.nil.contains(name)) << name.toStdString();
-        if (c.texts.count(name))
+        if (c.texts.count(name)) {
             EXPECT_EQ(xml::text(child), c.texts.at(name)) << name.toStdString();
+        }
         if (c.items.count(name)) {
             QStringList items;
             for (const pugi::xml_node& item : xml::children(child))
@@ -307,6 +352,19 @@ TEST_P(FreightRead, ReadsTheEnvelope)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FreightRead, ::testing::ValuesIn(kReads), zorva::test::CaseName());
+
+TEST(FreightReadErrors, AValueIsReadThroughItsOwnEnumerationOnly)
+{
+    registerOnce();
+    // "Todos" is the first value of one list and the last of another.
+    ZOD::RetornoOfStatusMDFeCgwIm_SdB status;
+    readRecord("<a:Objeto>Todos</a:Objeto>", status);
+    EXPECT_EQ(int(status.Objeto.value()), 0);
+    C::Dominio::ObjetosDeValor::WebService::CargaCancelamento::EnvioCancelamentoAverbacaoCTe averbacao;
+    readRecord("<a:Status>Todos</a:Status>", averbacao);
+    ASSERT_TRUE(averbacao.Status.specified());
+    EXPECT_EQ(int(averbacao.Status.value()), 7);
+}
 
 TEST(FreightReadErrors, AnUnknownEnumerationNameIsAClearError)
 {

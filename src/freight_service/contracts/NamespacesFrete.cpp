@@ -54,6 +54,20 @@ QString NamespacesFrete::contrato(const QString& nomePontuado)
     return baseContratos() + nomePontuado;
 }
 
+QString NamespacesFrete::porChave(const char* chave)
+{
+    if (!chave)
+        return {};
+    const QLatin1String nome(chave);
+    if (nome == QLatin1String("@service"))
+        return servico();
+    if (nome == QLatin1String("@arrays"))
+        return arrays();
+    if (nome == QLatin1String("@message"))
+        return mensagem();
+    return contrato(nome);
+}
+
 void NamespacesFrete::definir(const QString& baseContratos, const QString& servico, const QString& arrays,
                               const QString& mensagem)
 {

@@ -19,6 +19,9 @@ public:
     static QString mensagem();
     // The data-contract base followed by the dotted name.
     static QString contrato(const QString& nomePontuado);
+    // A namespace as the catalogue names it: "@service", "@arrays", "@message" or a dotted name;
+    // none for a null key.
+    static QString porChave(const char* chave);
 
     static void definir(const QString& baseContratos, const QString& servico, const QString& arrays,
                         const QString& mensagem);

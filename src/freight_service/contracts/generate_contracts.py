@@ -375,45 +375,71 @@ def registration_source(cat, port):
            "",
            "namespace {",
            "",
-           "void registraPorta()",
-           "{",
-           f"    const QString porta = QStringLiteral(\"{name}\");",
-           "    InvRegistry().registerInterface(porta, NamespacesFrete::servico(), QStringLiteral(\"utf-8\"));",
-           f"    InvRegistry().registerDefaultSOAPAction(porta, NamespacesFrete::servico() + QStringLiteral(\"{name}/%operationName%\"));",
-           "    InvRegistry().registerInvokeOptions(porta, Style::Document);",
-           "    const QString retorno = NamespacesFrete::contrato(QStringLiteral(\"ZOD.WebService\"));"]
+           "// The parameters each operation registers, in port order: the operation, the parameter, the",
+           "// namespace of its content (by the catalogue's name), the item element name of an array, the flags.",
+           "struct Parametro {",
+           "    const char* operacao;",
+           "    const char* nome;",
+           "    const char* espaco;",
+           "    const char* item;",
+           "    int flags;",
+           "};",
+           "",
+           "const Parametro parametros[] = {"]
     for op in port["operations"]:
-        op_name = cpp_string(op["name"])
-        out.append(f"    InvRegistry().registerMethodInfo(porta, {op_name}, {{.returnName = {cpp_string(op['name'] + 'Result')}, .returnFlags = 5}});")
         for p in op["params"]:
             if not p["registered"]:
                 continue
-            opts = []
-            if p["namespace"]:
-                opts.append(f".ns = {ns_expr(p['namespace'])}")
-            if p["itemName"]:
-                opts.append(f".itemName = {cpp_string(p['itemName'])}")
-            opts.append(f".flags = {p['flags']}")
-            out.append(f"    InvRegistry().registerParamInfo(porta, {op_name}, {cpp_string(p['name'])}, {{{', '.join(opts)}}});")
-        out.append(f"    InvRegistry().registerParamInfo(porta, {op_name}, {cpp_string(op['name'] + 'Result')}, {{.ns = retorno, .flags = 4}});")
+            item = f'"{p["itemName"]}"' if p["itemName"] else "nullptr"
+            espaco = f'"{p["namespace"]}"' if p["namespace"] else "nullptr"
+            out.append(f'    {{"{op["name"]}", "{p["name"]}", {espaco}, {item}, {p["flags"]}}},')
+    out += ["};",
+            "",
+            "void registraPorta()",
+            "{",
+            f"    const QString porta = QStringLiteral(\"{name}\");",
+            "    InvRegistry().registerInterface(porta, NamespacesFrete::servico(), QStringLiteral(\"utf-8\"));",
+            f"    InvRegistry().registerDefaultSOAPAction(porta, NamespacesFrete::servico() + QStringLiteral(\"{name}/%operationName%\"));",
+            "    InvRegistry().registerInvokeOptions(porta, Style::Document);",
+            "    const QString retorno = NamespacesFrete::contrato(QStringLiteral(\"ZOD.WebService\"));",
+            "    const Parametro* parametro = std::begin(parametros);",
+            f"    for (const QString& operacao : {name}::operacoes()) {{",
+            "        const QString resultado = operacao + QStringLiteral(\"Result\");",
+            "        InvRegistry().registerMethodInfo(porta, operacao, {.returnName = resultado, .returnFlags = 5});",
+            "        for (; parametro != std::end(parametros) && operacao == QLatin1String(parametro->operacao); ++parametro)",
+            "            InvRegistry().registerParamInfo(porta, operacao, QString::fromLatin1(parametro->nome),",
+            "                                            {.ns = NamespacesFrete::porChave(parametro->espaco),",
+            "                                             .itemName = QString::fromLatin1(parametro->item),",
+            "                                             .flags = parametro->flags});",
+            "        InvRegistry().registerParamInfo(porta, operacao, resultado, {.ns = retorno, .flags = 4});",
+            "    }"]
     out.append("}")
     out.append("")
-    out.append("void registraTipos()")
-    out.append("{")
-    out.append("    RemotableTypeRegistry& tipos = RemClassRegistry();")
+    calls = []
     for ns, xml in records:
-        cls = qualified(ns, xml)
-        out.append(f"    tipos.registerXSClass<{cls}>({ns_expr(ns)}, {cpp_string(identifier(xml))}, {cpp_string(xml)});")
+        calls.append(f"tipos.registerXSClass<{qualified(ns, xml)}>({ns_expr(ns)}, {cpp_string(identifier(xml))}, {cpp_string(xml)});")
     for ns, xml in records:
-        cls = qualified(ns, xml)
-        out.append(f"    tipos.registerXSClass<{cls}Elemento>({ns_expr(ns)}, {cpp_string(identifier(xml) + 'Elemento')}, {cpp_string(xml)});")
+        calls.append(f"tipos.registerXSClass<{qualified(ns, xml)}Elemento>({ns_expr(ns)}, {cpp_string(identifier(xml) + 'Elemento')}, {cpp_string(xml)});")
     enum_by_key = {(e["ns"], e["name"]): e for e in cat.enums}
     for key in enums:
-        e = enum_by_key[key]
-        values = ", ".join(cpp_string(v) for v in e["values"])
-        out.append(f"    tipos.registerXSInfo<{qualified(*key)}>({ns_expr(key[0])}, {cpp_string(key[1])}, {{}}, {{{values}}});")
+        values = ", ".join(cpp_string(v) for v in enum_by_key[key]["values"])
+        calls.append(f"tipos.registerXSInfo<{qualified(*key)}>({ns_expr(key[0])}, {cpp_string(key[1])}, {{}}, {{{values}}});")
     for a in arrays:
-        out.append(f"    tipos.registerXSInfo<{value_type(a)}>({ns_expr(a['ns'])}, {cpp_string(a['name'])});")
+        calls.append(f"tipos.registerXSInfo<{value_type(a)}>({ns_expr(a['ns'])}, {cpp_string(a['name'])});")
+    # In groups: one function of hundreds of registrations is slow to compile.
+    group = 40
+    groups = (len(calls) + group - 1) // group
+    for g in range(groups):
+        out.append(f"void registraTipos{g}(RemotableTypeRegistry& tipos)")
+        out.append("{")
+        out += ["    " + c for c in calls[g * group:(g + 1) * group]]
+        out.append("}")
+        out.append("")
+    out.append("// Records first, then their element classes, the enumerations and the arrays.")
+    out.append("void registraTipos()")
+    out.append("{")
+    for g in range(groups):
+        out.append(f"    registraTipos{g}(RemClassRegistry());")
     out.append("}")
     out.append("")
     out.append("} // namespace")
