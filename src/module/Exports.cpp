@@ -9,6 +9,7 @@
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
 #include "edoc/U_eDoc.h"
+#include "freight_service/ServicoFrete.h"
 #include "integrations/Integracoes.h"
 #include "platform/ui/Guard.h"
 #include "shell/U_Datamodule_Library.h"
@@ -33,6 +34,8 @@ void load()
     zorva::registraEDoc();
     zorva::registraBoleto();
     zorva::RegistraIntegracoes();
+    // The freight service's ports: registered, never called, no endpoint configured.
+    zorva::frete::registraServicoFrete();
     zorva::LoadModule();
     loaded = true;
 }

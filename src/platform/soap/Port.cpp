@@ -12,6 +12,8 @@ Port::Port(const QString& interfaceName, const QString& url, net::HttpClient* cl
 
 Port::~Port() = default;
 
+void Port::checkAnswer(const net::HttpResponse&) const {}
+
 AnswerEnvelope Port::invoke(const QString& operation, std::initializer_list<Param> params)
 {
     const InterfaceInfo iface = InvRegistry().interfaceInfo(interfaceName_);
@@ -22,6 +24,7 @@ AnswerEnvelope Port::invoke(const QString& operation, std::initializer_list<Para
     http.setBody(request.bytes(), request.contentType());
     http.setHeader("SOAPAction", '"' + request.soapAction().toUtf8() + '"');
     const net::HttpResponse response = client_->send(http);
+    checkAnswer(response);
     return AnswerEnvelope(response.body, response.status, iface, operation);
 }
 

@@ -45,6 +45,10 @@ public:
             return answer.read<R>();
     }
 
+protected:
+    // Looks at an answer before it is read; throws SoapError to refuse it. Accepts every answer.
+    virtual void checkAnswer(const net::HttpResponse& response) const;
+
 private:
     AnswerEnvelope invoke(const QString& operation, std::initializer_list<Param> params);
 

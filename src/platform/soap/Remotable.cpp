@@ -135,6 +135,10 @@ QString doubleText(double value)
         return QStringLiteral("NaN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    // Whole numbers that a double holds exactly (codes of fourteen digits, CNPJs among them) are
+    // written with all their digits, never in exponent form.
+    if (std::trunc(value) == value && std::fabs(value) < 9007199254740992.0)
+        return QString::number(qint64(value));
     return shortest(value);
 }
 

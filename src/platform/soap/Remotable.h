@@ -52,6 +52,9 @@ namespace zorva::soap {
 namespace Occurs {
 constexpr int Optional = 1; // may be left out (Optional<T> members carry it by themselves)
 constexpr int Nillable = 4; // may be written as xsi:nil when it holds no object
+// Must hold a value whenever the record is written: an empty one fails the request, naming the
+// element, before anything is sent. Our own flag; it never travels.
+constexpr int Required = 8;
 } // namespace Occurs
 
 enum class FieldKind { Text, Boolean, Integer, Double, Decimal, DateTime, Base64, Variant, Enumeration, Record, Array };
@@ -395,6 +398,8 @@ void writeElement(WriteContext& context, pugi::xml_node parent, const QString& n
                   const T& value, const ElementOptions& options)
 {
     if (Codec<T>::isNull(value)) {
+        if (options.flags & Occurs::Required)
+            throw SoapError(QStringLiteral("Element %1 is required and holds no value").arg(name));
         if (options.flags & Occurs::Nillable)
             context.setNil(context.addElement(parent, ns, name));
         return;
@@ -454,6 +459,12 @@ public:
     }
     void read(ReadContext& c, pugi::xml_node element, TRemotable& record) const override
     {
+        // A number, boolean or enumeration always holds a value: a nil one leaves the field as it
+        // was (unset), never set to 0 or to the enumeration's first value.
+        if constexpr (std::is_arithmetic_v<Value> || std::is_enum_v<Value>) {
+            if (c.isNil(c.resolve(element)))
+                return;
+        }
         readElement(c, element, Traits::set(static_cast<T&>(record).*member_));
     }
     QVariant value(const TRemotable& record) const override { return Codec<Value>::variant(Traits::get(of(record))); }
