@@ -39,8 +39,14 @@ struct ParametrosManager {
 // be read. The text is the user's; it never holds the Cookie or the password.
 class ErroManager : public std::runtime_error {
 public:
-    explicit ErroManager(const QString& texto);
+    explicit ErroManager(const QString& texto, bool naoEnviado = false);
     QString texto() const { return QString::fromUtf8(what()); }
+    // The request never reached the server (refused connection, unknown host, refused TLS), so
+    // the server cannot have acted on it. Any other failure leaves the outcome unknown.
+    bool naoEnviado() const { return naoEnviado_; }
+
+private:
+    bool naoEnviado_;
 };
 
 // One request of the catalogue: the method, the path with its query (everything after

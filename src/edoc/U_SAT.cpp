@@ -405,20 +405,44 @@ TRetornoManager TSAT::enviarCFESat(int vExisteCST900, TNFCe& rCFe, db::Dataset& 
 {
     TRetornoManager resultado;
     FFalhaAposEnvio.clear();
+    const QString prefixo = QStringLiteral("Ocorreu um erro ao enviar o CF-e ao SAT. Segue abaixo o erro retornado.\n");
+    QString resposta;
+    bool postado = false;
     try {
         GerarTX2Sat(vExisteCST900, rCFe, q_Parametros, mmFita);
         const QString texto = textoTX2(rCFe.NFCe);
-        const QString resposta = form_->IdHTTP1.post(QStringLiteral("/ManagerAPIWeb/nfce/envia"), urlEncodeTX2(texto));
+        postado = true;
+        try {
+            resposta = form_->IdHTTP1.post(QStringLiteral("/ManagerAPIWeb/nfce/envia"), urlEncodeTX2(texto));
+        } catch (const ErroManager& e) {
+            if (e.naoEnviado())
+                throw TEnvioRecusadoSAT((prefixo + mensagem(e)).toStdString());
+            throw;
+        }
         AtualizarTX2(texto);
-        VerificarExcecao(resposta);
-        if (resposta.isEmpty())
-            throw std::runtime_error("Problema ao Enviar CFe ao SAT: O retorno não foi preenchido pelo SAT");
-        if (LerRetornoEnvio(resposta) != QLatin1String("06000"))
-            throw std::runtime_error((QStringLiteral("Problema ao Enviar CFe ao SAT: ") + resposta).toStdString());
+    } catch (const TEnvioRecusadoSAT&) {
+        throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error(
-            (QStringLiteral("Ocorreu um erro ao enviar o CF-e ao SAT. Segue abaixo o erro retornado.\n") + mensagem(e)).toStdString());
+        // Before the post nothing left; after it the equipment may hold a signed CF-e.
+        if (!postado)
+            throw TEnvioRecusadoSAT((prefixo + mensagem(e)).toStdString());
+        throw std::runtime_error((prefixo + mensagem(e)).toStdString());
     }
+    try {
+        VerificarExcecao(resposta);
+    } catch (const std::exception& e) {
+        throw TEnvioRecusadoSAT((prefixo + mensagem(e)).toStdString());
+    }
+    if (resposta.isEmpty())
+        throw std::runtime_error((prefixo + QStringLiteral("Problema ao Enviar CFe ao SAT: O retorno não foi preenchido pelo SAT")).toStdString());
+    QString stat;
+    try {
+        stat = LerRetornoEnvio(resposta);
+    } catch (const std::exception& e) {
+        throw std::runtime_error((prefixo + mensagem(e)).toStdString());
+    }
+    if (stat != QLatin1String("06000"))
+        throw TEnvioRecusadoSAT((prefixo + QStringLiteral("Problema ao Enviar CFe ao SAT: ") + resposta).toStdString());
     // The equipment has signed the CF-e: its key and protocol are kept at once, and what fails
     // from here on is told apart without undoing the send.
     gravarChaveProtocolo();

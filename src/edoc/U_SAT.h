@@ -25,6 +25,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A send the equipment did not take: nothing reached it, or its answer refused the CF-e. Any
+// other failure of a send leaves its outcome unknown (the equipment may have signed the CF-e).
+class TEnvioRecusadoSAT : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The fields of a SAT service's answer, separated by the delimiter. Each reader first requires
 // the delimiter in the answer (else it raises the delimiter message); the exception check raises
 // an "EXCEPTION" answer's text.
@@ -73,6 +80,8 @@ public:
     TSAT(const TSAT&) = delete;
     TSAT& operator=(const TSAT&) = delete;
 
+    // Throws TEnvioRecusadoSAT when the equipment surely did not sign the CF-e, another exception
+    // when the outcome is unknown.
     TRetornoManager enviarCFESat(int vExisteCST900, TNFCe& rCFe, db::Dataset& q_Parametros, ui::TRichEdit* mmFita);
     TRetornoManager ConsultarCFeSAT();
     TRetornoManager CancelarCFESAT(const QString& Chave_Acesso, const QString& justificativa);

@@ -3,6 +3,7 @@
 // after each, resend and cancellation, the client's settings checks.
 #include "CupomFixture.h"
 
+#include "database/FaultInjector.h"
 #include "edoc/U_SAT.h"
 #include "main/CaseName.h"
 #include "platform/ui/Abort.h"
@@ -87,7 +88,7 @@ const CasoRespostaSat kRespostasSat[] = {
     {"RespostaSemDelimitador", "ERRO GERAL NO EQUIPAMENTO", "", "",
      "O Delimitador de arquivo, para documentos do tipo CFE, configurado no sitema está diferente do Delimitador "
      "configurado no RuzudAdoz, por favor verifique.",
-     "D", false},
+     "P", false},
     {"EnvioRecusado", "123|35261211222333000181599000000000000000000010|06010|Codigo de ativacao invalido", "", "",
      "Problema ao Enviar CFe ao SAT: 123|", "D", false},
     {"NaoEncontradoNaConsulta", "", "Nenhum registro foi encontrado", "P",
@@ -135,6 +136,49 @@ TEST_F(SAT, EquipamentoQueNaoRespondeDeixaOCupomEmDigitacao)
     EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("D"));
     EXPECT_EQ(linhas(ui::clRed).size(), 1);
 }
+
+// A send whose outcome is unknown (the answer lost, or a write failing once the equipment has
+// signed) leaves the coupon in processing: the resend asks the equipment first and takes over
+// the signed CF-e instead of issuing a second one.
+struct CasoEnvioIncerto {
+    const char* nome;
+    bool respostaPerdida;
+    int gravacaoQueFalha; // the nth write after the equipment took the send; 0: none
+};
+
+class EnvioIncerto : public CupomFixture, public testing::WithParamInterface<CasoEnvioIncerto> {};
+
+const CasoEnvioIncerto kEnviosIncertos[] = {
+    {"RespostaCortadaAposOEquipamentoAssinar", true, 0},
+    {"FalhaAoGravarOTexto", false, 1},
+    {"FalhaAoGravarChaveEProtocolo", false, 2},
+};
+
+TEST_P(EnvioIncerto, CupomFicaEmProcessamentoEReenvioNaoEmiteOutro)
+{
+    const CasoEnvioIncerto& c = GetParam();
+    test::FaultInjector falhas(db);
+    if (c.respostaPerdida)
+        sat.loseNextSendAnswer();
+    if (c.gravacaoQueFalha)
+        sat.onNextSend([&falhas, n = c.gravacaoQueFalha] { falhas.failAt(n); });
+
+    const TRetornoManager r = tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE);
+
+    EXPECT_NE(r.situacao, QStringLiteral("A"));
+    if (c.gravacaoQueFalha)
+        EXPECT_TRUE(falhas.fired());
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("P")) << r.descricaoRetorno.toStdString();
+    ASSERT_TRUE(sat.cfe(QStringLiteral("10")).has_value()) << "the equipment signed it";
+
+    falhas.clear();
+    EXPECT_TRUE(tela->ReenviarCFe(kCupomAnonimo, &fita, normal(), QStringLiteral("ANA"), TeCFE));
+    EXPECT_EQ(sat.sends().size(), 1) << "one sale, one fiscal coupon";
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(coluna(kCupomAnonimo, "CHAVE_ACESSO").toString(), sat.cfe(QStringLiteral("10"))->chave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desfechos, EnvioIncerto, testing::ValuesIn(kEnviosIncertos), test::CaseName());
 
 // ---- the print after the equipment accepted the CF-e ----
 
