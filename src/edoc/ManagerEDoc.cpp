@@ -132,6 +132,13 @@ RequisicaoManager consultaXmlCancelamento(TipoDocumentoManager tipo, const QStri
                      + QStringLiteral("&Filtro=chave=") + codificaValor(chave));
 }
 
+RequisicaoManager consultaXmlCancelamentoNFSe(const QString& idIntegracao)
+{
+    return obter(TipoDocumentoManager::NFSe, QStringLiteral("consulta"),
+                 QStringLiteral("limite=1&Campos=xmlcancdestinatario&Visao=TspdNFSe&Filtro=idintegracao=")
+                     + codificaValor(idIntegracao));
+}
+
 RequisicaoManager consultaMDFePorChave(const QString& chave)
 {
     return obter(TipoDocumentoManager::MDFe, QStringLiteral("consulta"),

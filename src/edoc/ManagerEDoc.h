@@ -75,6 +75,8 @@ RequisicaoManager consultaXmlCancelamentoCTe(const QString& chave);
 RequisicaoManager consultaLoteNFe(const QString& lote);
 RequisicaoManager consultaNFePorChave(const QString& chave);
 RequisicaoManager consultaXmlCancelamento(TipoDocumentoManager tipo, const QString& chave);
+// The cancellation XML of an NFS-e, by its integration id.
+RequisicaoManager consultaXmlCancelamentoNFSe(const QString& idIntegracao);
 RequisicaoManager consultaMDFePorChave(const QString& chave);
 // NF-e or NFC-e by key with the recipient's XML (the coupon send's own shape: ordenado true).
 RequisicaoManager consultaNFeXmlPorChave(TipoDocumentoManager tipo, const QString& chave, bool ordenado = false);

@@ -564,6 +564,9 @@ QString FakeManager::field(const FakeManagerDocument& d, const QString& name) co
         return d.lote;
     if (n == QLatin1String("handle"))
         return d.handle;
+    // An NFS-e is kept under its integration id.
+    if (n == QLatin1String("idintegracao"))
+        return d.kind == QLatin1String("nfse") ? d.chave : QString();
     if (n == QLatin1String("xmlcteautorizado") || n == QLatin1String("xmldestinatario") || n == QLatin1String("xml"))
         return wrap(d.xml);
     if (n == QLatin1String("xmlctecancelamento") || n == QLatin1String("xmlcancdestinatario"))
