@@ -15,6 +15,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Interaction.h"
+#include "shell/U_Rotinas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -774,7 +775,7 @@ void TF_CartaCorrecaoEletronicaCTe::B_PrintClick(QObject*)
 QString TF_CartaCorrecaoEletronicaCTe::baixarPDF(const QString& chave)
 {
     setarParametrosCookie();
-    const QString arquivo = QDir(TempDir).filePath(chave + QStringLiteral(".pdf"));
+    const QString arquivo = QDir(TempDir).filePath(NomeArquivoDocumento(chave, QStringLiteral(".pdf")));
     const QString endereco = IdHTTP1.executar(CatalogoManager::imprimePDFCCe(chave)).trimmed();
     try {
         const net::HttpResponse r = IdHTTP1.cliente().download(endereco, arquivo);

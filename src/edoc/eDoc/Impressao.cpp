@@ -18,6 +18,7 @@
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Preview.h"
+#include "shell/U_Rotinas.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,7 +280,8 @@ void TF_eDoc::previewCTe()
             }
             const QString chave = texto(selecao, "chave_acesso");
             documentos << PDFManager{QStringLiteral("CTe ") + numeroDocumento(selecao),
-                                     CatalogoManager::imprimeUrl(TipoDocumentoManager::CTe, chave), chave + QStringLiteral(".pdf"),
+                                     CatalogoManager::imprimeUrl(TipoDocumentoManager::CTe, chave),
+                                     NomeArquivoDocumento(chave, QStringLiteral(".pdf")),
                                      QString()};
         }
         if (const QString mesclado = mesclarPDFsManager(documentos, QStringLiteral("Dactes") + agora() + QStringLiteral(".pdf"));
@@ -517,7 +519,7 @@ void TF_eDoc::exportarXmlCTe(const QString& chave, const QString& pasta)
             Q_Parametros->FieldByName(QStringLiteral("cnpj")).AsString(), chave));
         validaException(QString::fromUtf8(xml));
         // The XML is stored as the manager gave it: its bytes and its own encoding.
-        const QString arquivo = QDir(pasta).filePath(chave + QStringLiteral(".xml"));
+        const QString arquivo = QDir(pasta).filePath(NomeArquivoDocumento(chave, QStringLiteral(".xml")));
         QSaveFile saida(arquivo);
         if (!saida.open(QIODevice::WriteOnly) || saida.write(xml) != xml.size() || !saida.commit())
             throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")

@@ -20,8 +20,11 @@
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Preview.h"
+#include "shell/U_Rotinas.h"
 
 #include <QFile>
+#include <QDir>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace zorva {
@@ -88,9 +91,9 @@ TF_eDoc::PDFManager pdfDaNota(db::Dataset& selecao, bool nfse, const QString& ci
     if (nfse)
         return {QStringLiteral("NFSe ") + rps,
                 CatalogoManager::imprimeNFSe(cidade, rps, selecao.FieldByName(QStringLiteral("serie")).AsString(), chave, QString()),
-                rps + QStringLiteral(".pdf"), aviso};
-    return {QStringLiteral("NFe ") + rps, CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave), chave + QStringLiteral(".pdf"),
-            aviso};
+                NomeArquivoDocumento(rps, QStringLiteral(".pdf")), aviso};
+    return {QStringLiteral("NFe ") + rps, CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave),
+            NomeArquivoDocumento(chave, QStringLiteral(".pdf")), aviso};
 }
 
 using relatorio::item;
@@ -500,9 +503,10 @@ void TF_eDoc::exportarXMLNFe(const QString& chave, const QString& pasta, double 
         if (!verificaPaginaNFSe()) {
             const QByteArray xml = IdHTTP1.executarBytes(CatalogoManager::xml(TipoDocumentoManager::NFe, chave));
             validaException(QString::fromUtf8(xml));
-            // The XML is written as the bytes received.
-            QFile arquivo(pasta + QLatin1Char('/') + chave + QStringLiteral(".xml"));
-            if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(xml) != xml.size())
+            // The XML is written as the bytes received, named by the key's digits; a file of that
+            // name is replaced only by a complete one.
+            QSaveFile arquivo(QDir(pasta).filePath(NomeArquivoDocumento(chave, QStringLiteral(".xml"))));
+            if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml) != xml.size() || !arquivo.commit())
                 throw std::runtime_error(("Não foi possível gravar " + arquivo.fileName()).toStdString());
             return;
         }
@@ -517,7 +521,7 @@ void TF_eDoc::exportarXMLNFe(const QString& chave, const QString& pasta, double 
         e.cnpj = Q_Parametros->FieldByName(QStringLiteral("cnpj")).AsString();
         const QString endereco = IdHTTP1.executar(CatalogoManager::exportaXmlNFSe(e));
         validaException(endereco);
-        baixarArquivoManager(endereco, pasta + QLatin1Char('/') + e.numeroInicial + QStringLiteral(".xml"));
+        baixarArquivoManager(endereco, QDir(pasta).filePath(NomeArquivoDocumento(e.numeroInicial, QStringLiteral(".xml"))));
     } catch (const ui::Abort&) {
         throw;
     } catch (const std::exception& e) {
