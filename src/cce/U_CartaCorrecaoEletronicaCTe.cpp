@@ -7,6 +7,7 @@
 #include "cte/DialogosCte.h"
 #include "cte/ServicosCCe.h"
 #include "cte/U_CteApoio.h"
+#include "edoc/DocumentoModelo.h"
 #include "edoc/DocumentoTX2.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -292,7 +293,7 @@ void TF_CartaCorrecaoEletronicaCTe::criaTela()
 
 void TF_CartaCorrecaoEletronicaCTe::gerenciarCCE(int id_cte, qint16& qtdeCCe)
 {
-    TempDir = QDir::tempPath().left(260);
+    TempDir = PastaTemporaria(pastaTemporaria_);
     Q_CTe->Close();
     Q_CTe->ParamByName(QStringLiteral("ID_CTE")).SetValue(id_cte);
     Q_CTe->Open();

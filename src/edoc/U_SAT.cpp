@@ -2,6 +2,7 @@
 // requests to the SAT service, the readers of its answers and the coupon updates.
 #include "U_SAT.h"
 
+#include "DocumentoModelo.h"
 #include "DocumentoTX2.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -225,14 +226,14 @@ QString mensagem(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// A PDF of the service, saved in the temporary folder under the CF-e's key (a key of 44 digits
-// only: the answer names the file).
-QString arquivoPDF(const QString& chave)
+// A PDF of the service, saved in the client's own temporary folder under the CF-e's key (a key
+// of 44 digits only: the answer names the file).
+QString arquivoPDF(const QString& pasta, const QString& chave)
 {
     static const QRegularExpression chave44(QStringLiteral("^\\d{44}$"));
     if (!chave44.match(chave).hasMatch())
         throw std::runtime_error(("Chave de acesso inválida para o arquivo do CF-e: " + chave).toStdString());
-    return QDir::temp().filePath(chave + QStringLiteral(".pdf"));
+    return pasta + chave + QStringLiteral(".pdf");
 }
 
 } // namespace
@@ -520,7 +521,7 @@ QString TSAT::ImprimirCFE(const QString& chaveAcesso)
         return form_->IdHTTP1.get(caminho + QStringLiteral("&quantidade=1"));
     }
     // The key names the file: refused before anything is asked when it is not a key.
-    const QString arquivo = arquivoPDF(chaveAcesso);
+    const QString arquivo = arquivoPDF(PastaTemporaria(pastaTemporaria_), chaveAcesso);
     const QString resposta = form_->IdHTTP1.get(base + QStringLiteral("&Url=1&ModoImpressao=PDF"));
     const net::HttpResponse baixado = form_->IdHTTP1.cliente().download(resposta.trimmed(), arquivo);
     if (!baixado.isSuccess())

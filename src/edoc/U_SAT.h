@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
@@ -120,6 +121,8 @@ private:
     QString FIdCupom, FDelimitador, FDescricao, FChave, FNumeroCupom, FProtocolo, FStat, FNumeroCupomConsulta;
     QString FNomeImpressora, FFormaImpressao, FDataEmissao, FHoraEmissao;
     QString FFalhaAposEnvio;
+    // The printed PDFs, removed with the client.
+    std::unique_ptr<QTemporaryDir> pastaTemporaria_;
 };
 
 } // namespace zorva

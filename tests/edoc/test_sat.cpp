@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zorva::edoc_test {
 namespace {
@@ -214,12 +215,14 @@ TEST_F(SAT, ImpressaoEmPdfBaixadoNaPastaTemporaria)
     ASSERT_EQ(impressoes.size(), 1);
     EXPECT_EQ(impressoes.first().target.toStdString(),
               ("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave + "&Url=1&ModoImpressao=PDF").toStdString());
-    const QString pdf = QDir::temp().filePath(chave + QStringLiteral(".pdf"));
-    EXPECT_EQ(interacao.printed(), QStringList{pdf});
-    QFile arquivo(pdf);
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(arquivo.readAll().startsWith("%PDF"));
-    arquivo.remove();
+    // Printed from a folder of the client's own, never from the shared one, and gone with it.
+    ASSERT_EQ(interacao.printed().size(), 1);
+    const QFileInfo pdf(interacao.printed().first());
+    EXPECT_EQ(pdf.fileName(), chave + QStringLiteral(".pdf"));
+    EXPECT_NE(QDir(pdf.absolutePath()), QDir::temp());
+    EXPECT_FALSE(QFile::exists(QDir::temp().filePath(chave + QStringLiteral(".pdf"))));
+    EXPECT_FALSE(pdf.exists()) << "removed with the client";
+    EXPECT_FALSE(QFileInfo::exists(pdf.absolutePath()));
     EXPECT_TRUE(linhas(ui::clRed).isEmpty()) << linhas(ui::clRed).join('\n').toStdString();
 }
 
@@ -280,7 +283,6 @@ TEST_P(ImpressaoQueFalha, CupomAutorizadoEFalhaContadaAParte)
     EXPECT_EQ(!pedidosDeImpressao(sat).isEmpty(), c.pediuImpressao);
     EXPECT_TRUE(coluna(kCupomAnonimo, "LOG_OPERACAO_VENDA").toString().contains(QStringLiteral("Falha ao imprimir o CF-e")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/cfe-sat-invasor.pdf")));
-    QFile::remove(QDir::temp().filePath(coluna(kCupomAnonimo, "CHAVE_ACESSO").toString() + QStringLiteral(".pdf")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Falhas, ImpressaoQueFalha, testing::ValuesIn(kImpressoesQueFalham), test::CaseName());

@@ -103,6 +103,7 @@ void TF_eDoc::removerArquivosTemporarios()
     for (const QString& arquivo : std::as_const(arquivosTemporarios))
         QFile::remove(arquivo);
     arquivosTemporarios.clear();
+    pastaTemporaria_.reset();
 }
 
 QString TF_eDoc::impressoraSelecionada() const
@@ -242,7 +243,7 @@ QString TF_eDoc::mesclarPDFsManager(const QList<PDFManager>& documentos, const Q
     if (arquivos.isEmpty())
         return {};
     try {
-        const QString mesclado = MesclaPDFs(arquivos, nomeMesclado);
+        const QString mesclado = MesclaPDFs(arquivos, nomeMesclado, GetNomeDiretorioTemp());
         arquivosTemporarios << mesclado;
         return mesclado;
     } catch (const office::OfficeError& e) {
