@@ -6,6 +6,8 @@
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace zorva::transferencia {
@@ -340,6 +342,30 @@ void concluirPendentes()
 void definirAposConfirmar(std::function<void(int)> gancho)
 {
     aposConfirmar() = std::move(gancho);
+}
+
+void anexarBaseMaster()
+{
+    const QString arquivo = qEnvironmentVariable("ZORVA_BASE_MASTER").trimmed();
+    db::Connection& base = BaseDados();
+    if (arquivo.isEmpty() || base.hasLink(QStringLiteral("MASTER")))
+        return;
+    try {
+        if (!QFileInfo(arquivo).isFile())
+            throw std::runtime_error("o arquivo não existe");
+        base.attachLink(QStringLiteral("MASTER"), arquivo);
+        try {
+            // A file that is not the master's database is refused here, not at the first order.
+            valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ITEM_PEDIDO_LOTE%1 WHERE 1 = 0"), kRemoto, {});
+            concluirTransferenciasInterrompidas();
+        } catch (...) {
+            base.detachLink(QStringLiteral("MASTER"));
+            throw;
+        }
+    } catch (const std::exception& e) {
+        ui::MessageDlg(QStringLiteral("Não foi possível abrir a base master \"%1\": %2").arg(arquivo, QString::fromUtf8(e.what())),
+                       ui::mtError, ui::mbOK);
+    }
 }
 
 void concluirTransferenciasInterrompidas()

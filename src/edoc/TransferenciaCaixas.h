@@ -48,6 +48,12 @@ struct Resultado {
     QString naoTransferidos;
 };
 
+// The installation setting ZORVA_BASE_MASTER names the master database's file: when set, the
+// module's connection reaches it through the link MASTER (and what an interrupted transfer left
+// is settled). A file that cannot be opened is told to the user, naming it; the orders of the
+// master are then not found.
+void anexarBaseMaster();
+
 // Completes or undoes the transfers between the two databases that an interrupted process left
 // behind (nothing without the master).
 void concluirTransferenciasInterrompidas();

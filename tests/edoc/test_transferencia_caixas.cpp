@@ -14,6 +14,7 @@
 #include "platform/db/TransactionGuard.h"
 #include "shell/U_FuncoesBD.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -334,6 +335,57 @@ TEST_P(QuedaNaTransferencia, CadaCaixaNumaBaseSoDepoisDoReinicio)
 INSTANTIATE_TEST_SUITE_P(Passos, QuedaNaTransferencia, testing::ValuesIn(kQuedas), test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Pares, Transferencia, testing::ValuesIn(kPares), test::CaseName());
+
+// The master named by the installation setting is reached through the link MASTER; a file that
+// cannot be opened is told, naming it, and leaves no link.
+struct CasoBaseMaster {
+    const char* nome;
+    const char* arquivo; // in the test's folder; empty: the setting unset
+    bool criar;          // a master database file
+    const char* texto;   // written into the file instead; nullptr: none
+    const char* mensagem;
+};
+
+const CasoBaseMaster kBasesMaster[] = {
+    {"SemConfiguracao", "", false, nullptr, ""},
+    {"BaseMaster", "master.db", true, nullptr, ""},
+    {"ArquivoAusente", "falta.db", false, nullptr, "\": o arquivo não existe"},
+    {"ArquivoQueNaoEBase", "texto.db", false, "isto nao e um banco de dados, apenas texto comprido o bastante", "Não foi possível abrir a base master \""},
+};
+
+class BaseMaster : public testing::TestWithParam<CasoBaseMaster> {};
+
+TEST_P(BaseMaster, AnexadaNaCargaOuRecusadaComMensagem)
+{
+    const CasoBaseMaster& caso = GetParam();
+    test::ScriptedInteraction interacao;
+    test::TestDatabase local;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QString::fromLatin1(caso.arquivo));
+    if (caso.criar) {
+        auto master = db::Connection::open(arquivo, QStringLiteral("Master"));
+        dbside::loadSchema(*master);
+    }
+    if (caso.texto) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(caso.texto).repeated(100));
+    }
+    if (*caso.arquivo)
+        qputenv("ZORVA_BASE_MASTER", arquivo.toLocal8Bit());
+    else
+        qunsetenv("ZORVA_BASE_MASTER");
+    if (*caso.mensagem)
+        interacao.acknowledge(QString::fromUtf8(caso.mensagem));
+    transferencia::anexarBaseMaster();
+    qunsetenv("ZORVA_BASE_MASTER");
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(local.connection().hasLink(QStringLiteral("MASTER")), caso.criar);
+    if (*caso.mensagem)
+        EXPECT_TRUE(interacao.messages().first().contains(arquivo)) << "the message names the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuracoes, BaseMaster, testing::ValuesIn(kBasesMaster), test::CaseName());
 
 TEST(TransferenciaCaixas, ProdutoAusenteFicaEOsOutrosPassam)
 {
