@@ -167,6 +167,24 @@ TEST_F(ImpressaoNFe, PreviewDeNotaEmDigitacaoMostraAConferencia)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+// The exit time on the conference is the loading list's, not the moment of the preview.
+TEST_F(ImpressaoNFe, ConferenciaMostraOHorarioDeSaidaDoRomaneio)
+{
+    situacao(kVenda, "D");
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET HORARIO_SAIDA_ROMANEIO = :h WHERE SEQUENCIAL_ROMANEIO = "
+                           "(SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :n)"),
+            {{"h", QDateTime(QDate(2025, 3, 31), QTime(4, 17, 9))}, {"n", kVenda}});
+    QString hora;
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
+            hora = tela->Q_DanfeConferencia->FieldByName(QStringLiteral("HORA_SAIDA")).AsString();
+            p.close();
+        });
+        tela->visualizarNFe();
+    });
+    EXPECT_EQ(hora, QStringLiteral("04:17:09"));
+}
+
 TEST_F(ImpressaoNFe, PreviewDeCanceladaSemTarjaRecusado)
 {
     situacao(kVenda, "C");

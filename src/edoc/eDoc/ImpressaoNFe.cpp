@@ -31,14 +31,19 @@ namespace zorva {
 
 namespace {
 
-// The DANFE conference data of the NF-es of key 5.
+// The DANFE conference data of the NF-es of key 5; the exit time is the loading list's, else the
+// current time.
 const char* const kSqlDanfeConferencia =
     "SELECT n.id_nota_fiscal, n.numero_documento, n.serie, n.tipo_documento, n.situacao,\n"
     "       NVL(n.fantasia_emit, n.nome_emit) fantasia_emit, n.logradouro_emit || ', ' || n.numero_emit endereco_emit,\n"
     "       n.municipio_emit || ' - ' || n.uf_emit cidade_emit, n.fone_emit, n.cnpj_emit, n.ie_emit,\n"
     "       n.nome_dest, n.cnpj_cpf_dest, n.logradouro_dest || ', ' || n.numero_dest endereco_dest,\n"
     "       n.municipio_dest || ' - ' || n.uf_dest cidade_dest, n.natureza_operacao,\n"
-    "       n.data_emissao, n.data_saida_entrada, TO_CHAR(SYSDATE, 'HH24:MI:SS') hora_saida,\n"
+    "       n.data_emissao, n.data_saida_entrada,\n"
+    "       NVL((SELECT TO_CHAR(MAX(r.horario_saida_romaneio), 'HH24:MI:SS') FROM ZORVA_MAT.NOTA_SAIDA ns\n"
+    "              JOIN ZORVA_VEN.ROMANEIO r ON r.sequencial_romaneio = ns.sequencial_romaneio\n"
+    "             WHERE ns.id_nota_fiscal = n.id_nota_fiscal),\n"
+    "           TO_CHAR(SYSDATE, 'HH24:MI:SS')) hora_saida,\n"
     "       DECODE(n.forma_pagamento, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 'OUTROS') pagamento,\n"
     "       NVL(n.base_calculo_icms, 0) base_calculo_icms, NVL(n.valor_icms, 0) - NVL(n.valor_fcp, 0) valor_icms,\n"
     "       NVL(n.base_calculo_icms_st, 0) base_calculo_icms_st, NVL(n.valor_icms_st, 0) - NVL(n.valor_fcpst, 0) valor_icms_st,\n"

@@ -18,5 +18,7 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     -- The list's trip at the trip-monitoring service: "P" pending (also when null), "A" sent,
     -- "M" in monitoring, "C" cancelled; the protocol of the send.
     STATUS_MONITORAMENTO         VARCHAR2(1),
-    PROTOCOLO_ENVIO_MONI         VARCHAR2(60)
+    PROTOCOLO_ENVIO_MONI         VARCHAR2(60),
+    -- When the loaded list left (its time is the exit time of its invoices).
+    HORARIO_SAIDA_ROMANEIO       DATE
 );
