@@ -181,6 +181,39 @@ TEST_P(EnvioIncerto, CupomFicaEmProcessamentoEReenvioNaoEmiteOutro)
 
 INSTANTIATE_TEST_SUITE_P(Desfechos, EnvioIncerto, testing::ValuesIn(kEnviosIncertos), test::CaseName());
 
+// Amounts reach the SAT text rounded half up on their decimal digits, as TO_CHAR rounds them:
+// a half cent always goes up, whatever the binary value under it.
+struct CasoMeioCentavo {
+    const char* nome;
+    double troco;
+    const char* pago; // VMP_WA04: the cash handed over, paid plus change
+};
+
+const CasoMeioCentavo kMeiosCentavos[] = {
+    {"DoisESessentaESeteEMeio", 2.675, "52.68"},
+    {"UmCentavoEMeio", 1.005, "51.01"},
+    {"DozeCentavosEMeio", 0.125, "50.13"},
+    {"QuatroQuarentaEQuatroEMeio", 4.445, "54.45"},
+    {"SemMeioCentavo", 5, "55.00"},
+};
+
+class MeioCentavoSat : public CupomFixture, public testing::WithParamInterface<CasoMeioCentavo> {};
+
+TEST_P(MeioCentavoSat, ArredondadoComoOToChar)
+{
+    const CasoMeioCentavo& c = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET VALOR_TROCO = :t WHERE ID_CUPOM = 10"), {{"t", c.troco}});
+    TSAT cliente(kCupomAnonimo, tcDBE);
+    TNFCe cfe;
+    cfe.id_NFCe = kCupomAnonimo;
+    cliente.GerarTX2Sat(0, cfe, *tela->Q_Parametros_NFCe_DBE, nullptr);
+    EXPECT_TRUE(cfe.NFCe.contains(QStringLiteral("VMP_WA04=") + QLatin1String(c.pago))) << cfe.NFCe.filter(QStringLiteral("VMP_")).join(' ').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ZORVA_PDV.FORMAT_VALOR_NFCE(50 + :t, 2) FROM DUAL"), {{"t", c.troco}}).toString(),
+              db.scalar(QStringLiteral("SELECT REPLACE(TO_CHAR(50 + :t, 'FM99990D00'), ',', '.') FROM DUAL"), {{"t", c.troco}}).toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Valores, MeioCentavoSat, testing::ValuesIn(kMeiosCentavos), test::CaseName());
+
 // ---- the print after the equipment accepted the CF-e ----
 
 QList<fakes::FakeRequest> pedidosDeImpressao(const fakes::FakeSat& sat)
