@@ -414,6 +414,19 @@ bool TF_CartaCorrecaoEletronicaCTe::processarAlteracaoCCE()
     db::Connection& base = BaseDados();
     bool vErro = false;
     QString vMensagem;
+    db::Dataset& itens = *editor.Q_CTeCCeItem;
+    // What the authority would refuse is not stored: the letter stays on screen to be corrected.
+    {
+        QList<ItemEventoCCe> enviados;
+        for (itens.First(); !itens.Eof(); itens.Next())
+            enviados << ItemEventoCCe{texto(itens, "GRUPO_SEFAZ"), texto(itens, "CAMPO_SEFAZ"), texto(itens, "VALOR_ALTERADO"),
+                                      itens.FieldByName(QStringLiteral("NUMERO_ITEM_ALTERADO")).AsInteger(),
+                                      itens.FieldByName(QStringLiteral("ENVIA_TAG_SEFAZ")).AsInteger() == 1};
+        if (const QString recusa = valorForaDoEsquemaCCe(enviados); !recusa.isEmpty()) {
+            exibirLog(QStringLiteral("Problemas ao enviar CCe!\r") + recusa, ui::clRed);
+            return false;
+        }
+    }
     editor.habilitarControles(false);
     struct Reabilita {
         TF_CartaCorrecaoEletronicaDetalheCTe& editor;
@@ -432,8 +445,13 @@ bool TF_CartaCorrecaoEletronicaCTe::processarAlteracaoCCE()
             vErro = true;
         }
     }
-    db::Dataset& itens = *editor.Q_CTeCCeItem;
     const auto campo = [&itens](const char* nome) { return itens.FieldByName(QString::fromLatin1(nome)).Value(); };
+    // A value sent to the authority is stored as it is sent.
+    const auto valorAlterado = [&]() -> QVariant {
+        if (campo("ENVIA_TAG_SEFAZ").toInt() != 1)
+            return campo("VALOR_ALTERADO");
+        return limparValorCCe(campo("VALOR_ALTERADO").toString());
+    };
     itens.First();
     while (!itens.Eof()) {
         if (!existeItemCCe(campo("ID_CTE_CCE_ITEM"), idCTeCCe)) {
@@ -442,7 +460,7 @@ bool TF_CartaCorrecaoEletronicaCTe::processarAlteracaoCCE()
                            {{QStringLiteral("ID_CTE_CCE_ITEM"), campo("ID_CTE_CCE_ITEM")},
                             {QStringLiteral("ID_CTE_CCE"), qint64(idCTeCCe)},
                             {QStringLiteral("ID_TAG_CCE_CTE"), campo("ID_TAG_CCE_CTE")},
-                            {QStringLiteral("VALOR_ALTERADO"), campo("VALOR_ALTERADO")},
+                            {QStringLiteral("VALOR_ALTERADO"), valorAlterado()},
                             {QStringLiteral("NUMERO_ITEM_ALTERADO"), campo("NUMERO_ITEM_ALTERADO")},
                             {QStringLiteral("ID_ITEM_ALTERADO"), campo("ID_ITEM_ALTERADO")},
                             {QStringLiteral("VALOR_OLD"), campo("VALOR_OLD")},
