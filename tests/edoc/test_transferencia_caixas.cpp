@@ -334,6 +334,29 @@ TEST_P(QuedaNaTransferencia, CadaCaixaNumaBaseSoDepoisDoReinicio)
 
 INSTANTIATE_TEST_SUITE_P(Passos, QuedaNaTransferencia, testing::ValuesIn(kQuedas), test::CaseName());
 
+// The reception consistency rows of the moved boxes go with them from the origin order when its
+// category generates entry consistency, and stay otherwise.
+TEST_P(Transferencia, ConsistenciaSoApagadaQuandoACategoriaAGera)
+{
+    const Par& par = GetParam();
+    for (const int gera : {1, 0}) {
+        SCOPED_TRACE(gera);
+        auto b = cenario(par);
+        b->inserir(par.origem, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"), {{"SEQUENCIAL_CATEGORIA_PEDIDO", 5}, {"GERA_CONSISTENCIA_ENTRADA", gera}});
+        db::Query::run(b->base(par.origem), QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 5 WHERE NUMERO_PEDIDO = 10"));
+        for (int caixa : {10101, 10102})
+            b->inserir(par.origem, QStringLiteral("ZORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO"),
+                       {{"ID_CONSISTENCIA_ITEM_RECEPCAO", caixa}, {"NUMERO_CAIXA", caixa}, {"SEQUENCIAL_PEDIDO", 10}});
+        // A row of another order stays whatever the category says.
+        b->inserir(par.origem, QStringLiteral("ZORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO"),
+                   {{"ID_CONSISTENCIA_ITEM_RECEPCAO", 1}, {"NUMERO_CAIXA", 10101}, {"SEQUENCIAL_PEDIDO", 99}});
+        EXPECT_EQ(transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par)).movidas, 2);
+        const int restantes =
+            db::Query::scalar(b->base(par.origem), QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO")).toInt();
+        EXPECT_EQ(restantes, gera == 1 ? 1 : 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pares, Transferencia, testing::ValuesIn(kPares), test::CaseName());
 
 // The master named by the installation setting is reached through the link MASTER; a file that

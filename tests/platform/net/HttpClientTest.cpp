@@ -294,6 +294,17 @@ TEST_F(HttpClientTest, DownloadWritesNoFileUnlessTheWholeBodyArrived)
     EXPECT_EQ(missing.text(), "não existe");
     EXPECT_FALSE(QFile::exists(path));
 
+    // A redirect not followed is an answer like any other: its status and body, no file.
+    FakeAnswer moved = answer(302, "movido para outro lugar");
+    moved.headers.append({"Location", server.url("/outro.pdf").toUtf8()});
+    server.script("/movido.pdf", moved);
+    server.script("/outro.pdf", answer(200, "%PDF-1.4 outro", "application/pdf"));
+    client.setFollowRedirects(false);
+    const HttpResponse redirected = client.download(server.url("/movido.pdf"), path);
+    EXPECT_EQ(redirected.status, 302);
+    EXPECT_EQ(redirected.body, "movido para outro lugar");
+    EXPECT_FALSE(QFile::exists(path));
+
     FakeAnswer cut = answer(200, QByteArray(500000, 'p'), "application/pdf");
     cut.truncated = true;
     server.script("/cortado.pdf", cut);
