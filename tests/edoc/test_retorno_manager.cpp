@@ -323,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "respondeu com erro: EspdManCTeHandleNotFoundException Handle inexistente."},
         CasoResposta{"soBrancos", " \r\n ", "resposta vazia"},
         CasoResposta{"semDelimitador", "Servico indisponivel", "não contém o delimitador"},
+        CasoResposta{"umCampoAMenos", "1|" + kChaveCTe.toLatin1() + "|100|ok|AUTORIZADA|S|||123|1", "tem 10 campos; eram esperados 11"},
         CasoResposta{"cortadaNoMeio", "1|" + kChaveCTe.toLatin1() + "|100|Autoriz", "tem 4 campos; eram esperados 11"},
         CasoResposta{"segundaLinhaCurta",
                      "1|" + kChaveCTe.toLatin1() + "|100|ok|AUTORIZADA|S||||123|1\r\n2|x|100", "linha 2"},
