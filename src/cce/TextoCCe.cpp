@@ -2,6 +2,8 @@
 
 #include "edoc/DocumentoTX2.h"
 
+#include <QRegularExpression>
+
 namespace zorva {
 
 namespace {
@@ -30,6 +32,14 @@ QString removeCaracteresEnter(const QString& texto)
     return saida;
 }
 
+QString limparValorCCe(const QString& texto)
+{
+    static const QRegularExpression quebras(QStringLiteral("[\\r\\n\\t\\f\\v\\x{2028}\\x{2029}]+"));
+    QString t = texto;
+    t.replace(quebras, QStringLiteral(" "));
+    return removeCaracteresEnter(t).trimmed();
+}
+
 QString dataHoraEvento(const QDateTime& momento)
 {
     const int segundos = momento.offsetFromUtc();
@@ -50,12 +60,21 @@ QString valorForaDoEsquemaCCe(const QList<ItemEventoCCe>& itens)
 {
     constexpr qsizetype kMaximo = 500;
     for (const ItemEventoCCe& i : itens) {
-        const qsizetype tamanho = removeCaracteresEnter(i.valorAlterado).size();
-        if (i.enviaSefaz && (tamanho < 1 || tamanho > kMaximo))
+        if (!i.enviaSefaz)
+            continue;
+        const QString valor = limparValorCCe(i.valorAlterado);
+        const qsizetype tamanho = valor.size();
+        if (tamanho < 1 || tamanho > kMaximo)
             return QStringLiteral("O valor alterado do campo %1 tem %2 caracteres; o evento aceita de 1 a %3.")
                 .arg(i.campoSefaz)
                 .arg(tamanho)
                 .arg(kMaximo);
+        QString fora;
+        for (const QChar c : valor)
+            if (c.unicode() > 0xFF && !fora.contains(c))
+                fora += c;
+        if (!fora.isEmpty())
+            return QStringLiteral("O valor alterado do campo %1 tem caracteres que o evento não aceita: %2").arg(i.campoSefaz, fora);
     }
     return {};
 }
@@ -73,7 +92,7 @@ QStringList montarEventoCCe(const EventoCCe& e)
     };
     for (const ItemEventoCCe& i : e.itens)
         if (i.enviaSefaz)
-            grupo(i.grupoSefaz, i.campoSefaz, removeCaracteresEnter(i.valorAlterado), i.numeroItemAlterado);
+            grupo(i.grupoSefaz, i.campoSefaz, limparValorCCe(i.valorAlterado), i.numeroItemAlterado);
     if (ultimoItemEnviadoEhObservacao(e.itens)) {
         qint64 indice = 0;
         for (const ObsContCCe& o : e.observacoes) {

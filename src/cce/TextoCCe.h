@@ -16,6 +16,10 @@ namespace zorva {
 // (line feeds, tabs, apostrophes, other signs) dropped.
 QString removeCaracteresEnter(const QString& texto);
 
+// A corrected value as it is stored and sent: each run of line breaks and tabs one blank, then
+// removeCaracteresEnter, without blanks at either end (the event's text type allows none).
+QString limparValorCCe(const QString& texto);
+
 // "YYYY-MM-DDTHH:MM:SS" and the numeric offset of the moment's time zone ("-03:00"), never a
 // zone name.
 QString dataHoraEvento(const QDateTime& momento);
@@ -44,8 +48,9 @@ struct EventoCCe {
 };
 // The last item that goes to the authority corrects the observation field (xObs).
 bool ultimoItemEnviadoEhObservacao(const QList<ItemEventoCCe>& itens);
-// The event schema takes a corrected value of 1 to 500 characters once cleaned: the message for
-// the first item sent that does not fit, empty when every one fits.
+// The event schema takes a corrected value of 1 to 500 Latin-1 characters once cleaned
+// (limparValorCCe): the message for the first item sent that does not fit, empty when every one
+// fits.
 QString valorForaDoEsquemaCCe(const QList<ItemEventoCCe>& itens);
 // The event's TX2 lines, from "formato=tx2" to "SALVAR". Numbers are written in plain decimal
 // whatever the workstation's settings.

@@ -7,6 +7,7 @@
 #include "cte/DialogosCte.h"
 #include "cte/ServicosCCe.h"
 #include "cte/U_CteApoio.h"
+#include "edoc/DocumentoModelo.h"
 #include "edoc/DocumentoTX2.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Interaction.h"
+#include "shell/U_Rotinas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -291,7 +293,7 @@ void TF_CartaCorrecaoEletronicaCTe::criaTela()
 
 void TF_CartaCorrecaoEletronicaCTe::gerenciarCCE(int id_cte, qint16& qtdeCCe)
 {
-    TempDir = QDir::tempPath().left(260);
+    TempDir = PastaTemporaria(pastaTemporaria_);
     Q_CTe->Close();
     Q_CTe->ParamByName(QStringLiteral("ID_CTE")).SetValue(id_cte);
     Q_CTe->Open();
@@ -412,6 +414,19 @@ bool TF_CartaCorrecaoEletronicaCTe::processarAlteracaoCCE()
     db::Connection& base = BaseDados();
     bool vErro = false;
     QString vMensagem;
+    db::Dataset& itens = *editor.Q_CTeCCeItem;
+    // What the authority would refuse is not stored: the letter stays on screen to be corrected.
+    {
+        QList<ItemEventoCCe> enviados;
+        for (itens.First(); !itens.Eof(); itens.Next())
+            enviados << ItemEventoCCe{texto(itens, "GRUPO_SEFAZ"), texto(itens, "CAMPO_SEFAZ"), texto(itens, "VALOR_ALTERADO"),
+                                      itens.FieldByName(QStringLiteral("NUMERO_ITEM_ALTERADO")).AsInteger(),
+                                      itens.FieldByName(QStringLiteral("ENVIA_TAG_SEFAZ")).AsInteger() == 1};
+        if (const QString recusa = valorForaDoEsquemaCCe(enviados); !recusa.isEmpty()) {
+            exibirLog(QStringLiteral("Problemas ao enviar CCe!\r") + recusa, ui::clRed);
+            return false;
+        }
+    }
     editor.habilitarControles(false);
     struct Reabilita {
         TF_CartaCorrecaoEletronicaDetalheCTe& editor;
@@ -430,8 +445,13 @@ bool TF_CartaCorrecaoEletronicaCTe::processarAlteracaoCCE()
             vErro = true;
         }
     }
-    db::Dataset& itens = *editor.Q_CTeCCeItem;
     const auto campo = [&itens](const char* nome) { return itens.FieldByName(QString::fromLatin1(nome)).Value(); };
+    // A value sent to the authority is stored as it is sent.
+    const auto valorAlterado = [&]() -> QVariant {
+        if (campo("ENVIA_TAG_SEFAZ").toInt() != 1)
+            return campo("VALOR_ALTERADO");
+        return limparValorCCe(campo("VALOR_ALTERADO").toString());
+    };
     itens.First();
     while (!itens.Eof()) {
         if (!existeItemCCe(campo("ID_CTE_CCE_ITEM"), idCTeCCe)) {
@@ -440,7 +460,7 @@ bool TF_CartaCorrecaoEletronicaCTe::processarAlteracaoCCE()
                            {{QStringLiteral("ID_CTE_CCE_ITEM"), campo("ID_CTE_CCE_ITEM")},
                             {QStringLiteral("ID_CTE_CCE"), qint64(idCTeCCe)},
                             {QStringLiteral("ID_TAG_CCE_CTE"), campo("ID_TAG_CCE_CTE")},
-                            {QStringLiteral("VALOR_ALTERADO"), campo("VALOR_ALTERADO")},
+                            {QStringLiteral("VALOR_ALTERADO"), valorAlterado()},
                             {QStringLiteral("NUMERO_ITEM_ALTERADO"), campo("NUMERO_ITEM_ALTERADO")},
                             {QStringLiteral("ID_ITEM_ALTERADO"), campo("ID_ITEM_ALTERADO")},
                             {QStringLiteral("VALOR_OLD"), campo("VALOR_OLD")},
@@ -774,7 +794,7 @@ void TF_CartaCorrecaoEletronicaCTe::B_PrintClick(QObject*)
 QString TF_CartaCorrecaoEletronicaCTe::baixarPDF(const QString& chave)
 {
     setarParametrosCookie();
-    const QString arquivo = QDir(TempDir).filePath(chave + QStringLiteral(".pdf"));
+    const QString arquivo = QDir(TempDir).filePath(NomeArquivoDocumento(chave, QStringLiteral(".pdf")));
     const QString endereco = IdHTTP1.executar(CatalogoManager::imprimePDFCCe(chave)).trimmed();
     try {
         const net::HttpResponse r = IdHTTP1.cliente().download(endereco, arquivo);

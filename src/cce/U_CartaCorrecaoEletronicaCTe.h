@@ -13,6 +13,8 @@
 #include "platform/ui/Colors.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace zorva {
 
@@ -42,6 +44,8 @@ public:
 
     int idEvento = 0;
     QString TempDir;
+    // The letter's PDFs, removed with the screen.
+    std::unique_ptr<QTemporaryDir> pastaTemporaria_;
 
     // Transmission state of the visit.
     QString chaveAcesso;

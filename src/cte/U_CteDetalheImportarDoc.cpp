@@ -43,17 +43,12 @@ bool ehArquivoXml(const QFileInfo& entrada)
 }
 
 // The first element below `no` (depth first, in document order) of that name, case ignored.
+// The walk keeps no stack of its own, so that a file nested however deep cannot exhaust it.
 pugi::xml_node primeiroDescendente(const pugi::xml_node& no, const QString& nome)
 {
-    for (pugi::xml_node filho = no.first_child(); filho; filho = filho.next_sibling()) {
-        if (filho.type() != pugi::node_element)
-            continue;
-        if (xml::toQString(filho.name()).compare(nome, Qt::CaseInsensitive) == 0)
-            return filho;
-        if (pugi::xml_node achado = primeiroDescendente(filho, nome))
-            return achado;
-    }
-    return {};
+    return no.find_node([&nome](const pugi::xml_node& n) {
+        return n.type() == pugi::node_element && xml::toQString(n.name()).compare(nome, Qt::CaseInsensitive) == 0;
+    });
 }
 
 // Each number of the list, followed by ";".
@@ -326,10 +321,13 @@ void TF_CteDetalheImportarDoc::mostraDivergencias(const QStringList& linhas)
 
 QString TF_CteDetalheImportarDoc::ValorTag(const QString& tag) const
 {
-    const pugi::xml_node raiz = XMLDocument ? XMLDocument->document_element() : pugi::xml_node();
-    for (pugi::xml_node filho = raiz.first_child(); filho; filho = filho.next_sibling())
-        if (const pugi::xml_node achado = primeiroDescendente(filho, tag))
-            return xml::text(achado);
+    return ValorTagXml(XMLDocument ? XMLDocument->document_element() : pugi::xml_node(), tag);
+}
+
+QString ValorTagXml(const pugi::xml_node& raiz, const QString& tag)
+{
+    if (const pugi::xml_node achado = primeiroDescendente(raiz, tag))
+        return xml::text(achado);
     return kTagNaoLocalizada;
 }
 

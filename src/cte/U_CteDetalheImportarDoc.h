@@ -23,6 +23,10 @@ struct EditorImportacaoNFe {
     db::Dataset* Q_CteDocumentosNFe = nullptr;
 };
 
+// The text of the first element of that name (any letter case) below the root element, depth
+// first; "Tag não localizada" when there is none.
+QString ValorTagXml(const pugi::xml_node& raiz, const QString& tag);
+
 class TF_CteDetalheImportarDoc : public TF_DetailGrid5 {
     Q_OBJECT
 public:

@@ -100,10 +100,14 @@ void AvisaProcessoConcluido()
     ui::MessageBox(QStringLiteral("Processo Concluído!"), QStringLiteral(".:: Aviso ::."), ui::mbOK, ui::mtInformation);
 }
 
-QString PastaTemporaria()
+QString PastaTemporaria(std::unique_ptr<QTemporaryDir>& pasta)
 {
-    const QString temporaria = QDir::tempPath();
-    return temporaria.isEmpty() ? QStringLiteral("/tmp/") : QDir(temporaria).absolutePath() + QStringLiteral("/");
+    if (!pasta || !pasta->isValid()) {
+        pasta = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("zorva-XXXXXX")));
+        if (!pasta->isValid())
+            throw std::runtime_error(("Não foi possível criar a pasta temporária: " + pasta->errorString()).toStdString());
+    }
+    return pasta->path() + QLatin1Char('/');
 }
 
 bool MostraCopias(CopiasDocumento& copias)

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 #include <vector>
 
 namespace zorva::db {
@@ -114,8 +116,10 @@ void AvisaSemSoftware();
 void AvisaModeloInacessivel();
 // "Processo Concluído!".
 void AvisaProcessoConcluido();
-// A pasta temporária do sistema, com a barra no fim.
-QString PastaTemporaria();
+// A pasta temporária do dono: criada nova no primeiro uso dentro da pasta temporária do sistema,
+// só do usuário, apagada com tudo o que contém quando o dono a solta (nenhum documento fica na
+// pasta comum com nome previsível). O caminho tem a barra no fim.
+QString PastaTemporaria(std::unique_ptr<QTemporaryDir>& pasta);
 // Grava as cópias e as abre no programa da área de trabalho; falso, depois de avisar, quando
 // uma não abre.
 bool MostraCopias(CopiasDocumento& copias);

@@ -1,6 +1,7 @@
 #include "Inutilizacao.h"
 
 #include "cte/U_CteApoio.h"
+#include "shell/U_FuncoesBD.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -174,10 +175,69 @@ ErroRegistro::ErroRegistro(const QString& protocolo_, const QString& causa)
 {
 }
 
+namespace {
+
+bool existeLinha(db::Connection& c, const Pedido& pedido, const QVariant& id)
+{
+    return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = :id").arg(pedido.tabela, pedido.chave),
+                             {{QStringLiteral("id"), id}})
+               .toInt()
+           > 0;
+}
+
+QVariant coluna(const Pedido& pedido, const QString& nome)
+{
+    for (const auto& [coluna, valor] : pedido.colunas)
+        if (coluna.compare(nome, Qt::CaseInsensitive) == 0)
+            return valor;
+    return {};
+}
+
+// The other rows of the same range still waiting for an answer that never came.
+const char* const kFiltroPendentes = "%1 WHERE %2 <> :id AND numero_protocolo IS NULL AND serie = :serie"
+                                     " AND numero_inicial = :inicial AND numero_final = :final AND codigo_empresa = :empresa";
+
+std::vector<std::pair<QString, QVariant>> parametrosPendentes(const Pedido& pedido, const QVariant& id)
+{
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("serie"), coluna(pedido, QStringLiteral("serie"))},
+            {QStringLiteral("inicial"), coluna(pedido, QStringLiteral("numero_inicial"))},
+            {QStringLiteral("final"), coluna(pedido, QStringLiteral("numero_final"))},
+            {QStringLiteral("empresa"), coluna(pedido, QStringLiteral("codigo_empresa"))}};
+}
+
+bool existemPendentes(db::Connection& c, const Pedido& pedido, const QVariant& id)
+{
+    return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromLatin1(kFiltroPendentes).arg(pedido.tabela, pedido.chave),
+                             parametrosPendentes(pedido, id))
+               .toInt()
+           > 0;
+}
+
+void removerLinha(db::Connection& c, const Pedido& pedido, const QVariant& id)
+{
+    db::TransactionGuard transacao(c);
+    db::Query::run(c, QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(pedido.tabela, pedido.chave), {{QStringLiteral("id"), id}});
+    transacao.commit();
+}
+
+} // namespace
+
+bool jaInutilizada(const QString& retorno)
+{
+    return retorno.contains(QStringLiteral("ja existente"), Qt::CaseInsensitive)
+           || retorno.contains(QStringLiteral("já existente"), Qt::CaseInsensitive);
+}
+
 RetornoInutilizacao registrar(const Pedido& pedido)
 {
     db::Connection& c = BaseDados();
-    const std::pair<QString, QVariant> chave{QStringLiteral("id"), pedido.id};
+    // A row of this dialog already stored by an attempt whose answer never came stays as it is:
+    // the new attempt is a row of its own.
+    QVariant id = pedido.id;
+    if (!pedido.sequencia.isEmpty() && existeLinha(c, pedido, id))
+        id = ProximoValorSequencia(pedido.sequencia);
+    const std::pair<QString, QVariant> chave{QStringLiteral("id"), id};
     {
         QStringList colunas{pedido.chave, QStringLiteral("data_criacao"), QStringLiteral("usuario_criacao")};
         QStringList valores{QStringLiteral(":id"), QStringLiteral("SYSDATE"), QStringLiteral("USER")};
@@ -193,21 +253,45 @@ RetornoInutilizacao registrar(const Pedido& pedido)
                        parametros);
         transacao.commit();
     }
+    QString resposta;
+    try {
+        resposta = pedido.enviar();
+    } catch (const ErroManager& e) {
+        // The request may have reached the server and the range be voided at the authority: the
+        // row stays, without a protocol, until a retry tells.
+        if (!e.naoEnviado())
+            throw std::runtime_error(
+                (e.texto() + QStringLiteral("\nA resposta do servidor não chegou: a faixa pode ter sido inutilizada. "
+                                            "A inutilização fica pendente; repita-a para confirmar."))
+                    .toStdString());
+        removerLinha(c, pedido, id);
+        throw;
+    } catch (...) {
+        removerLinha(c, pedido, id);
+        throw;
+    }
     RetornoInutilizacao lido;
     try {
-        const QString resposta = pedido.enviar();
+        if (!confirmada(resposta) && jaInutilizada(resposta) && existemPendentes(c, pedido, id)) {
+            // An earlier attempt whose answer was lost did void the range: its row is the record.
+            removerLinha(c, pedido, id);
+            throw std::runtime_error((causaRecusa(resposta) + QStringLiteral("\nA inutilização pendente desta faixa fica registrada."))
+                                         .toStdString());
+        }
         validaException(resposta);
         lido = pedido.ler(resposta);
     } catch (...) {
-        db::TransactionGuard transacao(c);
-        db::Query::run(c, QStringLiteral("DELETE FROM %1 WHERE %2 = :id").arg(pedido.tabela, pedido.chave), {chave});
-        transacao.commit();
+        if (existeLinha(c, pedido, id))
+            removerLinha(c, pedido, id);
         throw;
     }
     try {
         db::TransactionGuard transacao(c);
         db::Query::run(c, QStringLiteral("UPDATE %1 SET numero_protocolo = :protocolo WHERE %2 = :id").arg(pedido.tabela, pedido.chave),
                        {{QStringLiteral("protocolo"), lido.protocolo}, chave});
+        // Earlier attempts at this range whose answer was lost are this voiding.
+        db::Query::run(c, QStringLiteral("DELETE FROM ") + QString::fromLatin1(kFiltroPendentes).arg(pedido.tabela, pedido.chave),
+                       parametrosPendentes(pedido, id));
         transacao.commit();
     } catch (const std::exception& e) {
         throw ErroRegistro(lido.protocolo, QString::fromUtf8(e.what()));

@@ -5,8 +5,10 @@
 //
 // A voiding is recorded in two steps so that one the authority confirmed is never lost: the row
 // is stored without a protocol before the request, and the protocol is written into it once the
-// server confirmed. A refused or failed request removes the row again; a protocol that cannot be
-// written is shown to the user (the row stays, without it).
+// server confirmed. A refused request, or one that never reached the server, removes the row
+// again; a request whose answer was lost keeps it, pending, since the authority may have voided
+// the range: a later attempt at the same range that is confirmed, or refused as already voided,
+// settles it. A protocol that cannot be written is shown to the user (the row stays, without it).
 #include "ManagerEDoc.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBCtrls.h"
@@ -101,6 +103,7 @@ struct Pedido {
     QString tabela;      // "ZORVA_FIS.CTE_INUTILIZACAO"
     QString chave;       // its key column
     QVariant id;
+    QString sequencia; // of the key: a new id when a pending attempt already holds `id`
     std::vector<std::pair<QString, QVariant>> colunas; // the typed values, by column
     std::function<QString()> enviar;                   // posts and returns the answer
     std::function<RetornoInutilizacao(const QString&)> ler;
@@ -113,9 +116,12 @@ public:
     QString protocolo;
 };
 
+// The server's refusal says the range is voided already.
+bool jaInutilizada(const QString& retorno);
+
 // Stores the row, asks the server, checks and reads the answer, stores the protocol. Any failure
-// before the confirmation leaves the table as it was and propagates; a failure after it raises
-// ErroRegistro.
+// before the confirmation leaves the table as it was and propagates, except a lost answer, which
+// keeps the row pending; a failure after it raises ErroRegistro.
 RetornoInutilizacao registrar(const Pedido& pedido);
 
 // "Problemas ao inutilizar faixa de numeração!" and the cause on a second line.

@@ -67,7 +67,7 @@ QString nomeTipoDocumento(TipoDocumentoManager tipo)
     return {};
 }
 
-ErroManager::ErroManager(const QString& texto) : std::runtime_error(texto.toStdString()) {}
+ErroManager::ErroManager(const QString& texto, bool naoEnviado) : std::runtime_error(texto.toStdString()), naoEnviado_(naoEnviado) {}
 
 QString codificaValor(const QString& valor)
 {
@@ -130,6 +130,13 @@ RequisicaoManager consultaXmlCancelamento(TipoDocumentoManager tipo, const QStri
     return obter(tipo, QStringLiteral("consulta"),
                  QStringLiteral("limite=1&Campos=xmlcancdestinatario&Visao=") + visao(tipo)
                      + QStringLiteral("&Filtro=chave=") + codificaValor(chave));
+}
+
+RequisicaoManager consultaXmlCancelamentoNFSe(const QString& idIntegracao)
+{
+    return obter(TipoDocumentoManager::NFSe, QStringLiteral("consulta"),
+                 QStringLiteral("limite=1&Campos=xmlcancdestinatario&Visao=TspdNFSe&Filtro=idintegracao=")
+                     + codificaValor(idIntegracao));
 }
 
 RequisicaoManager consultaMDFePorChave(const QString& chave)
@@ -628,8 +635,11 @@ net::HttpResponse ManagerEDoc::trocar(bool post, const QString& caminho, const Q
     try {
         resposta = http_.send(montar(post, caminho, corpo));
     } catch (const net::HttpError& e) {
+        const bool naoEnviado = e.kind() == net::HttpError::Kind::ConnectionRefused
+                                || e.kind() == net::HttpError::Kind::HostNotFound || e.kind() == net::HttpError::Kind::Tls;
         throw ErroManager(QStringLiteral("Falha na comunicação com o Manager eDoc (") + onde + QStringLiteral("): ")
-                          + QString::fromUtf8(e.what()));
+                              + QString::fromUtf8(e.what()),
+                          naoEnviado);
     }
     if (!resposta.isSuccess())
         throw ErroManager(QStringLiteral("O Manager eDoc respondeu ") + QString::number(resposta.status)

@@ -39,8 +39,14 @@ struct ParametrosManager {
 // be read. The text is the user's; it never holds the Cookie or the password.
 class ErroManager : public std::runtime_error {
 public:
-    explicit ErroManager(const QString& texto);
+    explicit ErroManager(const QString& texto, bool naoEnviado = false);
     QString texto() const { return QString::fromUtf8(what()); }
+    // The request never reached the server (refused connection, unknown host, refused TLS), so
+    // the server cannot have acted on it. Any other failure leaves the outcome unknown.
+    bool naoEnviado() const { return naoEnviado_; }
+
+private:
+    bool naoEnviado_;
 };
 
 // One request of the catalogue: the method, the path with its query (everything after
@@ -69,6 +75,8 @@ RequisicaoManager consultaXmlCancelamentoCTe(const QString& chave);
 RequisicaoManager consultaLoteNFe(const QString& lote);
 RequisicaoManager consultaNFePorChave(const QString& chave);
 RequisicaoManager consultaXmlCancelamento(TipoDocumentoManager tipo, const QString& chave);
+// The cancellation XML of an NFS-e, by its integration id.
+RequisicaoManager consultaXmlCancelamentoNFSe(const QString& idIntegracao);
 RequisicaoManager consultaMDFePorChave(const QString& chave);
 // NF-e or NFC-e by key with the recipient's XML (the coupon send's own shape: ordenado true).
 RequisicaoManager consultaNFeXmlPorChave(TipoDocumentoManager tipo, const QString& chave, bool ordenado = false);

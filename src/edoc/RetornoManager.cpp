@@ -242,7 +242,9 @@ TRetornoManager LeitorRetornoManager::processarRetornoManager(
         }
         return r;
     } catch (const std::exception& e) {
-        throw std::runtime_error((kErroNFe + QLatin1Char('\n') + QString::fromUtf8(e.what())).toStdString());
+        // The CT-e page speaks of its document, not of an NF-e.
+        const QString& prefixo = pagina_ == PaginaRetorno::CTe ? kErroDocumento : kErroNFe;
+        throw std::runtime_error((prefixo + QLatin1Char('\n') + QString::fromUtf8(e.what())).toStdString());
     }
 }
 

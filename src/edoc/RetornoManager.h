@@ -80,7 +80,9 @@ public:
 
     // The whole treatment of one answer line: contingency recognition by the emission mode's
     // description, the split (or, with consultarNovamente, the consult by key through
-    // consultarPorChave), the EPEC note and the contingency overrides.
+    // consultarPorChave), the EPEC note and the contingency overrides. Errors raise "Atenção! O
+    // Manager eDoc encontrou problemas com esta NFe! Verifique! " (on the CT-e page: "... com este
+    // documento! ...") and a line break before their text.
     TRetornoManager processarRetornoManager(
         double id, const QString& chave, bool consultarNovamente, const QString& descricaoFormaEmissao,
         const QString& linha,

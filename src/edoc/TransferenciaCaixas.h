@@ -4,13 +4,17 @@
 // database ("LOCAL") or in the master database ("REMOTO", its tables reached through the link
 // MASTER); a box that crosses between them is copied and deleted under replication mode.
 //
-// One transfer is one unit of work on the module's connection (a savepoint when the caller has a
-// transaction open): every box moves, the items are recomputed and the control rows written, or
-// nothing at all in either database.
+// A transfer within one database is one unit of work on the module's connection (a savepoint when
+// the caller has a transaction open): every box moves, the items are recomputed and the control
+// rows written, or nothing at all. A transfer between the two databases moves in steps that each
+// write one database, recorded in the local ZORVA_VEN.TRANSFERENCIA_CAIXA_PENDENTE, so that a
+// process that dies at any point leaves every box in exactly one database: the next transfer
+// (or the load) completes or undoes what was left.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace zorva::transferencia {
 
@@ -43,6 +47,19 @@ struct Resultado {
     // "Os seguintes produtos não estão cadastrados no pedido destino ..." when some box stayed.
     QString naoTransferidos;
 };
+
+// The installation setting ZORVA_BASE_MASTER names the master database's file: when set, the
+// module's connection reaches it through the link MASTER (and what an interrupted transfer left
+// is settled). A file that cannot be opened is told to the user, naming it; the orders of the
+// master are then not found.
+void anexarBaseMaster();
+
+// Completes or undoes the transfers between the two databases that an interrupted process left
+// behind (nothing without the master).
+void concluirTransferenciasInterrompidas();
+// Called after each commit of a transfer with its step (1 to 3): lets a test stop the process
+// between the commits.
+void definirAposConfirmar(std::function<void(int)> gancho);
 
 // Moves the boxes with these keys (in this order) from `origem` to `destino`. The source
 // items of the moved boxes end in key 1 of the key list, the target items in key 2.

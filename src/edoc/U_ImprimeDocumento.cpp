@@ -142,7 +142,7 @@ void TF_ImprimeDocumento::montaTela()
 void TF_ImprimeDocumento::FormCreate(QObject* Sender)
 {
     TF_Print_Form5::FormCreate(Sender);
-    DiretorioTemp = PastaTemporaria();
+    DiretorioTemp = PastaTemporaria(pastaTemporaria_);
 }
 
 void TF_ImprimeDocumento::FormClose(QObject*)

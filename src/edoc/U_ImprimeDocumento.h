@@ -44,6 +44,7 @@ public:
     QString NovoDocumento;
     QString AntigoDocumento;
     QString DiretorioTemp;
+    std::unique_ptr<QTemporaryDir> pastaTemporaria_;
     std::unique_ptr<report::Report> CurrentReport;
     // As cópias do documento em preparo ou em vista.
     std::unique_ptr<CopiasDocumento> DocWord;

@@ -289,6 +289,7 @@ void TF_Inutilizacao_CTe::enviarInutilizacao(const QString& numeroInicial, const
         pedido.tabela = QStringLiteral("ZORVA_FIS.CTE_INUTILIZACAO");
         pedido.chave = QStringLiteral("id_cte_inutilizacao");
         pedido.id = linha.FieldByName(QStringLiteral("id_cte_inutilizacao")).Value();
+        pedido.sequencia = QStringLiteral("zorva_fis.sq_cte_inutilizacao");
         pedido.colunas = {{QStringLiteral("serie"), linha.FieldByName(QStringLiteral("serie")).Value()},
                           {QStringLiteral("numero_inicial"), linha.FieldByName(QStringLiteral("numero_inicial")).Value()},
                           {QStringLiteral("numero_final"), linha.FieldByName(QStringLiteral("numero_final")).Value()},

@@ -160,6 +160,7 @@ void TF_Inutilizacao_eDoc::enviarInutilizacaoEdoc(const QString& numeroInicial, 
         pedido.tabela = QStringLiteral("ZORVA_MAT.INUTILIZACAO_NFE");
         pedido.chave = QStringLiteral("id_inutilizacao_nfe");
         pedido.id = linha.FieldByName(QStringLiteral("id_inutilizacao_nfe")).Value();
+        pedido.sequencia = QStringLiteral("zorva_mat.sq_inutilizacao_nfe");
         pedido.colunas = {{QStringLiteral("serie"), linha.FieldByName(QStringLiteral("serie")).Value()},
                           {QStringLiteral("numero_inicial"), linha.FieldByName(QStringLiteral("numero_inicial")).Value()},
                           {QStringLiteral("numero_final"), linha.FieldByName(QStringLiteral("numero_final")).Value()},

@@ -2,6 +2,7 @@
 // requests to the SAT service, the readers of its answers and the coupon updates.
 #include "U_SAT.h"
 
+#include "DocumentoModelo.h"
 #include "DocumentoTX2.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -225,14 +226,14 @@ QString mensagem(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
-// A PDF of the service, saved in the temporary folder under the CF-e's key (a key of 44 digits
-// only: the answer names the file).
-QString arquivoPDF(const QString& chave)
+// A PDF of the service, saved in the client's own temporary folder under the CF-e's key (a key
+// of 44 digits only: the answer names the file).
+QString arquivoPDF(const QString& pasta, const QString& chave)
 {
     static const QRegularExpression chave44(QStringLiteral("^\\d{44}$"));
     if (!chave44.match(chave).hasMatch())
         throw std::runtime_error(("Chave de acesso inválida para o arquivo do CF-e: " + chave).toStdString());
-    return QDir::temp().filePath(chave + QStringLiteral(".pdf"));
+    return pasta + chave + QStringLiteral(".pdf");
 }
 
 } // namespace
@@ -405,20 +406,44 @@ TRetornoManager TSAT::enviarCFESat(int vExisteCST900, TNFCe& rCFe, db::Dataset& 
 {
     TRetornoManager resultado;
     FFalhaAposEnvio.clear();
+    const QString prefixo = QStringLiteral("Ocorreu um erro ao enviar o CF-e ao SAT. Segue abaixo o erro retornado.\n");
+    QString resposta;
+    bool postado = false;
     try {
         GerarTX2Sat(vExisteCST900, rCFe, q_Parametros, mmFita);
         const QString texto = textoTX2(rCFe.NFCe);
-        const QString resposta = form_->IdHTTP1.post(QStringLiteral("/ManagerAPIWeb/nfce/envia"), urlEncodeTX2(texto));
+        postado = true;
+        try {
+            resposta = form_->IdHTTP1.post(QStringLiteral("/ManagerAPIWeb/nfce/envia"), urlEncodeTX2(texto));
+        } catch (const ErroManager& e) {
+            if (e.naoEnviado())
+                throw TEnvioRecusadoSAT((prefixo + mensagem(e)).toStdString());
+            throw;
+        }
         AtualizarTX2(texto);
-        VerificarExcecao(resposta);
-        if (resposta.isEmpty())
-            throw std::runtime_error("Problema ao Enviar CFe ao SAT: O retorno não foi preenchido pelo SAT");
-        if (LerRetornoEnvio(resposta) != QLatin1String("06000"))
-            throw std::runtime_error((QStringLiteral("Problema ao Enviar CFe ao SAT: ") + resposta).toStdString());
+    } catch (const TEnvioRecusadoSAT&) {
+        throw;
     } catch (const std::exception& e) {
-        throw std::runtime_error(
-            (QStringLiteral("Ocorreu um erro ao enviar o CF-e ao SAT. Segue abaixo o erro retornado.\n") + mensagem(e)).toStdString());
+        // Before the post nothing left; after it the equipment may hold a signed CF-e.
+        if (!postado)
+            throw TEnvioRecusadoSAT((prefixo + mensagem(e)).toStdString());
+        throw std::runtime_error((prefixo + mensagem(e)).toStdString());
     }
+    try {
+        VerificarExcecao(resposta);
+    } catch (const std::exception& e) {
+        throw TEnvioRecusadoSAT((prefixo + mensagem(e)).toStdString());
+    }
+    if (resposta.isEmpty())
+        throw std::runtime_error((prefixo + QStringLiteral("Problema ao Enviar CFe ao SAT: O retorno não foi preenchido pelo SAT")).toStdString());
+    QString stat;
+    try {
+        stat = LerRetornoEnvio(resposta);
+    } catch (const std::exception& e) {
+        throw std::runtime_error((prefixo + mensagem(e)).toStdString());
+    }
+    if (stat != QLatin1String("06000"))
+        throw TEnvioRecusadoSAT((prefixo + QStringLiteral("Problema ao Enviar CFe ao SAT: ") + resposta).toStdString());
     // The equipment has signed the CF-e: its key and protocol are kept at once, and what fails
     // from here on is told apart without undoing the send.
     gravarChaveProtocolo();
@@ -496,7 +521,7 @@ QString TSAT::ImprimirCFE(const QString& chaveAcesso)
         return form_->IdHTTP1.get(caminho + QStringLiteral("&quantidade=1"));
     }
     // The key names the file: refused before anything is asked when it is not a key.
-    const QString arquivo = arquivoPDF(chaveAcesso);
+    const QString arquivo = arquivoPDF(PastaTemporaria(pastaTemporaria_), chaveAcesso);
     const QString resposta = form_->IdHTTP1.get(base + QStringLiteral("&Url=1&ModoImpressao=PDF"));
     const net::HttpResponse baixado = form_->IdHTTP1.cliente().download(resposta.trimmed(), arquivo);
     if (!baixado.isSuccess())

@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
 
@@ -21,6 +22,13 @@ namespace zorva {
 
 // The service does not know the consulted coupon.
 class TRegistroNaoEncontrado : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A send the equipment did not take: nothing reached it, or its answer refused the CF-e. Any
+// other failure of a send leaves its outcome unknown (the equipment may have signed the CF-e).
+class TEnvioRecusadoSAT : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -73,6 +81,8 @@ public:
     TSAT(const TSAT&) = delete;
     TSAT& operator=(const TSAT&) = delete;
 
+    // Throws TEnvioRecusadoSAT when the equipment surely did not sign the CF-e, another exception
+    // when the outcome is unknown.
     TRetornoManager enviarCFESat(int vExisteCST900, TNFCe& rCFe, db::Dataset& q_Parametros, ui::TRichEdit* mmFita);
     TRetornoManager ConsultarCFeSAT();
     TRetornoManager CancelarCFESAT(const QString& Chave_Acesso, const QString& justificativa);
@@ -111,6 +121,8 @@ private:
     QString FIdCupom, FDelimitador, FDescricao, FChave, FNumeroCupom, FProtocolo, FStat, FNumeroCupomConsulta;
     QString FNomeImpressora, FFormaImpressao, FDataEmissao, FHoraEmissao;
     QString FFalhaAposEnvio;
+    // The printed PDFs, removed with the client.
+    std::unique_ptr<QTemporaryDir> pastaTemporaria_;
 };
 
 } // namespace zorva

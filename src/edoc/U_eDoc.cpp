@@ -1,5 +1,6 @@
 #include "U_eDoc.h"
 
+#include "DocumentoModelo.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -257,7 +258,7 @@ PaginaRetorno TF_eDoc::paginaRetorno() const
 
 QString TF_eDoc::GetNomeDiretorioTemp() const
 {
-    return QDir::tempPath() + QLatin1Char('/');
+    return PastaTemporaria(pastaTemporaria_);
 }
 
 QDateTime TF_eDoc::ServerDate() const

@@ -24,6 +24,7 @@
 #include "platform/ui/Timer.h"
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -136,7 +137,9 @@ public:
     bool verificaPaginaMDFe() const;
     PaginaRetorno paginaRetorno() const;
 
-    // The temporary folder, with its trailing separator.
+    // The screen's own temporary folder, with its trailing separator: made fresh on first use,
+    // readable by this user only (downloaded and generated documents never go to the shared
+    // folder under a predictable name), removed with everything in it when the screen closes.
     QString GetNomeDiretorioTemp() const;
     // The database server's clock (the host's data module is not ours: the module's connection
     // asks the same server). fDataServidor wraps any failure in "Erro ao buscar a Data Servidor".
@@ -603,6 +606,7 @@ public:
     QString mesclarPDFsManager(const QList<PDFManager>& documentos, const QString& nomeMesclado);
     // Files of documents written into the temporary folder, removed when the screen closes.
     QStringList arquivosTemporarios;
+    mutable std::unique_ptr<QTemporaryDir> pastaTemporaria_;
     void removerArquivosTemporarios();
     void criarDacteConferencia();
     void abrirDacteConferencia(int manual);

@@ -150,7 +150,7 @@ void TF_eDocImpressaoDocumentos::montaTela()
 void TF_eDocImpressaoDocumentos::FormCreate(QObject* Sender)
 {
     TF_Print_Form5::FormCreate(Sender);
-    DiretorioTemp = PastaTemporaria();
+    DiretorioTemp = PastaTemporaria(pastaTemporaria_);
 }
 
 void TF_eDocImpressaoDocumentos::FormShow(QObject* Sender)

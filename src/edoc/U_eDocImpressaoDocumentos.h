@@ -43,6 +43,7 @@ public:
     QString Software;
     int cont = 0;
     QString DiretorioTemp;
+    std::unique_ptr<QTemporaryDir> pastaTemporaria_;
     std::unique_ptr<report::Report> CurrentReport;
     std::unique_ptr<CopiasDocumento> DocWord;
     // As cópias já mostradas, apagadas quando a tela fecha.

@@ -49,13 +49,24 @@ int main(int argc, char** argv)
         const QString dbPath = parser.value(dbOption);
         zorva::dbside::registerRoutines();
         std::unique_ptr<zorva::db::Connection> connection;
-        if (!QFileInfo::exists(dbPath)) {
+        const bool demoCreated = !QFileInfo::exists(dbPath);
+        if (demoCreated) {
             std::printf("Creating %s with the demo data.\n", qPrintable(dbPath));
             connection = zorva::dbside::createDatabase(dbPath, "zorva-host");
         } else {
             connection = zorva::db::Connection::open(dbPath, "zorva-host");
             zorva::dbside::loadSchema(*connection);
         }
+
+        // The demo's master database (the shipped-box transfer reaches it through the link MASTER)
+        // lies beside the demo database, made empty with it; the installation setting names it.
+        const QString masterPath = QFileInfo(dbPath).dir().filePath(QFileInfo(dbPath).completeBaseName() + "-master.db");
+        if (demoCreated && !QFileInfo::exists(masterPath)) {
+            auto master = zorva::db::Connection::open(masterPath, "zorva-host-master");
+            zorva::dbside::loadSchema(*master);
+        }
+        if (qEnvironmentVariable("ZORVA_BASE_MASTER").isEmpty() && QFileInfo::exists(masterPath))
+            qputenv("ZORVA_BASE_MASTER", QFileInfo(masterPath).absoluteFilePath().toLocal8Bit());
 
         zorva::host::SessionOptions session;
         session.language = parser.value(langOption).toInt();

@@ -8,6 +8,7 @@
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
+#include "edoc/TransferenciaCaixas.h"
 #include "edoc/U_eDoc.h"
 #include "freight_service/ServicoFrete.h"
 #include "integrations/Integracoes.h"
@@ -60,7 +61,10 @@ __attribute__((constructor)) void onLoad()
 
 ZORVA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t)
 {
-    runExport([handle] { zorva::DBSync(reinterpret_cast<zorva::db::DatabaseHandle*>(handle)); });
+    runExport([handle] {
+        zorva::DBSync(reinterpret_cast<zorva::db::DatabaseHandle*>(handle));
+        zorva::transferencia::anexarBaseMaster();
+    });
 }
 
 ZORVA_EXPORT void Ex_F_Cte(std::uintptr_t, std::uintptr_t modal)

@@ -51,7 +51,14 @@ void TRDprint::ImpF(int linha, int coluna, const QString& texto, TFonteRDprint f
 {
     if (!aberto_ || linha < 1 || linha > TamanhoQteLinhas || coluna < 1 || coluna > TamanhoQteColunas)
         return;
-    const QString limpo = RemoveAcentos ? semAcentos(texto) : texto;
+    // A line break, form feed or escape code in a field would move the paper or switch the
+    // printer's mode under the pre-printed form: the control characters go.
+    QString imprimivel;
+    imprimivel.reserve(texto.size());
+    for (const QChar c : texto)
+        if (c.category() != QChar::Other_Control && c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            imprimivel += c;
+    const QString limpo = RemoveAcentos ? semAcentos(imprimivel) : imprimivel;
     const QString visivel = limpo.left(TamanhoQteColunas - coluna + 1);
     linhas_[linha - 1].replace(coluna - 1, visivel.size(), visivel);
     item(linha, coluna, visivel, fonte);

@@ -36,8 +36,8 @@ public:
 
     // Starts a job on an empty page of the current size.
     void Abrir();
-    // Puts the text at line and column (both from 1) of the current page; what falls outside the
-    // grid is cut off.
+    // Puts the text at line and column (both from 1) of the current page, without its control
+    // characters; what falls outside the grid is cut off.
     void ImpF(int linha, int coluna, const QString& texto, TFonteRDprint fonte = comp17);
     // Ends the job: the preview window, or the characters to the printer's queue.
     void Fechar();

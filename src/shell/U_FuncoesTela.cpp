@@ -494,9 +494,9 @@ QString NomeEstacao()
 
 // ---- PDF merge ----
 
-QString MesclaPDFs(const QStringList& arquivos, const QString& arquivoSaida)
+QString MesclaPDFs(const QStringList& arquivos, const QString& arquivoSaida, const QString& pasta)
 {
-    const QString saida = QDir::tempPath() + u'/' + arquivoSaida;
+    const QString saida = QDir(pasta.isEmpty() ? QDir::tempPath() : pasta).filePath(arquivoSaida);
     office::mergePdfs(arquivos, saida);
     return saida;
 }

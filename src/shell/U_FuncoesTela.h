@@ -60,9 +60,9 @@ QString NomeEstacao();
 
 // PDF merge.
 
-// Joins the PDFs, pages in list order, into the user's temporary folder under `arquivoSaida`
-// and returns that path. The merge failures propagate (office::OfficeError).
-QString MesclaPDFs(const QStringList& arquivos, const QString& arquivoSaida);
+// Joins the PDFs, pages in list order, into `pasta` (the user's temporary folder when empty)
+// under `arquivoSaida` and returns that path. The merge failures propagate (office::OfficeError).
+QString MesclaPDFs(const QStringList& arquivos, const QString& arquivoSaida, const QString& pasta = {});
 // The merger is linked into the module: it is always available and there is nothing to
 // register. These keep the calls of the screens that check for it and register it.
 bool DllDisponivel(const QString& biblioteca);

@@ -65,6 +65,14 @@ QString SomenteNumeros(const QString& texto)
     return digitos;
 }
 
+QString NomeArquivoDocumento(const QString& chave, const QString& extensao)
+{
+    const QString digitos = SomenteNumeros(chave);
+    if (digitos.isEmpty())
+        throw std::runtime_error(("Chave de acesso inválida para o nome do arquivo: " + chave).toStdString());
+    return digitos + extensao;
+}
+
 QString NumeroQuinzeDigitos(const QString& texto)
 {
     const QString digitos = SomenteNumeros(texto);

@@ -18,6 +18,10 @@ namespace zorva {
 
 // Only the characters "0" to "9", in order.
 QString SomenteNumeros(const QString& texto);
+// The name of a file written for a document: the digits of its key (or number) and the
+// extension ("36...44.xml"). A key without digits names no file: it throws, so that no stored text
+// can lead a file out of the folder chosen for it.
+QString NomeArquivoDocumento(const QString& chave, const QString& extensao);
 // The digits of the text as a number shown with fifteen digits ("000000000123456"); the text
 // itself when it holds no digit.
 QString NumeroQuinzeDigitos(const QString& texto);

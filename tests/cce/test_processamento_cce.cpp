@@ -63,7 +63,8 @@ TEST_F(Processamento, AutorizadaGravaProtocoloEventoETX2EEnviaEmail)
     EXPECT_EQ(envios[0].header("Cookie"), "ManagerAPIWeb=cnpj=11222333000181&grupo=MATRIZ&usuario=transmissor&senha=s3nh@;");
     const QString tx2 = tx2Enviado();
     EXPECT_EQ(envios[0].body, "arquivo=" + urlEncodeTX2(tx2));
-    EXPECT_TRUE(envios[0].body.contains("valorAlterado_5%3DObs+%26+nova++linha%0D%0A")) << envios[0].body.constData();
+    // The line break went as one blank, and the value is stored as it was sent.
+    EXPECT_TRUE(envios[0].body.contains("valorAlterado_5%3DObs+%26+nova+linha%0D%0A")) << envios[0].body.constData();
     const QStringList linhas = tx2.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     EXPECT_EQ(linhas.mid(0, 4), (QStringList{"formato=tx2", "documento=CCE", "INCLUIR", "chavenota=" + kChave}));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^DHEVENTO=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d$"))
@@ -78,7 +79,7 @@ TEST_F(Processamento, AutorizadaGravaProtocoloEventoETX2EEnviaEmail)
     const QString protocolo = eventos[0].protocolo;
     EXPECT_EQ(estado()[0], QStringLiteral("%1|10|%2|1|%3|%4|registrado|tx2").arg(carta()).arg(usuario, kCondicaoUso, protocolo));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT TX2 FROM ZORVA_FIS.CTE_CCE")).toString(), tx2);
-    EXPECT_EQ(estado().last(), QStringLiteral("6353|Obs & nova\r\nlinha|")) << "the correction is committed";
+    EXPECT_EQ(estado().last(), QStringLiteral("6353|Obs & nova linha|")) << "the correction is committed";
 
     // Consult before the send; the e-mail to each billing address after it, in the query's order.
     const QList<fakes::FakeRequest> todos = manager.requests();
@@ -156,10 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Processamento, ValorForaDoEsquemaNaoEhEnviadoENadaFicaPelaMetade)
 {
-    // 300 carriage returns become 600 blanks once cleaned; a value of tabs only becomes empty.
+    // Line breaks collapse to one blank and the ends are trimmed, so breaks or blanks alone leave
+    // nothing; a long text stays long; characters outside Latin-1 cannot be sent.
     const std::pair<QString, QString> casos[] = {
-        {QString(300, QLatin1Char('\r')), QStringLiteral("O valor alterado do campo xObs tem 600 caracteres; o evento aceita de 1 a 500.")},
+        {QString(300, QLatin1Char('\r')), QStringLiteral("O valor alterado do campo xObs tem 0 caracteres; o evento aceita de 1 a 500.")},
         {QStringLiteral("\t\t"), QStringLiteral("O valor alterado do campo xObs tem 0 caracteres; o evento aceita de 1 a 500.")},
+        {QStringLiteral("     "), QStringLiteral("O valor alterado do campo xObs tem 0 caracteres; o evento aceita de 1 a 500.")},
+        {QStringLiteral("Entrega em Łódź"), QStringLiteral("O valor alterado do campo xObs tem caracteres que o evento não aceita: Łź")},
     };
     abre();
     for (const auto& [valor, mensagem] : casos) {
@@ -167,6 +171,7 @@ TEST_F(Processamento, ValorForaDoEsquemaNaoEhEnviadoENadaFicaPelaMetade)
         EXPECT_FALSE(tela->processarAlteracaoCCE());
         EXPECT_TRUE(textoLog().endsWith(QStringLiteral("Problemas ao enviar CCe!\r") + mensagem)) << log().join(u'/').toStdString();
         EXPECT_EQ(estado().last(), QStringLiteral("5353|antes|"));
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CCE_ITEM")), 0) << "refused before the letter is stored";
     }
     EXPECT_TRUE(pedidos("/ManagerAPIWeb/cte/envia").isEmpty());
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CCE"), QStringLiteral("NUMERO_PROTOCOLO IS NOT NULL")), 0);

@@ -33,6 +33,29 @@ INSTANTIATE_TEST_SUITE_P(
                     CasoLimpeza{"OutrosSimbolosSaem", QStringLiteral("R$ 10 € ° ª \\ §"), QStringLiteral("R$ 10   ª  ")}),
     [](const testing::TestParamInfo<CasoLimpeza>& info) { return std::string(info.param.nome); });
 
+// What is stored and sent: line breaks collapsed to one blank, no blanks at the ends.
+struct CasoValorEnviado {
+    const char* nome;
+    QString entrada;
+    QString saida;
+};
+
+class ValorEnviado : public testing::TestWithParam<CasoValorEnviado> {};
+
+TEST_P(ValorEnviado, LimpoEAparado)
+{
+    EXPECT_EQ(limparValorCCe(GetParam().entrada), GetParam().saida);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ValorEnviado,
+    testing::Values(CasoValorEnviado{"RetornoEQuebraViramUmBranco", QStringLiteral("linha1\r\nlinha2"), QStringLiteral("linha1 linha2")},
+                    CasoValorEnviado{"VariasQuebrasUmBranco", QStringLiteral("a\r\n\r\n\tb"), QStringLiteral("a b")},
+                    CasoValorEnviado{"BrancosNasPontasSaem", QStringLiteral("  ABC1D23 \r\n"), QStringLiteral("ABC1D23")},
+                    CasoValorEnviado{"SoBrancosFicaVazio", QStringLiteral(" \r\n \t "), QString()},
+                    CasoValorEnviado{"NomeDeMotorista", QStringLiteral("João da Silva\n"), QStringLiteral("João da Silva")}),
+    [](const testing::TestParamInfo<CasoValorEnviado>& info) { return std::string(info.param.nome); });
+
 EventoCCe evento(QList<ItemEventoCCe> itens)
 {
     EventoCCe e;

@@ -197,6 +197,9 @@ TEST_F(EventosMDFe, EncerraNoMunicipioDoEmitente)
     EXPECT_EQ(coluna(kDemoMDFeSimples, "NUMERO_PROTOCOLO_ENCERRAMENTO"),
               manager.document(coluna(kDemoMDFeSimples, "CHAVE_ACESSO"))->protocoloEncerramento);
     EXPECT_EQ(coluna(kDemoMDFeSimples, "USUARIO_ENCERRAMENTO"), QStringLiteral("DEMO"));
+    // The closing date is the manager's, to the second.
+    EXPECT_EQ(coluna(kDemoMDFeSimples, "TO_CHAR(DATA_ENCERRAMENTO, 'DD/MM/YYYY HH24:MI:SS')"),
+              manager.document(coluna(kDemoMDFeSimples, "CHAVE_ACESSO"))->dtEncerramento);
     ASSERT_EQ(pedidos("encerra").size(), 1);
     const auto p = pedidos("encerra").first();
     EXPECT_EQ(p.param(QStringLiteral("NumProtocolo")), QStringLiteral("958250000000001"));

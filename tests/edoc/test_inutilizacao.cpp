@@ -355,6 +355,72 @@ TEST_F(Inutilizacao, FalhaAoGravarOProtocoloMostraOProtocolo)
     EXPECT_EQ(linhasEDoc(), QStringList{QStringLiteral("1|10|12|Numeracao pulada no sistema|1||1")});
 }
 
+// A request whose answer is lost may have voided the range at the authority: its row stays,
+// pending (no protocol), and the retry of the same range settles it, whether the server confirms
+// it now or refuses it as voided already. A request that never left removes its row.
+struct CasoRetomada {
+    const char* nome;
+    bool cte;
+    const char* respostaDaRetomada;
+    const char* mensagem;
+    const char* protocolo; // of the one row left
+};
+
+const CasoRetomada kRetomadas[] = {
+    {"CTeConfirmadaNaRetomada", true, "141260000000090|102|Inutilizacao de numero homologado", "Inutilizacao de numero homologado",
+     "141260000000090"},
+    {"CTeJaExistenteNaRetomada", true, "1|241|Rejeicao, numero, Inutilizacao ja existente", "fica registrada", ""},
+    {"NFeConfirmadaNaRetomada", false, "141260000000091|102|Inutilizacao de numero homologado", "Inutilizacao de numero homologado",
+     "141260000000091"},
+    {"NFeJaExistenteNaRetomada", false, "1|241|Rejeicao, numero, Inutilizacao já existente", "fica registrada", ""},
+};
+
+class RetomadaInutilizacao : public Inutilizacao, public testing::WithParamInterface<CasoRetomada> {};
+
+TEST_P(RetomadaInutilizacao, UmRegistroPorFaixa)
+{
+    const CasoRetomada& caso = GetParam();
+    const QString tipo = caso.cte ? QStringLiteral("cte") : QStringLiteral("nfe");
+    tela->FEmitente_CTe = 100;
+    fakes::FakeAnswer perdida;
+    perdida.body = "141260000000089|102|Inutilizacao de numero homologado";
+    perdida.truncated = true;
+    manager.inject(tipo, QStringLiteral("inutiliza"), perdida);
+    responder(tipo, QString::fromUtf8(caso.respostaDaRetomada));
+    auto linhasDoTipo = [&] { return caso.cte ? linhasCTe() : linhasEDoc(); };
+    const QString dialogo = caso.cte ? QStringLiteral("F_Inutilizacao_CTe") : QStringLiteral("F_Inutilizacao_eDoc");
+    interacao.onModal(dialogo, [&](test::FormDriver& d) {
+        digitar(d, {});
+        interacao.answer(ui::mrYes, kConfirma);
+        interacao.acknowledge(QStringLiteral("A inutilização fica pendente"));
+        d.click(QStringLiteral("B_Grava"));
+        EXPECT_EQ(linhasDoTipo().size(), 1) << "the voiding may exist at the authority";
+        interacao.answer(ui::mrYes, kConfirma);
+        interacao.acknowledge(QString::fromUtf8(caso.mensagem));
+        d.click(QStringLiteral("B_Grava"));
+        d.click(QStringLiteral("B_Sair"));
+    });
+    if (caso.cte)
+        abrirInutilizacaoCTe(tela.get());
+    else
+        abrirInutilizacaoEDoc(tela.get(), 0);
+    EXPECT_TRUE(interacao.scriptDone());
+    const QStringList linhas = linhasDoTipo();
+    ASSERT_EQ(linhas.size(), 1) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(linhas.first().section(QLatin1Char('|'), 5, 5), QString::fromUtf8(caso.protocolo));
+    EXPECT_EQ(pedidos(caso.cte ? "/ManagerAPIWeb/cte/inutiliza" : "/ManagerAPIWeb/nfe/inutiliza").size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Retomadas, RetomadaInutilizacao, testing::ValuesIn(kRetomadas), test::CaseName());
+
+TEST_F(Inutilizacao, ServidorForaDoArNaoDeixaRegistro)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET EDOC_PORTA = :p"), {{"p", QString::number(fakes::FakeServer::unusedPort())}});
+    const test::Snapshot antes = test::snapshot(db);
+    inutilizarEDoc(0, {}, [&] { interacao.acknowledge(kFalha); });
+    EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+}
+
 TEST(RetornoInutilizacao, LeiturasDeCadaDialogo)
 {
     const QString resposta = QStringLiteral("  123|102|Inutilizacao, homologada; ok ");

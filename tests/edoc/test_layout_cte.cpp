@@ -5,6 +5,7 @@
 //
 // To rewrite the golden files after a deliberate change: ZORVA_UPDATE_GOLDEN=1 test_edoc.
 #include "edoc/U_eDoc.h"
+#include "main/CaseName.h"
 
 #include "database/TestDatabase.h"
 #include "interaction/ScriptedInteraction.h"
@@ -174,6 +175,33 @@ TEST_F(LayoutCTe, Versao400ComDocumentosVeiculosEMotorista)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT ARQUIVO_TX2 FROM ZORVA_FIS.CTE WHERE ID_CTE = 1")).toString(), texto);
     EXPECT_TRUE(interacao.prompts().empty());
 }
+
+// The taker's role: roles 0 to 3 go in toma_36, role 4 (another taker) in toma_38, never both.
+struct CasoTomador {
+    const char* nome;
+    int papel;
+    const char* linha;
+    const char* ausente;
+};
+
+class TomadorCTe : public LayoutCTe, public testing::WithParamInterface<CasoTomador> {};
+
+TEST_P(TomadorCTe, PapelNaTagDoLeiaute)
+{
+    const CasoTomador& c = GetParam();
+    db.insert(QStringLiteral("ZORVA_FIS.CTE"), cte(2, "4.00", {{"TOMADOR_PAPEL", c.papel}}));
+    const QStringList linhas = gerar(2).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(linhas.contains(QString::fromLatin1(c.linha))) << linhas.filter(QStringLiteral("toma_")).join(' ').toStdString();
+    EXPECT_TRUE(linhas.filter(QRegularExpression(QStringLiteral("^") + QLatin1String(c.ausente) + QStringLiteral("="))).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Papeis, TomadorCTe,
+                         testing::Values(CasoTomador{"Remetente", 0, "toma_36=0", "toma_38"},
+                                         CasoTomador{"Expedidor", 1, "toma_36=1", "toma_38"},
+                                         CasoTomador{"Recebedor", 2, "toma_36=2", "toma_38"},
+                                         CasoTomador{"Destinatario", 3, "toma_36=3", "toma_38"},
+                                         CasoTomador{"Outros", 4, "toma_38=4", "toma_36"}),
+                         test::CaseName());
 
 TEST_F(LayoutCTe, Versao300ComCincoVeiculosEscreveQuatro)
 {

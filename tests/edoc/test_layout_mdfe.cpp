@@ -74,6 +74,36 @@ INSTANTIATE_TEST_SUITE_P(Manifestos, GoldenMDFe, testing::ValuesIn(kGoldens), te
 
 class LayoutMDFe : public LayoutMDFeBase, public testing::Test {};
 
+// The security code of an invoice issued on security paper (mode 5): state, mode, issuer's CNPJ,
+// zeros, the tax flags and the day of issue, closed by its modulus-11 digit; no code in any
+// other mode.
+struct CasoCodigoSeguranca {
+    const char* nome;
+    int forma;
+    const char* codigo; // empty: NULL
+};
+
+class CodigoSeguranca : public LayoutMDFeBase, public testing::TestWithParam<CasoCodigoSeguranca> {};
+
+TEST_P(CodigoSeguranca, DigitoModulo11SoNoModo5)
+{
+    const CasoCodigoSeguranca& c = GetParam();
+    db.insert("ZORVA_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 7701}, {"CODIGO_EMPRESA", 1}, {"FORMA_EMISSAO", c.forma},
+                                        {"CHAVE_ACESSO", "42250311222333000181550010000000011000000015"},
+                                        {"DATA_EMISSAO", QDateTime(QDate(2025, 3, 7), QTime(15, 20))}});
+    const QVariant codigo = db.scalar(QStringLiteral("SELECT ZORVA_NFE.CHAVE_ACESSO_CONTINGENCIA(7701) FROM DUAL"));
+    if (*c.codigo)
+        EXPECT_EQ(codigo.toString(), QString::fromLatin1(c.codigo));
+    else
+        EXPECT_TRUE(codigo.isNull()) << codigo.toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, CodigoSeguranca,
+                         testing::Values(CasoCodigoSeguranca{"FormularioDeSeguranca", 5, "425112223330001810000000000000022074"},
+                                         CasoCodigoSeguranca{"Normal", 1, ""},
+                                         CasoCodigoSeguranca{"Epec", 4, ""}),
+                         test::CaseName());
+
 // The element names of the MDF-e layout 3.00 (road modal) by group, as the tag queries write them
 // before their item-number suffix.
 const QHash<QString, QStringList>& camposDoLeiaute()

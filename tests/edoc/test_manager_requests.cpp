@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
                        "/ManagerAPIWeb/cte/consulta?limite=1&Campos=xmlctecancelamento&Visao=TspdCTe&Filtro=chave="
                            + kChave.toLatin1(),
                        ""},
+        CasoRequisicao{"consultaXmlCancelamentoNFSe", [] { return CatalogoManager::consultaXmlCancelamentoNFSe(QStringLiteral("1001")); },
+                       "GET",
+                       "/ManagerAPIWeb/nfse/consulta?limite=1&Campos=xmlcancdestinatario&Visao=TspdNFSe&Filtro=idintegracao=1001",
+                       ""},
         CasoRequisicao{"numeracaoAutomatica", [] { return CatalogoManager::configuracao(TipoDocumentoManager::CTe); },
                        "GET", "/ManagerAPIWeb/cte/modo?GetConfig=1", ""},
         CasoRequisicao{"status", [] { return CatalogoManager::status(TipoDocumentoManager::CTe); }, "GET",

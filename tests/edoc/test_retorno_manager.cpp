@@ -2,6 +2,7 @@
 // to letter, the overrides that leave the outcome open, contingency, the XML cut), the CT-e result
 // line of the log, and the check of a whole answer before any line of it is used.
 #include "edoc/RetornoManager.h"
+#include "main/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -216,17 +217,34 @@ TEST(Processar, ConsultarNovamenteLeOServidorEUsaALinhaSoParaContingencia)
     EXPECT_EQ(r.protocolo, QStringLiteral("141250000012345"));
 }
 
-TEST(Processar, FalhaLevaOPrefixoDaNFe)
+// A failure is told with the page's own document: the CT-e page speaks of its document.
+struct CasoPrefixo {
+    const char* nome;
+    PaginaRetorno pagina;
+    const char* texto;
+};
+
+const CasoPrefixo kPrefixos[] = {
+    {"PaginaCTe", PaginaRetorno::CTe, "Atenção! O Manager eDoc encontrou problemas com este documento! Verifique! \nfora do ar"},
+    {"PaginaNFe", PaginaRetorno::NFe, "Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \nfora do ar"},
+    {"PaginaMDFe", PaginaRetorno::MDFe, "Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \nfora do ar"},
+};
+
+class FalhaNoProcessamento : public testing::TestWithParam<CasoPrefixo> {};
+
+TEST_P(FalhaNoProcessamento, LevaOPrefixoDaPagina)
 {
     try {
-        leitor().processarRetornoManager(1, kChaveCTe, true, {}, {},
-                                         [](const QString&, double) -> TRetornoManager { throw std::runtime_error("fora do ar"); });
+        leitor(GetParam().pagina)
+            .processarRetornoManager(1, kChaveCTe, true, {}, {},
+                                     [](const QString&, double) -> TRetornoManager { throw std::runtime_error("fora do ar"); });
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()),
-                  QStringLiteral("Atenção! O Manager eDoc encontrou problemas com esta NFe! Verifique! \nfora do ar"));
+        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(GetParam().texto));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paginas, FalhaNoProcessamento, testing::ValuesIn(kPrefixos), test::CaseName());
 
 TEST(Xml, EventoDeCancelamento)
 {
@@ -305,6 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "respondeu com erro: EspdManCTeHandleNotFoundException Handle inexistente."},
         CasoResposta{"soBrancos", " \r\n ", "resposta vazia"},
         CasoResposta{"semDelimitador", "Servico indisponivel", "não contém o delimitador"},
+        CasoResposta{"umCampoAMenos", "1|" + kChaveCTe.toLatin1() + "|100|ok|AUTORIZADA|S|||123|1", "tem 10 campos; eram esperados 11"},
         CasoResposta{"cortadaNoMeio", "1|" + kChaveCTe.toLatin1() + "|100|Autoriz", "tem 4 campos; eram esperados 11"},
         CasoResposta{"segundaLinhaCurta",
                      "1|" + kChaveCTe.toLatin1() + "|100|ok|AUTORIZADA|S||||123|1\r\n2|x|100", "linha 2"},

@@ -3,12 +3,14 @@
 // after each, resend and cancellation, the client's settings checks.
 #include "CupomFixture.h"
 
+#include "database/FaultInjector.h"
 #include "edoc/U_SAT.h"
 #include "main/CaseName.h"
 #include "platform/ui/Abort.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zorva::edoc_test {
 namespace {
@@ -87,7 +89,7 @@ const CasoRespostaSat kRespostasSat[] = {
     {"RespostaSemDelimitador", "ERRO GERAL NO EQUIPAMENTO", "", "",
      "O Delimitador de arquivo, para documentos do tipo CFE, configurado no sitema está diferente do Delimitador "
      "configurado no RuzudAdoz, por favor verifique.",
-     "D", false},
+     "P", false},
     {"EnvioRecusado", "123|35261211222333000181599000000000000000000010|06010|Codigo de ativacao invalido", "", "",
      "Problema ao Enviar CFe ao SAT: 123|", "D", false},
     {"NaoEncontradoNaConsulta", "", "Nenhum registro foi encontrado", "P",
@@ -136,6 +138,82 @@ TEST_F(SAT, EquipamentoQueNaoRespondeDeixaOCupomEmDigitacao)
     EXPECT_EQ(linhas(ui::clRed).size(), 1);
 }
 
+// A send whose outcome is unknown (the answer lost, or a write failing once the equipment has
+// signed) leaves the coupon in processing: the resend asks the equipment first and takes over
+// the signed CF-e instead of issuing a second one.
+struct CasoEnvioIncerto {
+    const char* nome;
+    bool respostaPerdida;
+    int gravacaoQueFalha; // the nth write after the equipment took the send; 0: none
+};
+
+class EnvioIncerto : public CupomFixture, public testing::WithParamInterface<CasoEnvioIncerto> {};
+
+const CasoEnvioIncerto kEnviosIncertos[] = {
+    {"RespostaCortadaAposOEquipamentoAssinar", true, 0},
+    {"FalhaAoGravarOTexto", false, 1},
+    {"FalhaAoGravarChaveEProtocolo", false, 2},
+};
+
+TEST_P(EnvioIncerto, CupomFicaEmProcessamentoEReenvioNaoEmiteOutro)
+{
+    const CasoEnvioIncerto& c = GetParam();
+    test::FaultInjector falhas(db);
+    if (c.respostaPerdida)
+        sat.loseNextSendAnswer();
+    if (c.gravacaoQueFalha)
+        sat.onNextSend([&falhas, n = c.gravacaoQueFalha] { falhas.failAt(n); });
+
+    const TRetornoManager r = tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE);
+
+    EXPECT_NE(r.situacao, QStringLiteral("A"));
+    if (c.gravacaoQueFalha)
+        EXPECT_TRUE(falhas.fired());
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("P")) << r.descricaoRetorno.toStdString();
+    ASSERT_TRUE(sat.cfe(QStringLiteral("10")).has_value()) << "the equipment signed it";
+
+    falhas.clear();
+    EXPECT_TRUE(tela->ReenviarCFe(kCupomAnonimo, &fita, normal(), QStringLiteral("ANA"), TeCFE));
+    EXPECT_EQ(sat.sends().size(), 1) << "one sale, one fiscal coupon";
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(coluna(kCupomAnonimo, "CHAVE_ACESSO").toString(), sat.cfe(QStringLiteral("10"))->chave);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desfechos, EnvioIncerto, testing::ValuesIn(kEnviosIncertos), test::CaseName());
+
+// Amounts reach the SAT text rounded half up on their decimal digits, as TO_CHAR rounds them:
+// a half cent always goes up, whatever the binary value under it.
+struct CasoMeioCentavo {
+    const char* nome;
+    double troco;
+    const char* pago; // VMP_WA04: the cash handed over, paid plus change
+};
+
+const CasoMeioCentavo kMeiosCentavos[] = {
+    {"DoisESessentaESeteEMeio", 2.675, "52.68"},
+    {"UmCentavoEMeio", 1.005, "51.01"},
+    {"DozeCentavosEMeio", 0.125, "50.13"},
+    {"QuatroQuarentaEQuatroEMeio", 4.445, "54.45"},
+    {"SemMeioCentavo", 5, "55.00"},
+};
+
+class MeioCentavoSat : public CupomFixture, public testing::WithParamInterface<CasoMeioCentavo> {};
+
+TEST_P(MeioCentavoSat, ArredondadoComoOToChar)
+{
+    const CasoMeioCentavo& c = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET VALOR_TROCO = :t WHERE ID_CUPOM = 10"), {{"t", c.troco}});
+    TSAT cliente(kCupomAnonimo, tcDBE);
+    TNFCe cfe;
+    cfe.id_NFCe = kCupomAnonimo;
+    cliente.GerarTX2Sat(0, cfe, *tela->Q_Parametros_NFCe_DBE, nullptr);
+    EXPECT_TRUE(cfe.NFCe.contains(QStringLiteral("VMP_WA04=") + QLatin1String(c.pago))) << cfe.NFCe.filter(QStringLiteral("VMP_")).join(' ').toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ZORVA_PDV.FORMAT_VALOR_NFCE(50 + :t, 2) FROM DUAL"), {{"t", c.troco}}).toString(),
+              db.scalar(QStringLiteral("SELECT REPLACE(TO_CHAR(50 + :t, 'FM99990D00'), ',', '.') FROM DUAL"), {{"t", c.troco}}).toString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Valores, MeioCentavoSat, testing::ValuesIn(kMeiosCentavos), test::CaseName());
+
 // ---- the print after the equipment accepted the CF-e ----
 
 QList<fakes::FakeRequest> pedidosDeImpressao(const fakes::FakeSat& sat)
@@ -170,12 +248,14 @@ TEST_F(SAT, ImpressaoEmPdfBaixadoNaPastaTemporaria)
     ASSERT_EQ(impressoes.size(), 1);
     EXPECT_EQ(impressoes.first().target.toStdString(),
               ("/ManagerAPIWeb/nfce/imprime?ChaveNota=" + chave + "&Url=1&ModoImpressao=PDF").toStdString());
-    const QString pdf = QDir::temp().filePath(chave + QStringLiteral(".pdf"));
-    EXPECT_EQ(interacao.printed(), QStringList{pdf});
-    QFile arquivo(pdf);
-    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(arquivo.readAll().startsWith("%PDF"));
-    arquivo.remove();
+    // Printed from a folder of the client's own, never from the shared one, and gone with it.
+    ASSERT_EQ(interacao.printed().size(), 1);
+    const QFileInfo pdf(interacao.printed().first());
+    EXPECT_EQ(pdf.fileName(), chave + QStringLiteral(".pdf"));
+    EXPECT_NE(QDir(pdf.absolutePath()), QDir::temp());
+    EXPECT_FALSE(QFile::exists(QDir::temp().filePath(chave + QStringLiteral(".pdf"))));
+    EXPECT_FALSE(pdf.exists()) << "removed with the client";
+    EXPECT_FALSE(QFileInfo::exists(pdf.absolutePath()));
     EXPECT_TRUE(linhas(ui::clRed).isEmpty()) << linhas(ui::clRed).join('\n').toStdString();
 }
 
@@ -236,7 +316,6 @@ TEST_P(ImpressaoQueFalha, CupomAutorizadoEFalhaContadaAParte)
     EXPECT_EQ(!pedidosDeImpressao(sat).isEmpty(), c.pediuImpressao);
     EXPECT_TRUE(coluna(kCupomAnonimo, "LOG_OPERACAO_VENDA").toString().contains(QStringLiteral("Falha ao imprimir o CF-e")));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/cfe-sat-invasor.pdf")));
-    QFile::remove(QDir::temp().filePath(coluna(kCupomAnonimo, "CHAVE_ACESSO").toString() + QStringLiteral(".pdf")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Falhas, ImpressaoQueFalha, testing::ValuesIn(kImpressoesQueFalham), test::CaseName());

@@ -74,6 +74,45 @@ TEST_F(CancelamentoCTe, CancelaComJustificativa)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+// The package's cancellation runs once per cancelled CT-e: by the cancellation itself on the
+// screen's path (the state setter does not run it again), by the state setter when a resolve
+// finds the CT-e cancelled at the manager.
+class PacoteCancelamento : public CancelamentoCTe {
+protected:
+    void SetUp() override
+    {
+        const QString nome = QStringLiteral("ZORVA_FIS.PKG_CTE.CANCELAR_CTE");
+        const auto original = db.connection().routines().find(nome);
+        ASSERT_TRUE(original);
+        db.connection().routines().add(nome, original->access, [this, original](db::Connection& c, db::RoutineArgs& a) {
+            ++chamadas;
+            return original->body(c, a);
+        }, original->modes);
+    }
+    int chamadas = 0;
+};
+
+TEST_F(PacoteCancelamento, UmaVezNoCancelamentoPelaTela)
+{
+    const qint64 id = autorizado();
+    cancelar(id, kJustificativa);
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_EQ(chamadas, 1);
+}
+
+TEST_F(PacoteCancelamento, UmaVezQuandoOResolveAchaOCTeCancelado)
+{
+    const qint64 id = autorizado();
+    fakes::FakeManagerDocument d = *manager.document(chave(id));
+    d.situacao = QStringLiteral("CANCELADA");
+    d.cstat = QStringLiteral("101");
+    d.dtCancelamento = QStringLiteral("18/12/2026 10:00:00");
+    manager.put(d);
+    abrir([&](test::FormDriver&) { tela->setarSituacaoCTeCancelado(chave(id), QStringLiteral("R"), double(id)); });
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_EQ(chamadas, 1);
+}
+
 TEST_F(CancelamentoCTe, RecusaDoServidorNaoMudaNada)
 {
     const qint64 id = autorizado();

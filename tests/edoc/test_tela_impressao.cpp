@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -151,11 +152,36 @@ TEST_F(ImpressaoCTe, PreviewMesclaOsPdfsBaixadosEAbreUmSo)
         EXPECT_LT(texto.indexOf(chave(ids[0])), texto.indexOf(chave(ids[1]))) << "pages in the selection's order";
     });
     EXPECT_TRUE(QFileInfo(mesclado).fileName().startsWith(QStringLiteral("Dactes")));
+    // In the screen's own folder, readable by this user only; the folder goes with the screen.
+    const QFileInfo pasta(QFileInfo(mesclado).absolutePath());
+    EXPECT_NE(QDir(pasta.absoluteFilePath()), QDir::temp());
+    EXPECT_FALSE(pasta.exists());
     const auto previews = pedidos("imprime");
     ASSERT_EQ(previews.size(), 2);
     EXPECT_EQ(previews[0].target, ("/ManagerAPIWeb/cte/imprime?ChaveNota=" + chave(ids[0]) + "&url=1").toUtf8());
     // The files go with the screen.
     EXPECT_FALSE(QFile::exists(mesclado));
+}
+
+TEST_F(ImpressaoCTe, CadaTelaTemSuaPastaTemporariaPrivadaApagadaAoFechar)
+{
+    TF_eDoc primeira;
+    TF_eDoc segunda;
+    const QString pasta = primeira.GetNomeDiretorioTemp();
+    EXPECT_EQ(primeira.GetNomeDiretorioTemp(), pasta) << "one folder while the screen lives";
+    EXPECT_NE(segunda.GetNomeDiretorioTemp(), pasta) << "made fresh for each screen";
+    EXPECT_NE(QDir(pasta), QDir::temp());
+    const QFileInfo info(pasta);
+    ASSERT_TRUE(info.isDir());
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                    | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    QFile documento(pasta + QStringLiteral("documento.pdf"));
+    ASSERT_TRUE(documento.open(QIODevice::WriteOnly));
+    documento.close();
+    primeira.Close();
+    EXPECT_FALSE(QFileInfo::exists(pasta));
 }
 
 TEST_F(ImpressaoCTe, PreviewComPdfQueNaoChegaNaoAbreNadaEDiz)

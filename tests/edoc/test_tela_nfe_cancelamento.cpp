@@ -233,38 +233,60 @@ struct CasoNFSe {
     const char* situacao;
 };
 
-class CancelamentoNFSe : public CancelamentoNFe, public testing::WithParamInterface<CasoNFSe> {};
+// The NFS-e page over invoice 1001, its manager answering the cancellation and then the consult
+// with the state word `estado`.
+class PaginaNFSe : public CancelamentoNFe {
+protected:
+    void prepararNFSe(const char* estado)
+    {
+        tela = std::make_unique<TF_eDoc>();
+        F_eDoc = tela.get();
+        TF_eDoc& t = *tela;
+        t.Q_NFSe->SQL.SetText(QStringLiteral("SELECT n.id_nota_fiscal, n.numero_documento, n.serie, n.situacao, n.codigo_empresa, "
+                                             "n.chave_acesso, 0 sequencial_titulo_receber, 1 SEL FROM ZORVA_NFE.NOTA_FISCAL n "
+                                             "WHERE n.id_nota_fiscal = 1001"));
+        for (ui::TTabSheet* aba : {t.TabSheetMDFe, t.TabSheetCTe, t.TabSheetNFe, t.TabSheetOrdemCompra, t.TabSheetViagem, t.TabSheetRomaneio})
+            aba->setTabVisible(false);
+        t.TabSheetNFSe->setTabVisible(true);
+        t.PageControl1->setActivePage(t.TabSheetNFSe);
+        t.Q_NFSe->Open();
+        t.configurarParametrosEDoc();
+        fakes::FakeAnswer aceito;
+        aceito.body = "OK|Cancelamento enviado";
+        manager.inject(QStringLiteral("nfse"), QStringLiteral("cancela"), aceito);
+        consultaNFSe(estado);
+    }
+
+    void consultaNFSe(const char* estado)
+    {
+        fakes::FakeAnswer consulta;
+        consulta.body = QStringLiteral("123|1001|Mensagem|%1|N||||5001|1|").arg(QString::fromUtf8(estado)).toUtf8();
+        manager.injectForField(QStringLiteral("nfse"), QStringLiteral("consulta"), QStringLiteral("situacao"), consulta);
+    }
+
+    void cancelarNFSe(const std::function<void()>& antesDoClique = {})
+    {
+        interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
+            interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"));
+            interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
+                d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+                d.click(QStringLiteral("B_Sair"));
+            });
+            if (antesDoClique)
+                antesDoClique();
+            f.click(QStringLiteral("btnCancela"));
+            f.close();
+        });
+        tela->ShowModal();
+    }
+};
+
+class CancelamentoNFSe : public PaginaNFSe, public testing::WithParamInterface<CasoNFSe> {};
 
 TEST_P(CancelamentoNFSe, SoAConsultaConfirma)
 {
-    tela = std::make_unique<TF_eDoc>();
-    F_eDoc = tela.get();
-    TF_eDoc& t = *tela;
-    t.Q_NFSe->SQL.SetText(QStringLiteral("SELECT n.id_nota_fiscal, n.numero_documento, n.serie, n.situacao, n.codigo_empresa, "
-                                         "n.chave_acesso, 0 sequencial_titulo_receber, 1 SEL FROM ZORVA_NFE.NOTA_FISCAL n "
-                                         "WHERE n.id_nota_fiscal = 1001"));
-    for (ui::TTabSheet* aba : {t.TabSheetMDFe, t.TabSheetCTe, t.TabSheetNFe, t.TabSheetOrdemCompra, t.TabSheetViagem, t.TabSheetRomaneio})
-        aba->setTabVisible(false);
-    t.TabSheetNFSe->setTabVisible(true);
-    t.PageControl1->setActivePage(t.TabSheetNFSe);
-    t.Q_NFSe->Open();
-    t.configurarParametrosEDoc();
-    fakes::FakeAnswer aceito;
-    aceito.body = "OK|Cancelamento enviado";
-    manager.inject(QStringLiteral("nfse"), QStringLiteral("cancela"), aceito);
-    fakes::FakeAnswer consulta;
-    consulta.body = QStringLiteral("123|1001|Mensagem|%1|N||||5001|1|").arg(QString::fromUtf8(GetParam().estado)).toUtf8();
-    manager.inject(QStringLiteral("nfse"), QStringLiteral("consulta"), consulta);
-    interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
-        interacao.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) NFe(s)?"));
-        interacao.onModal(QStringLiteral("F_eDocCancelamento"), [&](test::FormDriver& d) {
-            d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
-            d.click(QStringLiteral("B_Sair"));
-        });
-        f.click(QStringLiteral("btnCancela"));
-        f.close();
-    });
-    t.ShowModal();
+    prepararNFSe(GetParam().estado);
+    cancelarNFSe();
 
     const auto pedido = pedidos("/nfse/cancela");
     ASSERT_EQ(pedido.size(), 1);
@@ -278,6 +300,56 @@ TEST_P(CancelamentoNFSe, SoAConsultaConfirma)
     EXPECT_EQ(nota(kNota, "JUSTIFICATIVA_CANCELAMENTO").isEmpty(), QString::fromUtf8(GetParam().situacao) != QLatin1String("C"));
     EXPECT_TRUE(interacao.scriptDone());
 }
+
+// A write that fails after the manager cancelled the NFS-e undoes the whole unit (the package's
+// cancellation and the NFS-e's state together); the resolve then takes the manager's word and
+// stores the NFS-e's own cancellation XML.
+struct CasoEscritaNFSe {
+    const char* nome;
+    int escrita;
+    const char* mensagem; // the one message shown; empty: none
+};
+
+const CasoEscritaNFSe kEscritasNFSe[] = {
+    {"EmProcessamento", 1, ""},
+    {"CancelamentoDoPacote", 2, "Ocorreu um erro durante o cancelamento da NFe."},
+    {"SituacaoCancelada", 3, "Ocorreu um erro durante o cancelamento da NFe."},
+    {"AposAUnidade", 4, "Falha injetada pelo teste"},
+};
+
+class FalhaNoCancelamentoNFSe : public PaginaNFSe, public testing::WithParamInterface<CasoEscritaNFSe> {};
+
+TEST_P(FalhaNoCancelamentoNFSe, NuncaMeioCanceladaEResolveGuardaOXmlDaNFSe)
+{
+    const CasoEscritaNFSe& caso = GetParam();
+    prepararNFSe("CANCELADA");
+    test::FaultInjector falhas(db);
+    cancelarNFSe([&] {
+        falhas.failAt(caso.escrita);
+        if (*caso.mensagem)
+            interacao.acknowledge(QString::fromUtf8(caso.mensagem));
+    });
+    EXPECT_TRUE(falhas.fired());
+    falhas.clear();
+    EXPECT_TRUE(interacao.scriptDone());
+    // The package's cancellation is kept exactly when the NFS-e is cancelled.
+    EXPECT_EQ(nota(kNota, "SITUACAO") == QLatin1String("C"), !nota(kNota, "JUSTIFICATIVA_CANCELAMENTO").isEmpty());
+    if (nota(kNota, "SITUACAO") == QLatin1String("C"))
+        return;
+
+    fakes::FakeManagerDocument nfse;
+    nfse.kind = QStringLiteral("nfse");
+    nfse.chave = QStringLiteral("1001");
+    nfse.xmlCancelamento = QStringLiteral("<CancelamentoNFSe><IdIntegracao>1001</IdIntegracao></CancelamentoNFSe>");
+    manager.put(nfse);
+    TRetornoManager retorno;
+    tela->interpretarRetornoNFSe(QStringLiteral("123|1001|Cancelada|CANCELADA|N|||||5001|1|"), retorno);
+    tela->processarRetornoNFSe(retorno);
+    EXPECT_EQ(nota(kNota, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_TRUE(nota(kNota, "XML_CANCELAMENTO").contains(QStringLiteral("<CancelamentoNFSe>")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoCancelamentoNFSe, testing::ValuesIn(kEscritasNFSe), test::CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Estados, CancelamentoNFSe,
                          testing::Values(CasoNFSe{"Cancelada", "CANCELADA", "C"}, CasoNFSe{"AindaAutorizada", "AUTORIZADA", "P"}),

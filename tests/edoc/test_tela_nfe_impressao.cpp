@@ -11,6 +11,7 @@
 #include "shell/U_Preview.h"
 
 #include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -166,6 +167,24 @@ TEST_F(ImpressaoNFe, PreviewDeNotaEmDigitacaoMostraAConferencia)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+// The exit time on the conference is the loading list's, not the moment of the preview.
+TEST_F(ImpressaoNFe, ConferenciaMostraOHorarioDeSaidaDoRomaneio)
+{
+    situacao(kVenda, "D");
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET HORARIO_SAIDA_ROMANEIO = :h WHERE SEQUENCIAL_ROMANEIO = "
+                           "(SELECT SEQUENCIAL_ROMANEIO FROM ZORVA_MAT.NOTA_SAIDA WHERE ID_NOTA_FISCAL = :n)"),
+            {{"h", QDateTime(QDate(2025, 3, 31), QTime(4, 17, 9))}, {"n", kVenda}});
+    QString hora;
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        interacao.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& p) {
+            hora = tela->Q_DanfeConferencia->FieldByName(QStringLiteral("HORA_SAIDA")).AsString();
+            p.close();
+        });
+        tela->visualizarNFe();
+    });
+    EXPECT_EQ(hora, QStringLiteral("04:17:09"));
+}
+
 TEST_F(ImpressaoNFe, PreviewDeCanceladaSemTarjaRecusado)
 {
     situacao(kVenda, "C");
@@ -275,6 +294,67 @@ TEST_F(ImpressaoNFe, XmlComExcecaoNaoGravaNada)
     EXPECT_TRUE(QDir(pasta.path()).isEmpty());
     EXPECT_TRUE(interacao.scriptDone());
 }
+
+// A stored key names the exported file by its digits only: a key that would lead out of the
+// chosen folder, or is no path at all, is refused or kept inside it, whatever the document.
+struct CasoChaveHostil {
+    const char* nome;
+    const char* documento; // "nfe", "cte", "mdfe"
+    const char* chave;
+    const char* arquivo; // the file written in the folder; empty: refused, nothing written
+};
+
+const CasoChaveHostil kChavesHostis[] = {
+    {"NFeSubindoDePasta", "nfe", "../fora_da_pasta", ""},
+    {"NFeCaminhoAbsoluto", "nfe", "/tmp/absoluta", ""},
+    {"NFeDigitosEntreBarras", "nfe", "50/../12", "5012.xml"},
+    {"CTeSubindoDePasta", "cte", "../fora_da_pasta", ""},
+    {"CTeCaminhoAbsoluto", "cte", "/tmp/absoluta", ""},
+    {"CTeComPrefixo", "cte", "CTe35261211222333000181570010000000011000000015", "35261211222333000181570010000000011000000015.xml"},
+    {"MDFeSubindoDePasta", "mdfe", "../fora_da_pasta", ""},
+    {"MDFeCaminhoAbsoluto", "mdfe", "/tmp/absoluta", ""},
+};
+
+class ChaveHostil : public ImpressaoNFe, public testing::WithParamInterface<CasoChaveHostil> {};
+
+TEST_P(ChaveHostil, ArquivoSoDentroDaPastaEscolhida)
+{
+    const CasoChaveHostil& caso = GetParam();
+    situacao(kVenda, "A");
+    const QString documento = QString::fromLatin1(caso.documento);
+    manager.inject(documento, QStringLiteral("xml"), {200, "<xml>conteudo</xml>"});
+    QTemporaryDir base;
+    const QString pasta = QDir(base.path()).filePath(QStringLiteral("escolhida/interna"));
+    QDir().mkpath(pasta);
+    const QString chave = QString::fromLatin1(caso.chave);
+    abrirNFe(kVenda, [&](test::FormDriver&) {
+        auto exportar = [&] {
+            if (documento == QLatin1String("nfe"))
+                tela->exportarXMLNFe(chave, pasta, double(kVenda));
+            else if (documento == QLatin1String("cte"))
+                tela->exportarXmlCTe(chave, pasta);
+            else
+                tela->exportarXMLMDFe(chave, pasta);
+        };
+        if (*caso.arquivo) {
+            exportar();
+        } else {
+            interacao.acknowledge(QStringLiteral("Chave de acesso inválida para o nome do arquivo"));
+            EXPECT_THROW(exportar(), std::runtime_error);
+        }
+    });
+    QStringList escritos;
+    QDirIterator todos(base.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (todos.hasNext())
+        escritos << QDir(base.path()).relativeFilePath(todos.next());
+    const QStringList esperados = *caso.arquivo ? QStringList{QStringLiteral("escolhida/interna/") + QLatin1String(caso.arquivo)}
+                                                : QStringList{};
+    EXPECT_EQ(escritos, esperados);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/absoluta.xml")));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Exportacoes, ChaveHostil, testing::ValuesIn(kChavesHostis), test::CaseName());
 
 } // namespace
 } // namespace zorva::edoc_test

@@ -86,7 +86,10 @@ protected:
     void enviarEmails(const QList<qint64>& ids)
     {
         abrirRomaneio(ids, [&](test::FormDriver&) {
-            tela->EnviarEmailTransportadora(*tela->selecionarNFe());
+            db::Dataset& selecao = *tela->selecionarNFe();
+            selecao.Last();
+            idUltimaSelecionada = selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsInteger();
+            tela->EnviarEmailTransportadora(selecao);
             log = tela->RichProgresso->Lines();
         });
     }
@@ -103,6 +106,7 @@ protected:
     }
 
     QStringList log;
+    qint64 idUltimaSelecionada = 0;
 };
 
 struct CasoLista {
@@ -143,8 +147,9 @@ TEST_P(EmailPorLista, DezNotasPorEmail)
     EXPECT_EQ(linha("ENVIADO"), QStringLiteral("0"));
     EXPECT_EQ(linha("TABELA"), QStringLiteral("ZORVA_NFE.NOTA_FISCAL"));
     EXPECT_EQ(linha("ID_PROCESSO_NOTIFICACAO"), QStringLiteral("3"));
-    EXPECT_EQ(linha("CHAVE").section(QLatin1Char(','), 0, 0), QStringLiteral("2000"));
-    EXPECT_EQ(linha("CHAVE").count(QLatin1Char(',')), qMin(c.notas, 10) - 1);
+    // One NF-e id, the selection's last, on every row: the 100-character column never overflows.
+    EXPECT_EQ(linha("CHAVE"), QString::number(idUltimaSelecionada));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT CHAVE) FROM ZORVA.NOTIFICACAO")).toInt(), 1);
     EXPECT_EQ(log.last(), QStringLiteral("Envio de email para Transportadora finalizado."));
     EXPECT_TRUE(log.contains(QStringLiteral("E-mail do Romaneio (7) enviado para Transportadora (2).")));
 }

@@ -272,6 +272,36 @@ TEST_F(TelaNFSe, ResolveTriesTheIntegrationIdThenTheRpsThenReturnsToTyping)
     EXPECT_EQ(situacao(), QStringLiteral("C"));
 }
 
+// The state word of an NFS-e answer: registered and pending go back to typing; the reason shown
+// is the manager's motive, not the state.
+struct CasoPalavra {
+    const char* nome;
+    const char* palavra;
+    const char* motivo;
+    const char* letra;
+};
+
+class PalavraNFSe : public TelaNFSe, public testing::WithParamInterface<CasoPalavra> {};
+
+TEST_P(PalavraNFSe, LetraEMotivo)
+{
+    const CasoPalavra& c = GetParam();
+    preparar();
+    TRetornoManager r;
+    tela->interpretarRetornoNFSe(consulta(c.palavra, c.motivo), r);
+    EXPECT_EQ(r.situacao, QString::fromLatin1(c.letra));
+    EXPECT_EQ(r.descricaoRetorno, QString::fromUtf8(c.motivo));
+    EXPECT_EQ(r.id_documento, 1010);
+}
+
+INSTANTIATE_TEST_SUITE_P(Palavras, PalavraNFSe,
+                         testing::Values(CasoPalavra{"Pendente", "PENDENTE", "Aguardando a prefeitura", "D"},
+                                         CasoPalavra{"PendenteMinusculas", "pendente", "Aguardando", "D"},
+                                         CasoPalavra{"Registrada", "REGISTRADA", "Lote registrado", "D"},
+                                         CasoPalavra{"Autorizada", "AUTORIZADA", "Autorizada pela prefeitura", "A"},
+                                         CasoPalavra{"Cancelada", "CANCELADA", "Cancelada a pedido", "C"}),
+                         test::CaseName());
+
 TEST_F(TelaNFSe, ARejectedAnswerDiscardsAtTheManagerAndADiscardWithoutHandleSaysWhy)
 {
     preparar();

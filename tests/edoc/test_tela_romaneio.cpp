@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 
 #include <QFile>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 namespace zorva::edoc_test {
@@ -83,6 +84,38 @@ TEST_F(TelaRomaneio, ListsTheLoadingListsInvoicesAndEmptiesTheKeyList)
     });
     EXPECT_TRUE(mostrou);
     EXPECT_EQ(chave14(), 0);
+}
+
+// Switching between the loading-list page and the MDF-e page sets each page's buttons.
+TEST_F(TelaRomaneio, ASwitchOfPagesSetsTheButtonsOfThePageShown)
+{
+    // The user's click on a page's tab.
+    const auto clicarAba = [this](ui::TTabSheet* aba) {
+        auto* barra = tela->PageControl1->findChild<QTabBar*>();
+        ASSERT_TRUE(barra);
+        for (int i = 0; i < barra->count(); ++i)
+            if (barra->tabText(i) == aba->Caption())
+                barra->setCurrentIndex(i);
+        ASSERT_EQ(tela->PageControl1->ActivePage(), aba);
+    };
+    abrirRomaneio([&](test::FormDriver&) {
+        tela->TabSheetMDFe->setTabVisible(true);
+        clicarAba(tela->TabSheetMDFe);
+        EXPECT_TRUE(tela->btnEncerra->isVisible());
+        EXPECT_TRUE(tela->btnExporta->isVisible());
+        for (ui::TSpeedButton* b : {tela->btnComprovante, tela->btnDocumentos, tela->btnTermoCompromisso, tela->btnPreview,
+                                    tela->btnInutiliza, tela->BtnCertificados})
+            EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_EQ(tela->LblDanfeDacte->Caption(), QStringLiteral("DAMDFE"));
+
+        clicarAba(tela->TabSheetRomaneio);
+        for (ui::TSpeedButton* b : {tela->btnComprovante, tela->btnDocumentos, tela->btnTermoCompromisso, tela->btnPreview,
+                                    tela->btnExporta, tela->btnInutiliza})
+            EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        EXPECT_FALSE(tela->btnEncerra->isVisible());
+        EXPECT_FALSE(tela->BtnCertificados->isVisible());
+        EXPECT_EQ(tela->LblDanfeDacte->Caption(), QStringLiteral("DAMDFE"));
+    });
 }
 
 TEST_F(TelaRomaneio, ACompanyOnPaperInvoicesGetsThePrintingPanel)

@@ -14,9 +14,12 @@
 #include "platform/db/TransactionGuard.h"
 #include "shell/U_FuncoesBD.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zorva::edoc_test {
 namespace {
@@ -171,7 +174,10 @@ TEST_P(Transferencia, CaixasVaoEVoltamComControleEItens)
     EXPECT_EQ(b->local.count(QStringLiteral("ZORVA_VEN.CONTROLE_ETIQUETA")), 0);
 }
 
-TEST_P(Transferencia, FalhaEmQualquerEscritaDeixaAsDuasBasesComoEstavam)
+// A failure at any write either undoes the transfer (both databases as they were, the error
+// raised) or, once the step that decides it committed between the two databases, completes it;
+// never a box in both databases or in none. A retry after a failure moves the boxes.
+TEST_P(Transferencia, FalhaEmQualquerEscritaDesfazOuConcluiATransferencia)
 {
     const Par& par = GetParam();
     int escritas = 0;
@@ -189,18 +195,220 @@ TEST_P(Transferencia, FalhaEmQualquerEscritaDeixaAsDuasBasesComoEstavam)
         const test::Snapshot antesMaster = test::snapshot(*b->master);
         test::FaultInjector falhas(b->local);
         falhas.failAt(ponto);
-        EXPECT_THROW(transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par)), std::exception);
+        bool falhou = false;
+        try {
+            transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par));
+        } catch (const std::exception&) {
+            falhou = true;
+        }
         EXPECT_TRUE(falhas.fired());
+        falhas.clear();
+        EXPECT_EQ(b->local.count(QStringLiteral("ZORVA_VEN.TRANSFERENCIA_CAIXA_PENDENTE")), 0);
+        if (!falhou) {
+            EXPECT_NE(par.origem, par.destino) << "within one database a failure undoes the transfer";
+            EXPECT_TRUE(b->caixas(par.origem, 10).isEmpty());
+            EXPECT_EQ(b->caixas(par.destino, 20).size(), 2);
+            continue;
+        }
         EXPECT_TRUE(test::diff(antesLocal, test::snapshot(b->local)).isEmpty()) << test::diff(antesLocal, test::snapshot(b->local)).toStdString();
         EXPECT_TRUE(test::diff(antesMaster, test::snapshot(*b->master)).isEmpty())
             << test::diff(antesMaster, test::snapshot(*b->master)).toStdString();
-        falhas.clear();
         EXPECT_EQ(transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par)).movidas, 2);
         EXPECT_EQ(b->caixas(par.destino, 20).size(), 2);
     }
 }
 
+// A process killed after any commit of a transfer between the two databases (a child process
+// ended there) leaves, after the next start, every box in exactly one database, the pending rows
+// gone and a control row for each box that moved.
+struct CasoQueda {
+    const char* nome;
+    bool paraOMaster;
+    int passo; // the commit after which the process dies
+};
+
+const CasoQueda kQuedas[] = {
+    {"ParaOMasterAposPasso1", true, 1},   {"ParaOMasterAposPasso2", true, 2},   {"ParaOMasterAposPasso3", true, 3},
+    {"DoMasterAposPasso1", false, 1},     {"DoMasterAposPasso2", false, 2},     {"DoMasterAposPasso3", false, 3},
+};
+
+class QuedaNaTransferencia : public testing::TestWithParam<CasoQueda> {
+protected:
+    // The local and the master database files, the local one as the module's connection.
+    std::unique_ptr<db::Connection> abrir()
+    {
+        auto local = db::Connection::open(pasta.filePath(QStringLiteral("local.db")), QStringLiteral("Data_Base"));
+        local->setSessionUser(QStringLiteral("DEMO"));
+        local->attachLink(QStringLiteral("MASTER"), pasta.filePath(QStringLiteral("master.db")));
+        return local;
+    }
+
+    int emCada(const QString& link, int caixa)
+    {
+        db::Connection& local = *db::Connection::byName(QStringLiteral("Data_Base"));
+        return db::Query::scalar(local, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ITEM_PEDIDO_LOTE%1 WHERE numero_caixa = :c")
+                                            .arg(transferencia::sufixo(link)),
+                                 {{QStringLiteral("c"), caixa}})
+            .toInt();
+    }
+
+    test::ScriptedInteraction interacao;
+    QTemporaryDir pasta;
+};
+
+TEST_P(QuedaNaTransferencia, CadaCaixaNumaBaseSoDepoisDoReinicio)
+{
+    const CasoQueda& caso = GetParam();
+    const QString origem = caso.paraOMaster ? transferencia::kLocal : transferencia::kRemoto;
+    const QString destino = caso.paraOMaster ? transferencia::kRemoto : transferencia::kLocal;
+    {
+        // The two files, built as the other tests build their databases.
+        auto master = db::Connection::open(pasta.filePath(QStringLiteral("master.db")), QStringLiteral("Master"));
+        dbside::loadSchema(*master);
+        master.reset();
+        auto local = db::Connection::open(pasta.filePath(QStringLiteral("local.db")), QStringLiteral("Data_Base"));
+        dbside::loadSchema(*local);
+        local.reset();
+        auto bases = abrir();
+        for (const QString& link : {transferencia::kLocal, transferencia::kRemoto})
+            db::Query::run(*bases, QStringLiteral("INSERT INTO ZORVA_VEN.PRODUTO%1 (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) "
+                                                  "VALUES (1, '123', 'COXA')").arg(transferencia::sufixo(link)));
+        auto pedidoEm = [&](const QString& link, int numero, int item, int caixas) {
+            const QString s = transferencia::sufixo(link);
+            db::Query::run(*bases, QStringLiteral("INSERT INTO ZORVA_VEN.PEDIDO%1 (NUMERO_PEDIDO, SITUACAO, CODIGO_EMPRESA) VALUES (:n, 'A', 1)").arg(s),
+                           {{QStringLiteral("n"), numero}});
+            db::Query::run(*bases, QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO%1 (SEQUENCIAL_ITEM_PEDIDO, NUMERO_PEDIDO, SEQUENCIAL_PRODUTO) "
+                                                  "VALUES (:i, :n, 1)").arg(s),
+                           {{QStringLiteral("i"), item}, {QStringLiteral("n"), numero}});
+            for (int c = 1; c <= caixas; ++c)
+                db::Query::run(*bases, QStringLiteral("INSERT INTO ZORVA_VEN.ITEM_PEDIDO_LOTE%1 (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, "
+                                                      "NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO, QUANTIDADE) VALUES (:id, :i, :c, 1, 10, 1)").arg(s),
+                               {{QStringLiteral("id"), item * 10 + c}, {QStringLiteral("i"), item}, {QStringLiteral("c"), item * 100 + c}});
+        };
+        pedidoEm(origem, 10, 101, 2);
+        pedidoEm(destino, 20, 201, 0);
+    }
+
+    const pid_t filho = fork();
+    ASSERT_NE(filho, -1);
+    if (filho == 0) {
+        // The child: a fresh session on the files, which ends for good right after the commit.
+        int codigo = 3;
+        try {
+            auto bases = abrir();
+            transferencia::definirAposConfirmar([&caso](int passo) {
+                if (passo == caso.passo)
+                    _exit(0);
+            });
+            transferencia::Pedido p;
+            p.origem = 10;
+            p.destino = 20;
+            p.linkOrigem = origem;
+            p.linkDestino = destino;
+            transferencia::transferirCaixas({QVariant(1011), QVariant(1012)}, p);
+            codigo = 2; // the commit never came
+        } catch (...) {
+        }
+        _exit(codigo);
+    }
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    ASSERT_EQ(WEXITSTATUS(estado), 0) << "the child did not reach the commit";
+
+    // The next start.
+    auto bases = abrir();
+    transferencia::concluirTransferenciasInterrompidas();
+    int movidas = 0;
+    for (int caixa : {10101, 10102}) {
+        SCOPED_TRACE(caixa);
+        EXPECT_EQ(emCada(transferencia::kLocal, caixa) + emCada(transferencia::kRemoto, caixa), 1);
+        movidas += emCada(destino, caixa);
+    }
+    EXPECT_EQ(db::Query::scalar(*bases, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.TRANSFERENCIA_CAIXA_PENDENTE")).toInt(), 0);
+    EXPECT_EQ(db::Query::scalar(*bases, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.CONTROLE_ETIQUETA")).toInt(), movidas);
+    // Once the copies committed the transfer is decided: it ends complete.
+    if (caso.passo >= 2 || !caso.paraOMaster)
+        EXPECT_EQ(movidas, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passos, QuedaNaTransferencia, testing::ValuesIn(kQuedas), test::CaseName());
+
+// The reception consistency rows of the moved boxes go with them from the origin order when its
+// category generates entry consistency, and stay otherwise.
+TEST_P(Transferencia, ConsistenciaSoApagadaQuandoACategoriaAGera)
+{
+    const Par& par = GetParam();
+    for (const int gera : {1, 0}) {
+        SCOPED_TRACE(gera);
+        auto b = cenario(par);
+        b->inserir(par.origem, QStringLiteral("ZORVA_VEN.CATEGORIA_PEDIDO"), {{"SEQUENCIAL_CATEGORIA_PEDIDO", 5}, {"GERA_CONSISTENCIA_ENTRADA", gera}});
+        db::Query::run(b->base(par.origem), QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = 5 WHERE NUMERO_PEDIDO = 10"));
+        for (int caixa : {10101, 10102})
+            b->inserir(par.origem, QStringLiteral("ZORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO"),
+                       {{"ID_CONSISTENCIA_ITEM_RECEPCAO", caixa}, {"NUMERO_CAIXA", caixa}, {"SEQUENCIAL_PEDIDO", 10}});
+        // A row of another order stays whatever the category says.
+        b->inserir(par.origem, QStringLiteral("ZORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO"),
+                   {{"ID_CONSISTENCIA_ITEM_RECEPCAO", 1}, {"NUMERO_CAIXA", 10101}, {"SEQUENCIAL_PEDIDO", 99}});
+        EXPECT_EQ(transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par)).movidas, 2);
+        const int restantes =
+            db::Query::scalar(b->base(par.origem), QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.CONSISTENCIA_ITEM_RECEPCAO")).toInt();
+        EXPECT_EQ(restantes, gera == 1 ? 1 : 3);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pares, Transferencia, testing::ValuesIn(kPares), test::CaseName());
+
+// The master named by the installation setting is reached through the link MASTER; a file that
+// cannot be opened is told, naming it, and leaves no link.
+struct CasoBaseMaster {
+    const char* nome;
+    const char* arquivo; // in the test's folder; empty: the setting unset
+    bool criar;          // a master database file
+    const char* texto;   // written into the file instead; nullptr: none
+    const char* mensagem;
+};
+
+const CasoBaseMaster kBasesMaster[] = {
+    {"SemConfiguracao", "", false, nullptr, ""},
+    {"BaseMaster", "master.db", true, nullptr, ""},
+    {"ArquivoAusente", "falta.db", false, nullptr, "\": o arquivo não existe"},
+    {"ArquivoQueNaoEBase", "texto.db", false, "isto nao e um banco de dados, apenas texto comprido o bastante", "Não foi possível abrir a base master \""},
+};
+
+class BaseMaster : public testing::TestWithParam<CasoBaseMaster> {};
+
+TEST_P(BaseMaster, AnexadaNaCargaOuRecusadaComMensagem)
+{
+    const CasoBaseMaster& caso = GetParam();
+    test::ScriptedInteraction interacao;
+    test::TestDatabase local;
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QString::fromLatin1(caso.arquivo));
+    if (caso.criar) {
+        auto master = db::Connection::open(arquivo, QStringLiteral("Master"));
+        dbside::loadSchema(*master);
+    }
+    if (caso.texto) {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(caso.texto).repeated(100));
+    }
+    if (*caso.arquivo)
+        qputenv("ZORVA_BASE_MASTER", arquivo.toLocal8Bit());
+    else
+        qunsetenv("ZORVA_BASE_MASTER");
+    if (*caso.mensagem)
+        interacao.acknowledge(QString::fromUtf8(caso.mensagem));
+    transferencia::anexarBaseMaster();
+    qunsetenv("ZORVA_BASE_MASTER");
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_EQ(local.connection().hasLink(QStringLiteral("MASTER")), caso.criar);
+    if (*caso.mensagem)
+        EXPECT_TRUE(interacao.messages().first().contains(arquivo)) << "the message names the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Configuracoes, BaseMaster, testing::ValuesIn(kBasesMaster), test::CaseName());
 
 TEST(TransferenciaCaixas, ProdutoAusenteFicaEOsOutrosPassam)
 {

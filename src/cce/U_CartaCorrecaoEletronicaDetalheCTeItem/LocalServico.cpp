@@ -157,8 +157,12 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::btnPesquisaValorAtualClick(QObjec
     if (g == QStringLiteral("Veículo"))
         sql = QStringLiteral(
                   "SELECT DISTINCT V.CODIGO_EQUIPAMENTO \"Código\", SUBSTR(E.DESCRICAO, 1, 30) \"Descrição\", "
-                  "E.NUMERO_PLACA \"Placa\" FROM ZORVA_FIS.CTE_VEICULO V "
-                  "LEFT JOIN ZORVA_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = V.CODIGO_EQUIPAMENTO WHERE V.ID_CTE = %1")
+                  "E.NUMERO_PLACA \"Placa\", NVL(R.DESCRICAO, 'Não Aplicável') \"Tipo Rodado\", "
+                  "NVL(C.DESCRICAO, 'Não Aplicável') \"Tipo Carroceria\" FROM ZORVA_FIS.CTE_VEICULO V "
+                  "LEFT JOIN ZORVA_FRO.EQUIPAMENTO E ON E.CODIGO_EQUIPAMENTO = V.CODIGO_EQUIPAMENTO "
+                  "LEFT JOIN ZORVA_FIS.V_CTE_TIPO_RODADO R ON R.CODIGO = LPAD(E.TIPO_RODADO, 2, '0') "
+                  "LEFT JOIN ZORVA_FIS.V_CTE_TIPO_CARROCERIA C ON C.CODIGO = LPAD(E.TIPO_CARROCERIA, 2, '0') "
+                  "WHERE V.ID_CTE = %1")
                   .arg(id);
     else if (g == QLatin1String("Motorista"))
         sql = QStringLiteral("SELECT CODIGO_MOTORISTA \"Código\", CPF \"CPF\", NOME \"Nome\" FROM ZORVA_FIS.CTE_MOTORISTA "
@@ -193,9 +197,12 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::btnPesquisaNovoValorClick(QObject
     QString sql;
     if (g == QStringLiteral("Veículo"))
         sql = QStringLiteral("SELECT DISTINCT E.CODIGO_EQUIPAMENTO \"Código\", SUBSTR(E.DESCRICAO, 1, 30) \"Descrição\", "
-                             "REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\", "
+                             "REPLACE(E.NUMERO_PLACA, '-', ' ') \"Placa\", NVL(R.DESCRICAO, 'Não Aplicável') \"Tipo Rodado\", "
+                             "NVL(C.DESCRICAO, 'Não Aplicável') \"Tipo Carroceria\", "
                              "DECODE(E.SITUACAO_BLOQUEIO, 'D', 'Desbloqueado', 'Bloqueado') \"Situação\" "
-                             "FROM ZORVA_FRO.EQUIPAMENTO E");
+                             "FROM ZORVA_FRO.EQUIPAMENTO E "
+                             "LEFT JOIN ZORVA_FIS.V_CTE_TIPO_RODADO R ON R.CODIGO = LPAD(E.TIPO_RODADO, 2, '0') "
+                             "LEFT JOIN ZORVA_FIS.V_CTE_TIPO_CARROCERIA C ON C.CODIGO = LPAD(E.TIPO_CARROCERIA, 2, '0')");
     else if (g == QLatin1String("Motorista"))
         sql = QStringLiteral("SELECT F.CODIGO_FUNCIONARIO \"Código\", E.CPF_CNPJ \"CPF\", NVL(E.NOME, F.NOME) \"Nome\", "
                              "F.SITUACAO_BLOQUEIO \"Situação\" FROM ZORVA_RH.FUNCIONARIO F "

@@ -2,6 +2,7 @@
 #include "StandIns.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/OracleFormat.h"
 #include "platform/db/Query.h"
 
 #include <QDateTime>
@@ -37,13 +38,15 @@ void registerFuncoesCupom(db::RoutineRegistry& r)
                 digitos += ch;
         return digitos.isEmpty() ? QVariant() : QVariant(digitos);
     });
-    // FORMAT_VALOR_NFCE(value, decimals): the value rounded, with a point and that many decimals.
+    // FORMAT_VALOR_NFCE(value, decimals): the value rounded half up on its decimal digits, as
+    // TO_CHAR rounds (2.675 gives "2.68", never the binary value's "2.67"), with a point and that
+    // many decimals.
     r.add("ZORVA_PDV.FORMAT_VALOR_NFCE", [](db::Connection&, db::RoutineArgs& a) {
         const QVariant v = db::argument(a, 0);
         if (v.isNull())
             return QVariant();
         const int casas = qBound(0, db::argument(a, 1).toInt(), 10);
-        return QVariant(QString::number(v.toDouble(), 'f', casas));
+        return QVariant(QString::number(db::oracle::roundNumber(v.toDouble(), casas), 'f', casas));
     });
     // FORMAT_DATE_NFCE(date): the emission date and time of the layout, Brasília time.
     r.add("ZORVA_PDV.FORMAT_DATE_NFCE", [](db::Connection&, db::RoutineArgs& a) {

@@ -32,7 +32,7 @@ TRetornoManager TF_eDoc::EnviarCFeSAT(double id_Cupom, ui::TRichEdit* mmFita, co
     auto log = [&](const QString& texto) { RegistrarLogNFCe(texto, mmFita, id_Cupom); };
     std::unique_ptr<TSAT> sat;
     QString situacaoAnterior;
-    bool aceito = false;
+    bool recusado = false;
     try {
         sat = std::make_unique<TSAT>(id_Cupom, FtipoConexao);
         TNFCe cfe;
@@ -57,8 +57,12 @@ TRetornoManager TF_eDoc::EnviarCFeSAT(double id_Cupom, ui::TRichEdit* mmFita, co
                 ? 1
                 : 0;
         log(QStringLiteral("   Enviando arquivo..."));
-        retorno = sat->enviarCFESat(existeCST900, cfe, *Q_Parametros_NFCe_DBE, mmFita);
-        aceito = true;
+        try {
+            retorno = sat->enviarCFESat(existeCST900, cfe, *Q_Parametros_NFCe_DBE, mmFita);
+        } catch (const TEnvioRecusadoSAT&) {
+            recusado = true;
+            throw;
+        }
         log(QStringLiteral("   Aguardando retorno do SAT..."));
         log(QStringLiteral("   Processando retorno do SAT..."));
         const QString& s = retorno.situacao;
@@ -76,8 +80,10 @@ TRetornoManager TF_eDoc::EnviarCFeSAT(double id_Cupom, ui::TRichEdit* mmFita, co
         try {
             linhaColorida(mmFita, QStringLiteral("   ") + texto, ui::clRed);
             // Nothing reached the equipment, or it refused the CF-e: the coupon goes back to
-            // where it was, so that a new send is possible.
-            if (!aceito && !situacaoAnterior.isEmpty())
+            // where it was, so that a new send is possible. When the outcome is unknown the
+            // coupon stays in processing, where the resend asks the equipment before sending
+            // again, so that one sale never gets two fiscal coupons.
+            if (recusado && !situacaoAnterior.isEmpty())
                 gravarSituacaoNFCe(id_Cupom, situacaoAnterior.toLatin1().constData(),
                                    QStringLiteral("Problemas ao setar a situação da NFCe para Digitação"));
         } catch (const std::exception&) {

@@ -348,15 +348,17 @@ void TF_eDoc::cancelarNFe(const QString& chave, double idNota)
             desfazerTransferenciaNaoCancelada(idNota);
             exibirLog(QString(), ui::clGreen);
         } else {
+            // The NFS-e's state is part of the unit: the package's cancellation is never kept
+            // with the NFS-e still in processing.
+            if (verificaPaginaNFSe())
+                db::Query::run(BaseDados(), QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET situacao = 'C' WHERE id_nota_fiscal = :id"),
+                               {{QStringLiteral("id"), qint64(idNota)}});
             transacao->commit();
             transacao.reset();
             confirmada = true;
             if (!verificaPaginaNFSe()) {
                 setarSituacaoNFeCancelada(chave, retorno.protocoloCancelamento, retorno.dataCancelamento, idNota);
                 cancelarFaturamentoSupplierPay(idNota, numeroNota(*Q_cancelamento));
-            } else {
-                db::Query::run(BaseDados(), QStringLiteral("UPDATE ZORVA_NFE.NOTA_FISCAL SET situacao = 'C' WHERE id_nota_fiscal = :id"),
-                               {{QStringLiteral("id"), qint64(idNota)}});
             }
             exibirLog(QString(), ui::clGreen);
         }
@@ -389,7 +391,11 @@ TRetornoManager TF_eDoc::validaRetornoCancelamento(const QString& retorno, const
 QString TF_eDoc::buscarXMLCancelamentoNFe(const QString& chave)
 {
     try {
-        const QString resposta = IdHTTP1.executar(CatalogoManager::consultaXmlCancelamento(TipoDocumentoManager::NFe, chave));
+        // An NFS-e's answer carries its integration id where an NF-e's carries the key: its
+        // cancellation comes from the NFS-e's own consult.
+        const RequisicaoManager pedido = verificaPaginaNFSe() ? CatalogoManager::consultaXmlCancelamentoNFSe(chave)
+                                                              : CatalogoManager::consultaXmlCancelamento(TipoDocumentoManager::NFe, chave);
+        const QString resposta = IdHTTP1.executar(pedido);
         validaException(resposta);
         const QString corpo = resposta.mid(9);
         const QString fim = QStringLiteral("</procCancNFe>");

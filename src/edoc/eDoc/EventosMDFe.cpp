@@ -464,7 +464,7 @@ void TF_eDoc::exportarXMLMDFe(const QString& chave, const QString& pasta)
         validaException(QString::fromUtf8(xml));
         // The key names the file: only its digits, so no stored text can lead the file elsewhere.
         // The XML is kept as the bytes received: its declared encoding stays true.
-        QSaveFile arquivo(QDir(pasta).filePath(SomenteNumeros(chave) + QStringLiteral(".xml")));
+        QSaveFile arquivo(QDir(pasta).filePath(NomeArquivoDocumento(chave, QStringLiteral(".xml"))));
         if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml) != xml.size() || !arquivo.commit())
             throw std::runtime_error(arquivo.errorString().toStdString());
     } catch (const std::exception& e) {
@@ -509,7 +509,7 @@ void TF_eDoc::previewMDFe()
         }
         const QString chave = selecao.FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString();
         documentos << PDFManager{QStringLiteral("MDFe ") + numero, CatalogoManager::imprimeEndereco(TipoDocumentoManager::MDFe, chave),
-                                 SomenteNumeros(chave) + QStringLiteral(".pdf"), QString()};
+                                 NomeArquivoDocumento(chave, QStringLiteral(".pdf")), QString()};
     }
     if (documentos.isEmpty()) {
         ui::MessageDlg(QStringLiteral("Os Documentos ") + naoImpressos.join(QStringLiteral(", ")) + kNaoImpressos, ui::mtWarning,

@@ -18,6 +18,7 @@
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Preview.h"
+#include "shell/U_Rotinas.h"
 
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,7 @@ void TF_eDoc::removerArquivosTemporarios()
     for (const QString& arquivo : std::as_const(arquivosTemporarios))
         QFile::remove(arquivo);
     arquivosTemporarios.clear();
+    pastaTemporaria_.reset();
 }
 
 QString TF_eDoc::impressoraSelecionada() const
@@ -241,7 +243,7 @@ QString TF_eDoc::mesclarPDFsManager(const QList<PDFManager>& documentos, const Q
     if (arquivos.isEmpty())
         return {};
     try {
-        const QString mesclado = MesclaPDFs(arquivos, nomeMesclado);
+        const QString mesclado = MesclaPDFs(arquivos, nomeMesclado, GetNomeDiretorioTemp());
         arquivosTemporarios << mesclado;
         return mesclado;
     } catch (const office::OfficeError& e) {
@@ -279,7 +281,8 @@ void TF_eDoc::previewCTe()
             }
             const QString chave = texto(selecao, "chave_acesso");
             documentos << PDFManager{QStringLiteral("CTe ") + numeroDocumento(selecao),
-                                     CatalogoManager::imprimeUrl(TipoDocumentoManager::CTe, chave), chave + QStringLiteral(".pdf"),
+                                     CatalogoManager::imprimeUrl(TipoDocumentoManager::CTe, chave),
+                                     NomeArquivoDocumento(chave, QStringLiteral(".pdf")),
                                      QString()};
         }
         if (const QString mesclado = mesclarPDFsManager(documentos, QStringLiteral("Dactes") + agora() + QStringLiteral(".pdf"));
@@ -517,7 +520,7 @@ void TF_eDoc::exportarXmlCTe(const QString& chave, const QString& pasta)
             Q_Parametros->FieldByName(QStringLiteral("cnpj")).AsString(), chave));
         validaException(QString::fromUtf8(xml));
         // The XML is stored as the manager gave it: its bytes and its own encoding.
-        const QString arquivo = QDir(pasta).filePath(chave + QStringLiteral(".xml"));
+        const QString arquivo = QDir(pasta).filePath(NomeArquivoDocumento(chave, QStringLiteral(".xml")));
         QSaveFile saida(arquivo);
         if (!saida.open(QIODevice::WriteOnly) || saida.write(xml) != xml.size() || !saida.commit())
             throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")

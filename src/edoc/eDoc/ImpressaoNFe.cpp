@@ -20,22 +20,30 @@
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Preview.h"
+#include "shell/U_Rotinas.h"
 
 #include <QFile>
+#include <QDir>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 namespace zorva {
 
 namespace {
 
-// The DANFE conference data of the NF-es of key 5.
+// The DANFE conference data of the NF-es of key 5; the exit time is the loading list's, else the
+// current time.
 const char* const kSqlDanfeConferencia =
     "SELECT n.id_nota_fiscal, n.numero_documento, n.serie, n.tipo_documento, n.situacao,\n"
     "       NVL(n.fantasia_emit, n.nome_emit) fantasia_emit, n.logradouro_emit || ', ' || n.numero_emit endereco_emit,\n"
     "       n.municipio_emit || ' - ' || n.uf_emit cidade_emit, n.fone_emit, n.cnpj_emit, n.ie_emit,\n"
     "       n.nome_dest, n.cnpj_cpf_dest, n.logradouro_dest || ', ' || n.numero_dest endereco_dest,\n"
     "       n.municipio_dest || ' - ' || n.uf_dest cidade_dest, n.natureza_operacao,\n"
-    "       n.data_emissao, n.data_saida_entrada, TO_CHAR(SYSDATE, 'HH24:MI:SS') hora_saida,\n"
+    "       n.data_emissao, n.data_saida_entrada,\n"
+    "       NVL((SELECT TO_CHAR(MAX(r.horario_saida_romaneio), 'HH24:MI:SS') FROM ZORVA_MAT.NOTA_SAIDA ns\n"
+    "              JOIN ZORVA_VEN.ROMANEIO r ON r.sequencial_romaneio = ns.sequencial_romaneio\n"
+    "             WHERE ns.id_nota_fiscal = n.id_nota_fiscal),\n"
+    "           TO_CHAR(SYSDATE, 'HH24:MI:SS')) hora_saida,\n"
     "       DECODE(n.forma_pagamento, 0, 'PAGAMENTO A VISTA', 1, 'PAGAMENTO A PRAZO', 'OUTROS') pagamento,\n"
     "       NVL(n.base_calculo_icms, 0) base_calculo_icms, NVL(n.valor_icms, 0) - NVL(n.valor_fcp, 0) valor_icms,\n"
     "       NVL(n.base_calculo_icms_st, 0) base_calculo_icms_st, NVL(n.valor_icms_st, 0) - NVL(n.valor_fcpst, 0) valor_icms_st,\n"
@@ -88,9 +96,9 @@ TF_eDoc::PDFManager pdfDaNota(db::Dataset& selecao, bool nfse, const QString& ci
     if (nfse)
         return {QStringLiteral("NFSe ") + rps,
                 CatalogoManager::imprimeNFSe(cidade, rps, selecao.FieldByName(QStringLiteral("serie")).AsString(), chave, QString()),
-                rps + QStringLiteral(".pdf"), aviso};
-    return {QStringLiteral("NFe ") + rps, CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave), chave + QStringLiteral(".pdf"),
-            aviso};
+                NomeArquivoDocumento(rps, QStringLiteral(".pdf")), aviso};
+    return {QStringLiteral("NFe ") + rps, CatalogoManager::imprimePDF(TipoDocumentoManager::NFe, chave),
+            NomeArquivoDocumento(chave, QStringLiteral(".pdf")), aviso};
 }
 
 using relatorio::item;
@@ -500,9 +508,10 @@ void TF_eDoc::exportarXMLNFe(const QString& chave, const QString& pasta, double 
         if (!verificaPaginaNFSe()) {
             const QByteArray xml = IdHTTP1.executarBytes(CatalogoManager::xml(TipoDocumentoManager::NFe, chave));
             validaException(QString::fromUtf8(xml));
-            // The XML is written as the bytes received.
-            QFile arquivo(pasta + QLatin1Char('/') + chave + QStringLiteral(".xml"));
-            if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(xml) != xml.size())
+            // The XML is written as the bytes received, named by the key's digits; a file of that
+            // name is replaced only by a complete one.
+            QSaveFile arquivo(QDir(pasta).filePath(NomeArquivoDocumento(chave, QStringLiteral(".xml"))));
+            if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(xml) != xml.size() || !arquivo.commit())
                 throw std::runtime_error(("Não foi possível gravar " + arquivo.fileName()).toStdString());
             return;
         }
@@ -517,7 +526,7 @@ void TF_eDoc::exportarXMLNFe(const QString& chave, const QString& pasta, double 
         e.cnpj = Q_Parametros->FieldByName(QStringLiteral("cnpj")).AsString();
         const QString endereco = IdHTTP1.executar(CatalogoManager::exportaXmlNFSe(e));
         validaException(endereco);
-        baixarArquivoManager(endereco, pasta + QLatin1Char('/') + e.numeroInicial + QStringLiteral(".xml"));
+        baixarArquivoManager(endereco, QDir(pasta).filePath(NomeArquivoDocumento(e.numeroInicial, QStringLiteral(".xml"))));
     } catch (const ui::Abort&) {
         throw;
     } catch (const std::exception& e) {

@@ -286,9 +286,14 @@ void TF_eDoc::cancelarFaturamentoSupplierPay(double idNota, const QString&)
 void TF_eDoc::EnviarEmailTransportadora(db::Dataset& selecao)
 {
     LimpaClausulaIn(15);
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
+    // The notification names one NF-e, the selection's last: the key column holds one id, never a
+    // list that would outgrow it.
+    QVariant idNotaSelecao;
+    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
+        idNotaSelecao = selecao.FieldByName(QStringLiteral("id_nota_fiscal")).Value();
         if (selecao.FieldByName(QStringLiteral("situacao")).AsString() == QLatin1String("A"))
             GravaClausulaIn(15, selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsFloat());
+    }
     db::Dataset& notas = consulta(*this, "Q_Transportadora", kSqlTransportadora);
     reabrir(notas);
     if (notas.IsEmpty())
@@ -319,7 +324,6 @@ void TF_eDoc::EnviarEmailTransportadora(db::Dataset& selecao)
             mensagem.replace(de, para, Qt::CaseInsensitive);
         }
         QString lista;
-        QStringList idsNotas;
         int linhas = 0;
         while (!notas.Eof() && linhas < 10 && notas.FieldByName(QStringLiteral("sequencial_romaneio")).Value() == romaneio) {
             const QString crlf = QStringLiteral("\r\n");
@@ -331,7 +335,6 @@ void TF_eDoc::EnviarEmailTransportadora(db::Dataset& selecao)
                      + crlf + QStringLiteral("     Peso Bruto: ") + notas.FieldByName(QStringLiteral("peso_bruto")).AsString()
                      + QStringLiteral(" Kg ") + crlf + QStringLiteral("     Valor Total: R$ ")
                      + notas.FieldByName(QStringLiteral("valor_total")).AsString() + crlf + crlf;
-            idsNotas << notas.FieldByName(QStringLiteral("id_nota_fiscal")).AsString();
             ++linhas;
             notas.Next();
         }
@@ -362,7 +365,7 @@ void TF_eDoc::EnviarEmailTransportadora(db::Dataset& selecao)
                      {QStringLiteral("assunto"), assunto},
                      {QStringLiteral("mensagem"), mensagem},
                      {QStringLiteral("tabela"), QStringLiteral("ZORVA_NFE.NOTA_FISCAL")},
-                     {QStringLiteral("chave"), idsNotas.join(QLatin1Char(','))},
+                     {QStringLiteral("chave"), idNotaSelecao},
                      {QStringLiteral("codigo_empresa"), empresa}});
                 algum = true;
             } catch (const ui::Abort&) {

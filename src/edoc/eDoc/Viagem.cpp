@@ -7,6 +7,7 @@
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/ui/Interaction.h"
+#include "shell/U_Rotinas.h"
 
 #include <stdexcept>
 
@@ -104,6 +105,36 @@ void TF_eDoc::gerenciarViagem()
 
 void TF_eDoc::PageControl1Change(QObject*)
 {
+    if (PageControl1->ActivePage() == TabSheetRomaneio) {
+        for (ui::TSpeedButton* b : {btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnExporta, btnInutiliza})
+            b->setVisible(true);
+        for (ui::TSpeedButton* b : {btnEncerra, BtnCertificados})
+            b->setVisible(false);
+        LblDanfeDacte->setCaption(QStringLiteral("DAMDFE"));
+        configurarParametrosEDoc(QVariant());
+        carregarModosNFe();
+        atualizarStatusNFe();
+        return;
+    }
+    if (PageControl1->ActivePage() == TabSheetMDFe) {
+        Q_MDFe->Close();
+        Q_MDFe->Open();
+        for (ui::TSpeedButton* b : {btnInserirCondutor, btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnInutiliza,
+                                    BtnCertificados})
+            if (b)
+                b->setVisible(false);
+        for (ui::TSpeedButton* b : {btnEncerra, btnExporta})
+            b->setVisible(true);
+        LblDanfeDacte->setCaption(QStringLiteral("DAMDFE"));
+        if (Q_MDFe->IsEmpty())
+            return;
+        configurarParametrosEDoc(SomenteNumeros(Q_MDFe->FieldByName(QStringLiteral("EMITENTE_CNPJ")).AsString()));
+        if (Q_Parametros->Active())
+            carregarMotivosContingencia(Q_Parametros->FieldByName(QStringLiteral("edoc_motivos_contingencia")).AsString());
+        configurarModosMDFe();
+        consultarStatusMDFe();
+        return;
+    }
     if (PageControl1->ActivePage() != TabSheetViagem)
         return;
     if (v_sequencial_romaneio_viagem != 0) {

@@ -633,6 +633,19 @@ void Connection::attachLink(const QString& linkName, const QString& path)
     state.translations.clear();
 }
 
+void Connection::detachLink(const QString& linkName)
+{
+    if (!hasLink(linkName))
+        return;
+    HandleState& state = d_->ready();
+    d_->settleReaders();
+    const QString attached = linkName.trimmed().toUpper();
+    SqliteStatement detach(d_->handle, QStringLiteral("DETACH DATABASE ") + quotedName(attached));
+    detach.step();
+    state.links.erase(attached);
+    state.translations.clear();
+}
+
 bool Connection::hasLink(const QString& linkName) const
 {
     return d_->state && d_->state->links.count(linkName.trimmed().toUpper()) > 0;

@@ -111,6 +111,8 @@ public:
     // Attaches another database file under a link name, for "table@LINK" references.
     void attachLink(const QString& linkName, const QString& path);
     bool hasLink(const QString& linkName) const;
+    // Lets go of a linked database (nothing when the link is not there).
+    void detachLink(const QString& linkName);
 
     // The stored routines this connection's SQL can call: the process-wide ones plus any that
     // were added or replaced here (shared by every Connection on the same handle).

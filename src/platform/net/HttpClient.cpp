@@ -14,6 +14,9 @@ namespace {
 struct ClientSettings {
     int connectTimeoutMs = HttpClient::DefaultConnectTimeoutMs;
     int readTimeoutMs = HttpClient::DefaultReadTimeoutMs;
+    int totalTimeoutMs = HttpClient::DefaultTotalTimeoutMs;
+    qint64 maxAnswerBytes = HttpClient::DefaultMaxAnswerBytes;
+    qint64 maxDownloadBytes = HttpClient::DefaultMaxDownloadBytes;
     bool followRedirects = false;
     QByteArray userAgent;
     QString caFile;
@@ -142,6 +145,7 @@ private:
         CURLM* multi = curl_multi_init();
         curl_multi_add_handle(multi, easy_);
         const auto idleLimit = std::chrono::milliseconds(settings_.readTimeoutMs);
+        const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.totalTimeoutMs);
         lastActivity_ = Clock::now();
         CURLcode result = CURLE_OK;
         for (;;) {
@@ -153,12 +157,13 @@ private:
                 result = message ? message->data.result : CURLE_OK;
                 break;
             }
-            const auto idle = Clock::now() - lastActivity_;
-            if (idle > idleLimit) {
+            const auto now = Clock::now();
+            const auto idle = now - lastActivity_;
+            if (idle > idleLimit || now >= deadline) {
                 result = CURLE_OPERATION_TIMEDOUT;
                 break;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(idleLimit - idle).count();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(idleLimit - idle, deadline - now)).count();
             curl_multi_poll(multi, nullptr, 0, int(std::clamp<long long>(left + 1, 1, LongestPollMs)), nullptr);
         }
         curl_multi_remove_handle(multi, easy_);
@@ -168,6 +173,8 @@ private:
 
     HttpError failure(CURLcode code) const
     {
+        if (!callbackError_.isEmpty())
+            return HttpError(HttpError::Kind::Other, callbackError_, request_.url, code);
         if (!fileError_.isEmpty())
             return HttpError(HttpError::Kind::Other, fileError_, request_.url, code);
         return HttpError::fromTransport(code, QString::fromUtf8(errorBuffer_), request_.url);
@@ -210,16 +217,46 @@ private:
         response_.reason = parts.size() > 2 ? statusLine.mid(parts[0].size() + parts[1].size() + 2) : QByteArray();
     }
 
+    // What came back so far, headers and kept body: an answer past the limit is refused while it
+    // arrives.
+    bool admit(qint64 bytes, qint64 limit, qint64& count)
+    {
+        count += bytes;
+        if (count <= limit)
+            return true;
+        callbackError_ = QStringLiteral("Answer too large: more than %1 bytes from %2").arg(limit).arg(request_.url);
+        return false;
+    }
+
+    // libcurl's callbacks are C: nothing may be thrown through them, so a failure ends the
+    // transfer with its reason kept.
+    template <class F>
+    size_t guardedCallback(size_t whole, F&& work)
+    {
+        try {
+            return work() ? whole : 0;
+        } catch (const std::exception& e) {
+            callbackError_ = QStringLiteral("Cannot keep the answer of %1: %2").arg(request_.url, QString::fromUtf8(e.what()));
+        } catch (...) {
+            callbackError_ = QStringLiteral("Cannot keep the answer of %1").arg(request_.url);
+        }
+        return 0;
+    }
+
     static size_t onHeader(char* data, size_t size, size_t count, void* self)
     {
         auto* t = static_cast<Transfer*>(self);
         t->lastActivity_ = Clock::now();
-        const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-        if (line.startsWith("HTTP/"))
-            t->startAnswer(line);
-        else if (const qsizetype colon = line.indexOf(':'); colon > 0)
-            t->response_.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
-        return size * count;
+        return t->guardedCallback(size * count, [&] {
+            if (!t->admit(qint64(size * count), t->settings_.maxAnswerBytes, t->answerBytes_))
+                return false;
+            const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+            if (line.startsWith("HTTP/"))
+                t->startAnswer(line);
+            else if (const qsizetype colon = line.indexOf(':'); colon > 0)
+                t->response_.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
+            return true;
+        });
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* self)
@@ -227,16 +264,22 @@ private:
         auto* t = static_cast<Transfer*>(self);
         t->lastActivity_ = Clock::now();
         const qsizetype length = qsizetype(size * count);
-        if (t->request_.downloadTo.isEmpty() || !t->currentAnswerIsSuccess()) {
-            t->response_.body.append(data, length);
-            return size * count;
-        }
-        if (!t->file_ && !t->openDownload())
-            return 0;
-        if (t->file_->write(data, length) == length)
-            return size * count;
-        t->fileError_ = QStringLiteral("Cannot write %1: %2").arg(t->request_.downloadTo, t->file_->errorString());
-        return 0;
+        return t->guardedCallback(size * count, [&] {
+            if (t->request_.downloadTo.isEmpty() || !t->currentAnswerIsSuccess()) {
+                if (!t->admit(length, t->settings_.maxAnswerBytes, t->answerBytes_))
+                    return false;
+                t->response_.body.append(data, length);
+                return true;
+            }
+            if (!t->admit(length, t->settings_.maxDownloadBytes, t->downloadBytes_))
+                return false;
+            if (!t->file_ && !t->openDownload())
+                return false;
+            if (t->file_->write(data, length) == length)
+                return true;
+            t->fileError_ = QStringLiteral("Cannot write %1: %2").arg(t->request_.downloadTo, t->file_->errorString());
+            return false;
+        });
     }
 
     static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
@@ -259,6 +302,9 @@ private:
     HttpResponse response_;
     std::unique_ptr<QSaveFile> file_;
     QString fileError_;
+    QString callbackError_;
+    qint64 answerBytes_ = 0;
+    qint64 downloadBytes_ = 0;
     Clock::time_point lastActivity_;
     curl_off_t lastUploaded_ = 0;
 };
@@ -374,6 +420,36 @@ void HttpClient::setReadTimeout(int ms)
 int HttpClient::readTimeout() const
 {
     return settings_->readTimeoutMs;
+}
+
+void HttpClient::setTotalTimeout(int ms)
+{
+    settings_->totalTimeoutMs = ms > 0 ? ms : DefaultTotalTimeoutMs;
+}
+
+int HttpClient::totalTimeout() const
+{
+    return settings_->totalTimeoutMs;
+}
+
+void HttpClient::setMaxAnswerSize(qint64 bytes)
+{
+    settings_->maxAnswerBytes = bytes > 0 ? bytes : DefaultMaxAnswerBytes;
+}
+
+qint64 HttpClient::maxAnswerSize() const
+{
+    return settings_->maxAnswerBytes;
+}
+
+void HttpClient::setMaxDownloadSize(qint64 bytes)
+{
+    settings_->maxDownloadBytes = bytes > 0 ? bytes : DefaultMaxDownloadBytes;
+}
+
+qint64 HttpClient::maxDownloadSize() const
+{
+    return settings_->maxDownloadBytes;
 }
 
 void HttpClient::setFollowRedirects(bool follow)

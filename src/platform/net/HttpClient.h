@@ -8,7 +8,9 @@
 // checks the server's certificate and host name.
 //
 // Every answer that arrives is returned, whatever its status; only a missing answer throws
-// HttpError.
+// HttpError. A request also ends with HttpError when it outlasts its total deadline (an answer
+// trickled in byte by byte included) or when its answer grows past the size limit (refused while
+// it arrives, never read whole).
 #include "HttpError.h"
 
 #include <QByteArray>
@@ -79,6 +81,9 @@ class HttpClient {
 public:
     static constexpr int DefaultConnectTimeoutMs = 30000;
     static constexpr int DefaultReadTimeoutMs = 30000;
+    static constexpr int DefaultTotalTimeoutMs = 300000;
+    static constexpr qint64 DefaultMaxAnswerBytes = 64LL * 1024 * 1024;
+    static constexpr qint64 DefaultMaxDownloadBytes = 512LL * 1024 * 1024;
 
     HttpClient();
     ~HttpClient();
@@ -91,6 +96,16 @@ public:
     // Longest silence allowed while the exchange is under way (no byte sent or received).
     void setReadTimeout(int ms);
     int readTimeout() const;
+
+    // Longest a whole exchange may last, however lively the server.
+    void setTotalTimeout(int ms);
+    int totalTimeout() const;
+    // Largest answer kept in memory (headers and body), and largest body written to a download
+    // file. A value of zero or less restores the default.
+    void setMaxAnswerSize(qint64 bytes);
+    qint64 maxAnswerSize() const;
+    void setMaxDownloadSize(qint64 bytes);
+    qint64 maxDownloadSize() const;
 
     void setFollowRedirects(bool follow);
     bool followRedirects() const;

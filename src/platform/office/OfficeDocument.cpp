@@ -114,25 +114,56 @@ struct Paragraph {
         }
     }
 
-    // Replaces whole[start, start + length) by `value`, which takes the place of the first piece
-    // the found text touches.
-    void replace(DocumentFormat format, qsizetype start, qsizetype length, const QString& value)
+    // Replaces every occurrence of `find` (any case, left to right, not overlapping) by `value`,
+    // which takes the place of the first piece each occurrence touches. One pass over the pieces:
+    // the time grows with the paragraph's length, however many occurrences it holds.
+    int replaceAll(DocumentFormat format, const QString& find, const QString& value)
     {
-        const qsizetype end = start + length;
+        struct Span {
+            qsizetype start;
+            qsizetype end;
+        };
+        std::vector<Span> found;
+        for (qsizetype at = whole.indexOf(find, 0, Qt::CaseInsensitive); at >= 0;
+             at = whole.indexOf(find, at + find.size(), Qt::CaseInsensitive))
+            found.push_back({at, at + find.size()});
+        if (found.empty())
+            return 0;
+        size_t k = 0;
+        bool placed = false; // the value of found[k] is in
         qsizetype offset = 0;
-        bool placed = false;
         for (size_t i = 0; i < pieces.size(); ++i) {
-            const QString text = texts[i];
+            const QString& text = texts[i];
             const qsizetype pieceEnd = offset + text.size();
-            if (pieceEnd > start && offset < end) {
-                const QString before = placed ? QString() : text.left(std::max<qsizetype>(0, start - offset));
-                const QString after = pieceEnd > end ? text.mid(end - offset) : QString();
-                setPiece(format, i, before + (placed ? QString() : value) + after);
-                placed = true;
+            if (k >= found.size() || found[k].start >= pieceEnd) {
+                offset = pieceEnd;
+                continue;
             }
+            QString out;
+            qsizetype at = offset;
+            while (at < pieceEnd) {
+                if (k < found.size() && found[k].start <= at) {
+                    if (!placed)
+                        out += value;
+                    placed = true;
+                    at = std::min(found[k].end, pieceEnd);
+                    if (found[k].end <= pieceEnd) {
+                        ++k;
+                        placed = false;
+                    }
+                } else {
+                    const qsizetype until = k < found.size() ? std::min(found[k].start, pieceEnd) : pieceEnd;
+                    out += QStringView(text).mid(at - offset, until - at);
+                    at = until;
+                }
+            }
+            setPiece(format, i, out);
             offset = pieceEnd;
         }
-        whole.replace(start, length, value);
+        whole.clear();
+        for (const QString& text : texts)
+            whole += text;
+        return int(found.size());
     }
 };
 
@@ -203,15 +234,7 @@ int OfficeDocument::replaceAll(const QString& find, const QString& replaceWith)
         collectParagraphs(d_->format, *xml, paragraphs);
         for (const pugi::xml_node& node : paragraphs) {
             Paragraph paragraph(d_->format, node);
-            qsizetype from = 0;
-            for (;;) {
-                const qsizetype at = paragraph.whole.indexOf(find, from, Qt::CaseInsensitive);
-                if (at < 0)
-                    break;
-                paragraph.replace(d_->format, at, find.size(), value);
-                from = at + value.size();
-                ++count;
-            }
+            count += paragraph.replaceAll(d_->format, find, value);
         }
     }
     return count;

@@ -3,6 +3,7 @@
 #include "ByteWriter.h"
 #include "OfficeError.h"
 
+#include <set>
 #include <zlib.h>
 
 namespace zorva::office {
@@ -95,6 +96,8 @@ std::vector<ZipMember> readZip(const QByteArray& bytes, const QString& fileName)
     qint64 at = in.u32(end + 16);
     in.need(at, directorySize);
     std::vector<ZipMember> members;
+    std::set<qint64> offsets;
+    std::set<QString> names;
     qint64 total = 0;
     for (int i = 0; i < count; ++i) {
         if (in.u32(at) != kCentralHeader)
@@ -118,9 +121,12 @@ std::vector<ZipMember> readZip(const QByteArray& bytes, const QString& fileName)
         if (in.u32(local) != kLocalHeader)
             in.fail(QStringLiteral("membro do zip corrompido"));
         const qint64 dataAt = local + 30 + in.u16(local + 26) + in.u16(local + 28);
+        // One member's data named twice would be inflated twice, for nothing.
+        if (!offsets.insert(local).second || !names.insert(member.name).second)
+            in.fail(QStringLiteral("membro repetido"));
         const QByteArray packed = in.slice(dataAt, packedSize);
         total += size;
-        if (total > 4 * kMaxZipMemberSize)
+        if (size > kMaxZipMemberSize || total > kMaxZipTotalSize)
             in.fail(QStringLiteral("conteúdo grande demais"));
         if (method == 0) {
             if (packedSize != size)

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace zorva::report {
@@ -444,8 +445,13 @@ void LayoutIO::load(const Json& j, Report& r)
 {
     if (!j.is_object() || j.value("format", std::string()) != kFormat)
         invalid(QStringLiteral("formato desconhecido"));
-    if (j.value("version", kVersion) > kVersion)
-        invalid(QStringLiteral("versão %1").arg(j.value("version", kVersion)));
+    if (const auto v = j.find("version"); v != j.end()) {
+        // Read without narrowing: a huge, negative or fractional number is no version of ours.
+        const bool inteiro = v->is_number_integer() || v->is_number_unsigned();
+        if (!inteiro || (v->is_number_unsigned() ? v->get<std::uint64_t>() > std::uint64_t(kVersion)
+                                                 : v->get<std::int64_t>() < 1 || v->get<std::int64_t>() > kVersion))
+            invalid(QStringLiteral("versão %1").arg(QString::fromStdString(v->dump())));
+    }
     Reader rd(j);
     settings(rd, r);
     if (const auto it = j.find("page"); it != j.end()) {

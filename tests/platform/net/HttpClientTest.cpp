@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include "fakes/FakeServer.h"
+#include "main/CaseName.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -293,6 +294,17 @@ TEST_F(HttpClientTest, DownloadWritesNoFileUnlessTheWholeBodyArrived)
     EXPECT_EQ(missing.text(), "não existe");
     EXPECT_FALSE(QFile::exists(path));
 
+    // A redirect not followed is an answer like any other: its status and body, no file.
+    FakeAnswer moved = answer(302, "movido para outro lugar");
+    moved.headers.append({"Location", server.url("/outro.pdf").toUtf8()});
+    server.script("/movido.pdf", moved);
+    server.script("/outro.pdf", answer(200, "%PDF-1.4 outro", "application/pdf"));
+    client.setFollowRedirects(false);
+    const HttpResponse redirected = client.download(server.url("/movido.pdf"), path);
+    EXPECT_EQ(redirected.status, 302);
+    EXPECT_EQ(redirected.body, "movido para outro lugar");
+    EXPECT_FALSE(QFile::exists(path));
+
     FakeAnswer cut = answer(200, QByteArray(500000, 'p'), "application/pdf");
     cut.truncated = true;
     server.script("/cortado.pdf", cut);
@@ -336,6 +348,72 @@ TEST(HttpClientTlsTest, CertificateIsCheckedAgainstTheTrustedAuthorities)
     const HttpResponse response = client.get(server.url("/seguro"));
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "protegido");
+}
+
+
+// A server that never stops sending, or sends too much, cannot hold the caller: the exchange
+// ends at its total deadline or as soon as the answer passes its size limit, with HttpError
+// (never an exception through libcurl), and a download leaves no file behind.
+struct HostileCase {
+    const char* name;
+    int dripMs;
+    bool endless;
+    int bodyBytes;
+    bool download;
+    HttpError::Kind kind;
+    const char* message; // part of the error's text
+};
+
+const HostileCase kHostileCases[] = {
+    {"TrickleOutlastsTheDeadline", 100, false, 200, false, HttpError::Kind::Timeout, "timed out"},
+    {"TrickledDownloadOutlastsTheDeadline", 100, false, 200, true, HttpError::Kind::Timeout, "timed out"},
+    {"OversizedAnswer", 0, false, 3 * 1024 * 1024, false, HttpError::Kind::Other, "Answer too large: more than 1048576 bytes"},
+    {"EndlessChunkedAnswer", 0, true, 64 * 1024, false, HttpError::Kind::Other, "Answer too large: more than 1048576 bytes"},
+    {"OversizedDownload", 0, false, 3 * 1024 * 1024, true, HttpError::Kind::Other, "Answer too large: more than 2097152 bytes"},
+    {"EndlessDownload", 0, true, 64 * 1024, true, HttpError::Kind::Other, "Answer too large: more than 2097152 bytes"},
+};
+
+class HostileServer : public HttpClientTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileServer, EndsTheExchangeWithAnError)
+{
+    const HostileCase& c = GetParam();
+    FakeAnswer hostile = answer(200, QByteArray(c.bodyBytes, 'z'));
+    hostile.dripMs = c.dripMs;
+    hostile.endless = c.endless;
+    server.script("/hostil", hostile);
+    client.setReadTimeout(1000);
+    client.setTotalTimeout(1500);
+    client.setMaxAnswerSize(1024 * 1024);
+    client.setMaxDownloadSize(2 * 1024 * 1024);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("hostil.bin");
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        if (c.download)
+            client.download(server.url("/hostil"), file);
+        else
+            client.get(server.url("/hostil"));
+        FAIL() << "the exchange was not ended";
+    } catch (const HttpError& e) {
+        EXPECT_EQ(e.kind(), c.kind) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(c.message))) << e.what();
+    }
+    EXPECT_FALSE(QFile::exists(file));
+    // The trickle would last 20 s; the bound is loose on purpose.
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, HostileServer, ::testing::ValuesIn(kHostileCases), zorva::test::CaseName());
+
+TEST_F(HttpClientTest, AnAnswerWithinTheLimitsArrivesWhole)
+{
+    FakeAnswer dripped = answer(200, "gota a gota");
+    dripped.dripMs = 5;
+    server.script("/gotas", dripped);
+    client.setMaxAnswerSize(1024);
+    EXPECT_EQ(client.get(server.url("/gotas")).body, "gota a gota");
 }
 
 } // namespace

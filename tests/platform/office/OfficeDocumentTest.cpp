@@ -39,6 +39,8 @@ struct BadZip {
     const char* name;
     QByteArray bytes;
     const char* says;
+    // Large inputs are made when their case runs.
+    QByteArray (*make)() = nullptr;
 };
 
 void PrintTo(const BadZip& c, std::ostream* out)
@@ -56,10 +58,24 @@ QByteArray corrupted(bool stored)
     return zip;
 }
 
+QByteArray oneMemberTooLarge()
+{
+    return writeZip({{QStringLiteral("word/document.xml"), QByteArray(kMaxZipMemberSize + 1, '\0')}});
+}
+
+// Members each within the member bound whose sum passes the whole's.
+QByteArray manyLargeMembers()
+{
+    std::vector<ZipMember> members;
+    for (qint64 total = 0; total <= kMaxZipTotalSize; total += kMaxZipMemberSize)
+        members.push_back({QStringLiteral("m%1.bin").arg(members.size()), QByteArray(kMaxZipMemberSize, '\0')});
+    return writeZip(members);
+}
+
 TEST_P(ZipRefused, WithAMessageNamingTheFile)
 {
     try {
-        readZip(GetParam().bytes, QStringLiteral("contrato.docx"));
+        readZip(GetParam().make ? GetParam().make() : GetParam().bytes, QStringLiteral("contrato.docx"));
         FAIL() << "accepted";
     } catch (const OfficeError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("contrato.docx"))) << e.message().toStdString();
@@ -73,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadZip{"empty", QByteArray(), "não é um arquivo zip"},
                       BadZip{"truncated", writeZip({{QStringLiteral("a"), "abc"}}).right(30), "truncado"},
                       BadZip{"badCrc", corrupted(true), "corrompido"},
-                      BadZip{"badDeflate", corrupted(false), "corrompido"}),
+                      BadZip{"badDeflate", corrupted(false), "corrompido"},
+                      // A member inflating past its bound, a whole past its bound from members
+                      // within theirs, and one member named twice (read twice for nothing).
+                      BadZip{"memberTooLarge", {}, "grande demais", &oneMemberTooLarge},
+                      BadZip{"wholeTooLarge", {}, "grande demais", &manyLargeMembers},
+                      BadZip{"memberNamedTwice", writeZip({{QStringLiteral("a.xml"), "x"}, {QStringLiteral("a.xml"), "x"}}), "repetido"}),
     zorva::test::CaseName());
 
 struct Kind {
@@ -117,6 +138,22 @@ TEST_P(Filling, AReplacementHoldingThePlaceholderDoesNotLoop)
     OfficeDocument document = OfficeDocument::fromBytes(GetParam().build({{QStringLiteral("<<A>><<A>>")}}));
     EXPECT_EQ(document.replaceAll(QStringLiteral("<<A>>"), QStringLiteral("<<A>>!")), 2);
     EXPECT_EQ(document.text(), QStringLiteral("<<A>>!<<A>>!"));
+}
+
+TEST_P(Filling, ThousandsOfPlaceholdersSplitAcrossRunsAreEachReplacedOnce)
+{
+    // Each placeholder starts in one run and ends in the next.
+    QStringList runs;
+    QString expected;
+    constexpr int kCount = 5000;
+    for (int i = 0; i < kCount; ++i) {
+        runs << QStringLiteral("%1<<C").arg(i % 10) << QStringLiteral("AMPO>>");
+        expected += QStringLiteral("%1[valor]").arg(i % 10);
+    }
+    OfficeDocument document = OfficeDocument::fromBytes(GetParam().build({runs}));
+    EXPECT_EQ(document.replaceAll(QStringLiteral("<<campo>>"), QStringLiteral("[valor]")), kCount);
+    EXPECT_EQ(document.text(), expected);
+    EXPECT_EQ(OfficeDocument::fromBytes(document.toBytes()).text(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Filling,

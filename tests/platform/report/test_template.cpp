@@ -151,6 +151,12 @@ TEST_F(TemplateTest, TextThatIsNotALayoutIsRefusedAndChangesNothing)
         R"({"format": "zorva-report", "bands": {"detail": {"items": [{"type": "hologram"}]}}})",
         R"({"format": "zorva-report", "bands": {"detail": {"height": "tall"}}})",
         R"({"format": "zorva-report", "bands": {"detail": {"color": "not a colour"}}})",
+        R"({"format": "zorva-report", "version": 2})",
+        R"({"format": "zorva-report", "version": 3000000000})",
+        R"({"format": "zorva-report", "version": 95555555555555555555555555555555555555555})",
+        R"({"format": "zorva-report", "version": 1.5})",
+        R"({"format": "zorva-report", "version": -1})",
+        R"({"format": "zorva-report", "version": "1"})",
     };
     for (const QByteArray& text : bad) {
         EXPECT_THROW(report.loadTemplate(text), ReportError) << text.constData();

@@ -401,15 +401,22 @@ FakeAnswer FakeManager::correctionEvent(const QStringList& lines)
 FakeAnswer FakeManager::consultEvent(const QString& filter)
 {
     QString chave;
+    QString tipo;
     int sequencia = 0;
     for (const QString& c : filter.split(QRegularExpression(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption))) {
         const qsizetype eq = c.indexOf(QLatin1Char('='));
         const QString name = c.left(eq).trimmed();
         if (name.compare(QLatin1String("chave"), Qt::CaseInsensitive) == 0)
             chave = c.mid(eq + 1).trimmed();
+        else if (name.compare(QLatin1String("tpevento"), Qt::CaseInsensitive) == 0)
+            tipo = c.mid(eq + 1).trimmed();
         else if (name.compare(QLatin1String("nseqevento"), Qt::CaseInsensitive) == 0)
             sequencia = c.mid(eq + 1).trimmed().toInt();
     }
+    // The events kept here are correction letters (type 110110): a consult of another type, or
+    // of none, finds none of them, as the authority's own events of other types would answer.
+    if (tipo != QLatin1String("110110"))
+        return text(QString());
     std::lock_guard lock(mutex_);
     for (const FakeManagerEvent& e : events_)
         if (e.chave == chave && e.sequencia == sequencia && !e.protocolo.isEmpty())
@@ -564,6 +571,9 @@ QString FakeManager::field(const FakeManagerDocument& d, const QString& name) co
         return d.lote;
     if (n == QLatin1String("handle"))
         return d.handle;
+    // An NFS-e is kept under its integration id.
+    if (n == QLatin1String("idintegracao"))
+        return d.kind == QLatin1String("nfse") ? d.chave : QString();
     if (n == QLatin1String("xmlcteautorizado") || n == QLatin1String("xmldestinatario") || n == QLatin1String("xml"))
         return wrap(d.xml);
     if (n == QLatin1String("xmlctecancelamento") || n == QLatin1String("xmlcancdestinatario"))

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QUrl>
+#include <utility>
 
 namespace zorva::fakes {
 
@@ -49,6 +50,18 @@ void FakeSat::inject(const QString& op, const FakeAnswer& answer)
 void FakeSat::injectText(const QString& op, const QString& body)
 {
     inject(op, text(body));
+}
+
+void FakeSat::loseNextSendAnswer()
+{
+    std::lock_guard lock(mutex_);
+    loseSendAnswer_ = true;
+}
+
+void FakeSat::onNextSend(std::function<void()> hook)
+{
+    std::lock_guard lock(mutex_);
+    onSend_ = std::move(hook);
 }
 
 void FakeSat::put(const FakeSatCfe& cfe)
@@ -111,7 +124,11 @@ FakeAnswer FakeSat::dispatch(const QString& op, const FakeRequest& request)
         if (c.protocolo.isEmpty())
             c.protocolo = QStringLiteral("SAT%1").arg(n, 6, 10, QLatin1Char('0'));
         store_.insert(id, c);
-        return text(c.protocolo + d + c.chave + d + c.stat + d + QStringLiteral("Emitido com sucesso + conteudo notas."));
+        FakeAnswer answer = text(c.protocolo + d + c.chave + d + c.stat + d + QStringLiteral("Emitido com sucesso + conteudo notas."));
+        answer.truncated = std::exchange(loseSendAnswer_, false);
+        if (auto hook = std::exchange(onSend_, nullptr))
+            hook();
+        return answer;
     }
     if (op == QLatin1String("consultaoffline")) {
         // "filtro=idintegracao=<id>" as sent (the server library keeps only the last "=" part).

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -42,6 +43,11 @@ public:
     // (answers queue up).
     void inject(const QString& op, const FakeAnswer& answer);
     void injectText(const QString& op, const QString& body);
+    // The next send is taken and the CF-e signed, but its answer is cut off half way: the
+    // connection drops after the equipment acted.
+    void loseNextSendAnswer();
+    // Runs once the next send was taken, before its answer leaves.
+    void onNextSend(std::function<void()> hook);
     void put(const FakeSatCfe& cfe);
     std::optional<FakeSatCfe> cfe(const QString& idIntegracao) const;
     // TX2 texts received by envia, decoded.
@@ -61,6 +67,8 @@ private:
     QStringList sends_;
     QStringList cancellations_;
     int next_ = 1;
+    bool loseSendAnswer_ = false;
+    std::function<void()> onSend_;
 };
 
 } // namespace zorva::fakes

@@ -142,7 +142,38 @@ struct FakeServer::Private {
             std::unique_lock lock(mutex);
             stopped.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return stopping; });
         }
-        writeAnswer(answer, res);
+        if (answer.dripMs > 0 || answer.endless)
+            writeStream(answer, res);
+        else
+            writeAnswer(answer, res);
+    }
+
+    // A dripped or endless body: chunked, ended early by the client hanging up or the server
+    // stopping.
+    void writeStream(const FakeAnswer& answer, httplib::Response& res)
+    {
+        res.status = answer.status;
+        for (const auto& [name, value] : answer.headers)
+            res.set_header(toStd(name), toStd(value));
+        const std::string body = answer.body.isEmpty() ? std::string(1, 'x') : toStd(answer.body);
+        const int dripMs = answer.dripMs;
+        const bool endless = answer.endless;
+        res.set_chunked_content_provider(toStd(answer.contentType), [this, body, dripMs, endless](size_t offset, httplib::DataSink& sink) {
+            if (dripMs > 0) {
+                std::unique_lock lock(mutex);
+                if (stopped.wait_for(lock, std::chrono::milliseconds(dripMs), [this] { return stopping; }))
+                    return false;
+            } else if (std::lock_guard lock(mutex); stopping) {
+                return false;
+            }
+            const size_t at = offset % body.size();
+            const size_t length = dripMs > 0 ? 1 : body.size() - at;
+            if (!sink.write(body.data() + at, length))
+                return false;
+            if (!endless && offset + length >= body.size())
+                sink.done();
+            return true;
+        });
     }
 
     void start()

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every fake outside server: HTTP or HTTPS on 127.0.0.1 on a free port, a log of every
 // request received, and answers scripted per path (status, headers, body, a delay, a body cut off
-// half way). A fake for one service builds on it by scripting its paths or by handling them with a
+// half way, a body dripped byte by byte, an endless body). A fake for one service builds on it by scripting its paths or by handling them with a
 // function that looks at the request.
 #include <QByteArray>
 #include <QList>
@@ -38,6 +38,11 @@ struct FakeAnswer {
     int delayMs = 0;
     // Announces the whole body, sends half of it and drops the connection.
     bool truncated = false;
+    // The body goes out one byte at a time (chunked), this long apart: a server that is never
+    // silent long enough for a read time-out and never done.
+    int dripMs = 0;
+    // The body is sent again and again (chunked) without end, until the client hangs up.
+    bool endless = false;
 };
 
 class FakeServer {

@@ -19,5 +19,7 @@ CREATE TABLE ZORVA_FRO.EQUIPAMENTO (
     RNTRC                 VARCHAR2(8),
     ATIVO_INATIVO         VARCHAR2(1),
     -- The city where the vehicle is licensed (its state is UF).
-    CIDADE                VARCHAR2(60)
+    CIDADE                VARCHAR2(60),
+    -- The body type of the CT-e layout (00 not applicable, 01 open, ...).
+    TIPO_CARROCERIA       NUMBER(2)
 );
