@@ -16,5 +16,14 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CALCULO_FATURAMENTO           VARCHAR2(20),
     -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
     -- the name of a customer print routine.
-    IMPRIME_DUPLICATA         VARCHAR2(60)
+    IMPRIME_DUPLICATA         VARCHAR2(60),
+    -- Payables: the academic origin, the approval of payments, data replication, the unified chart of
+    -- accounts, the payment receipt button, the audit trail (1 on) and the first foreign currency.
+    UTILIZA_ACADEMICO         NUMBER(1),
+    APROVACAO_PAGAMENTO       NUMBER(1),
+    UTILIZA_REPLICACAO_DADOS  NUMBER(1),
+    PLANO_CONTAS_UNIFICADO    NUMBER(1),
+    RECIBO_TITULO_PAGAR       NUMBER(1),
+    ATIVA_LOG_AUDITORIA       NUMBER(1),
+    MOEDA_ESTRANGEIRA1        NUMBER(10)
 );

@@ -2,5 +2,11 @@
 -- electronic documents' e-mails.
 CREATE TABLE ZORVA_FIN.PARAMETROS (
     CODIGO_EMPRESA       NUMBER(4) NOT NULL PRIMARY KEY,
-    ENVIAR_EMAIL_BOLETO  NUMBER(1)
+    ENVIAR_EMAIL_BOLETO  NUMBER(1),
+    -- Payable titles: the default local company, the longest due term of a title with a cost split,
+    -- whether visaed or approved titles may be changed, and the shortest due term.
+    CODIGO_EMPRESA_LOCAL_TIT_PAGAR  NUMBER(4),
+    DIAS_VENCIMENTO_FUTURO_PAGAR    NUMBER(5),
+    ALTERA_TITULO_PAGAR             NUMBER(1),
+    DIAS_MINIMO_VENCIMENTO          NUMBER(5)
 );

@@ -12,5 +12,9 @@ CREATE TABLE ZORVA_RH.funcionario (
     data_validade_cnh             DATE,
     data_vigencia_seguro          DATE,
     id_seguradora                 NUMBER(10),
-    codigo_seguro                 VARCHAR2(30)
+    codigo_seguro                 VARCHAR2(30),
+    -- Payables: 0 shows the user only the titles the user created; non-zero lets the user change
+    -- the cost split of visaed or approved titles.
+    visualizar_titulo_pagar       NUMBER(1),
+    alterar_distribuicao          NUMBER(1)
 );

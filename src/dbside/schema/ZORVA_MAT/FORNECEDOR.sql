@@ -1,0 +1,19 @@
+-- Suppliers. SITUACAO: A active, I inactive. SITUACAO_FINANCEIRA: B blocked for payments
+-- (read through ZORVA_MAT.SITUACAO_FORNECEDOR), else free. ID_ENTIDADE: the supplier's entity.
+CREATE TABLE ZORVA_MAT.FORNECEDOR (
+    CODIGO_FORNECEDOR            NUMBER(10) NOT NULL PRIMARY KEY,
+    RAZAO_SOCIAL                 VARCHAR2(100),
+    NOME_FANTASIA                VARCHAR2(100),
+    CGC                          VARCHAR2(18),
+    TIPO_PESSOA                  VARCHAR2(1),
+    SITUACAO                     VARCHAR2(1),
+    SITUACAO_FINANCEIRA          VARCHAR2(1),
+    ID_ENTIDADE                  NUMBER(10),
+    CODIGO_BANCO                 NUMBER(5),
+    CODIGO_AGENCIA               VARCHAR2(10),
+    DIGITO_AGENCIA               VARCHAR2(2),
+    CONTA_CORRENTE_FORNECEDOR    VARCHAR2(20),
+    DIGITO_CONTA_CORRENTE        VARCHAR2(2),
+    TIPO_CHAVE                   VARCHAR2(2),
+    CHAVE_PIX                    VARCHAR2(100)
+);

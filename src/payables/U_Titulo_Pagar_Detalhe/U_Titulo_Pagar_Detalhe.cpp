@@ -1,0 +1,611 @@
+#include "U_Titulo_Pagar_Detalhe.h"
+
+#include "payables/ConsultasPagar.h"
+#include "payables/U_Titulo_Pagar.h"
+
+#include "cte/DialogosCte.h"
+#include "cte/LinhasCte.h"
+#include "shell/U_FuncoesBD.h"
+#include "shell/U_FuncoesTela.h"
+#include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zorva {
+
+TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
+
+namespace {
+
+using titulo_pagar::Configuracao;
+using titulo_pagar::Inteiro;
+using titulo_pagar::Valor;
+
+db::Field& campo(db::Dataset& ds, const char* nome)
+{
+    return ds.FieldByName(QLatin1String(nome));
+}
+
+void habilita(std::initializer_list<QWidget*> controles, bool ativo)
+{
+    for (QWidget* controle : controles)
+        controle->setEnabled(ativo);
+}
+
+// Window colour when the control is enabled, button face when not.
+void corPorEstado(QWidget* controle)
+{
+    if (auto* c = ui::controlOf(controle))
+        c->setColor(controle->isEnabled() ? ui::clWindow : ui::clBtnFace);
+}
+
+QString origemDoTitulo(db::Dataset& ds)
+{
+    return campo(ds, "ORIGEM").AsString();
+}
+
+} // namespace
+
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
+    : TF_DetailGrid2(&lista, QStringLiteral("F_Titulo_Pagar_Detalhe")), lista_(lista)
+{
+    F_Titulo_Pagar_Detalhe = this;
+    setCaption(QStringLiteral("Título Pagar Detalhe"));
+    b_parcela = AddToolButton(*ToolBar1, QStringLiteral("b_parcela"), QStringLiteral("G&erar Parcelas"),
+                              QStringLiteral("Gera as parcelas do Título"));
+    b_parcela->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_parcelaClick);
+    B_Grava->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::B_GravaClick);
+    B_Novo->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::B_NovoClick);
+    OnShow = ui::handler(this, &TF_Titulo_Pagar_Detalhe::FormShow);
+    OnClose = [this](QObject* sender, ui::TCloseAction& action) { FormClose(sender, action); };
+
+    auto* cabecalho = new ui::TPanel(this, QStringLiteral("pnlCabecalho"));
+    FormColumn(*this).addWidget(cabecalho);
+    criaCabecalho(cabecalho);
+
+    PageControl1 = new ui::TPageControl(this, QStringLiteral("PageControl1"));
+    FormColumn(*this).addWidget(PageControl1, 1);
+    TabSheet1 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Documento"));
+    TabSheet2 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Distribuição Financeira"));
+    tbFavorecido = new ui::TTabSheet(PageControl1, QStringLiteral("tbFavorecido"), QStringLiteral("Favorecido"));
+    TabSheet4 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet4"), QStringLiteral("Modalidade Pagamento"));
+    TabSheet3 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral("Histórico Pagamento"));
+    TabSheet5 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet5"), QStringLiteral("Ocorrências"));
+    tabAnexos = new ui::TTabSheet(PageControl1, QStringLiteral("tabAnexos"), QStringLiteral("Anexos"));
+    TabSheet6 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet6"), QStringLiteral("Nota Entrada"));
+    TabSheet7 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet7"), QStringLiteral("Histórico Cancelamento PagFor"));
+    tbs_Conversao = new ui::TTabSheet(PageControl1, QStringLiteral("tbs_Conversao"), QStringLiteral("Conversão"));
+    tabTitulosAdiantamento = new ui::TTabSheet(PageControl1, QStringLiteral("tabTitulosAdiantamento"),
+                                               QStringLiteral("Títulos de Adiantamento"));
+    tbHistoricoCancelamentoBaixa = new ui::TTabSheet(PageControl1, QStringLiteral("tbHistoricoCancelamentoBaixa"),
+                                                     QStringLiteral("Hist. Cancelamento Baixa"));
+    criaDocumento(TabSheet1);
+    criaFavorecido(tbFavorecido);
+    criaAbasSatelites();
+    PageControl1->OnChange = ui::handler(this, &TF_Titulo_Pagar_Detalhe::PageControl1Change);
+
+    OnCommit = [this](int operacao) {
+        if (operacao == 0)
+            removeNotasNaTransacao();
+    };
+
+    nao_gravou = false;
+    F_Titulo_Pagar_Detalhe_Custo = ServicoTela<CustoTituloPagar>::Cria(this);
+    F_Titulo_Pagar_Detalhe_Modalidade = ServicoTela<ModalidadeTituloPagar>::Cria(this);
+    F_GerarParcelasContasPagar = ServicoTela<ParcelasTituloPagar>::Cria(this);
+    F_Titulo_Pagar_Detalhe_Ocorrencia = ServicoTela<OcorrenciaTituloPagar>::Cria(this);
+    F_Titulo_Pagar_Detalhe_Anexos = ServicoTela<AnexosTituloPagar>::Cria(this);
+
+    QStringList origens = {QStringLiteral("Notas de Entradas"), QStringLiteral("Contratos"), QStringLiteral("Adiantamento"),
+                           QStringLiteral("Outras Despesas"), QStringLiteral("Previsões")};
+    QStringList codigos = {QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("D"),
+                           QStringLiteral("P")};
+    if (Configuracao(QStringLiteral("utiliza_academico")) == 1) {
+        origens << QStringLiteral("Acadêmico");
+        codigos << QStringLiteral("C");
+    }
+    origens << QStringLiteral("Conversão") << QStringLiteral("Folha Pagamento");
+    codigos << QStringLiteral("O") << QStringLiteral("L");
+    RG_Origem->setItems(origens);
+    RG_Origem->setValues(codigos);
+    RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("A")), false);
+    resize(820, 640);
+}
+
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
+{
+    if (F_Titulo_Pagar_Detalhe == this)
+        F_Titulo_Pagar_Detalhe = nullptr;
+}
+
+void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
+{
+    auto* custo = new QHBoxLayout(TabSheet2);
+    b_adiciona = new ui::TButton(TabSheet2, QStringLiteral("b_adiciona"), QStringLiteral("&Adiciona"));
+    b_modifica = new ui::TButton(TabSheet2, QStringLiteral("b_modifica"), QStringLiteral("&Modifica"));
+    b_exclui = new ui::TButton(TabSheet2, QStringLiteral("b_exclui"), QStringLiteral("&Exclui"));
+    pnlTabelaRateio = new ui::TPanel(TabSheet2, QStringLiteral("pnlTabelaRateio"));
+    for (QWidget* controle : std::initializer_list<QWidget*>{b_adiciona, b_modifica, b_exclui, pnlTabelaRateio})
+        custo->addWidget(controle);
+    b_adiciona->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Adiciona(); };
+    b_modifica->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Modifica(); };
+    b_exclui->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Exclui(); };
+
+    auto* modalidade = new QHBoxLayout(TabSheet4);
+    auto* valorCarteira = CampoDados(TabSheet4, QStringLiteral("DBEdit_ValorCarteira"), lista_.DS_TituloPagar,
+                                     QStringLiteral("VALOR_CARTEIRA"));
+    b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("&Adiciona"));
+    b_modificaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_modificaModalidade"), QStringLiteral("&Modifica"));
+    b_excluiModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_excluiModalidade"), QStringLiteral("&Exclui"));
+    modalidade->addWidget(new ui::TLabel(TabSheet4, {}, QStringLiteral("Valor Carteira")));
+    for (QWidget* controle :
+         std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
+        modalidade->addWidget(controle);
+    // The modality rows refer to the title: a title being inserted is saved first.
+    const auto comTituloGravado = [this](auto acao) {
+        return [this, acao](QObject*) {
+            if (titulo().State() == db::DatasetState::Insert)
+                Gravar(titulo());
+            (F_Titulo_Pagar_Detalhe_Modalidade.get()->*acao)(titulo());
+        };
+    };
+    b_adicionaModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Adiciona);
+    b_modificaModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Modifica);
+    b_excluiModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Exclui);
+
+    auto* ocorrencias = new QHBoxLayout(TabSheet5);
+    b_adicionaOcorrencia = new ui::TButton(TabSheet5, QStringLiteral("b_adicionaOcorrencia"), QStringLiteral("&Adiciona"));
+    b_excluiOcorrencia = new ui::TButton(TabSheet5, QStringLiteral("b_excluiOcorrencia"), QStringLiteral("&Exclui"));
+    ocorrencias->addWidget(b_adicionaOcorrencia);
+    ocorrencias->addWidget(b_excluiOcorrencia);
+    b_adicionaOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Adiciona(titulo()); };
+    b_excluiOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Exclui(titulo()); };
+
+    auto* anexos = new QVBoxLayout(tabAnexos);
+    grdAnexos = new ui::TDBGrid(tabAnexos, QStringLiteral("grdAnexos"));
+    b_adicionaAnexo = new ui::TButton(tabAnexos, QStringLiteral("b_adicionaAnexo"), QStringLiteral("&Adiciona"));
+    anexos->addWidget(grdAnexos);
+    anexos->addWidget(b_adicionaAnexo);
+    b_adicionaAnexo->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Anexos->Adiciona(titulo()); };
+
+    Q_NotaEntrada = new db::Dataset(this);
+    Q_NotaEntrada->setObjectName(QStringLiteral("Q_NotaEntrada"));
+    Q_NotaEntrada->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_NotaEntrada->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.SERIE, N.DATA_EMISSAO\n"
+        "  FROM ZORVA_MAT.NOTA_ENTRADA N\n"
+        " WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT T.SEQUENCIAL_NOTA_ENTRADA FROM ZORVA_FIN.TITULO_PAGAR T\n"
+        "                                      WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE\n"
+        "                                     UNION SELECT V.SEQUENCIAL_NOTA_ENTRADA FROM ZORVA_MAT.VENCIMENTOS_NOTA V\n"
+        "                                      WHERE V.SEQUENCIAL_TITULO_PAGAR = :CHAVE)\n"
+        " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA"));
+    DS_NotaEntrada = new db::DataSource(this);
+    DS_NotaEntrada->SetDataSet(Q_NotaEntrada);
+    auto* notas = new QVBoxLayout(TabSheet6);
+    DBGridNotas = new ui::TDBGrid(TabSheet6, QStringLiteral("DBGridNotas"));
+    DBGridNotas->setDataSource(DS_NotaEntrada);
+    DBGridNotas->setReadOnly(true);
+    DBGridNotas->AddColumn(QStringLiteral("NOTA_ENTRADA"), QStringLiteral("Nota"));
+    DBGridNotas->AddColumn(QStringLiteral("SERIE"), QStringLiteral("Série"));
+    DBGridNotas->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"));
+    notas->addWidget(DBGridNotas);
+}
+
+db::Dataset& TF_Titulo_Pagar_Detalhe::titulo() const
+{
+    return *lista_.Q_TituloPagar;
+}
+
+bool TF_Titulo_Pagar_Detalhe::listaVisivel() const
+{
+    return lista_.isVisible();
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreNotas()
+{
+    Q_NotaEntrada->Close();
+    Q_NotaEntrada->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
+    if (removeNotas_)
+        Q_NotaEntrada->SetOnFilterRecord([](db::Dataset&) { return false; });
+    else
+        Q_NotaEntrada->SetOnFilterRecord(nullptr);
+    Q_NotaEntrada->SetFiltered(removeNotas_);
+    Q_NotaEntrada->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::removeNotasNaTransacao()
+{
+    if (!removeNotas_)
+        return;
+    db::Connection& conexao = titulo().GetConnection();
+    const QVariant chave = campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value();
+    db::Query::run(conexao,
+                   QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = :chave"),
+                   {{QStringLiteral("chave"), chave}});
+    db::Query::run(conexao, QStringLiteral("DELETE ZORVA_MAT.VENCIMENTOS_NOTA WHERE SEQUENCIAL_TITULO_PAGAR = :chave"),
+                   {{QStringLiteral("chave"), chave}});
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreTudo()
+{
+    removeNotas_ = false;
+    reabreNotas();
+}
+
+void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
+{
+    db::Dataset& ds = titulo();
+    MainTable = &ds;
+    PageControl2->setActivePage(tbsObservacao);
+    const bool adiantamento = origemDoTitulo(ds) == QLatin1String("A");
+    TabSheet6->setCaption(adiantamento ? QStringLiteral("Compensação") : QStringLiteral("Nota Entrada"));
+    if (ValorConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString() == QLatin1String("METODO_C"))
+        Label6->setText(QStringLiteral("Movimento"));
+
+    FirstTabField = RG_Origem->isEnabled() ? static_cast<QWidget*>(RG_Origem)
+                    : DBEdit13->isEnabled() ? static_cast<QWidget*>(DBEdit13)
+                    : DBEdit20->isEnabled() ? static_cast<QWidget*>(DBEdit20)
+                                            : static_cast<QWidget*>(DBEdit15);
+    TF_DetailGrid2::FormShow(Sender);
+    plano_contas_unificado = Configuracao(QStringLiteral("plano_contas_unificado"));
+    PageControl1->setActivePage(TabSheet1);
+    const QString formato = campo(ds, "VALOR").DisplayFormat();
+    for (const char* nome : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO", "DESCONTO",
+                             "DESCONTO_DIARIO"})
+        campo(ds, nome).SetDisplayFormat(formato);
+
+    reabreTudo();
+    const bool editando = db::IsEditState(ds.State());
+    if (editando && origemDoTitulo(ds).isEmpty())
+        campo(ds, "ORIGEM").SetValue(QStringLiteral("M"));
+    if (Inteiro(QStringLiteral("SELECT NVL(MAX(PEDIDO_CHEQUE), 0) FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :chave"),
+                {{QStringLiteral("chave"), campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value()}})
+        == 1)
+        ui::MessageDlg(QStringLiteral("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"), ui::mtInformation,
+                       ui::mbOK);
+    regrasEstadoAprovacao();
+    gerou_parcela = 0;
+    AtivaDesativaControle();
+
+    if (lista_.utiliza_devolucao == 1) {
+        campo(ds, "CODIGO_EMPRESA").SetValue(lista_.v_EmpresaDevolucao);
+        campo(ds, "CODIGO_FORNECEDOR").SetValue(lista_.v_ClienteDevolucao);
+        campo(ds, "RAZAO_SOCIAL_FORNECEDOR").SetValue(
+            BuscaValorCampo(QStringLiteral("ZORVA_MAT.Fornecedor"), QStringLiteral("RAZAO_SOCIAL"),
+                            QStringLiteral("CODIGO_FORNECEDOR"), QString(), lista_.v_ClienteDevolucao));
+        campo(ds, "VALOR").SetValue(lista_.v_ValorDevolucao);
+        campo(ds, "DATA_EMISSAO").SetValue(DataHoraServidor());
+        B_Novo->setEnabled(false);
+        Novo1->setEnabled(false);
+        FocaDepois(DBEdit1);
+    }
+    if (ds.State() == db::DatasetState::Insert) {
+        habilita({DBEdit20, b_Empresa}, true);
+        DBEdit20->setReadOnly(false);
+    }
+    AplicaLocalCobrancaUsuario();
+    pnlTabelaRateio->setVisible(plano_contas_unificado == 1);
+    const QString origem = origemDoTitulo(ds);
+    if (origem != QLatin1String("O"))
+        RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("O")), false);
+    else
+        RG_Origem->setEnabled(false);
+    if (editando)
+        RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("L")), false);
+    if (origem == QLatin1String("L"))
+        bloqueiaFolhaPagamento();
+    RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("A")), false);
+    if (origem == QLatin1String("A"))
+        habilita({RG_Origem, DBEdit2, b_Fornecedor, b_parcela}, false);
+    desabilita_origem_avulso();
+    if (ds.State() == db::DatasetState::Edit && listaVisivel())
+        habilita({DBEdit20, DBEdit15, DBEdit1, DBEdit2, DBDateEdit2, DBDateEdit3, DBEdit4, DBEdit7, DBEdit11, RG_Origem,
+                  cxDBCalcEdit1, DBDateEdit4},
+                 false);
+    habilita_origem_previsao();
+    if (origem == QLatin1String("T")) {
+        B_Novo->setVisible(false);
+        B_Novo->setEnabled(false);
+        Novo1->setEnabled(false);
+        Novo1->setShortcut(QKeySequence());
+    } else if (lista_.utiliza_devolucao != 1) {
+        B_Novo->setVisible(true);
+        Novo1->setShortcut(QKeySequence(Qt::Key_Insert));
+    }
+    if (origem == QLatin1String("M"))
+        habilita({DBEdit20, b_Empresa, DBEdit2, b_Fornecedor}, false);
+    RG_OrigemChange(RG_Origem);
+    coresCabecalho();
+    AjustaDataEmissao();
+}
+
+void TF_Titulo_Pagar_Detalhe::regrasEstadoAprovacao()
+{
+    db::Dataset& ds = titulo();
+    const QString origem = origemDoTitulo(ds);
+    const bool notas = origem == QLatin1String("M") || origem == QLatin1String("T") || origem == QLatin1String("A");
+    const bool replicacao = Configuracao(QStringLiteral("utiliza_replicacao_dados")) == 1;
+    const auto empresaPorReplicacao = [&] {
+        DBEdit20->setEnabled(!replicacao);
+        DBEdit20->setReadOnly(replicacao);
+        b_Empresa->setEnabled(!replicacao);
+    };
+    if (ds.State() == db::DatasetState::Insert) {
+        habilita({RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice,
+                  DBEdit7, DBEdit2, b_Fornecedor},
+                 true);
+        TabSheet6->setTabVisible(notas);
+        Label6->setVisible(notas);
+        return;
+    }
+    if (Configuracao(QStringLiteral("APROVACAO_PAGAMENTO")) != 1)
+        return;
+    const QString situacao = campo(ds, "SITUACAO_APROVACAO").AsString();
+    if (situacao != QLatin1String("A") && situacao != QLatin1String("V")) {
+        habilita({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7, DBEdit2,
+                  b_Fornecedor, cxDBCalcEdit1, DBComboBox1, DBDateEdit4},
+                 true);
+        DBComboBox1->setColor(ui::clWindow);
+        TabSheet6->setTabVisible(notas);
+        empresaPorReplicacao();
+        return;
+    }
+    if (origem != QLatin1String("P")) {
+        habilita({DBEdit13, B_Local, RG_Origem, DBEdit15, B_Especie, DBDateEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice,
+                  DBEdit7, DBEdit2, b_Fornecedor, cxDBCalcEdit1, DBComboBox1, DBDateEdit4},
+                 false);
+        DBComboBox1->setColor(ui::clMenu);
+        DBEdit1->setEnabled(true);
+        edmObservacao->setReadOnly(false);
+        edmObservacaoPagEletronico->setReadOnly(false);
+        TabSheet6->setTabVisible(true);
+    } else {
+        habilita({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice, DBEdit7}, true);
+        TabSheet6->setTabVisible(false);
+    }
+    empresaPorReplicacao();
+    const QVariant altera = Valor(QStringLiteral("SELECT alterar_distribuicao FROM ZORVA_RH.funcionario WHERE username = USER"));
+    if (!altera.isNull()) {
+        altera_distribuicao = altera.toInt() != 0;
+        habilita({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::bloqueiaFolhaPagamento()
+{
+    habilita({DBEdit1, DBEdit2, DBEdit13, DBEdit15, DBEdit18, DBEdit20, DBEdit4, DBEdit7, dbMultaPerc, dbMoraPerc, DBEdit12,
+              DBEdit8, DBEdit9, DBEdit14, DBEdit11, DBEdit16, DBEdit10, dbEdtTaxaBoleto, dbdtDocumento, b_Empresa, B_Especie,
+              b_Fornecedor, B_Local, B_Contrato, b_Matricula, b_indice, b_Banco, btnFavorecido, DBDateEdit1, DBDateEdit2,
+              DBDateEdit3, DBDateEdit4, edmObservacao, DBComboBox1, cxDBCalcEdit1, RG_Origem},
+             false);
+    edmObservacaoPagEletronico->setEnabled(true);
+    edmObservacaoPagEletronico->setReadOnly(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::coresCabecalho()
+{
+    for (QWidget* controle : std::initializer_list<QWidget*>{DBEdit20, DBEdit15, DBEdit1, DBDateEdit1, DBDateEdit2,
+                                                             DBDateEdit3, DBEdit7, DBEdit2, DBEdit4})
+        corPorEstado(controle);
+}
+
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
+{
+    const bool replicacao = Configuracao(QStringLiteral("utiliza_replicacao_dados")) == 1;
+    const auto empresaPorReplicacao = [&] {
+        DBEdit20->setEnabled(!replicacao);
+        DBEdit20->setReadOnly(replicacao);
+        b_Empresa->setEnabled(!replicacao);
+    };
+    const std::initializer_list<QWidget*> encargos = {DBEdit4, dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9,
+                                                      DBEdit16, DBEdit10, DBEdit11, DBEdit14, dbEdtTaxaBoleto,
+                                                      b_indice, b_Banco};
+    if (AtivaOuDesativa) {
+        empresaPorReplicacao();
+        habilita({DBEdit13, B_Local}, true);
+        RG_Origem->setReadOnly(false);
+        B_Novo->setVisible(true);
+        Novo1->setEnabled(true);
+        habilita({b_parcela, b_adiciona, b_modifica, b_exclui}, true);
+        Adiciona1->setEnabled(true);
+        Modifica1->setEnabled(true);
+        Exclui1->setEnabled(true);
+        habilita(encargos, true);
+        habilita({DBEdit1, b_Matricula, b_adicionaOcorrencia, b_excluiOcorrencia, grdAnexos}, true);
+        edmObservacao->setReadOnly(false);
+        edmObservacaoPagEletronico->setReadOnly(false);
+        return;
+    }
+    habilita({DBEdit13, B_Local}, false);
+    RG_Origem->setReadOnly(true);
+    b_parcela->setEnabled(true);
+    habilita({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
+    Novo1->setEnabled(false);
+    Adiciona1->setEnabled(false);
+    Modifica1->setEnabled(false);
+    Exclui1->setEnabled(false);
+    B_Novo->setEnabled(false);
+    habilita(encargos, false);
+    const bool alteraTitulo = campo(*lista_.Q_BloqueiaAlteracaoTitulo, "ALTERA_TITULO_PAGAR").AsInteger() != 0;
+    empresaPorReplicacao();
+    habilita({DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBDateEdit2, DBDateEdit3, DBEdit7, cxDBCalcEdit1, DBComboBox1,
+              DBDateEdit4, DBEdit1, b_Matricula},
+             alteraTitulo);
+    if (!alteraTitulo)
+        DBDateEdit1->setEnabled(false);
+    DBComboBox1->setColor(alteraTitulo ? ui::clWindow : ui::clMenu);
+    edmObservacao->setReadOnly(!alteraTitulo);
+    edmObservacaoPagEletronico->setReadOnly(true);
+}
+
+void TF_Titulo_Pagar_Detalhe::AjustaDataEmissao()
+{
+    const bool habilitada = lista_.habilitarDataEmissao(titulo());
+    DBDateEdit1->setEnabled(habilitada);
+    corPorEstado(DBDateEdit1);
+}
+
+void TF_Titulo_Pagar_Detalhe::Grava()
+{
+    TF_DetailGrid2::Grava();
+    removeNotas_ = false;
+}
+
+void TF_Titulo_Pagar_Detalhe::Gravar(db::Dataset& DataSet)
+{
+    try {
+        db::TransactionGuard guarda(DataSet.GetConnection());
+        if (db::IsEditState(DataSet.State()))
+            DataSet.Post();
+        DataSet.ApplyUpdates();
+        removeNotasNaTransacao();
+        guarda.commit();
+        DataSet.CommitUpdates();
+        removeNotas_ = false;
+    } catch (...) {
+        if (!db::IsEditState(DataSet.State()) && !DataSet.IsEmpty())
+            DataSet.Edit();
+        throw;
+    }
+    DataSet.Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject*)
+{
+    db::Dataset& ds = titulo();
+    ExecutaOnExit();
+    if (campo(ds, "NUMERO_TITULO").AsString().trimmed().isEmpty())
+        Recusa(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), ui::mtError);
+    if (campo(ds, "CODIGO_ESPECIE").AsString().trimmed().isEmpty())
+        Recusa(QStringLiteral("Espécie de Título não permitida para o usuário! Por favor, verifique!"), ui::mtError);
+    if (!db::IsEditState(ds.State()))
+        ds.Edit();
+    if (lista_.utiliza_devolucao == 1) {
+        Gravar(ds);
+        ds.Cancel();
+        Close();
+        return;
+    }
+    Grava();
+    Close();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject*)
+{
+    F_Titulo_Pagar_Detalhe_Custo->GeraCustoTituloPagar();
+    F_Titulo_Pagar_Detalhe_Custo->Verifica_Rateio();
+    if (!db::IsEditState(titulo().State()))
+        titulo().Edit();
+    TF_DetailGrid2::B_NovoClick(B_Novo);
+    b_parcela->setEnabled(true);
+    if (B_Novo->isEnabled())
+        FocaDepois(RG_Origem);
+    habilita({DBEdit20, b_Empresa, cxDBCalcEdit1, DBDateEdit4, edmObservacao, edmObservacaoPagEletronico}, true);
+    DBEdit20->setReadOnly(false);
+    DBEdit20->setColor(ui::clWindow);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
+{
+    if (F_GerarParcelasContasPagar->GeraParcelas(titulo()))
+        gerou_parcela = 1;
+}
+
+void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
+{
+    db::Dataset& ds = titulo();
+    const auto pendente = [&] { return ds.UpdatesPending() || registroAlterado(); };
+    try {
+        if (AtivaOuDesativa && pendente()) {
+            // The due term is checked on the changes the user is about to keep, before any is
+            // written: a title shorter than the company's minimum term keeps the editor open.
+            int minimo = Inteiro(QStringLiteral("SELECT NVL(MAX(DIAS_MINIMO_VENCIMENTO), 0) FROM ZORVA_FIN.PARAMETROS"
+                                                " WHERE CODIGO_EMPRESA = :local"),
+                                 {{QStringLiteral("local"), campo(ds, "CODIGO_EMPRESA_LOCAL").Value()}});
+            const QDateTime emissao = campo(ds, "DATA_EMISSAO").AsDateTime();
+            const QDateTime vencimento = campo(ds, "DATA_VENCIMENTO").AsDateTime();
+            const qint64 dias = emissao.isValid() && vencimento.isValid() ? emissao.date().daysTo(vencimento.date()) : 0;
+            const bool destinoConversao =
+                !Valor(QStringLiteral("SELECT 1 FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR WHERE SEQUENCIAL_TITULO_DESTINO = :chave"),
+                       {{QStringLiteral("chave"), campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value()}})
+                     .isNull();
+            if (minimo > 0 && dias < minimo && !destinoConversao) {
+                ui::MessageDlg(QStringLiteral("O prazo de vencimento deve ser maior que ") + QString::number(minimo)
+                                   + QStringLiteral(" dias!"),
+                               ui::mtInformation, ui::mbOK);
+                PageControl1->setActivePage(TabSheet1);
+                FocaDepois(DBDateEdit2);
+                Action = ui::caNone;
+                return;
+            }
+        }
+        if (lista_.utiliza_devolucao == 1) {
+            if (pendente()
+                && ui::MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), ui::mtConfirmation,
+                                  ui::mbYes | ui::mbNo)
+                       == ui::mrYes) {
+                Gravar(ds);
+            }
+        } else if (!NO_Update && pendente()) {
+            switch (ui::MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), ui::mtConfirmation,
+                                   ui::mbYesNoCancel)) {
+            case ui::mrYes:
+                Grava();
+                break;
+            case ui::mrNo:
+                Cancela();
+                nao_gravou = true;
+                break;
+            default:
+                Action = ui::caNone;
+                return;
+            }
+        }
+        if (AtivaOuDesativa) {
+            F_Titulo_Pagar_Detalhe_Custo->Verifica_Rateio();
+            if (gerou_parcela == 1) {
+                lista_.Q_TituloPagar->Close();
+                lista_.Q_TituloPagar->ParamByName(QStringLiteral("chave")).SetValue(0);
+                lista_.EscolheEmpresa(0);
+                lista_.CheckBox1->setChecked(true);
+                lista_.CheckBox2->setChecked(false);
+                lista_.CheckBox3->setChecked(false);
+                lista_.ComboBox1->setItemIndex(0);
+                lista_.ComboBox2->setItemIndex(0);
+                lista_.Word_Search->clear();
+                lista_.B_Pesquisa->Click();
+            }
+        }
+    } catch (...) {
+        Action = ui::caNone;
+        ui::handleException(std::current_exception());
+        return;
+    }
+    habilita({DBEdit1, DBEdit2, DBEdit13, DBEdit15, DBEdit18, DBEdit20, DBEdit4, DBEdit7, dbMultaPerc, dbMoraPerc, DBEdit12,
+              DBEdit8, DBEdit9, DBEdit14, DBEdit11, DBEdit16, DBEdit10, dbEdtTaxaBoleto, dbdtDocumento, b_Empresa, B_Especie,
+              b_Fornecedor, B_Local, B_Contrato, b_Matricula, b_indice, b_Banco, DBDateEdit2, DBDateEdit3, DBDateEdit4,
+              edmObservacao, edmObservacaoPagEletronico, DBComboBox1, cxDBCalcEdit1, RG_Origem},
+             true);
+    for (int i = 0; i < RG_Origem->Items().size(); ++i)
+        RG_Origem->setItemEnabled(i, true);
+    RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("A")), false);
+    removeNotas_ = false;
+    if (db::IsEditState(ds.State()))
+        ds.Cancel();
+}
+
+void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
+{
+    if (PageControl1->ActivePage() == TabSheet2)
+        F_Titulo_Pagar_Detalhe_Custo->GeraCustoTituloPagar();
+    desabilita_origem_avulso();
+    if (PageControl1->ActivePage() == tbFavorecido)
+        AjustaDocumentoFavorecido();
+}
+
+} // namespace zorva
