@@ -475,10 +475,37 @@ void TF_Titulo_Pagar_Detalhe::Gravar(db::Dataset& DataSet)
     DataSet.Edit();
 }
 
+// The company's shortest due term, checked on the changes the user keeps before any of them is
+// written (save and close, or Yes at the close): the editor stays open on a shorter term.
+bool TF_Titulo_Pagar_Detalhe::prazoMinimoAtendido()
+{
+    db::Dataset& ds = titulo();
+    const int minimo = Inteiro(QStringLiteral("SELECT NVL(MAX(DIAS_MINIMO_VENCIMENTO), 0) FROM ZORVA_FIN.PARAMETROS"
+                                              " WHERE CODIGO_EMPRESA = :local"),
+                               {{QStringLiteral("local"), campo(ds, "CODIGO_EMPRESA_LOCAL").Value()}});
+    const QDateTime emissao = campo(ds, "DATA_EMISSAO").AsDateTime();
+    const QDateTime vencimento = campo(ds, "DATA_VENCIMENTO").AsDateTime();
+    const qint64 dias = emissao.isValid() && vencimento.isValid() ? emissao.date().daysTo(vencimento.date()) : 0;
+    if (minimo <= 0 || dias >= minimo)
+        return true;
+    if (!Valor(QStringLiteral("SELECT 1 FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR WHERE SEQUENCIAL_TITULO_DESTINO = :chave"),
+               {{QStringLiteral("chave"), campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value()}})
+             .isNull())
+        return true;
+    ui::MessageDlg(QStringLiteral("O prazo de vencimento deve ser maior que ") + QString::number(minimo)
+                       + QStringLiteral(" dias!"),
+                   ui::mtInformation, ui::mbOK);
+    PageControl1->setActivePage(TabSheet1);
+    FocaDepois(DBDateEdit2);
+    return false;
+}
+
 void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject*)
 {
     db::Dataset& ds = titulo();
     ExecutaOnExit();
+    if (AtivaOuDesativa && !prazoMinimoAtendido())
+        throw ui::Abort();
     if (campo(ds, "NUMERO_TITULO").AsString().trimmed().isEmpty())
         Recusa(QStringLiteral("Numero do Titulo Precisa Ser Preenchido !"), ui::mtError);
     if (campo(ds, "CODIGO_ESPECIE").AsString().trimmed().isEmpty())
@@ -521,40 +548,25 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
     db::Dataset& ds = titulo();
     const auto pendente = [&] { return ds.UpdatesPending() || registroAlterado(); };
     try {
-        if (AtivaOuDesativa && pendente()) {
-            // The due term is checked on the changes the user is about to keep, before any is
-            // written: a title shorter than the company's minimum term keeps the editor open.
-            int minimo = Inteiro(QStringLiteral("SELECT NVL(MAX(DIAS_MINIMO_VENCIMENTO), 0) FROM ZORVA_FIN.PARAMETROS"
-                                                " WHERE CODIGO_EMPRESA = :local"),
-                                 {{QStringLiteral("local"), campo(ds, "CODIGO_EMPRESA_LOCAL").Value()}});
-            const QDateTime emissao = campo(ds, "DATA_EMISSAO").AsDateTime();
-            const QDateTime vencimento = campo(ds, "DATA_VENCIMENTO").AsDateTime();
-            const qint64 dias = emissao.isValid() && vencimento.isValid() ? emissao.date().daysTo(vencimento.date()) : 0;
-            const bool destinoConversao =
-                !Valor(QStringLiteral("SELECT 1 FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR WHERE SEQUENCIAL_TITULO_DESTINO = :chave"),
-                       {{QStringLiteral("chave"), campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value()}})
-                     .isNull();
-            if (minimo > 0 && dias < minimo && !destinoConversao) {
-                ui::MessageDlg(QStringLiteral("O prazo de vencimento deve ser maior que ") + QString::number(minimo)
-                                   + QStringLiteral(" dias!"),
-                               ui::mtInformation, ui::mbOK);
-                PageControl1->setActivePage(TabSheet1);
-                FocaDepois(DBDateEdit2);
-                Action = ui::caNone;
-                return;
-            }
-        }
         if (lista_.utiliza_devolucao == 1) {
             if (pendente()
                 && ui::MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), ui::mtConfirmation,
                                   ui::mbYes | ui::mbNo)
                        == ui::mrYes) {
+                if (AtivaOuDesativa && !prazoMinimoAtendido()) {
+                    Action = ui::caNone;
+                    return;
+                }
                 Gravar(ds);
             }
         } else if (!NO_Update && pendente()) {
             switch (ui::MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), ui::mtConfirmation,
                                    ui::mbYesNoCancel)) {
             case ui::mrYes:
+                if (AtivaOuDesativa && !prazoMinimoAtendido()) {
+                    Action = ui::caNone;
+                    return;
+                }
                 Grava();
                 break;
             case ui::mrNo:

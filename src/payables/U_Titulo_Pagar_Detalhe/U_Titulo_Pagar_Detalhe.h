@@ -204,6 +204,7 @@ private:
     void reabreNotas();
     void removeNotasNaTransacao();
     void reabreTudo();
+    bool prazoMinimoAtendido();
     void coresCabecalho();
     db::Dataset& titulo() const;
     bool listaVisivel() const;
