@@ -7,6 +7,7 @@
 #include "shell/U_Relatorio_Default5.h"
 #include "platform/report/DatasetSource.h"
 #include "platform/report/Items.h"
+#include "platform/report/Spooler.h"
 #include "platform/text/Format.h"
 
 namespace zorva {
@@ -101,11 +102,18 @@ void TF_Relatorio_Solicitacao_Cheque::Imprime(const QVariantList& chaves, const 
     for (int i = 0; i < chaves.size(); ++i)
         relatorio.Q_Relatorio->ParamByName(QStringLiteral("K%1").arg(i)).SetValue(chaves[i]);
     relatorio.Q_Relatorio->Open();
-    report::PrinterOptions opcoes;
-    opcoes.printerName = impressora.printer;
-    opcoes.copies = impressora.copies;
-    opcoes.outputFile = impressora.outputFile;
-    relatorio.QuickRep.print(opcoes);
+    if (!impressora.outputFile.isEmpty()) {
+        report::PrinterOptions arquivo;
+        arquivo.outputFile = impressora.outputFile;
+        arquivo.copies = impressora.copies;
+        relatorio.QuickRep.print(arquivo);
+        return;
+    }
+    report::PrintJob trabalho;
+    trabalho.printer = impressora.printer;
+    trabalho.copies = impressora.copies;
+    trabalho.title = relatorio.QuickRep.title;
+    report::Spooler::instance().print(relatorio.QuickRep.generate(), trabalho);
 }
 
 void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
