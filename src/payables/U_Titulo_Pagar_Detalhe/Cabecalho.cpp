@@ -209,7 +209,8 @@ void TF_Titulo_Pagar_Detalhe::RG_OrigemClick(QObject*)
             reabreNotas();
         } else {
             voltandoOrigem_ = true;
-            RG_Origem->setItemIndex(oldOrigem);
+            RG_Origem->setItemIndex(oldOrigem >= 0 ? oldOrigem
+                                                   : PosicaoOrigem(campo(ds, "ORIGEM").OldValue().toString()));
             voltandoOrigem_ = false;
             RG_Origem->update();
             FocaDepois(RG_Origem);

@@ -320,6 +320,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     if (origem == QLatin1String("M"))
         habilita({DBEdit20, b_Empresa, DBEdit2, b_Fornecedor}, false);
     RG_OrigemChange(RG_Origem);
+    oldOrigem = RG_Origem->ItemIndex();
     coresCabecalho();
     AjustaDataEmissao();
 }
