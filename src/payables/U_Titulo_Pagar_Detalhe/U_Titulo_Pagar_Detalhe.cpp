@@ -282,6 +282,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
         campo(ds, "DATA_EMISSAO").SetValue(DataHoraServidor());
         B_Novo->setEnabled(false);
         Novo1->setEnabled(false);
+        // The wizard turns the instalments off before it shows the editor; the controls opened
+        // above must not turn them on again.
+        b_parcela->setEnabled(false);
         FocaDepois(DBEdit1);
     }
     if (ds.State() == db::DatasetState::Insert) {
