@@ -8,6 +8,7 @@
 #include "dbside/demo/DemoModelos.h"
 #include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
+#include "dbside/demo/DemoPagar.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -32,6 +33,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadNFeDemoData(*c);
     loadModelosDemoData(*c);
     loadMDFeDemoData(*c);
+    loadPagarDemoData(*c);
     guard.commit();
     return c;
 }
