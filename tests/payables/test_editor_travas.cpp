@@ -95,6 +95,10 @@ const Trava kTravas[] = {
      {}, {}},
     {"nota_de_entrada", {{"ORIGEM", "M"}}, false, 0, "", 0, 0, {"DBEdit13"}, {"DBEdit20", "b_Empresa", "DBEdit2", "b_Fornecedor"},
      {}, {}},
+    {"tributacao_de_nota", {{"ORIGEM", "M"}, {"SEQUENCIAL_TRIBUTACAO_ENTRADA", 5}}, false, 0, "", 0, 0,
+     {"b_modifica", "b_modificaModalidade", "b_excluiModalidade", "b_adicionaOcorrencia", "b_excluiOcorrencia"},
+     {"b_adiciona", "b_exclui", "b_parcela", "RG_Origem", "b_Banco", "b_adicionaModalidade"},
+     {"DBEdit13", "DBEdit14", "DBEdit10"}, {"edmObservacao", "edmObservacaoPagEletronico"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Abertura, TravasEditor, ::testing::ValuesIn(kTravas), test::CaseName());
@@ -140,6 +144,32 @@ const Origens kOrigens[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lista, OrigensEditor, ::testing::ValuesIn(kOrigens), test::CaseName());
+
+} // namespace
+} // namespace zorva::pagar_test
+
+namespace zorva::pagar_test {
+namespace {
+
+TEST_F(FixturePagar, TheConversionTabShowsOnlyForATitleOfAConversion)
+{
+    titulo(1, 10);
+    titulo(2, 10, {{"ORIGEM", "O"}});
+    db.insert(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_PAGAR"),
+              {{"SEQUENCIAL_CONVERSAO", 1}, {"SEQUENCIAL_TITULO_ORIGEM", 7}, {"SEQUENCIAL_TITULO_DESTINO", 2}});
+    mostraLista();
+    for (const auto& [chave, visivel] : {std::pair{1, false}, std::pair{2, true}}) {
+        posiciona(chave);
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](test::FormDriver& f) {
+            auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
+            EXPECT_EQ(editor.tbs_Conversao->TabVisible(), visivel) << chave;
+            EXPECT_FALSE(editor.RG_Origem->isEnabled() && chave == 2) << "a conversion keeps its origin";
+            f.close();
+        });
+        lista->B_Altera->Click();
+    }
+    EXPECT_TRUE(script.scriptDone());
+}
 
 } // namespace
 } // namespace zorva::pagar_test

@@ -64,9 +64,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     OnShow = ui::handler(this, &TF_Titulo_Pagar_Detalhe::FormShow);
     OnClose = [this](QObject* sender, ui::TCloseAction& action) { FormClose(sender, action); };
 
-    auto* cabecalho = new ui::TPanel(this, QStringLiteral("pnlCabecalho"));
-    FormColumn(*this).addWidget(cabecalho);
-    criaCabecalho(cabecalho);
+    pnlCabecalho = new ui::TPanel(this, QStringLiteral("pnlCabecalho"));
+    FormColumn(*this).addWidget(pnlCabecalho);
+    criaCabecalho(pnlCabecalho);
 
     PageControl1 = new ui::TPageControl(this, QStringLiteral("PageControl1"));
     FormColumn(*this).addWidget(PageControl1, 1);
@@ -269,8 +269,12 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
         ui::MessageDlg(QStringLiteral("ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"), ui::mtInformation,
                        ui::mbOK);
     regrasEstadoAprovacao();
+    if (!campo(ds, "DATA_INTEGRACAO").IsNull() && campo(ds, "NUMERO_RECNO_DATAFLEX").AsInteger() != 0)
+        RG_Origem->setEnabled(true);
     gerou_parcela = 0;
     AtivaDesativaControle();
+    if (ValorConfiguracao(QStringLiteral("CALCULO_FATURAMENTO")).toString() == QLatin1String("METODO_C"))
+        regrasMetodoC();
 
     if (lista_.utiliza_devolucao == 1) {
         campo(ds, "CODIGO_EMPRESA").SetValue(lista_.v_EmpresaDevolucao);
@@ -310,7 +314,19 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
         habilita({DBEdit20, DBEdit15, DBEdit1, DBEdit2, DBDateEdit2, DBDateEdit3, DBEdit4, DBEdit7, DBEdit11, RG_Origem,
                   cxDBCalcEdit1, DBDateEdit4},
                  false);
+    if (!campo(ds, "SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull())
+        bloqueiaTributacaoEntrada();
     habilita_origem_previsao();
+    const QVariant chave = campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value();
+    tbs_Conversao->setTabVisible(
+        Inteiro(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR"
+                               " WHERE SEQUENCIAL_TITULO_ORIGEM = :chave OR SEQUENCIAL_TITULO_DESTINO = :chave"),
+                {{QStringLiteral("chave"), chave}})
+        > 0);
+    // The cancelled electronic payments and the advance titles that paid this one come with
+    // their lists; until then there is nothing to show on their tabs.
+    TabSheet7->setTabVisible(false);
+    tabTitulosAdiantamento->setTabVisible(false);
     if (origem == QLatin1String("T")) {
         B_Novo->setVisible(false);
         B_Novo->setEnabled(false);
@@ -389,6 +405,46 @@ void TF_Titulo_Pagar_Detalhe::bloqueiaFolhaPagamento()
              false);
     edmObservacaoPagEletronico->setEnabled(true);
     edmObservacaoPagEletronico->setReadOnly(false);
+}
+
+// A title of an inbound invoice's tax entry: only its observations, occurrences, cost-split rows
+// and payment modalities stay open.
+void TF_Titulo_Pagar_Detalhe::bloqueiaTributacaoEntrada()
+{
+    HabilitaControles(pnlCabecalho, false);
+    for (int i = 0; i < PageControl1->PageCount(); ++i)
+        HabilitaControles(PageControl1->Pages(i), false);
+    habilita({b_modifica, b_modificaModalidade}, true);
+    habilita({b_adiciona, b_exclui, b_parcela}, false);
+    for (ui::TDBMemo* memo : {edmObservacao, edmObservacaoPagEletronico}) {
+        memo->setEnabled(true);
+        memo->setReadOnly(false);
+    }
+    habilita({b_excluiModalidade, TabSheet5, b_adicionaOcorrencia, b_excluiOcorrencia}, true);
+}
+
+// Billing method C: the integrated titles keep their local company and supplier open; a title
+// due in more than a day, or still pending, keeps its local company open.
+void TF_Titulo_Pagar_Detalhe::regrasMetodoC()
+{
+    db::Dataset& ds = titulo();
+    const QVariant recno = Valor(QStringLiteral(
+        "SELECT NUMERO_RECNO_DATAFLEX FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :chave"),
+                                 {{QStringLiteral("chave"), campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value()}});
+    if (!recno.isNull()) {
+        habilita({DBEdit13, B_Local, DBEdit2, b_Fornecedor}, true);
+        DBEdit2->setColor(ui::clWindow);
+    }
+    if (!db::IsEditState(ds.State()))
+        return;
+    const QDateTime vencimento = campo(ds, "DATA_VENCIMENTO_ORIGINAL").AsDateTime();
+    const qint64 dias = vencimento.isValid() ? DataHoraServidor().date().daysTo(vencimento.date()) : 0;
+    if (!recno.isNull())
+        DBEdit13->setEnabled(true);
+    else if (ds.State() == db::DatasetState::Edit)
+        DBEdit13->setEnabled(dias > 1);
+    if (ds.State() == db::DatasetState::Edit && campo(ds, "SITUACAO_APROVACAO").AsString() == QLatin1String("N"))
+        DBEdit13->setEnabled(true);
 }
 
 void TF_Titulo_Pagar_Detalhe::coresCabecalho()

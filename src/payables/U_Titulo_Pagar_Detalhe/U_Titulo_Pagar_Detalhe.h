@@ -34,6 +34,7 @@ public:
     ~TF_Titulo_Pagar_Detalhe() override;
 
     // Header.
+    ui::TPanel* pnlCabecalho;
     ui::TDBText* DBText1; // key
     ui::TDBEdit* DBEdit20;
     ui::TSpeedButton* b_Empresa;
@@ -201,6 +202,8 @@ private:
     void criaAbasSatelites();
     void regrasEstadoAprovacao();
     void bloqueiaFolhaPagamento();
+    void bloqueiaTributacaoEntrada();
+    void regrasMetodoC();
     void reabreNotas();
     void removeNotasNaTransacao();
     void reabreTudo();
