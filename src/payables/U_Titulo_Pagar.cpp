@@ -601,10 +601,10 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::Dataset& DataSet)
             Recusa(QStringLiteral("Este contrato não pertence a este fornecedor !"), ui::mtWarning);
     }
     campo(DataSet, "ABATIMENTO").SetValue(Valor(QStringLiteral(
-        "SELECT NVL(SUM(H.COMPLEMENTO_NUMERICO), 0) FROM ZORVA_FIN.HISTORICO_OCORRENCIA H\n"
-        "  JOIN ZORVA_FIN.OCORRENCIA_PAGAR O ON O.CODIGO_OCORRENCIA = H.CODIGO_OCORRENCIA\n"
-        " WHERE H.SEQUENCIAL_TITULO_PAGAR = :chave AND O.TIPO_COMPLEMENTO = 'N' AND O.CAMPO_ALTERADO = 'A'\n"
-        "   AND O.TIPO_ALTERACAO = 'A' AND O.ATUALIZA_TITULO = 1"),
+        "SELECT NVL(SUM(TO_NUMBER(H.COMPLEMENTO)), 0) FROM ZORVA_FIN.HISTORICO_OCORRENCIA H\n"
+        "  JOIN ZORVA_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR\n"
+        " WHERE H.SEQUENCIAL_TITULO_PAGAR = :chave AND O.TIPO_COMPLEMENTO = 'N' AND O.CAMPO_MODIFICACAO = 'A'\n"
+        "   AND O.TIPO_MODIFICACAO = 'A' AND O.ATUALIZA_TITULO = 1"),
                                                 {{QStringLiteral("chave"), chave}}));
     if (!titulo_pagar::EmpresaPermitida(campo(DataSet, "CODIGO_EMPRESA").Value()))
         Recusa(QStringLiteral("Empresa não permitida para este usuário! "), ui::mtError);

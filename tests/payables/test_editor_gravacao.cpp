@@ -258,3 +258,54 @@ INSTANTIATE_TEST_SUITE_P(Emissao, JanelaEmissao, ::testing::ValuesIn(kJanelas), 
 
 } // namespace
 } // namespace zorva::pagar_test
+
+namespace zorva::pagar_test {
+namespace {
+
+struct Abatimento {
+    const char* nome;
+    std::vector<std::pair<int, const char*>> ocorrencias; // type, complement
+    double esperado;
+    friend void PrintTo(const Abatimento& caso, std::ostream* os) { *os << caso.nome; }
+};
+
+class AbatimentoTitulo : public FixturePagar, public ::testing::WithParamInterface<Abatimento> {};
+
+TEST_P(AbatimentoTitulo, TheAbatementIsTheSumOfTheTitlesAbatementOccurrences)
+{
+    const Abatimento& caso = GetParam();
+    const auto tipo = [&](int id, const char* complemento, const char* campo, const char* modificacao, int atualiza) {
+        db.insert(QStringLiteral("ZORVA_FIN.OCORRENCIA_PAGAR"),
+                  {{"ID_OCORRENCIA_PAGAR", id}, {"DESCRICAO", QStringLiteral("TIPO %1").arg(id)}, {"COMPLEMENTO", 1},
+                   {"TIPO_COMPLEMENTO", complemento}, {"CAMPO_MODIFICACAO", campo}, {"TIPO_MODIFICACAO", modificacao},
+                   {"ATUALIZA_TITULO", atualiza}});
+    };
+    tipo(1, "N", "A", "A", 1); // abatement
+    tipo(2, "N", "A", "A", 0); // recorded only
+    tipo(3, "C", "U", "", 1);  // another field
+    titulo(1, 10, {{"ABATIMENTO", 30.0}});
+    int id = 0;
+    for (const auto& [tipoOcorrencia, complemento] : caso.ocorrencias)
+        db.insert(QStringLiteral("ZORVA_FIN.HISTORICO_OCORRENCIA"),
+                  {{"ID_HISTORICO_OCORRENCIA", ++id}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"ID_OCORRENCIA_PAGAR", tipoOcorrencia},
+                   {"COMPLEMENTO", complemento}, {"DATA_CRIACAO", hoje(-id)}});
+    mostraLista();
+    posiciona(1);
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [](FormDriver& f) {
+        f.type(QStringLiteral("DBEdit14"), QStringLiteral("3"));
+        f.click(QStringLiteral("B_Grava"));
+    });
+    lista->B_Altera->Click();
+    EXPECT_DOUBLE_EQ(db.scalar(QStringLiteral("SELECT ABATIMENTO FROM ZORVA_FIN.TITULO_PAGAR")).toDouble(), caso.esperado);
+}
+
+const Abatimento kAbatimentos[] = {
+    {"sem_ocorrencias", {}, 0},
+    {"duas_de_abatimento", {{1, "10"}, {1, "5.5"}}, 15.5},
+    {"so_as_que_atualizam_o_titulo", {{1, "10"}, {2, "99"}, {3, "NF-1"}}, 10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ocorrencias, AbatimentoTitulo, ::testing::ValuesIn(kAbatimentos), test::CaseName());
+
+} // namespace
+} // namespace zorva::pagar_test
