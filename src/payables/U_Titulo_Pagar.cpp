@@ -744,7 +744,7 @@ void TF_Titulo_Pagar::B_AlteraClick(QObject*)
                                != 0;
     if (altera) {
         F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-        Log_Zorva = textoAuditoria(false);
+        Log_Zorva = TextoAuditoria(false);
         F_Titulo_Pagar_Detalhe->b_parcela->setEnabled(false);
         F_Titulo_Pagar_Detalhe->AlteraRegistro(*MainTable);
     } else {
@@ -759,11 +759,11 @@ void TF_Titulo_Pagar::B_ExcluiClick(QObject*)
     if (Q_TituloPagar->IsEmpty())
         return;
     F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-    Log_Zorva = textoAuditoria(true);
+    Log_Zorva = TextoAuditoria(true);
     F_Titulo_Pagar_Detalhe->ExcluiRegistro(*MainTable);
 }
 
-QString TF_Titulo_Pagar::textoAuditoria(bool exclusao) const
+QString TF_Titulo_Pagar::TextoAuditoria(bool exclusao) const
 {
     db::Dataset& ds = *Q_TituloPagar;
     const auto valor = [&](const char* nome) {

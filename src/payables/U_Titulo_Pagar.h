@@ -90,6 +90,8 @@ public:
     // Writes the audit text into ZORVA.LOG_ZORVA when the audit is on, then clears it.
     void Registra_Log_Zorva(QString& log, const QString& action, const QString& form);
     void InserirTituloPagar(double Id_Titulo_Pagar);
+    // The audit text of the current title before an edit, or before a delete.
+    QString TextoAuditoria(bool exclusao) const;
 
     // The code of the company chosen in Combo_Empresa; 0 for "<Todas>".
     int EmpresaEscolhida() const;
@@ -108,7 +110,6 @@ private:
     bool RestringeTitulosPagarUsuario() const;
     void ValidaDataEmissao(db::Dataset& DataSet);
     void ajustaOrigensEditor(db::Dataset& DataSet);
-    QString textoAuditoria(bool exclusao) const;
     QList<int> codigosEmpresa_;
     QString ultimoCriterio_;
 };

@@ -1,5 +1,6 @@
 #include "FixturePagar.h"
 
+#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "shell/C_PesquisaGlobal.h"
 
 namespace zorva::pagar_test {
@@ -8,6 +9,7 @@ FixturePagar::FixturePagar()
 {
     script.setNow(QDateTime::currentDateTime());
     CriaPesquisasGlobais();
+    RegistraOcorrenciasTituloPagar();
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "TRANSPORTES UM"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "TRANSPORTES DOIS"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", kEmpresaProibida}, {"RAZAO_SOCIAL", "OUTRO GRUPO"}});
@@ -47,6 +49,7 @@ FixturePagar::FixturePagar()
 FixturePagar::~FixturePagar()
 {
     lista.reset();
+    ServicoTela<OcorrenciaTituloPagar>::Registra({});
     LiberaPesquisasGlobais();
 }
 

@@ -77,6 +77,14 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
             "           (SELECT F.RAZAO_SOCIAL FROM ZORVA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR))"
             "  FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
+    // (kind): 1 when the session user may record occurrences of the kind: a kind that lists its
+    // users is theirs only.
+    r.add("ZORVA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral(
+            "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ZORVA_FIN.OCORRENCIA_PAGAR_USUARIO U WHERE U.ID_OCORRENCIA_PAGAR = :p0)"
+            "              OR EXISTS (SELECT 1 FROM ZORVA_FIN.OCORRENCIA_PAGAR_USUARIO U WHERE U.ID_OCORRENCIA_PAGAR = :p0"
+            "                          AND UPPER(U.USUARIO) = UPPER(USER)) THEN 1 ELSE 0 END FROM DUAL"), a);
+    });
     // (supplier): "B" when payments to the supplier are blocked, "L" otherwise.
     r.add("ZORVA_MAT.SITUACAO_FORNECEDOR", [](db::Connection& c, db::RoutineArgs& a) {
         const QVariant situacao = umValor(c, QStringLiteral(

@@ -158,11 +158,7 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     b_modificaModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Modifica);
     b_excluiModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Exclui);
 
-    auto* ocorrencias = new QHBoxLayout(TabSheet5);
-    b_adicionaOcorrencia = new ui::TButton(TabSheet5, QStringLiteral("b_adicionaOcorrencia"), QStringLiteral("&Adiciona"));
-    b_excluiOcorrencia = new ui::TButton(TabSheet5, QStringLiteral("b_excluiOcorrencia"), QStringLiteral("&Exclui"));
-    ocorrencias->addWidget(b_adicionaOcorrencia);
-    ocorrencias->addWidget(b_excluiOcorrencia);
+    criaOcorrencias();
     b_adicionaOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Adiciona(titulo()); };
     b_excluiOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Exclui(titulo()); };
 
@@ -194,6 +190,62 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     DBGridNotas->AddColumn(QStringLiteral("SERIE"), QStringLiteral("Série"));
     DBGridNotas->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"));
     notas->addWidget(DBGridNotas);
+}
+
+void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
+{
+    Q_Ocorrencia = new db::Dataset(this);
+    Q_Ocorrencia->setObjectName(QStringLiteral("Q_Ocorrencia"));
+    Q_Ocorrencia->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_Ocorrencia->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG #4044*/ H.*, O.DESCRICAO DESCRICAO_OCORRENCIA, O.CAMPO_MODIFICACAO,\n"
+        "       SUBSTR(H.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR, L.ID_OCORRENCIA_LOGISTICA\n"
+        "  FROM ZORVA_FIN.HISTORICO_OCORRENCIA H\n"
+        "  LEFT JOIN ZORVA_FIN.OCORRENCIA_PAGAR O ON O.ID_OCORRENCIA_PAGAR = H.ID_OCORRENCIA_PAGAR\n"
+        "  LEFT JOIN ZORVA_FIN.OCORRENCIA_LOGISTICA L ON L.ID_HISTORICO_OCORRENCIA = H.ID_HISTORICO_OCORRENCIA\n"
+        " WHERE H.SEQUENCIAL_TITULO_PAGAR = :CHAVE\n"
+        " ORDER BY H.DATA_CRIACAO"));
+    UPD_Ocorrencia = new db::UpdateSql(this);
+    UPD_Ocorrencia->InsertSQL.SetText(QStringLiteral(
+        "INSERT INTO ZORVA_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR, ID_OCORRENCIA_PAGAR,\n"
+        "  DATA, DATA_CRIACAO, USUARIO, COMPLEMENTO, OBSERVACAO)\n"
+        "VALUES (:ID_HISTORICO_OCORRENCIA, :SEQUENCIAL_TITULO_PAGAR, :ID_OCORRENCIA_PAGAR, :DATA, :DATA_CRIACAO, :USUARIO,\n"
+        "  :COMPLEMENTO, :OBSERVACAO)"));
+    UPD_Ocorrencia->ModifySQL.SetText(QStringLiteral(
+        "UPDATE ZORVA_FIN.HISTORICO_OCORRENCIA SET ID_OCORRENCIA_PAGAR = :ID_OCORRENCIA_PAGAR, COMPLEMENTO = :COMPLEMENTO,\n"
+        "  OBSERVACAO = :OBSERVACAO WHERE ID_HISTORICO_OCORRENCIA = :OLD_ID_HISTORICO_OCORRENCIA"));
+    UPD_Ocorrencia->DeleteSQL.SetText(QStringLiteral(
+        "DELETE FROM ZORVA_FIN.HISTORICO_OCORRENCIA WHERE ID_HISTORICO_OCORRENCIA = :OLD_ID_HISTORICO_OCORRENCIA"));
+    Q_Ocorrencia->SetCachedUpdates(true);
+    Q_Ocorrencia->SetUpdateObject(UPD_Ocorrencia);
+    Q_Ocorrencia->AfterOpen = [](db::Dataset& ds) { ds.FieldByName(QStringLiteral("DESCRICAO_OCORRENCIA")).SetReadOnly(false); };
+    DS_Ocorrencia = new db::DataSource(this);
+    DS_Ocorrencia->SetDataSet(Q_Ocorrencia);
+
+    auto* ocorrencias = new QVBoxLayout(TabSheet5);
+    DBGridOcorrencia = new ui::TDBGrid(TabSheet5, QStringLiteral("DBGridOcorrencia"));
+    DBGridOcorrencia->setDataSource(DS_Ocorrencia);
+    DBGridOcorrencia->setReadOnly(true);
+    const std::pair<const char*, const char*> colunas[] = {
+        {"ID_HISTORICO_OCORRENCIA", "Id"}, {"DATA", "Data"}, {"USUARIO", "Usuário"}, {"ID_OCORRENCIA_PAGAR", "Ocorrência"},
+        {"DESCRICAO_OCORRENCIA", "Descrição"}, {"COMPLEMENTO", "Complemento"}, {"OBSERVACAO_MOSTRAR", "Observação"},
+    };
+    for (const auto& [nome, titulo] : colunas)
+        DBGridOcorrencia->AddColumn(QString::fromLatin1(nome), QString::fromUtf8(titulo));
+    auto* botoes = new QHBoxLayout;
+    b_adicionaOcorrencia = new ui::TButton(TabSheet5, QStringLiteral("b_adicionaOcorrencia"), QStringLiteral("Adiciona"));
+    b_excluiOcorrencia = new ui::TButton(TabSheet5, QStringLiteral("b_excluiOcorrencia"), QStringLiteral("Exclui"));
+    botoes->addWidget(b_adicionaOcorrencia);
+    botoes->addWidget(b_excluiOcorrencia);
+    ocorrencias->addWidget(DBGridOcorrencia, 1);
+    ocorrencias->addLayout(botoes);
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreOcorrencias()
+{
+    Q_Ocorrencia->Close();
+    Q_Ocorrencia->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
+    Q_Ocorrencia->Open();
 }
 
 db::Dataset& TF_Titulo_Pagar_Detalhe::titulo() const
@@ -235,6 +287,7 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
 {
     removeNotas_ = false;
     reabreNotas();
+    reabreOcorrencias();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)

@@ -16,6 +16,7 @@
 #include "shell/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
@@ -132,6 +133,12 @@ public:
     ui::TDBText* DBText_AgenciaFav;
     ui::TDBText* DBText_ContaFav;
 
+    // Occurrences of the title (tab "Ocorrências").
+    db::Dataset* Q_Ocorrencia;
+    db::UpdateSql* UPD_Ocorrencia;
+    db::DataSource* DS_Ocorrencia;
+    ui::TDBGrid* DBGridOcorrencia;
+
     // Inbound invoices of the title (tab "Nota Entrada").
     db::Dataset* Q_NotaEntrada;
     db::DataSource* DS_NotaEntrada;
@@ -205,6 +212,8 @@ private:
     void bloqueiaTributacaoEntrada();
     void regrasMetodoC();
     void reabreNotas();
+    void criaOcorrencias();
+    void reabreOcorrencias();
     void removeNotasNaTransacao();
     void reabreTudo();
     bool prazoMinimoAtendido();

@@ -16,5 +16,7 @@ CREATE TABLE ZORVA_RH.funcionario (
     -- Payables: 0 shows the user only the titles the user created; non-zero lets the user change
     -- the cost split of visaed or approved titles.
     visualizar_titulo_pagar       NUMBER(1),
-    alterar_distribuicao          NUMBER(1)
+    alterar_distribuicao          NUMBER(1),
+    -- 1: the user may delete occurrences of payable titles.
+    permite_excluir_ocorrencia    NUMBER(1)
 );
