@@ -43,7 +43,14 @@ private:
 
 class AnexosIndisponivel : public AnexosTituloPagar {
 public:
-    void Adiciona(db::Dataset&) override { TelaNaoDisponivel(QStringLiteral("Título Pagar Detalhe Anexos")); }
+    void Adiciona(db::Dataset&) override { TelaNaoDisponivel(kCaption); }
+    void Modifica(db::Dataset&) override { TelaNaoDisponivel(kCaption); }
+    void Exclui(db::Dataset&) override { TelaNaoDisponivel(kCaption); }
+    void Abre(qint64) override { TelaNaoDisponivel(kCaption); }
+    void Fecha() override {}
+
+private:
+    const QString kCaption = QStringLiteral("Título Pagar Detalhe Anexos");
 };
 
 } // namespace

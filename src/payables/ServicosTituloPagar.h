@@ -67,6 +67,12 @@ class AnexosTituloPagar {
 public:
     virtual ~AnexosTituloPagar() = default;
     virtual void Adiciona(db::Dataset& titulo) = 0;
+    virtual void Modifica(db::Dataset& titulo) = 0;
+    virtual void Exclui(db::Dataset& titulo) = 0;
+    // Writes the attachment where the desktop can open it, and opens it.
+    virtual void Abre(qint64 idAnexo) = 0;
+    // The files written to open attachments go.
+    virtual void Fecha() = 0;
 
     static std::unique_ptr<AnexosTituloPagar> Indisponivel(QWidget* dono);
 };

@@ -1,5 +1,6 @@
 #include "FixturePagar.h"
 
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "shell/C_PesquisaGlobal.h"
 
@@ -10,6 +11,7 @@ FixturePagar::FixturePagar()
     script.setNow(QDateTime::currentDateTime());
     CriaPesquisasGlobais();
     RegistraOcorrenciasTituloPagar();
+    RegistraAnexosTituloPagar();
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "TRANSPORTES UM"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "TRANSPORTES DOIS"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", kEmpresaProibida}, {"RAZAO_SOCIAL", "OUTRO GRUPO"}});
@@ -50,6 +52,7 @@ FixturePagar::~FixturePagar()
 {
     lista.reset();
     ServicoTela<OcorrenciaTituloPagar>::Registra({});
+    ServicoTela<AnexosTituloPagar>::Registra({});
     LiberaPesquisasGlobais();
 }
 

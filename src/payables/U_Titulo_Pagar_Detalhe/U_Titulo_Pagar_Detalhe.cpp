@@ -162,12 +162,7 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     b_adicionaOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Adiciona(titulo()); };
     b_excluiOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Exclui(titulo()); };
 
-    auto* anexos = new QVBoxLayout(tabAnexos);
-    grdAnexos = new ui::TDBGrid(tabAnexos, QStringLiteral("grdAnexos"));
-    b_adicionaAnexo = new ui::TButton(tabAnexos, QStringLiteral("b_adicionaAnexo"), QStringLiteral("&Adiciona"));
-    anexos->addWidget(grdAnexos);
-    anexos->addWidget(b_adicionaAnexo);
-    b_adicionaAnexo->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Anexos->Adiciona(titulo()); };
+    criaAnexos();
 
     Q_NotaEntrada = new db::Dataset(this);
     Q_NotaEntrada->setObjectName(QStringLiteral("Q_NotaEntrada"));
@@ -241,6 +236,58 @@ void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
     ocorrencias->addLayout(botoes);
 }
 
+void TF_Titulo_Pagar_Detalhe::criaAnexos()
+{
+    Q_Anexos = new db::Dataset(this);
+    Q_Anexos->setObjectName(QStringLiteral("Q_Anexos"));
+    Q_Anexos->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_Anexos->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG #4044*/ ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, NOME_ARQUIVO, DESCRICAO\n"
+        "  FROM ZORVA_FIN.TITULO_PAGAR_ANEXOS WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE ORDER BY ID_TITULO_PAGAR_ANEXOS"));
+    UPD_Anexos = new db::UpdateSql(this);
+    UPD_Anexos->InsertSQL.SetText(QStringLiteral(
+        "INSERT INTO ZORVA_FIN.TITULO_PAGAR_ANEXOS (ID_TITULO_PAGAR_ANEXOS, SEQUENCIAL_TITULO_PAGAR, NOME_ARQUIVO, DESCRICAO)\n"
+        "VALUES (:ID_TITULO_PAGAR_ANEXOS, :SEQUENCIAL_TITULO_PAGAR, :NOME_ARQUIVO, :DESCRICAO)"));
+    UPD_Anexos->ModifySQL.SetText(QStringLiteral(
+        "UPDATE ZORVA_FIN.TITULO_PAGAR_ANEXOS SET NOME_ARQUIVO = :NOME_ARQUIVO, DESCRICAO = :DESCRICAO\n"
+        " WHERE ID_TITULO_PAGAR_ANEXOS = :OLD_ID_TITULO_PAGAR_ANEXOS"));
+    UPD_Anexos->DeleteSQL.SetText(QStringLiteral(
+        "DELETE FROM ZORVA_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :OLD_ID_TITULO_PAGAR_ANEXOS"));
+    Q_Anexos->SetCachedUpdates(true);
+    Q_Anexos->SetUpdateObject(UPD_Anexos);
+    Q_Anexos->AfterOpen = [this](db::Dataset& ds) { HabilitaAlteraExclui(ds, b_modificaAnexo, b_excluiAnexo); };
+    DS_Anexos = new db::DataSource(this);
+    DS_Anexos->SetDataSet(Q_Anexos);
+
+    auto* anexos = new QVBoxLayout(tabAnexos);
+    grdAnexos = new ui::TDBGrid(tabAnexos, QStringLiteral("grdAnexos"));
+    grdAnexos->setDataSource(DS_Anexos);
+    grdAnexos->setReadOnly(true);
+    grdAnexos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+    grdAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsButton);
+    grdAnexos->OnEditButtonClick = [this](ui::TColumn&) {
+        F_Titulo_Pagar_Detalhe_Anexos->Abre(Q_Anexos->FieldByName(QStringLiteral("ID_TITULO_PAGAR_ANEXOS")).AsInteger());
+    };
+    grdAnexos->OnDblClick = [this](QObject*) {
+        if (b_modificaAnexo->isEnabled())
+            b_modificaAnexo->Click();
+    };
+    auto* botoes = new QHBoxLayout;
+    b_adicionaAnexo = new ui::TButton(tabAnexos, QStringLiteral("b_adicionaAnexo"), QStringLiteral("&Adiciona"));
+    b_modificaAnexo = new ui::TButton(tabAnexos, QStringLiteral("b_modificaAnexo"), QStringLiteral("&Modifica"));
+    b_excluiAnexo = new ui::TButton(tabAnexos, QStringLiteral("b_excluiAnexo"), QStringLiteral("E&xclui   "));
+    ui::setHint(b_adicionaAnexo, QStringLiteral("Adiciona Anexo"));
+    ui::setHint(b_modificaAnexo, QStringLiteral("Modifica Anexo"));
+    ui::setHint(b_excluiAnexo, QStringLiteral("Exclui Anexo"));
+    for (QWidget* botao : std::initializer_list<QWidget*>{b_adicionaAnexo, b_modificaAnexo, b_excluiAnexo})
+        botoes->addWidget(botao);
+    anexos->addWidget(grdAnexos, 1);
+    anexos->addLayout(botoes);
+    b_adicionaAnexo->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Anexos->Adiciona(titulo()); };
+    b_modificaAnexo->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Anexos->Modifica(titulo()); };
+    b_excluiAnexo->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Anexos->Exclui(titulo()); };
+}
+
 void TF_Titulo_Pagar_Detalhe::reabreOcorrencias()
 {
     Q_Ocorrencia->Close();
@@ -288,6 +335,9 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
     removeNotas_ = false;
     reabreNotas();
     reabreOcorrencias();
+    Q_Anexos->Close();
+    Q_Anexos->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
+    Q_Anexos->Open();
 }
 
 void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
@@ -720,6 +770,7 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
         RG_Origem->setItemEnabled(i, true);
     RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("A")), false);
     removeNotas_ = false;
+    F_Titulo_Pagar_Detalhe_Anexos->Fecha();
     if (db::IsEditState(ds.State()))
         ds.Cancel();
 }

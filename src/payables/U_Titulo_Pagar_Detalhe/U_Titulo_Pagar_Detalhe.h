@@ -121,7 +121,12 @@ public:
     ui::TButton* b_adicionaOcorrencia;
     ui::TButton* b_excluiOcorrencia;
     ui::TButton* b_adicionaAnexo;
+    ui::TButton* b_modificaAnexo;
+    ui::TButton* b_excluiAnexo;
     ui::TDBGrid* grdAnexos;
+    db::Dataset* Q_Anexos;
+    db::UpdateSql* UPD_Anexos;
+    db::DataSource* DS_Anexos;
 
     // Tab "Favorecido".
     ui::TDBEdit* edtFavorecido;
@@ -213,6 +218,7 @@ private:
     void regrasMetodoC();
     void reabreNotas();
     void criaOcorrencias();
+    void criaAnexos();
     void reabreOcorrencias();
     void removeNotasNaTransacao();
     void reabreTudo();
