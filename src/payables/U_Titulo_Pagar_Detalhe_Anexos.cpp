@@ -1,5 +1,6 @@
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 
+#include "SateliteTitulo.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
 
@@ -42,11 +43,7 @@ private:
 
 void RegistraAnexosTituloPagar()
 {
-    ServicoTela<AnexosTituloPagar>::Registra([](QWidget* dono) -> std::unique_ptr<AnexosTituloPagar> {
-        if (auto* editor = qobject_cast<TF_Titulo_Pagar_Detalhe*>(dono))
-            return std::make_unique<AnexosTitulo>(*editor);
-        return AnexosTituloPagar::Indisponivel(dono);
-    });
+    RegistraSateliteTitulo<AnexosTituloPagar, AnexosTitulo>();
 }
 
 TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(TF_Titulo_Pagar_Detalhe& editor)

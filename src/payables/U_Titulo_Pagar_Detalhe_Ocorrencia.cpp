@@ -1,6 +1,7 @@
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 
 #include "ConsultasPagar.h"
+#include "SateliteTitulo.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
 
@@ -44,11 +45,7 @@ private:
 
 void RegistraOcorrenciasTituloPagar()
 {
-    ServicoTela<OcorrenciaTituloPagar>::Registra([](QWidget* dono) -> std::unique_ptr<OcorrenciaTituloPagar> {
-        if (auto* editor = qobject_cast<TF_Titulo_Pagar_Detalhe*>(dono))
-            return std::make_unique<OcorrenciasTitulo>(*editor);
-        return OcorrenciaTituloPagar::Indisponivel(dono);
-    });
+    RegistraSateliteTitulo<OcorrenciaTituloPagar, OcorrenciasTitulo>();
 }
 
 TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(TF_Titulo_Pagar_Detalhe& editor)

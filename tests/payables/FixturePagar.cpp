@@ -96,6 +96,22 @@ QList<qint64> FixturePagar::chaves() const
     return resultado;
 }
 
+void FixturePagar::editaNaAba(qint64 chave, ui::TTabSheet* TF_Titulo_Pagar_Detalhe::*aba,
+                              const std::function<void(test::FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age)
+{
+    if (!lista)
+        mostraLista();
+    posiciona(chave);
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](test::FormDriver& f) {
+        auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
+        editor.PageControl1->setActivePage(editor.*aba);
+        age(f, editor);
+        f.close();
+    });
+    lista->B_Altera->Click();
+    EXPECT_TRUE(script.scriptDone());
+}
+
 void FixturePagar::posiciona(qint64 chave)
 {
     ASSERT_TRUE(lista->Q_TituloPagar->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave));

@@ -41,6 +41,10 @@ protected:
     QList<qint64> chaves() const;
     // Moves the list onto a title.
     void posiciona(qint64 chave);
+    // The editor on a title of the shown list, on one of its tabs; `age` acts there and the
+    // editor is closed afterwards.
+    void editaNaAba(qint64 chave, ui::TTabSheet* TF_Titulo_Pagar_Detalhe::*aba,
+                    const std::function<void(test::FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age);
 
     test::ScriptedInteraction script;
     test::TestDatabase db;

@@ -32,17 +32,7 @@ protected:
     // The editor on title 1, on its attachments tab; closed afterwards.
     void naAba(const std::function<void(FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age)
     {
-        if (!lista)
-            mostraLista();
-        posiciona(1);
-        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](FormDriver& f) {
-            auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
-            editor.PageControl1->setActivePage(editor.tabAnexos);
-            age(f, editor);
-            f.close();
-        });
-        lista->B_Altera->Click();
-        EXPECT_TRUE(script.scriptDone());
+        editaNaAba(1, &TF_Titulo_Pagar_Detalhe::tabAnexos, age);
     }
     void anexo(qint64 id, const QString& nome, const QByteArray& conteudo)
     {

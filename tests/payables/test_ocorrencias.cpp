@@ -37,17 +37,7 @@ protected:
     // The editor on title 1, on its occurrences tab.
     void naAba(const std::function<void(FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age)
     {
-        if (!lista)
-            mostraLista();
-        posiciona(1);
-        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](FormDriver& f) {
-            auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
-            editor.PageControl1->setActivePage(editor.TabSheet5);
-            age(f, editor);
-            f.close();
-        });
-        lista->B_Altera->Click();
-        EXPECT_TRUE(script.scriptDone());
+        editaNaAba(1, &TF_Titulo_Pagar_Detalhe::TabSheet5, age);
     }
     void ocorrencia(int id, int tipo, int diasAtras, const test::Values& extra = {})
     {
