@@ -42,10 +42,7 @@ const QString kEmpresas = QStringLiteral(
     "  FROM ZORVA_FIS.EMPRESA WHERE ZORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1\n"
     "ORDER BY 2");
 
-db::Field& campo(db::Dataset& ds, const char* nome)
-{
-    return ds.FieldByName(QLatin1String(nome));
-}
+using titulo_pagar::campo;
 
 bool camposNumericos(int indice)
 {

@@ -1,6 +1,7 @@
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 
 #include "SateliteTitulo.h"
+#include "ConsultasPagar.h"
 #include "U_Titulo_Pagar.h"
 #include "U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
 
@@ -20,10 +21,7 @@ namespace zorva {
 
 namespace {
 
-db::Field& campo(db::Dataset& ds, const char* nome)
-{
-    return ds.FieldByName(QLatin1String(nome));
-}
+using titulo_pagar::campo;
 
 class AnexosTitulo : public AnexosTituloPagar {
 public:
@@ -60,10 +58,7 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(TF_Titulo_Pagar_D
     DBMemo1 = ControleDados<ui::TDBMemo>(painel, QStringLiteral("DBMemo1"), fonte, QStringLiteral("DESCRICAO"));
     campos.linha(QStringLiteral("Arquivo"), {DBEdit1, btnArquivo});
     campos.linha(QStringLiteral("Descrição"), {DBMemo1});
-    DBEdit1->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3)
-            btnArquivo->Click();
-    };
+    TeclaF3(DBEdit1, btnArquivo, false);
     btnArquivo->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Anexos::btnArquivoClick);
     OnShow = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Anexos::FormShow);
     OnCommit = [this](int operacao) {

@@ -19,10 +19,7 @@ namespace {
 using titulo_pagar::Inteiro;
 using titulo_pagar::Valor;
 
-db::Field& campo(db::Dataset& ds, const char* nome)
-{
-    return ds.FieldByName(QLatin1String(nome));
-}
+using titulo_pagar::campo;
 
 int permissaoTipo(const QVariant& tipo)
 {
@@ -66,10 +63,7 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(TF_Titulo
     campos.linha(QStringLiteral("Complemento"), {edtComplemento});
     campos.linha(QStringLiteral("Observação"), {DBMemo1});
 
-    DBEdit1->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && SpeedButton1->isEnabled())
-            SpeedButton1->Click();
-    };
+    TeclaF3(DBEdit1, SpeedButton1, true);
     SpeedButton1->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Ocorrencia::SpeedButton1Click);
     DBEdit1->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit);
     edtComplemento->OnChange = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Ocorrencia::edtComplementoChange);

@@ -1,6 +1,7 @@
 #include "FixturePagar.h"
 
 #include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "shell/C_PesquisaGlobal.h"
 
@@ -12,6 +13,7 @@ FixturePagar::FixturePagar()
     CriaPesquisasGlobais();
     RegistraOcorrenciasTituloPagar();
     RegistraAnexosTituloPagar();
+    RegistraCustoTituloPagar();
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "TRANSPORTES UM"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "TRANSPORTES DOIS"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", kEmpresaProibida}, {"RAZAO_SOCIAL", "OUTRO GRUPO"}});
@@ -53,6 +55,7 @@ FixturePagar::~FixturePagar()
     lista.reset();
     ServicoTela<OcorrenciaTituloPagar>::Registra({});
     ServicoTela<AnexosTituloPagar>::Registra({});
+    ServicoTela<CustoTituloPagar>::Registra({});
     LiberaPesquisasGlobais();
 }
 
@@ -110,6 +113,22 @@ void FixturePagar::editaNaAba(qint64 chave, ui::TTabSheet* TF_Titulo_Pagar_Detal
     });
     lista->B_Altera->Click();
     EXPECT_TRUE(script.scriptDone());
+}
+
+void FixturePagar::gravaComFalha(test::FormDriver& dialogo, int ponto, const std::function<void()>& confereTela)
+{
+    const test::Snapshot antes = test::snapshot(db);
+    test::FaultInjector falhas(db);
+    falhas.failAt(ponto);
+    script.acknowledge(test::FaultInjector::message());
+    dialogo.click(QStringLiteral("B_Grava"));
+    EXPECT_TRUE(falhas.fired());
+    EXPECT_TRUE(dialogo.isOpen());
+    confereTela();
+    const test::Snapshot depois = test::snapshot(db);
+    EXPECT_TRUE(test::diff(antes, depois).isEmpty()) << test::diff(antes, depois).toStdString();
+    falhas.clear();
+    dialogo.click(QStringLiteral("B_Grava"));
 }
 
 void FixturePagar::posiciona(qint64 chave)

@@ -46,6 +46,10 @@ protected:
     void editaNaAba(qint64 chave, ui::TTabSheet* TF_Titulo_Pagar_Detalhe::*aba,
                     const std::function<void(test::FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age);
 
+    // A dialog's save with the write `ponto` failing: the database unchanged, one message, the
+    // dialog open with `confereTela` still true; then the save again, undisturbed.
+    void gravaComFalha(test::FormDriver& dialogo, int ponto, const std::function<void()>& confereTela);
+
     test::ScriptedInteraction script;
     test::TestDatabase db;
     std::unique_ptr<TF_Titulo_Pagar> lista;

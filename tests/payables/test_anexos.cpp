@@ -187,17 +187,9 @@ TEST_P(FalhasAnexo, TheRowAndItsContentsAreStoredTogether)
             script.chooseOpenFile(origem);
             d.click(QStringLiteral("btnArquivo"));
             d.type(QStringLiteral("DBMemo1"), QStringLiteral("CONTRATO"));
-            const test::Snapshot antes = test::snapshot(db);
-            test::FaultInjector falhas(db);
-            falhas.failAt(caso.ponto);
-            script.acknowledge(test::FaultInjector::message());
-            d.click(QStringLiteral("B_Grava"));
-            EXPECT_TRUE(falhas.fired());
-            EXPECT_TRUE(d.isOpen());
-            EXPECT_EQ(d.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).text(), QStringLiteral("contrato.docx"));
-            EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
-            falhas.clear();
-            d.click(QStringLiteral("B_Grava"));
+            gravaComFalha(d, caso.ponto, [&] {
+                EXPECT_EQ(d.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).text(), QStringLiteral("contrato.docx"));
+            });
         });
         f.click(QStringLiteral("b_adicionaAnexo"));
     });

@@ -230,17 +230,9 @@ TEST_F(Ocorrencias, AFailedOccurrenceSaveKeepsTheDialogAndARetryStoresIt)
         script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Ocorrencia"), [&](FormDriver& d) {
             d.type(QStringLiteral("DBEdit1"), QString::number(kLivre));
             d.type(QStringLiteral("edtComplemento"), QStringLiteral("XYZ"));
-            const test::Snapshot antes = test::snapshot(db);
-            test::FaultInjector falhas(db);
-            falhas.failAt(1);
-            script.acknowledge(test::FaultInjector::message());
-            d.click(QStringLiteral("B_Grava"));
-            EXPECT_TRUE(falhas.fired());
-            EXPECT_TRUE(d.isOpen());
-            EXPECT_EQ(d.find<ui::TMaskEdit>(QStringLiteral("edtComplemento")).text(), QStringLiteral("XYZ"));
-            EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
-            falhas.clear();
-            d.click(QStringLiteral("B_Grava"));
+            gravaComFalha(d, 1, [&] {
+                EXPECT_EQ(d.find<ui::TMaskEdit>(QStringLiteral("edtComplemento")).text(), QStringLiteral("XYZ"));
+            });
         });
         f.click(QStringLiteral("b_adicionaOcorrencia"));
     });

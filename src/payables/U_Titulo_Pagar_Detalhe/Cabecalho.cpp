@@ -26,10 +26,7 @@ using titulo_pagar::Valor;
 
 constexpr int kOperadorContendo = 3;
 
-db::Field& campo(db::Dataset& ds, const char* nome)
-{
-    return ds.FieldByName(QLatin1String(nome));
-}
+using titulo_pagar::campo;
 
 const QString kPesquisaEmpresa = QStringLiteral(
     "SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\" FROM ZORVA_FIS.EMPRESA\n"
@@ -56,16 +53,18 @@ bool temTexto(const ui::TDBEdit* edit)
 
 } // namespace
 
+void TeclaF3(ui::TDBEdit* edit, ui::TSpeedButton* botao, bool soHabilitado)
+{
+    edit->OnKeyDown = [botao, soHabilitado](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3 && (!soHabilitado || botao->isEnabled()))
+            botao->Click();
+    };
+}
+
 void TF_Titulo_Pagar_Detalhe::criaCabecalho(QWidget* painel)
 {
     db::DataSource* fonte = lista_.DS_TituloPagar;
     FichaCampos campos(*painel);
-    const auto f3 = [](ui::TDBEdit* edit, ui::TSpeedButton* botao, bool soHabilitado) {
-        edit->OnKeyDown = [botao, soHabilitado](QObject*, int& key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_F3 && (!soHabilitado || botao->isEnabled()))
-                botao->Click();
-        };
-    };
     DBText1 = TextoDados(painel, QStringLiteral("DBText1"), fonte, QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
     DBEdit20 = CampoDados(painel, QStringLiteral("DBEdit20"), fonte, QStringLiteral("CODIGO_EMPRESA"));
     b_Empresa = BotaoPesquisa(painel, QStringLiteral("b_Empresa"));
@@ -106,12 +105,12 @@ void TF_Titulo_Pagar_Detalhe::criaCabecalho(QWidget* painel)
                                                            b_Matricula})
         oculto->setVisible(false);
 
-    f3(DBEdit20, b_Empresa, false);
-    f3(DBEdit13, B_Local, false);
-    f3(DBEdit15, B_Especie, false);
-    f3(DBEdit2, b_Fornecedor, false);
-    f3(DBEdit18, B_Contrato, false);
-    f3(dbdtDocumento, b_Matricula, true);
+    TeclaF3(DBEdit20, b_Empresa, false);
+    TeclaF3(DBEdit13, B_Local, false);
+    TeclaF3(DBEdit15, B_Especie, false);
+    TeclaF3(DBEdit2, b_Fornecedor, false);
+    TeclaF3(DBEdit18, B_Contrato, false);
+    TeclaF3(dbdtDocumento, b_Matricula, true);
 
     RG_Origem->OnEnter = ui::handler(this, &TF_Titulo_Pagar_Detalhe::RG_OrigemEnter);
     RG_Origem->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::RG_OrigemClick);
@@ -150,10 +149,7 @@ void TF_Titulo_Pagar_Detalhe::criaFavorecido(ui::TTabSheet* aba)
     campos.linha(QStringLiteral("Banco"), {DBText_BancoFav});
     campos.linha(QStringLiteral("Agência"), {DBText_AgenciaFav});
     campos.linha(QStringLiteral("Conta"), {DBText_ContaFav});
-    edtFavorecido->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_F3 && btnFavorecido->isEnabled())
-            btnFavorecido->Click();
-    };
+    TeclaF3(edtFavorecido, btnFavorecido, true);
     btnFavorecido->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::btnFavorecidoClick);
     edtFavorecido->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe::edtFavorecidoExit);
 }

@@ -26,10 +26,7 @@ using titulo_pagar::Configuracao;
 using titulo_pagar::Inteiro;
 using titulo_pagar::Valor;
 
-db::Field& campo(db::Dataset& ds, const char* nome)
-{
-    return ds.FieldByName(QLatin1String(nome));
-}
+using titulo_pagar::campo;
 
 void habilita(std::initializer_list<QWidget*> controles, bool ativo)
 {
@@ -125,13 +122,7 @@ TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
 
 void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
 {
-    auto* custo = new QHBoxLayout(TabSheet2);
-    b_adiciona = new ui::TButton(TabSheet2, QStringLiteral("b_adiciona"), QStringLiteral("&Adiciona"));
-    b_modifica = new ui::TButton(TabSheet2, QStringLiteral("b_modifica"), QStringLiteral("&Modifica"));
-    b_exclui = new ui::TButton(TabSheet2, QStringLiteral("b_exclui"), QStringLiteral("&Exclui"));
-    pnlTabelaRateio = new ui::TPanel(TabSheet2, QStringLiteral("pnlTabelaRateio"));
-    for (QWidget* controle : std::initializer_list<QWidget*>{b_adiciona, b_modifica, b_exclui, pnlTabelaRateio})
-        custo->addWidget(controle);
+    criaCusto();
     b_adiciona->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Adiciona(); };
     b_modifica->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Modifica(); };
     b_exclui->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Exclui(); };
@@ -236,6 +227,106 @@ void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
     ocorrencias->addLayout(botoes);
 }
 
+void TF_Titulo_Pagar_Detalhe::criaCusto()
+{
+    Q_Custo = new db::Dataset(this);
+    Q_Custo->setObjectName(QStringLiteral("Q_Custo"));
+    Q_Custo->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_Custo->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR, C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO,\n"
+        "       C.VALOR, C.ORIGEM, C.OBSERVACAO, C.ID_HISTORICO,\n"
+        "       CASE WHEN O.CODIGO_OBJETO_CUSTO IS NOT NULL THEN '(' || TRIM(O.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO) END DESCRICAO_OBJETO_CUSTO,\n"
+        "       '(' || TRIM(E.CODIGO_EMPENHO) || ') ' || TRIM(E.DESCRICAO) DESCRICAO_EMPENHO,\n"
+        "       H.CODIGO_HISTORICO, H.DESCRICAO DESCRICAO_HISTORICO\n"
+        "  FROM ZORVA_FIN.CUSTO_TITULO_PAGAR C\n"
+        "  JOIN ZORVA_GER.EMPENHO E ON E.CODIGO_EMPENHO = C.CODIGO_EMPENHO\n"
+        "  LEFT JOIN ZORVA_GER.OBJETO_CUSTO O ON O.CODIGO_OBJETO_CUSTO = C.CODIGO_OBJETO_CUSTO\n"
+        "  LEFT JOIN ZORVA_FIS.HISTORICO H ON H.ID_HISTORICO = C.ID_HISTORICO\n"
+        " WHERE C.SEQUENCIAL_TITULO_PAGAR = :CHAVE\n"
+        " ORDER BY C.CODIGO_OBJETO_CUSTO"));
+    UPD_Custo = new db::UpdateSql(this);
+    UPD_Custo->InsertSQL.SetText(QStringLiteral(
+        "INSERT INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO,\n"
+        "  CODIGO_OBJETO_CUSTO, VALOR, OBSERVACAO, ID_HISTORICO)\n"
+        "VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO, NVL(:VALOR, 0),\n"
+        "  :OBSERVACAO, :ID_HISTORICO)"));
+    UPD_Custo->ModifySQL.SetText(QStringLiteral(
+        "UPDATE ZORVA_FIN.CUSTO_TITULO_PAGAR SET CODIGO_EMPENHO = :CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO,\n"
+        "  VALOR = :VALOR, OBSERVACAO = :OBSERVACAO, ID_HISTORICO = :ID_HISTORICO\n"
+        " WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR"));
+    UPD_Custo->DeleteSQL.SetText(QStringLiteral(
+        "DELETE FROM ZORVA_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR"));
+    Q_Custo->SetCachedUpdates(true);
+    Q_Custo->SetUpdateObject(UPD_Custo);
+    Q_Custo->AfterOpen = [](db::Dataset& ds) {
+        for (const char* nome : {"DESCRICAO_OBJETO_CUSTO", "DESCRICAO_EMPENHO", "CODIGO_HISTORICO", "DESCRICAO_HISTORICO"})
+            ds.FieldByName(QLatin1String(nome)).SetReadOnly(false);
+        ds.FieldByName(QStringLiteral("VALOR")).SetDisplayFormat(QStringLiteral("##,###,##0.00"));
+    };
+    DS_Custo = new db::DataSource(this);
+    DS_Custo->SetDataSet(Q_Custo);
+    Q_TotalCusto = new db::Dataset(this);
+    Q_TotalCusto->setObjectName(QStringLiteral("Q_TotalCusto"));
+    Q_TotalCusto->SetDatabaseName(QStringLiteral("Data_Base"));
+    Q_TotalCusto->SQL.SetText(QStringLiteral(
+        "SELECT T.VALOR, SUM(C.VALOR) VALOR_DISTRIBUIDO, T.VALOR - SUM(C.VALOR) A_DISTRIBUIR\n"
+        "  FROM ZORVA_FIN.CUSTO_TITULO_PAGAR C JOIN ZORVA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR\n"
+        " WHERE C.SEQUENCIAL_TITULO_PAGAR = :CHAVE GROUP BY T.VALOR"));
+
+    auto* coluna = new QVBoxLayout(TabSheet2);
+    DBGridCusto = new ui::TDBGrid(TabSheet2, QStringLiteral("DBGridCusto"));
+    DBGridCusto->setDataSource(DS_Custo);
+    DBGridCusto->setReadOnly(true);
+    DBGridCusto->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"));
+    DBGridCusto->AddColumn(QStringLiteral("DESCRICAO_OBJETO_CUSTO"), QStringLiteral("Objeto Custo"));
+    DBGridCusto->AddColumn(QStringLiteral("DESCRICAO_EMPENHO"), QStringLiteral("Empenho"));
+    DBGridCusto->OnDblClick = [this](QObject*) {
+        if (b_modifica->isEnabled())
+            b_modifica->Click();
+    };
+    auto* botoes = new QHBoxLayout;
+    b_adiciona = new ui::TButton(TabSheet2, QStringLiteral("b_adiciona"), QStringLiteral("A&diciona"));
+    b_modifica = new ui::TButton(TabSheet2, QStringLiteral("b_modifica"), QStringLiteral("M&odifica"));
+    b_exclui = new ui::TButton(TabSheet2, QStringLiteral("b_exclui"), QStringLiteral("E&xclui"));
+    DBText_ValorTitulo = TextoDados(TabSheet2, QStringLiteral("DBText_ValorTitulo"), lista_.DS_TituloPagar, QStringLiteral("VALOR"));
+    lblDistribuido = new ui::TLabel(TabSheet2, QStringLiteral("lblDistribuido"));
+    lblADistribuir = new ui::TLabel(TabSheet2, QStringLiteral("lblADistribuir"));
+    pnlTabelaRateio = new ui::TPanel(TabSheet2, QStringLiteral("pnlTabelaRateio"));
+    for (QWidget* controle : std::initializer_list<QWidget*>{b_adiciona, b_modifica, b_exclui,
+                                                             new ui::TLabel(TabSheet2, {}, QStringLiteral("Valor Título")),
+                                                             DBText_ValorTitulo, new ui::TLabel(TabSheet2, {}, QStringLiteral("Distribuído")),
+                                                             lblDistribuido, new ui::TLabel(TabSheet2, {}, QStringLiteral("A Distribuir")),
+                                                             lblADistribuir, pnlTabelaRateio})
+        botoes->addWidget(controle);
+    coluna->addWidget(DBGridCusto, 1);
+    coluna->addLayout(botoes);
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreCusto()
+{
+    Q_Custo->Close();
+    Q_Custo->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
+    Q_Custo->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::VerificaPermissaoDistribuicao(int acao)
+{
+    const QString palavra = acao == 0 ? QStringLiteral("adicionar") : acao == 1 ? QStringLiteral("alterar") : QStringLiteral("excluir");
+    if (Inteiro(QStringLiteral("SELECT NVL(MAX(permite_excluir_distrib_fin), 0) FROM ZORVA_RH.funcionario WHERE username = USER")) == 0)
+        Recusa(QStringLiteral("Usuário não possui permissão para ") + palavra + QStringLiteral(" a Distribuição Financeira !"),
+               ui::mtInformation);
+    db::Dataset& ds = titulo();
+    const QString situacao = campo(ds, "SITUACAO_APROVACAO").AsString();
+    if (Configuracao(QStringLiteral("APROVACAO_PAGAMENTO")) != 1
+        || (situacao != QLatin1String("A") && situacao != QLatin1String("V")) || origemDoTitulo(ds) == QLatin1String("P"))
+        return;
+    const QVariant altera = Valor(QStringLiteral("SELECT alterar_distribuicao FROM ZORVA_RH.funcionario WHERE username = USER"));
+    if (!altera.isNull() && altera.toInt() == 0)
+        Recusa(QStringLiteral("Usuário não possui permissão para ") + palavra
+                   + QStringLiteral(" a Distribuição Financeira de Títulos Aprovados ou Vistados !"),
+               ui::mtInformation);
+}
+
 void TF_Titulo_Pagar_Detalhe::criaAnexos()
 {
     Q_Anexos = new db::Dataset(this);
@@ -335,6 +426,7 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
     removeNotas_ = false;
     reabreNotas();
     reabreOcorrencias();
+    reabreCusto();
     Q_Anexos->Close();
     Q_Anexos->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Anexos->Open();

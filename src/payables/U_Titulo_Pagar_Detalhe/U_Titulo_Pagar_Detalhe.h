@@ -138,6 +138,16 @@ public:
     ui::TDBText* DBText_AgenciaFav;
     ui::TDBText* DBText_ContaFav;
 
+    // Cost split of the title (tab "Distribuição Financeira") and its totals.
+    db::Dataset* Q_Custo;
+    db::UpdateSql* UPD_Custo;
+    db::DataSource* DS_Custo;
+    db::Dataset* Q_TotalCusto;
+    ui::TDBGrid* DBGridCusto;
+    ui::TDBText* DBText_ValorTitulo;
+    ui::TLabel* lblDistribuido;
+    ui::TLabel* lblADistribuir;
+
     // Occurrences of the title (tab "Ocorrências").
     db::Dataset* Q_Ocorrencia;
     db::UpdateSql* UPD_Ocorrencia;
@@ -174,6 +184,9 @@ public:
     void Gravar(db::Dataset& DataSet);
     void AtivaDesativaControle();
     void AjustaDataEmissao();
+    // Before adding (0), changing (1) or deleting (2) a cost-split row: the user's right, and for
+    // an approved or visaed title the right to change its split; a refusal ends the action.
+    void VerificaPermissaoDistribuicao(int acao);
 
     // Header (Cabecalho.cpp).
     void RG_OrigemEnter(QObject* Sender);
@@ -219,6 +232,8 @@ private:
     void reabreNotas();
     void criaOcorrencias();
     void criaAnexos();
+    void criaCusto();
+    void reabreCusto();
     void reabreOcorrencias();
     void removeNotasNaTransacao();
     void reabreTudo();
@@ -233,5 +248,8 @@ private:
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
+
+// F3 in a code edit clicks its search button (with soHabilitado, only while the button is enabled).
+void TeclaF3(ui::TDBEdit* edit, ui::TSpeedButton* botao, bool soHabilitado);
 
 } // namespace zorva

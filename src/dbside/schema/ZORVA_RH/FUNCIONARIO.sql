@@ -18,5 +18,7 @@ CREATE TABLE ZORVA_RH.funcionario (
     visualizar_titulo_pagar       NUMBER(1),
     alterar_distribuicao          NUMBER(1),
     -- 1: the user may delete occurrences of payable titles.
-    permite_excluir_ocorrencia    NUMBER(1)
+    permite_excluir_ocorrencia    NUMBER(1),
+    -- 1: the user may add, change and delete the cost split of payable titles.
+    permite_excluir_distrib_fin   NUMBER(1)
 );
