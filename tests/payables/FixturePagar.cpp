@@ -1,8 +1,7 @@
 #include "FixturePagar.h"
 
-#include "payables/U_Titulo_Pagar_Detalhe_Anexos.h"
-#include "payables/U_Titulo_Pagar_Detalhe_Custo.h"
-#include "payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+#include "payables/TelasTituloPagar.h"
+#include "payables/ServicosTituloPagar.h"
 #include "shell/C_PesquisaGlobal.h"
 
 namespace zorva::pagar_test {
@@ -11,9 +10,7 @@ FixturePagar::FixturePagar()
 {
     script.setNow(QDateTime::currentDateTime());
     CriaPesquisasGlobais();
-    RegistraOcorrenciasTituloPagar();
-    RegistraAnexosTituloPagar();
-    RegistraCustoTituloPagar();
+    RegistraTelasTituloPagar();
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "TRANSPORTES UM"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "TRANSPORTES DOIS"}});
     db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", kEmpresaProibida}, {"RAZAO_SOCIAL", "OUTRO GRUPO"}});

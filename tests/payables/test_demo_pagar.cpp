@@ -64,6 +64,10 @@ TEST_F(DemoPagar, TheListShowsTheUsersCompaniesTitlesAndTheEditorOpensOnThem)
 
     ASSERT_TRUE(lista->Q_TituloPagar->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("PC-1001")));
     script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [](test::FormDriver& f) {
+        auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
+        EXPECT_EQ(editor.DBGridCusto->RowCount(), 2);
+        EXPECT_EQ(editor.DBGridOcorrencia->RowCount(), 5);
+        EXPECT_EQ(editor.grdAnexos->RowCount(), 1);
         f.type(QStringLiteral("DBEdit14"), QStringLiteral("25"));
         f.click(QStringLiteral("B_Grava"));
     });

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <tuple>
 
 namespace zorva::dbside {
 
@@ -58,6 +59,27 @@ const Titulo kTitulos[] = {
     {kEmpresaGrupo, "HD-9001", "D", "N", kOficina, 9, 12000.00, false},
 };
 
+// The first title's split, occurrences of each kind and one attachment.
+void loadExtrasPrimeiroTitulo(db::Connection& c, qint64 chave)
+{
+    for (const auto& [empenho, objeto, valor] : {std::tuple{4101, 11, 1200.00}, {4102, 11, 650.00}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.CUSTO_TITULO_PAGAR"),
+                  {{"ID_CUSTO_TITULO_PAGAR", nextval(c, "ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR")}, {"SEQUENCIAL_TITULO_PAGAR", chave},
+                   {"CODIGO_EMPENHO", empenho}, {"CODIGO_OBJETO_CUSTO", objeto}, {"VALOR", valor}});
+    int dias = 5;
+    for (const auto& [tipo, complemento] : {std::pair{1, "."}, {2, "PC-1001"}, {3, "15082026"}, {4, "LIGAR ANTES"}, {5, "0"}}) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.HISTORICO_OCORRENCIA"),
+                  {{"ID_HISTORICO_OCORRENCIA", nextval(c, "ZORVA_FIN.SQ_HISTORICO_OCORRENCIA")}, {"SEQUENCIAL_TITULO_PAGAR", chave},
+                   {"ID_OCORRENCIA_PAGAR", tipo}, {"DATA", dia(-dias)}, {"DATA_CRIACAO", dia(-dias)},
+                   {"USUARIO", QLatin1String(kDemoUser)}, {"COMPLEMENTO", complemento}});
+        --dias;
+    }
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_ANEXOS"),
+              {{"ID_TITULO_PAGAR_ANEXOS", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_ANEXOS")}, {"SEQUENCIAL_TITULO_PAGAR", chave},
+               {"NOME_ARQUIVO", "orcamento-pecas.txt"}, {"DESCRICAO", "ORÇAMENTO APROVADO PELO GERENTE"},
+               {"ARQUIVO", QByteArray("Orcamento de pecas: 1.850,00\n")}});
+}
+
 } // namespace
 
 void loadPagarDemoData(db::Connection& c)
@@ -87,6 +109,32 @@ void loadPagarDemoData(db::Connection& c)
                {"CODIGO_FORNECEDOR", kFornecedorPecas}, {"DATA_EMISSAO", dia(-60)}, {"DATA_VENCIMENTO", dia(300)},
                {"VALOR", 91200.00}});
 
+    insertRow(c, QStringLiteral("ZORVA_GER.GRUPO_EMPENHO"), {{"ID_GRUPO_EMPENHO", 1}, {"DESCRICAO", "DESPESAS OPERACIONAIS"}, {"TIPO", "D"}});
+    for (const auto& [codigo, descricao] : {std::pair{4101, "MANUTENÇÃO DE FROTA"}, {4102, "COMBUSTÍVEIS"}})
+        insertRow(c, QStringLiteral("ZORVA_GER.EMPENHO"), {{"CODIGO_EMPENHO", codigo}, {"DESCRICAO", descricao}, {"ATIVO", 1},
+                                                          {"TIPO_EMPENHO_FINANCEIRO", 1}, {"ID_GRUPO_EMPENHO", 1}});
+    for (const auto& [codigo, descricao] : {std::pair{11, "FROTA PESADA"}, {12, "ADMINISTRATIVO"}}) {
+        insertRow(c, QStringLiteral("ZORVA_GER.OBJETO_CUSTO"), {{"CODIGO_OBJETO_CUSTO", codigo}, {"DESCRICAO", descricao}, {"ATIVO", 1}});
+        Query::run(c, QStringLiteral("INSERT INTO ZORVA_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_FUNCIONARIO, CODIGO_OBJETO_CUSTO)"
+                                     " SELECT CODIGO_FUNCIONARIO, :objeto FROM ZORVA_RH.FUNCIONARIO WHERE USERNAME = :u"),
+                   {{QStringLiteral("objeto"), codigo}, {QStringLiteral("u"), usuario}});
+        for (int empenho : {4101, 4102})
+            insertRow(c, QStringLiteral("ZORVA_GER.EMPENHO_CONTA"),
+                      {{"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_OBJETO_CUSTO", codigo}});
+    }
+    Query::run(c, QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1, PERMITE_EXCLUIR_OCORRENCIA = 1"
+                                 " WHERE USERNAME = :u"),
+               {{QStringLiteral("u"), usuario}});
+    const std::tuple<int, const char*, int, const char*, const char*, int> tipos[] = {
+        {1, "PROTESTO", 0, "", "", 0},         {2, "TROCA DE NÚMERO", 1, "C", "U", 0},
+        {3, "PRORROGAÇÃO", 1, "D", "", 0},     {4, "ANOTAÇÃO", 1, "X", "", 0},
+        {5, "ABATIMENTO", 1, "N", "A", 1},
+    };
+    for (const auto& [id, descricao, complemento, tipo, campo, atualiza] : tipos)
+        insertRow(c, QStringLiteral("ZORVA_FIN.OCORRENCIA_PAGAR"),
+                  {{"ID_OCORRENCIA_PAGAR", id}, {"DESCRICAO", descricao}, {"COMPLEMENTO", complemento}, {"TIPO_COMPLEMENTO", tipo},
+                   {"CAMPO_MODIFICACAO", campo}, {"TIPO_MODIFICACAO", id == 5 ? "A" : ""}, {"ATUALIZA_TITULO", atualiza}});
+
     for (const Titulo& t : kTitulos) {
         const qint64 chave = nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR");
         insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
@@ -108,6 +156,8 @@ void loadPagarDemoData(db::Connection& c)
         for (const QString& tipo : historico)
             insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_APROVACAO"),
                       {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"TIPO", tipo}, {"USUARIO", "GERENTE"}, {"DATA", dia(-2)}});
+        if (QLatin1String(t.numero) == QLatin1String("PC-1001"))
+            loadExtrasPrimeiroTitulo(c, chave);
     }
 }
 
