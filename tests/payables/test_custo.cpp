@@ -258,3 +258,26 @@ TEST_F(Custo, AFailedRowSaveKeepsTheDialogAndARetryStoresIt)
 
 } // namespace
 } // namespace zorva::pagar_test
+
+namespace zorva::pagar_test {
+namespace {
+
+TEST_F(Custo, TheCommitmentsOfTheSplitSetTheShortestTermOfTheTitle)
+{
+    db.insert(QStringLiteral("ZORVA_FIN.PARAMETROS"), {{"CODIGO_EMPRESA", 1}, {"DIAS_MINIMO_VENCIMENTO", 10}});
+    db.insert(QStringLiteral("ZORVA_FIN.PARAMETROS_EMPENHO"), {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPENHO", 100}, {"DIAS_MINIMO_VENCIMENTO", 45}});
+    linha(1, 100, 7, 100.0);
+    naAba([&](FormDriver& f, TF_Titulo_Pagar_Detalhe& editor) {
+        EXPECT_EQ(editor.DBGridCusto->Columns(2).Title(), QStringLiteral("Empenho"));
+        editor.PageControl1->setActivePage(editor.TabSheet1);
+        f.type(QStringLiteral("DBEdit14"), QStringLiteral("5"));
+        script.acknowledge(QStringLiteral("O prazo de vencimento deve ser maior que 45 dias!"));
+        f.click(QStringLiteral("B_Grava"));
+        EXPECT_TRUE(f.isOpen());
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_PAGAR"), QStringLiteral("DESPESAS = 5")), 0);
+}
+
+} // namespace
+} // namespace zorva::pagar_test

@@ -492,6 +492,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     }
     AplicaLocalCobrancaUsuario();
     pnlTabelaRateio->setVisible(plano_contas_unificado == 1);
+    DBGridCusto->Columns(2).setTitle(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
     const QString origem = origemDoTitulo(ds);
     if (origem != QLatin1String("O"))
         RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("O")), false);
@@ -735,9 +736,18 @@ void TF_Titulo_Pagar_Detalhe::Gravar(db::Dataset& DataSet)
 bool TF_Titulo_Pagar_Detalhe::prazoMinimoAtendido()
 {
     db::Dataset& ds = titulo();
-    const int minimo = Inteiro(QStringLiteral("SELECT NVL(MAX(DIAS_MINIMO_VENCIMENTO), 0) FROM ZORVA_FIN.PARAMETROS"
-                                              " WHERE CODIGO_EMPRESA = :local"),
-                               {{QStringLiteral("local"), campo(ds, "CODIGO_EMPRESA_LOCAL").Value()}});
+    int minimo = Inteiro(QStringLiteral("SELECT NVL(MAX(DIAS_MINIMO_VENCIMENTO), 0) FROM ZORVA_FIN.PARAMETROS"
+                                        " WHERE CODIGO_EMPRESA = :local"),
+                         {{QStringLiteral("local"), campo(ds, "CODIGO_EMPRESA_LOCAL").Value()}});
+    // The commitments of the stored split may set a term of their own (0 lifts the company's).
+    const QVariant doRateio = Valor(QStringLiteral(
+        "SELECT MIN(P.DIAS_MINIMO_VENCIMENTO) FROM ZORVA_FIN.PARAMETROS_EMPENHO P\n"
+        "  JOIN ZORVA_FIN.CUSTO_TITULO_PAGAR C ON C.CODIGO_EMPENHO = P.CODIGO_EMPENHO\n"
+        " WHERE C.SEQUENCIAL_TITULO_PAGAR = :chave AND P.CODIGO_EMPRESA = :empresa"),
+                                    {{QStringLiteral("chave"), campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value()},
+                                     {QStringLiteral("empresa"), campo(ds, "CODIGO_EMPRESA").Value()}});
+    if (!doRateio.isNull() && doRateio.toInt() >= 0)
+        minimo = doRateio.toInt();
     const QDateTime emissao = campo(ds, "DATA_EMISSAO").AsDateTime();
     const QDateTime vencimento = campo(ds, "DATA_VENCIMENTO").AsDateTime();
     const qint64 dias = emissao.isValid() && vencimento.isValid() ? emissao.date().daysTo(vencimento.date()) : 0;
