@@ -63,4 +63,13 @@ function(zorva_test target)
     DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
+# clang 14 cannot read qpdf's headers as C++20 (JSON.hh holds a vector of its own, still
+# incomplete, type): the files of `target` that include them are built as C++17 by clang.
+function(zorva_qpdf_sources target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target}
+      PROPERTIES SKIP_PRECOMPILE_HEADERS ON COMPILE_OPTIONS -std=c++17)
+  endif()
+endfunction()
+
 include(GoogleTest)

@@ -1,6 +1,8 @@
 // Replays the committed inputs of one fuzz target through its entry function: every file of its
 // seed corpus and of its regressions (the crash inputs found so far). Built into every build, so
 // the default compiler and the sanitizer build keep these inputs fixed without libFuzzer.
+// Compiled once for every target: the program's own name (test_fuzz_<target>) says whose inputs
+// it replays.
 //
 // An input of a fault found but not mended yet waits in open/<target>/: it is listed as a skipped
 // test, so the fault stays in sight; once mended, its file moves to regressions/<target>/.
@@ -11,12 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
+
+// The target whose inputs this program replays, from the program's name.
+std::string target;
 
 struct Input {
     std::string kind; // "corpus", "regressions" or "open"
@@ -34,7 +40,7 @@ std::vector<Input> inputs()
     std::vector<Input> found;
     const QString root = QStringLiteral(ZORVA_FUZZ_DIR);
     for (const QString& kind : {QStringLiteral("corpus"), QStringLiteral("regressions"), QStringLiteral("open")}) {
-        const QDir dir(root + '/' + kind + '/' + QStringLiteral(ZORVA_FUZZ_TARGET));
+        const QDir dir(root + '/' + kind + '/' + QString::fromStdString(target));
         for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {
             QString name = kind + '_' + file;
             name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("_"));
@@ -61,3 +67,12 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FuzzInput, ::testing::ValuesIn(inputs()),
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FuzzInput);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string program = std::filesystem::path(argv[0]).filename().string();
+    const std::string prefix = "test_fuzz_";
+    target = program.rfind(prefix, 0) == 0 ? program.substr(prefix.size()) : program;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -72,6 +72,13 @@ QMap<QString, int> literals(const QString& sql)
 
 } // namespace
 
+// The schema loads before the first input, so that its time counts against no input's limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    connection();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "dbside/SchemaLoader.h"
+#include "dbside/demo/DemoBoletos.h"
 #include "dbside/demo/DemoCCe.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
@@ -31,6 +32,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadEDocDemoData(*c);
     loadCCeDemoData(*c);
     loadNFeDemoData(*c);
+    loadBoletoDemoData(*c);
     loadModelosDemoData(*c);
     loadMDFeDemoData(*c);
     loadPagarDemoData(*c);

@@ -5,6 +5,7 @@
 #include "platform/db/Translator.h"
 #include "platform/db/TransactionGuard.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -100,6 +101,21 @@ QStringList schemaFiles()
         files << it.next();
     files.sort();
     return files;
+}
+
+QString schemaFingerprint()
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const QString& path : schemaFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw db::DbError(QStringLiteral("Cannot read schema file %1").arg(path));
+        digest.addData(path.toUtf8());
+        digest.addData(QByteArrayView("\0", 1));
+        digest.addData(file.readAll());
+        digest.addData(QByteArrayView("\0", 1));
+    }
+    return QString::fromLatin1(digest.result().toHex());
 }
 
 void loadSchema(db::Connection& c)

@@ -17,6 +17,11 @@ void registerSchemas();
 // Resource paths of every schema file, sorted.
 QStringList schemaFiles();
 
+// A digest of every schema file's name and text: two builds with the same digest load the same
+// schema, so a database prepared from it once (a test program's starting image) stays valid
+// while the digest is unchanged.
+QString schemaFingerprint();
+
 // Creates every object of the schema that the database does not hold yet (an object is known
 // by its file: ZORVA_FIS/EMPRESA.sql is the table ZORVA_FIS.EMPRESA), so it runs on a new
 // database and again on an existing one. Tables and sequences first, views after them.

@@ -4,6 +4,7 @@
 // The host is no C++ program of ours: nothing may unwind into it. Every export runs through the
 // guard, which shows an error in the error dialog (a message box before DBSync installs it) and
 // returns normally.
+#include "boleto/U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
 #include "dbside/routines/StandIns.h"
@@ -29,6 +30,7 @@ void load()
     zorva::registerCteScreens();
     zorva::registraCartaCorrecaoCTe();
     zorva::registraEDoc();
+    zorva::registraBoleto();
     zorva::LoadModule();
     loaded = true;
 }

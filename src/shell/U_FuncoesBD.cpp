@@ -141,7 +141,12 @@ QString NomeBaseDados()
 
 QString UsuarioBanco()
 {
-    return TextoConsulta("select user \"USER\" from dual");
+    return UsuarioBanco(BaseDados());
+}
+
+QString UsuarioBanco(db::Connection& conexao)
+{
+    return db::Query::scalar(conexao, QStringLiteral("select user \"USER\" from dual")).toString();
 }
 
 int CodigoUsuarioBanco()
@@ -154,14 +159,30 @@ QDateTime DataHoraServidor()
     return Consulta("SELECT SYSDATE \"Data\" FROM DUAL").toDateTime();
 }
 
-qint64 ProximoValorSequencia(const QString& sequencia)
+namespace {
+
+// Any failure (no connection, no such sequence, no privilege) is the same message.
+qint64 proximoValor(db::Connection* conexao, const QString& sequencia)
 {
     const QString nome = sequencia.trimmed();
     try {
-        return Consulta("SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL").toLongLong();
+        return db::Query::scalar(conexao ? *conexao : BaseDados(), "SELECT " + nome + ".NEXTVAL SEQUENCIAL FROM DUAL")
+            .toLongLong();
     } catch (const std::exception&) {
         throw std::runtime_error(("Sequence " + nome + " não existe!").toStdString());
     }
+}
+
+} // namespace
+
+qint64 ProximoValorSequencia(const QString& sequencia)
+{
+    return proximoValor(nullptr, sequencia);
+}
+
+qint64 ProximoValorSequencia(db::Connection& conexao, const QString& sequencia)
+{
+    return proximoValor(&conexao, sequencia);
 }
 
 db::Dataset& AbreConsulta(std::unique_ptr<db::Dataset>& consulta, const QString& sql)

@@ -39,10 +39,13 @@ QString RamoAtividadeEmpresa(qint64 empresa);
 QImage LogotipoEmpresa();
 QString NomeBaseDados();
 QString UsuarioBanco();
+// The same on a connection other than "Data_Base" (another workstation's session in tests).
+QString UsuarioBanco(db::Connection& conexao);
 int CodigoUsuarioBanco();
 QDateTime DataHoraServidor();
 // Next value of a sequence; any failure becomes "Sequence <name> não existe!".
 qint64 ProximoValorSequencia(const QString& sequencia);
+qint64 ProximoValorSequencia(db::Connection& conexao, const QString& sequencia);
 // Greatest value of a column plus one (1 for an empty table); 0 on any failure.
 qint64 ProximoCodigoTabela(const QString& campo, const QString& tabela);
 // Opens a query on "Data_Base" held by the caller's variable, and returns it.

@@ -68,7 +68,7 @@ protected:
                    {"SERIE", 1}, {"NUMERO_DOCUMENTO", id}, {"SITUACAO", "D"}, {"FECHADO", 0},
                    {"DATA_EMISSAO", hoje.addSecs(10 * 3600)}, {"REMETENTE_ID_ENTIDADE", 30}, {"TOMADOR_PAPEL", 0}};
         for (const auto& [coluna, valor] : extra) {
-            const auto mesma = std::find_if(row.begin(), row.end(), [&](const auto& p) { return p.first == coluna; });
+            const auto mesma = std::find_if(row.begin(), row.end(), [&coluna = coluna](const auto& p) { return p.first == coluna; });
             if (mesma != row.end())
                 mesma->second = valor;
             else

@@ -324,7 +324,7 @@ TEST(ConsoleDemo, OpensOnTheDemoDataAndPaints)
     test::ScriptedInteraction script;
     test::TestDatabase db;
     db.loadDemoData();
-    dbside::loadCteDemoData(db);
+    db.loadCteDemoData();
     CriaPesquisasGlobais();
     registerCteScreens();
     Ex_F_Cte(false);

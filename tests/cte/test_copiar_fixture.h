@@ -32,7 +32,7 @@ protected:
     {
         CriaPesquisasGlobais();
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
         db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"), {{"ID_ENTIDADE", kIdOutraParte}, {"CODIGO_ENTIDADE", kCodigoOutraParte},
                                                         {"NOME", "ARMAZÉNS GERAIS DO VALE LTDA"}, {"ATIVA", 1}});
         db.insert(QStringLiteral("ZORVA_VEN.ENTIDADE"), {{"ID_ENTIDADE", 301}, {"CODIGO_ENTIDADE", kCodigoInativa},

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
     }
 
     test::TestDatabase db;

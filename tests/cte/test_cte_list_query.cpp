@@ -4,9 +4,13 @@
 #include "cte/CteRecord.h"
 #include "database/TestDatabase.h"
 #include "dbside/routines/PkgCte.h"
+#include "main/Sanitizers.h"
 #include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
 
 // Readable failures: gtest prints QStrings as text.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -202,11 +206,53 @@ protected:
     }
 };
 
+// The combinations of the eight other filters a case runs: all 256, or under the sanitizers a
+// few in which every two filters meet in each of their four on/off pairs (each next one the
+// combination that meets the most pairs not met yet).
+std::vector<int> combinacoes()
+{
+    std::vector<int> todas;
+    for (int combinacao = 0; combinacao < 256; ++combinacao)
+        todas.push_back(combinacao);
+    if (!test::kUnderSanitizers)
+        return todas;
+    using Par = std::tuple<int, int, int, int>;
+    const auto pares = [](int combinacao) {
+        std::vector<Par> out;
+        for (int a = 0; a < 8; ++a)
+            for (int b = a + 1; b < 8; ++b)
+                out.emplace_back(a, b, combinacao >> a & 1, combinacao >> b & 1);
+        return out;
+    };
+    std::set<Par> faltam;
+    for (int combinacao : todas)
+        for (const Par& par : pares(combinacao))
+            faltam.insert(par);
+    std::vector<int> escolhidas;
+    while (!faltam.empty()) {
+        int melhor = 0;
+        std::size_t cobre = 0;
+        for (int combinacao : todas) {
+            std::size_t n = 0;
+            for (const Par& par : pares(combinacao))
+                n += faltam.count(par);
+            if (n > cobre) {
+                melhor = combinacao;
+                cobre = n;
+            }
+        }
+        for (const Par& par : pares(melhor))
+            faltam.erase(par);
+        escolhidas.push_back(melhor);
+    }
+    return escolhidas;
+}
+
 TEST_P(CteListStatements, TheFilterStatementReturnsTheRowsAndValuesOfTheWholeStatement)
 {
     const int caixas = GetParam();
     int comLinhas = 0;
-    for (int combinacao = 0; combinacao < 256; ++combinacao) {
+    for (int combinacao : combinacoes()) {
         const auto liga = [&](int bit) { return (combinacao >> bit & 1) != 0; };
         filtro = CteListaFiltro();
         filtro.emEmissao = caixas & 1;

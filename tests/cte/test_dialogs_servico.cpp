@@ -86,7 +86,7 @@ TEST_F(DialogoServico, LeavingTheCodeShowsTheNameOfATransportComponentOnly)
 {
     const std::pair<const char*, const char*> casos[] = {{"502", "PEDAGIO"}, {"503", ""}, {"77", ""}};
     for (const auto& [codigo, nome] : casos) {
-        script.onModal(QStringLiteral("F_CteDetalheServico"), [&](FormDriver& f) {
+        script.onModal(QStringLiteral("F_CteDetalheServico"), [&, codigo = codigo, nome = nome](FormDriver& f) {
             f.type(QStringLiteral("edtTipoDespesa"), QLatin1String(codigo));
             f.focus(QStringLiteral("edtValor"));
             EXPECT_EQ(dialogo->txtTipoDespesa->text(), QLatin1String(nome)) << codigo;

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
         hoje = db.scalar(QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
         CriaPesquisasGlobais();
         registraCteDetalhe();
@@ -87,7 +87,7 @@ protected:
                      {"ALIQUOTA_COFINS", 7.6}, {"FORMA_CALCULO_DIFAL", "U"}};
         for (const auto& [coluna, valor] : extra) {
             const auto mesma
-                = std::find_if(linha.begin(), linha.end(), [&](const auto& p) { return p.first == coluna; });
+                = std::find_if(linha.begin(), linha.end(), [&coluna = coluna](const auto& p) { return p.first == coluna; });
             if (mesma != linha.end())
                 mesma->second = valor;
             else

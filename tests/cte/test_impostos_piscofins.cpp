@@ -114,7 +114,7 @@ protected:
     void SetUp() override
     {
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
     }
 
     test::TestDatabase db;

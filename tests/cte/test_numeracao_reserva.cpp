@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
     }
 
     qint64 numeroNovo()

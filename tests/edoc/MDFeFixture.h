@@ -22,7 +22,7 @@ protected:
         qputenv("TZ", "<-03>3");
         tzset();
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
         dbside::loadMDFeDemoData(db);
         db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET CHAVE_ACESSO = :chave WHERE ID_CTE = "
                                "(SELECT ID_CTE FROM ZORVA_FIS.MDFE_DOCUMENTO WHERE ID_MDFE_DOCUMENTO = 1)"),

@@ -26,7 +26,7 @@ protected:
         qputenv("ZORVA_EDOC_DEMO_PORTA", QByteArray::number(manager.port()));
         qputenv("ZORVA_EDOC_SENHA", "senha-de-teste");
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
         dbside::loadEDocDemoData(db);
         qunsetenv("ZORVA_EDOC_DEMO_PORTA");
         qunsetenv("ZORVA_EDOC_SENHA");

@@ -82,7 +82,7 @@ protected:
     BaseExpedicao()
     {
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
         dbside::loadNFeDemoData(db);
         dadosExpedicao(db);
         selecao.SetConnection(&db.connection());

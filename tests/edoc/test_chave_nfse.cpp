@@ -6,12 +6,13 @@
 #include "edoc/U_eDoc_Impressao_Comprovantes.h"
 #include "interaction/FormDriver.h"
 #include "interaction/ScriptedInteraction.h"
+#include "main/Sanitizers.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#if defined(__SANITIZE_ADDRESS__)
+#if ZORVA_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ namespace {
 // unixODBC frees its tables of drivers and data sources only when it is unloaded, which happens
 // when Qt lets its ODBC plugin go; the leak check at exit would then count them as lost memory
 // of a module that is gone. What these tests allocate is therefore left out of the leak check.
-#if defined(__SANITIZE_ADDRESS__)
+#if ZORVA_ASAN
 struct ForaDaContagemDeVazamentos {
     ForaDaContagemDeVazamentos() { __lsan_disable(); }
     ~ForaDaContagemDeVazamentos() { __lsan_enable(); }

@@ -303,7 +303,7 @@ TEST(ImpressaoDocumentosDemo, ADeclaracaoDoTomadorSaiParaUmCteDaDemonstracao)
     test::TestDatabase db;
     test::ScriptedInteraction ui;
     db.loadDemoData();
-    dbside::loadCteDemoData(db);
+    db.loadCteDemoData();
     dbside::loadModelosDemoData(db);
     const qint64 id = db.scalar(QStringLiteral("SELECT MIN(ID_CTE) FROM ZORVA_FIS.CTE WHERE SITUACAO = 'A' AND TIPO_CTE = 0"))
                           .toLongLong();

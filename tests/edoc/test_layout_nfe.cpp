@@ -28,7 +28,7 @@ protected:
     BaseNFe()
     {
         db.loadDemoData();
-        dbside::loadCteDemoData(db);
+        db.loadCteDemoData();
         dbside::loadNFeDemoData(db);
         interacao.setNow(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
     }

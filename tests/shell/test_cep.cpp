@@ -220,7 +220,7 @@ TEST_F(CepTest, ADoubleClickOrEnterOnARowChoosesIt)
     };
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
-        script.onModal("F_CEP", [&](test::FormDriver& f) {
+        script.onModal("F_CEP", [&, &way = way](test::FormDriver& f) {
             f.find<ui::TEdit>("edtUf").clear();
             f.type("edtUf", "pr");
             f.click("B_Localiza");
@@ -243,7 +243,7 @@ TEST_F(CepTest, ASearchNotConfirmedAnswersMinusTwo)
     };
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
-        script.onModal("F_CEP", [&](test::FormDriver& f) {
+        script.onModal("F_CEP", [&, &way = way](test::FormDriver& f) {
             f.find<ui::TEdit>("edtEnd").setText("PAULISTA");
             f.click("B_Localiza");
             EXPECT_EQ(f.find<ui::TcxGrid>("cxGrid1").RowCount(), 1);

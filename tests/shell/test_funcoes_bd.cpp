@@ -133,7 +133,7 @@ TEST_F(FuncoesBD, ProximoValorSequenciaAdvancesOrNamesTheMissingSequence)
         {"", "Sequence  não existe!"},
     };
     for (const auto& [nome, mensagem] : falhas)
-        EXPECT_EQ(excecao([&] { ProximoValorSequencia(nome); }), mensagem) << nome;
+        EXPECT_EQ(excecao([&nome = nome] { ProximoValorSequencia(nome); }), mensagem) << nome;
 }
 
 TEST_F(FuncoesBD, ProximoCodigoTabelaIsTheGreatestPlusOneOrZeroOnFailure)

@@ -89,7 +89,7 @@ TEST_F(LoginTest, EveryRefusalShowsTheSameMessageAndKeepsTheDialogOpen)
     };
     for (const auto& [user, password] : attempts) {
         SCOPED_TRACE(std::string(user) + " / " + password);
-        script.onModal("F_Login", [&](test::FormDriver& f) {
+        script.onModal("F_Login", [&, user = user, password = password](test::FormDriver& f) {
             typeCredentials(f, user, password);
             f.click("SpeedButton2");
             EXPECT_TRUE(f.isOpen());
@@ -166,7 +166,7 @@ TEST_F(LoginTest, CancellingLeavesNobodyLoggedIn)
     };
     for (const auto& [name, way] : ways) {
         SCOPED_TRACE(name);
-        script.onModal("F_Login", [&](test::FormDriver& f) {
+        script.onModal("F_Login", [&, &way = way](test::FormDriver& f) {
             typeCredentials(f, "SUPERVISOR", "Aprova#2024");
             way(f);
         });

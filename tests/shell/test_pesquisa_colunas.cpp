@@ -33,7 +33,7 @@ TEST(LookupColumns, EachGenerationFitsASixtyCharacterNameAndItsKey)
          }},
     };
     for (const auto& [nomeTela, abre] : geracoes) {
-        script.onModal(nomeTela, [&](test::FormDriver& f) {
+        script.onModal(nomeTela, [&, nomeTela = nomeTela](test::FormDriver& f) {
             auto& grade = f.find<ui::TDBGrid>("DBGrid1");
             const QFontMetrics medida(grade.font());
             EXPECT_GT(grade.columnWidth(1), medida.horizontalAdvance(nome)) << nomeTela;

@@ -25,6 +25,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerCredentials(registry);
     registerPkgNotaFiscal(registry);
     registerPkgTituloPagar(registry);
+    registerPkgTituloReceberBoleto(registry);
 }
 
 } // namespace zorva::dbside

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace zorva::db {
@@ -368,6 +369,44 @@ std::unique_ptr<Connection> Connection::openCopy(const Connection& source, const
     // The copy brought the definitions of the session-private tables: create them here too.
     installSessionObjects(*c->d_->state);
     return c;
+}
+
+QByteArray Connection::image() const
+{
+    if (!isConnected())
+        throw DbError(QStringLiteral("No database to copy"));
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(handle(), "main", &size, 0);
+    if (!bytes)
+        throwSqlite(handle(), QStringLiteral("image of %1").arg(path()));
+    QByteArray image(reinterpret_cast<const char*>(bytes), qsizetype(size));
+    sqlite3_free(bytes);
+    return image;
+}
+
+std::unique_ptr<Connection> Connection::openImage(const QByteArray& image, const QString& name)
+{
+    std::unique_ptr<Connection> c = open(QStringLiteral(":memory:"), name);
+    const auto size = sqlite3_int64(image.size());
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
+    if (!bytes)
+        throw DbError(QStringLiteral("out of memory"));
+    std::memcpy(bytes, image.constData(), size_t(size));
+    // SQLite owns the buffer from here on, also when it refuses it.
+    const int rc = sqlite3_deserialize(c->handle(), "main", bytes, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (rc != SQLITE_OK)
+        throwSqlite(c->handle(), QStringLiteral("image of %1 bytes").arg(size));
+    // A database that is not one shows only at its first read: make it show here.
+    execNative(c->handle(), QStringLiteral("SELECT COUNT(*) FROM sqlite_schema"), QString());
+    // The image brought the definitions of the session-private tables: create them here too.
+    installSessionObjects(*c->d_->state);
+    return c;
+}
+
+qint64 Connection::totalChanges() const
+{
+    return isConnected() ? qint64(sqlite3_total_changes64(handle())) : 0;
 }
 
 std::unique_ptr<Connection> Connection::openSession(const QString& name) const

@@ -4,6 +4,7 @@
 // gets the Oracle-compatible SQL functions and the stored-routine stand-ins registered on it.
 #include "DbError.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -46,6 +47,13 @@ public:
     // A new in-memory database holding a copy of `source`'s (schema, sequences and rows): a
     // fresh database per test without loading the schema again each time.
     static std::unique_ptr<Connection> openCopy(const Connection& source, const QString& name = {});
+    // The whole database as the bytes of its file, and a new in-memory database made from such
+    // bytes (a schema prepared once and kept in a file, say). The image is copied: the caller
+    // keeps its bytes.
+    QByteArray image() const;
+    static std::unique_ptr<Connection> openImage(const QByteArray& image, const QString& name = {});
+    // Rows written through this session since it opened (inserts, updates, deletes).
+    qint64 totalChanges() const;
 
     // Named connections: the module's queries find their connection by its database name
     // ("Data_Base"), matched without regard to case. A connection registers itself under its

@@ -49,6 +49,45 @@ const QString& FaultInjector::message()
     return text;
 }
 
+namespace {
+
+const QString kFirstTrigger = QStringLiteral("ZORVA_FAULT_1");
+
+bool hasTriggers(db::Connection& c)
+{
+    return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name = :n"),
+                             {{QStringLiteral("n"), kFirstTrigger}})
+               .toInt()
+           > 0;
+}
+
+// One trigger per table and kind of write, asking the tick whether this write fails. They are
+// made once per connection and stay: without an injector the tick counts nothing and fails
+// nothing, and the next injector finds them ready.
+void createTriggers(db::Connection& c)
+{
+    int n = 0;
+    for (const QString& table : erpTables(c)) {
+        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
+            try {
+                c.execute(QStringLiteral("CREATE TEMP TRIGGER ZORVA_FAULT_%1 BEFORE %2 ON %3 FOR EACH ROW "
+                                         "BEGIN SELECT RAISE(ABORT, '%4') WHERE %5() = 1; END;")
+                              .arg(QString::number(++n), QLatin1String(event), table, FaultInjector::message(), kTick));
+            } catch (const db::DbError&) {
+                // A view: rows are never written through it.
+                break;
+            }
+        }
+    }
+}
+
+void idleTick(db::Connection& c)
+{
+    c.routines().add(kTick, [](db::Connection&, db::RoutineArgs&) { return QVariant(0); });
+}
+
+} // namespace
+
 FaultInjector::FaultInjector(db::Connection& connection)
     : connection_(connection), state_(std::make_shared<State>())
 {
@@ -58,30 +97,14 @@ FaultInjector::FaultInjector(db::Connection& connection)
         state->fired = state->fired || fails;
         return QVariant(fails ? 1 : 0);
     });
-    int n = 0;
-    for (const QString& table : erpTables(connection_)) {
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-            const QString name = QStringLiteral("ZORVA_FAULT_%1").arg(++n);
-            try {
-                connection_.execute(QStringLiteral(
-                    "CREATE TEMP TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW "
-                    "BEGIN SELECT RAISE(ABORT, '%4') WHERE %5() = 1; END;")
-                                        .arg(name, QLatin1String(event), table, message(), kTick));
-                triggers_ << name;
-            } catch (const db::DbError&) {
-                // A view: rows are never written through it.
-                break;
-            }
-        }
-    }
+    if (!hasTriggers(connection_))
+        createTriggers(connection_);
 }
 
 FaultInjector::~FaultInjector()
 {
     try {
-        for (const QString& name : triggers_)
-            connection_.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + name);
-        connection_.routines().remove(kTick);
+        idleTick(connection_);
     } catch (...) {
         // A test that closed its database took the temporary triggers with it.
     }

@@ -48,7 +48,6 @@ private:
     struct State;
     db::Connection& connection_;
     std::shared_ptr<State> state_;
-    QStringList triggers_;
 };
 
 // Every row of every ERP table, as text, table by table, rows sorted: two snapshots compare equal

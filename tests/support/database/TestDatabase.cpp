@@ -1,10 +1,15 @@
 #include "TestDatabase.h"
+#include "SchemaImage.h"
 
 #include "dbside/SchemaLoader.h"
+#include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoRows.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Query.h"
+
+#include <QDate>
+#include <QFile>
 
 #include <algorithm>
 
@@ -12,14 +17,24 @@ namespace zorva::test {
 
 namespace {
 
-// The schema is loaded once per test program; every TestDatabase starts from a copy of it.
+// The schema as this build's image holds it, or loaded from its files when the image is missing
+// (a program run outside its build folder).
+std::unique_ptr<db::Connection> openSchema()
+{
+    QFile image(schemaImageFile(QStringLiteral(ZORVA_SCHEMA_IMAGE_DIR)));
+    if (image.open(QIODevice::ReadOnly))
+        return db::Connection::openImage(image.readAll());
+    auto c = db::Connection::open(QStringLiteral(":memory:"));
+    dbside::loadSchema(*c);
+    return c;
+}
+
+// The schema is read once per test program; every TestDatabase starts from a copy of it.
 const db::Connection& pristine()
 {
     static const std::unique_ptr<db::Connection> database = [] {
         dbside::registerRoutines();
-        auto c = db::Connection::open(QStringLiteral(":memory:"));
-        dbside::loadSchema(*c);
-        return c;
+        return openSchema();
     }();
     return *database;
 }
@@ -34,8 +49,16 @@ Values Com(Values base, const Values& extra)
 TestDatabase::TestDatabase(const QString& name)
     : connection_(db::Connection::openCopy(pristine(), name))
 {
+    startSession();
+}
+
+// The session as the ERP's login leaves it.
+void TestDatabase::startSession()
+{
     connection_->setSessionUser(QLatin1String(dbside::kDemoUser));
     connection_->setSessionValue(QLatin1String(dbside::kSessionCompany), dbside::kDemoCompany);
+    routinesAtStart_ = connection_->routines().version();
+    changesAtStart_ = connection_->totalChanges();
 }
 
 TestDatabase::~TestDatabase() = default;
@@ -84,7 +107,37 @@ void TestDatabase::replaceRowSource(const QString& name, const QStringList& colu
 
 void TestDatabase::loadDemoData()
 {
+    const bool first = connection_->totalChanges() == changesAtStart_;
     dbside::loadDemoData(*connection_);
+    if (first)
+        changesAfterDemo_ = connection_->totalChanges();
+}
+
+void TestDatabase::loadCteDemoData()
+{
+    // The rows hold dates of the database clock: a copy serves only the same day, time zone and
+    // clock offset.
+    static QByteArray kept;
+    static QString keptFor;
+    const QString moment = QDate::currentDate().toString(Qt::ISODate) + u'|' + qEnvironmentVariable("TZ") + u'|'
+                           + QString::number(connection_->clockOffset());
+    const bool demoOnly = changesAfterDemo_ >= 0 && connection_->totalChanges() == changesAfterDemo_
+                          && connection_->routines().version() == routinesAtStart_;
+    if (demoOnly && keptFor == moment) {
+        // A new session on the kept rows, under the same name and clock; nothing refers to the
+        // one it replaces yet (no rows were written but the demo's, no routine replaced).
+        const double clock = connection_->clockOffset();
+        connection_ = db::Connection::openImage(kept, connection_->name());
+        connection_->setClockOffset(clock);
+        startSession();
+        changesAfterDemo_ = -1;
+        return;
+    }
+    dbside::loadCteDemoData(*connection_);
+    if (demoOnly) {
+        kept = connection_->image();
+        keptFor = moment;
+    }
 }
 
 } // namespace zorva::test

@@ -46,9 +46,19 @@ public:
 
     // The demo installation's rows (company 1, user DEMO, settings).
     void loadDemoData();
+    // The CT-e demo rows (dbside::loadCteDemoData). On a database that holds the demo rows and
+    // nothing else, with the stand-ins as registered, the rows come from a copy kept by the
+    // first such load of the test program: a test that makes its fixture again for every fault
+    // point loads them once.
+    void loadCteDemoData();
 
 private:
+    void startSession();
+
     std::unique_ptr<db::Connection> connection_;
+    quint64 routinesAtStart_ = 0;
+    qint64 changesAtStart_ = 0;    // the session's own rows
+    qint64 changesAfterDemo_ = -1; // the writes of the demo rows, when they were the first ones
 };
 
 } // namespace zorva::test

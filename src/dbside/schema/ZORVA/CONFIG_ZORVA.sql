@@ -25,5 +25,8 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     PLANO_CONTAS_UNIFICADO    NUMBER(1),
     RECIBO_TITULO_PAGAR       NUMBER(1),
     ATIVA_LOG_AUDITORIA       NUMBER(1),
-    MOEDA_ESTRANGEIRA1        NUMBER(10)
+    MOEDA_ESTRANGEIRA1        NUMBER(10),
+    -- How interest and fines are computed ("METODO_C": interest as a daily percentage).
+    CALCULO_MORA                   VARCHAR2(20),
+    CALCULO_MULTA                  VARCHAR2(20)
 );

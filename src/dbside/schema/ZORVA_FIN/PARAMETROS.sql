@@ -8,5 +8,9 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     CODIGO_EMPRESA_LOCAL_TIT_PAGAR  NUMBER(4),
     DIAS_VENCIMENTO_FUTURO_PAGAR    NUMBER(5),
     ALTERA_TITULO_PAGAR             NUMBER(1),
-    DIAS_MINIMO_VENCIMENTO          NUMBER(5)
+    DIAS_MINIMO_VENCIMENTO          NUMBER(5),
+    -- The text template of the boleto e-mails, and whether boletos print the delivery receipt.
+    ID_AUTO_TEXTO                  NUMBER(10),
+    IMPRIME_COMPROVANTE_ENTREGA    NUMBER(1),
+    CAMINHO_IMAGENS_COBREBEMX      VARCHAR2(200)
 );

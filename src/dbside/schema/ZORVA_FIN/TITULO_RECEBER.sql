@@ -31,6 +31,14 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     -- authorisation of a Supplier Pay title (whose boleto is the supplier's, never homologated here).
     SEQUENCIAL_CONTA_CORRENTE   NUMBER(10),
     SEQ_CONTA_CORRESPONDENTE    NUMBER(10),
-    SUPPLIER_CODIGO_AUTORIZACAO VARCHAR2(60)
+    SUPPLIER_CODIGO_AUTORIZACAO VARCHAR2(60),
+    -- Daily interest value, discount percent until DATA_DESCONTO, fine percent, the representative and
+    -- the observation of the title.
+    MORA_DIARIA                    NUMBER(15,2),
+    DESCONTO                       NUMBER(7,4),
+    DATA_DESCONTO                  DATE,
+    MULTA                          NUMBER(7,4),
+    CODIGO_REPRESENTANTE           NUMBER(10),
+    OBSERVACAO                     VARCHAR2(4000)
 );
 CREATE INDEX ZORVA_FIN.IX_TITULO_RECEBER_CLIENTE ON ZORVA_FIN.TITULO_RECEBER (CODIGO_CLIENTE);

@@ -20,5 +20,7 @@ CREATE TABLE ZORVA_RH.funcionario (
     -- 1: the user may delete occurrences of payable titles.
     permite_excluir_ocorrencia    NUMBER(1),
     -- 1: the user may add, change and delete the cost split of payable titles.
-    permite_excluir_distrib_fin   NUMBER(1)
+    permite_excluir_distrib_fin   NUMBER(1),
+    -- "V": documents of the manager are opened for viewing instead of printed.
+    modo_emissao_documento_edoc    VARCHAR2(1)
 );

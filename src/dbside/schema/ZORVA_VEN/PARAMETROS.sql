@@ -48,5 +48,10 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- 1: the documents of a loading list list its customers' delivery stubs still missing after
     -- CANHOTO_PENDENTE_DIAS days.
     IMPRIME_CANHOTO_PENDENTE_FAT    NUMBER(1),
-    CANHOTO_PENDENTE_DIAS           NUMBER(4)
+    CANHOTO_PENDENTE_DIAS           NUMBER(4),
+    -- Boletos: the least value issued, the fee added, and 1 to print the abatement of the title's
+    -- instructions.
+    VALOR_MINIMO_BOLETO            NUMBER(15,2),
+    TAXA_ADICIONAL                 NUMBER(15,2),
+    DESCONTO_ABATIMENTO_BOLETO     NUMBER(1)
 );

@@ -17,6 +17,17 @@ CREATE TABLE ZORVA_VEN.TRANSPORTADORA (
     ENVIAR_EMAIL_TRANSPORTADORA     NUMBER(1),
     ID_AUTO_TEXTO                   NUMBER(10),
     -- 1: the carrier's trips are sent to the trip-monitoring service.
-    UTILIZA_SISTEMA_MONITORAMENTO   NUMBER(1)
+    UTILIZA_SISTEMA_MONITORAMENTO   NUMBER(1),
+    -- The carrier's own registration data, written when the CT-e XML import registers an issuer.
+    CGC                             VARCHAR2(18),
+    INSCRICAO_ESTADUAL              VARCHAR2(20),
+    ENDERECO                        VARCHAR2(200),
+    BAIRRO                          VARCHAR2(60),
+    CIDADE                          VARCHAR2(60),
+    CEP                             VARCHAR2(9),
+    NUMERO                          VARCHAR2(20),
+    UF                              VARCHAR2(2),
+    TELEFONE                        VARCHAR2(30),
+    PLACA_VEICULO                   VARCHAR2(8)
 );
 CREATE INDEX ZORVA_VEN.IX_TRANSPORTADORA_ENTIDADE ON ZORVA_VEN.TRANSPORTADORA (ID_ENTIDADE);

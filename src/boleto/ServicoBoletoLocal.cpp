@@ -1,0 +1,54 @@
+// The boleto generator as the manager screen's boleto service: each request (boletos of key 9, the
+// trade bill of key 8) creates the generator, runs it once and releases it. The registration-service entries are not part of local
+// generation and stay with the stand-in.
+#include "U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
+
+#include "cte/ServicoTela.h"
+#include "shell/U_Preview.h"
+
+namespace zorva {
+
+namespace {
+
+class ServicoBoletoLocal : public ServicoBoleto {
+public:
+    explicit ServicoBoletoLocal(QWidget* dono) : dono_(dono), indisponivel_(ServicoBoleto::Indisponivel(dono)) {}
+
+    bool GerenciarGeracaoBoleto(double, bool enviaApenasSeNaoExistir, TOperacaoBoleto operacao, bool enviar,
+                                bool somenteLinhaDigitavel) override
+    {
+        TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
+        gerador->setEnviaBoletoApenasSeNaoExistir(enviaApenasSeNaoExistir ? 1 : 0);
+        return gerador->GerenciarGeracaoBoleto(operacao, enviar, somenteLinhaDigitavel);
+    }
+    void visualizarDuplicataPadrao(double) override
+    {
+        TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
+        gerador->visualizarDuplicataPadrao();
+    }
+    void IncluirBoletosPlugBoleto(db::Dataset& parametros, ui::TRichEdit* log) override
+    {
+        indisponivel_->IncluirBoletosPlugBoleto(parametros, log);
+    }
+    void ConsultarBoletoPlugBoleto(db::Dataset& titulos, const QString& origem, const QString& pasta, const QString& fonte) override
+    {
+        indisponivel_->ConsultarBoletoPlugBoleto(titulos, origem, pasta, fonte);
+    }
+    void ImprimirBoletosPlugBoleto(db::Dataset& titulos, const QString& modo, const QString& pasta) override
+    {
+        indisponivel_->ImprimirBoletosPlugBoleto(titulos, modo, pasta);
+    }
+
+private:
+    QWidget* dono_;
+    std::unique_ptr<ServicoBoleto> indisponivel_;
+};
+
+} // namespace
+
+void registraBoleto()
+{
+    ServicoTela<ServicoBoleto>::Registra([](QWidget* dono) { return std::make_unique<ServicoBoletoLocal>(dono); });
+}
+
+} // namespace zorva

@@ -1,0 +1,1 @@
+CREATE SEQUENCE ZORVA_FIN.sq_historico_homologacao START WITH 1 INCREMENT BY 1;

@@ -1,0 +1,10 @@
+-- Cargo quantities of a staged CT-e (ZORVA_FIS.TEMP_CTE): unit code "00" to "05" and the kind of
+-- measure as the file names it.
+CREATE TABLE ZORVA_FIS.TEMP_CTE_CARGA (
+    ID_TEMP_CTE_CARGA      NUMBER(15) NOT NULL PRIMARY KEY,
+    ID_TEMP_CTE            NUMBER(15) NOT NULL,
+    CODIGO_UNIDADE_MEDIDA  VARCHAR2(2),
+    QUANTIDADE             NUMBER,
+    TIPO_MEDIDA            VARCHAR2(20)
+);
+CREATE INDEX ZORVA_FIS.IX_TEMP_CTE_CARGA_TEMP ON ZORVA_FIS.TEMP_CTE_CARGA (ID_TEMP_CTE);

@@ -1,0 +1,153 @@
+// The title object filled from one row of the title query: bank handed to the pack, payment
+// place, beneficiary code widths, carteira, species and instruction lines by invoicing method,
+// value option 2, the bank's observation with its placeholders and the eight message lines.
+#include "GeradorFixture.h"
+
+#include "main/CaseName.h"
+
+#include <functional>
+
+namespace zorva::boleto_test {
+namespace {
+
+using Confere = std::function<void(const TF_eDocImpressaoBoleto&)>;
+
+struct Preenchimento {
+    const char* nome;
+    int banco;
+    std::vector<const char*> ajustes; // SQL run on the fixture before the title is read
+    int opcaoValor;
+    Confere confere;
+};
+
+QStringList instrucoes(const TF_eDocImpressaoBoleto& g)
+{
+    return g.Titulo().Instrucoes;
+}
+
+const Preenchimento kCasos[] = {
+    {"banco 107 vai como 237", 107, {"UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '09'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().Cedente.ContaBancaria.Banco.Codigo, QStringLiteral("237"));
+         EXPECT_EQ(g.Titulo().Carteira, QStringLiteral("09"));
+     }},
+    {"banco 741 vai como 237 carteira 19", 741, {"UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA_IMPRESSAO = '05'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().Cedente.ContaBancaria.Banco.Codigo, QStringLiteral("237"));
+         EXPECT_EQ(g.Titulo().Carteira, QStringLiteral("19"));
+     }},
+    {"341 sem local de pagamento", 341, {}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().LocalPagamento, QStringLiteral("APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ"));
+         EXPECT_EQ(g.LocalPagamentoLog(), QStringLiteral("APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ"));
+     }},
+    {"outro banco sem local paga na cidade do pagador", 1, {"UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '17'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().LocalPagamento, QStringLiteral("LONDRINA")); }},
+    {"local de pagamento do banco", 341, {"UPDATE ZORVA_FIN.BANCO SET LOCAL_PAGAMENTO = 'PAGÁVEL EM QUALQUER BANCO' WHERE CODIGO_BANCO = 341"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().LocalPagamento, QStringLiteral("PAGÁVEL EM QUALQUER BANCO")); }},
+    {"33 com codigo de 7 digitos", 33,
+     {"UPDATE ZORVA_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = '1234567' WHERE CODIGO_BANCO = 33",
+      "UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '101'"},
+     0, [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().Cedente.CodigoCedente, QStringLiteral("1234567")); }},
+    {"33 com codigo de 8 digitos", 33,
+     {"UPDATE ZORVA_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = '12345678' WHERE CODIGO_BANCO = 33",
+      "UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '101'"},
+     0, [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().Cedente.CodigoCedente, QStringLiteral("012345678")); }},
+    {"outros bancos com 9 digitos", 341, {}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().Cedente.CodigoCedente, QStringLiteral("000123456")); }},
+    {"metodo B ate 300 protesta em 20 dias", 341,
+     {"UPDATE ZORVA.CONFIG_ZORVA SET CALCULO_FATURAMENTO = 'METODO_B'", "UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 300.00"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(instrucoes(g).mid(0, 4), (QStringList{QStringLiteral("  "), QStringLiteral("PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"),
+                                                        QStringLiteral("  "), QStringLiteral("C.N.P.J./CEDENTE - 11.222.333/0001-81")}));
+         EXPECT_EQ(instrucoes(g).last(), QStringLiteral("(31/) (NF: 0)"));
+     }},
+    {"metodo B acima de 300 protesta em 5 dias", 341,
+     {"UPDATE ZORVA.CONFIG_ZORVA SET CALCULO_FATURAMENTO = 'METODO_B'", "UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 300.01"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(instrucoes(g).value(1), QStringLiteral("PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO")); }},
+    {"metodo E sem observacao", 341, {"UPDATE ZORVA.CONFIG_ZORVA SET CALCULO_FATURAMENTO = 'METODO_E'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().EspecieDocumento, gb::edFatura);
+         EXPECT_EQ(instrucoes(g), (QStringList{QStringLiteral("Apos o vencimento cobrar 2%"), QStringLiteral("***Ordem de pagamento nao quita o boleto***"),
+                                              QStringLiteral("Sujeito a protesto apos 03 dias do vencimento")}));
+         EXPECT_EQ(g.Titulo().ValorAbatimento, 0.0);
+     }},
+    {"metodo E no banco 1 so muda a especie", 1,
+     {"UPDATE ZORVA.CONFIG_ZORVA SET CALCULO_FATURAMENTO = 'METODO_E'", "UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '17'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().EspecieDocumento, gb::edFatura);
+         EXPECT_TRUE(instrucoes(g).isEmpty());
+     }},
+    {"metodo H no banco 107", 107,
+     {"UPDATE ZORVA.CONFIG_ZORVA SET CALCULO_FATURAMENTO = 'METODO_H'", "UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '09'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(instrucoes(g), (QStringList{QStringLiteral("Após o vencimento cobrar R$3.000,50 diários, referentes a mora."),
+                                              QStringLiteral("Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto.")}));
+     }},
+    {"opcao de valor 2", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET DESCONTO = 10, DATA_DESCONTO = TO_DATE('05/01/2027', 'DD/MM/YYYY'), MORA_DIARIA = 1.5"}, 2,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().ValorDesconto, 0.0);
+         EXPECT_EQ(g.Titulo().ValorMoraJuros, 0.0);
+         EXPECT_FALSE(g.Titulo().DataDesconto.isValid());
+         EXPECT_EQ(g.Titulo().DataVencimento, QDate(2026, 12, 18));
+         EXPECT_EQ(instrucoes(g),
+                   (QStringList{QStringLiteral("ESTE BOLETO DESTINA-SE A PAGAMENTO EXCLUSIVO ATÉ A DATA EXPRESSA NO CAMPO VENCIMENTO."),
+                                QStringLiteral("VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.")}));
+     }},
+    {"desconto calculado no decimal", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET DESCONTO = 10, DATA_DESCONTO = TO_DATE('05/01/2027', 'DD/MM/YYYY')"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().ValorDesconto, 150.03);
+         EXPECT_EQ(g.Titulo().DataDesconto, QDate(2027, 1, 5));
+     }},
+    {"observacao com desconto vira uma linha de mensagem", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET DESCONTO = 10, DATA_DESCONTO = TO_DATE('05/01/2027', 'DD/MM/YYYY')",
+      "UPDATE ZORVA_FIN.BANCO SET OBSERVACAO_BOLETO = 'Desconto de R$ <valor desconto> até <data desconto>. Depois do ponto' WHERE CODIGO_BANCO = 341"},
+     0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(instrucoes(g), (QStringList{QStringLiteral("  "), QStringLiteral("Desconto de R$ 150,03 até 05/01/2027. Depois do ponto")}));
+         EXPECT_EQ(g.LinhasMensagem()[0], QStringLiteral("Desconto de R$ 150,03 até 05/01/2027."));
+         for (size_t i = 1; i < 8; ++i)
+             EXPECT_TRUE(g.LinhasMensagem()[i].isEmpty()) << i;
+     }},
+    {"pessoa fisica guarda o documento", 341,
+     {"UPDATE ZORVA_VEN.ENTIDADE SET TIPO_ENTIDADE = 'F', CPF_CNPJ = '123.456.789-09'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().Sacado.TipoInscricao, gb::tiPessoaFisica);
+         EXPECT_EQ(g.Titulo().Sacado.NumeroCPFCGC, QStringLiteral("12345678909"));
+     }},
+    {"pessoa juridica com 15 digitos", 341, {}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().Sacado.NumeroCPFCGC, QStringLiteral("001222333000181")); }},
+    {"avalista sem digitos", 341,
+     {"UPDATE ZORVA_FIN.CONTA_CORRENTE SET IMPRIME_SACADOR_AVALISTA = 1, SACADOR_AVALISTA = 'AVALISTA', SACADOR_AVALISTA_CNPJ = 'ISENTO'"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().SacadoAvalista.NumeroCPFCGC, QStringLiteral("000000000000000")); }},
+};
+
+class DadosTitulo : public GeradorFixture, public ::testing::WithParamInterface<Preenchimento> {};
+
+TEST_P(DadosTitulo, PreenchimentoDoTitulo)
+{
+    const Preenchimento& caso = GetParam();
+    if (caso.banco == 107 || caso.banco == 741)
+        banco(caso.banco);
+    db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"CALCULO_FATURAMENTO", QVariant()}});
+    titulo(11, caso.banco);
+    for (const char* sql : caso.ajustes)
+        db.exec(QString::fromUtf8(sql));
+    naLista({11});
+    TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto());
+    gerador->AbreTitulos(QStringLiteral("M"), caso.opcaoValor, QDate(2026, 12, 18));
+    gerador->NumeroBoletoTitulo = QStringLiteral("123");
+    try {
+        gerador->PreencheTitulo(caso.opcaoValor);
+    } catch (const gb::ErroBoleto&) {
+        // A beneficiary code wider than the bank's layout: the filling stands, the codes do not.
+    }
+    caso.confere(*F_eDocImpressaoBoleto);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regras, DadosTitulo, ::testing::ValuesIn(kCasos), test::CaseName());
+
+} // namespace
+} // namespace zorva::boleto_test
