@@ -11,6 +11,7 @@
 #include "dbside/demo/DemoModelos.h"
 #include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
+#include "dbside/demo/DemoPagar.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -38,6 +39,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadMDFeDemoData(*c);
     loadIntegracoesDemoData(*c);
     loadModalidadesDemoData(*c);
+    loadPagarDemoData(*c);
     guard.commit();
     return c;
 }

@@ -48,10 +48,10 @@ void registerBaseSchemaRoutines(db::RoutineRegistry& r)
         return QVariant();
     });
 
-    // 1 when the company exists: every user may see every company of the database.
+    // 1 when the session user may see the company (ZORVA.EMPRESAS_PERMITIDAS).
     r.add("ZORVA.PERMISSAO_EMPRESA", [](db::Connection& c, db::RoutineArgs& a) {
         const QVariant found = db::Query::scalar(c,
-            QStringLiteral("SELECT 1 FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :empresa"),
+            QStringLiteral("SELECT 1 FROM ZORVA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :empresa"),
             {{QStringLiteral("empresa"), db::argument(a, 0)}});
         return QVariant(qint64(found.isNull() ? 0 : 1));
     });

@@ -27,6 +27,7 @@ void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PK
 void registerPkgMdfe(db::RoutineRegistry& registry);             // ZORVA_FIS.PKG_MDFE, CHAVE_ACESSO_CONTINGENCIA
 void registerPkgItemPedidoLote(db::RoutineRegistry& registry);   // shipped boxes, PKG_RPL
 void registerPkgNotaFiscal(db::RoutineRegistry& registry);       // ZORVA_NFE, ZORVA_VEN packages of the NF-e road
+void registerPkgTituloPagar(db::RoutineRegistry& registry);      // ZORVA_FIN payable-title routines
 void registerPkgTituloReceberBoleto(db::RoutineRegistry& registry); // ZORVA_FIN nosso número
 
 // Names of the session values kept by PKG_ZORVA.

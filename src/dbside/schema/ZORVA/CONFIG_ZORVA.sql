@@ -17,6 +17,15 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
     -- the name of a customer print routine.
     IMPRIME_DUPLICATA         VARCHAR2(60),
+    -- Payables: the academic origin, the approval of payments, data replication, the unified chart of
+    -- accounts, the payment receipt button, the audit trail (1 on) and the first foreign currency.
+    UTILIZA_ACADEMICO         NUMBER(1),
+    APROVACAO_PAGAMENTO       NUMBER(1),
+    UTILIZA_REPLICACAO_DADOS  NUMBER(1),
+    PLANO_CONTAS_UNIFICADO    NUMBER(1),
+    RECIBO_TITULO_PAGAR       NUMBER(1),
+    ATIVA_LOG_AUDITORIA       NUMBER(1),
+    MOEDA_ESTRANGEIRA1        NUMBER(10),
     -- How interest and fines are computed ("METODO_C": interest as a daily percentage).
     CALCULO_MORA                   VARCHAR2(20),
     CALCULO_MULTA                  VARCHAR2(20),

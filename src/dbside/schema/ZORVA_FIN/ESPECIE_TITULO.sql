@@ -2,5 +2,7 @@
 CREATE TABLE ZORVA_FIN.ESPECIE_TITULO (
     SEQUENCIAL_ESPECIE_TITULO  NUMBER(10) NOT NULL PRIMARY KEY,
     CODIGO_ESPECIE             VARCHAR2(5),
-    DESCRICAO                  VARCHAR2(60)
+    DESCRICAO                  VARCHAR2(60),
+    -- 1: a payable title of the species must be split over its whole value.
+    OBRIGATORIO_RATEIO_CUSTO_PAGAR  NUMBER(1)
 );

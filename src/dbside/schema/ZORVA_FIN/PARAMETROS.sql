@@ -3,6 +3,12 @@
 CREATE TABLE ZORVA_FIN.PARAMETROS (
     CODIGO_EMPRESA       NUMBER(4) NOT NULL PRIMARY KEY,
     ENVIAR_EMAIL_BOLETO  NUMBER(1),
+    -- Payable titles: the default local company, the longest due term of a title with a cost split,
+    -- whether visaed or approved titles may be changed, and the shortest due term.
+    CODIGO_EMPRESA_LOCAL_TIT_PAGAR  NUMBER(4),
+    DIAS_VENCIMENTO_FUTURO_PAGAR    NUMBER(5),
+    ALTERA_TITULO_PAGAR             NUMBER(1),
+    DIAS_MINIMO_VENCIMENTO          NUMBER(5),
     -- The text template of the boleto e-mails, and whether boletos print the delivery receipt.
     ID_AUTO_TEXTO                  NUMBER(10),
     IMPRIME_COMPROVANTE_ENTREGA    NUMBER(1),

@@ -1,4 +1,5 @@
--- A supplier, with the bank account and PIX key its payments go to.
+-- Suppliers, with the bank account and PIX key their payments go to. SITUACAO: A active, I inactive. SITUACAO_FINANCEIRA: B blocked for payments
+-- (read through ZORVA_MAT.SITUACAO_FORNECEDOR), else free. ID_ENTIDADE: the supplier's entity.
 CREATE TABLE ZORVA_MAT.FORNECEDOR (
     CODIGO_FORNECEDOR           NUMBER(10) NOT NULL PRIMARY KEY,
     ID_ENTIDADE                 NUMBER(10),
@@ -12,5 +13,8 @@ CREATE TABLE ZORVA_MAT.FORNECEDOR (
     DIGITO_CONTA_CORRENTE       VARCHAR2(2),
     TIPO_CONTA                  VARCHAR2(2),
     TIPO_CHAVE                  VARCHAR2(2),
-    CHAVE_PIX                   VARCHAR2(100)
+    CHAVE_PIX                   VARCHAR2(100),
+    NOME_FANTASIA                VARCHAR2(100),
+    SITUACAO                     VARCHAR2(1),
+    SITUACAO_FINANCEIRA          VARCHAR2(1)
 );

@@ -13,6 +13,14 @@ CREATE TABLE ZORVA_RH.funcionario (
     data_vigencia_seguro          DATE,
     id_seguradora                 NUMBER(10),
     codigo_seguro                 VARCHAR2(30),
+    -- Payables: 0 shows the user only the titles the user created; non-zero lets the user change
+    -- the cost split of visaed or approved titles.
+    visualizar_titulo_pagar       NUMBER(1),
+    alterar_distribuicao          NUMBER(1),
+    -- 1: the user may delete occurrences of payable titles.
+    permite_excluir_ocorrencia    NUMBER(1),
+    -- 1: the user may add, change and delete the cost split of payable titles.
+    permite_excluir_distrib_fin   NUMBER(1),
     -- "V": documents of the manager are opened for viewing instead of printed.
     modo_emissao_documento_edoc    VARCHAR2(1)
 );

@@ -1,0 +1,164 @@
+#include "DemoPagar.h"
+
+#include "DemoDatabase.h"
+#include "DemoRows.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <tuple>
+
+namespace zorva::dbside {
+
+namespace {
+
+using db::Query;
+
+constexpr int kEmpresaGrupo = 3;
+constexpr qint64 kFornecedorPecas = 9101;
+constexpr qint64 kFornecedorBloqueado = 9102;
+constexpr qint64 kOficina = 9103;
+
+QDateTime dia(int dias)
+{
+    return QDateTime(QDate::currentDate().addDays(dias), QTime(0, 0));
+}
+
+void fornecedor(db::Connection& c, qint64 codigo, const char* nome, const char* cnpj, const char* financeira)
+{
+    insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE"), {{"ID_ENTIDADE", codigo}, {"NOME", nome}, {"CPF_CNPJ", cnpj}, {"ATIVA", 1}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.FORNECEDOR"),
+              {{"CODIGO_FORNECEDOR", codigo}, {"RAZAO_SOCIAL", nome}, {"NOME_FANTASIA", nome}, {"CGC", cnpj},
+               {"TIPO_PESSOA", "J"}, {"SITUACAO", "A"}, {"SITUACAO_FINANCEIRA", financeira}, {"ID_ENTIDADE", codigo}});
+}
+
+struct Titulo {
+    int empresa;
+    const char* numero;
+    const char* origem;
+    const char* aprovacao; // SITUACAO_APROVACAO; its history rows follow it
+    qint64 fornecedor;
+    int vence;             // days from today
+    double valor;
+    bool liquidado;
+};
+
+const Titulo kTitulos[] = {
+    {1, "PC-1001", "D", "N", kFornecedorPecas, 15, 1850.00, false},
+    {1, "PC-1002", "D", "V", kFornecedorPecas, -3, 420.50, false},
+    {1, "PC-1003", "D", "A", kFornecedorPecas, 7, 3200.00, false},
+    {1, "PC-1004", "D", "R", kFornecedorPecas, 20, 99.90, false},
+    {1, "PR-2001", "P", "N", kFornecedorPecas, 45, 5000.00, false},
+    {1, "NF-3001", "M", "N", kFornecedorPecas, 10, 1275.35, false},
+    {1, "CT-4001", "T", "A", kFornecedorPecas, 30, 7600.00, false},
+    {1, "FP-5001", "L", "N", kOficina, 5, 2300.00, false},
+    {1, "AD-6001", "A", "N", kFornecedorPecas, -10, 800.00, true},
+    {2, "CV-7001", "O", "N", kOficina, 12, 640.00, false},
+    {2, "PC-8001", "D", "N", kOficina, -15, 155.00, true},
+    {kEmpresaGrupo, "HD-9001", "D", "N", kOficina, 9, 12000.00, false},
+};
+
+// The first title's split, occurrences of each kind and one attachment.
+void loadExtrasPrimeiroTitulo(db::Connection& c, qint64 chave)
+{
+    for (const auto& [empenho, objeto, valor] : {std::tuple{4101, 11, 1200.00}, {4102, 11, 650.00}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.CUSTO_TITULO_PAGAR"),
+                  {{"ID_CUSTO_TITULO_PAGAR", nextval(c, "ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR")}, {"SEQUENCIAL_TITULO_PAGAR", chave},
+                   {"CODIGO_EMPENHO", empenho}, {"CODIGO_OBJETO_CUSTO", objeto}, {"VALOR", valor}});
+    int dias = 5;
+    for (const auto& [tipo, complemento] : {std::pair{1, "."}, {2, "PC-1001"}, {3, "15082026"}, {4, "LIGAR ANTES"}, {5, "0"}}) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.HISTORICO_OCORRENCIA"),
+                  {{"ID_HISTORICO_OCORRENCIA", nextval(c, "ZORVA_FIN.SQ_HISTORICO_OCORRENCIA")}, {"SEQUENCIAL_TITULO_PAGAR", chave},
+                   {"ID_OCORRENCIA_PAGAR", tipo}, {"DATA", dia(-dias)}, {"DATA_CRIACAO", dia(-dias)},
+                   {"USUARIO", QLatin1String(kDemoUser)}, {"COMPLEMENTO", complemento}});
+        --dias;
+    }
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_ANEXOS"),
+              {{"ID_TITULO_PAGAR_ANEXOS", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_ANEXOS")}, {"SEQUENCIAL_TITULO_PAGAR", chave},
+               {"NOME_ARQUIVO", "orcamento-pecas.txt"}, {"DESCRICAO", "ORÇAMENTO APROVADO PELO GERENTE"},
+               {"ARQUIVO", QByteArray("Orcamento de pecas: 1.850,00\n")}});
+}
+
+} // namespace
+
+void loadPagarDemoData(db::Connection& c)
+{
+    const QString usuario = QLatin1String(kDemoUser);
+    insertRow(c, QStringLiteral("ZORVA_FIS.EMPRESA"),
+              {{"CODIGO_EMPRESA", kEmpresaGrupo}, {"RAZAO_SOCIAL", "PARTICIPAÇÕES DEMONSTRAÇÃO S.A."}, {"UF", "MS"}});
+    for (int empresa : {kDemoCompany, 2})
+        insertRow(c, QStringLiteral("ZORVA.EMPRESA_USUARIO"), {{"USUARIO", usuario}, {"CODIGO_EMPRESA", empresa}});
+    for (int especie : {1, 2})
+        insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_TITULO_USUARIO"),
+                  {{"SEQUENCIAL_ESPECIE_TITULO", especie}, {"USUARIO", usuario}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET VISUALIZAR_TITULO_PAGAR = 1 WHERE USERNAME = :u"),
+               {{QStringLiteral("u"), usuario}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET APROVACAO_PAGAMENTO = 1, ATIVA_LOG_AUDITORIA = 1"));
+
+    fornecedor(c, kFornecedorPecas, "DISTRIBUIDORA DE PEÇAS ALFA LTDA", "12.345.678/0001-95", "L");
+    fornecedor(c, kFornecedorBloqueado, "POSTO DE COMBUSTÍVEL BETA LTDA", "23.456.789/0001-08", "B");
+    fornecedor(c, kOficina, "OFICINA MECÂNICA GAMA LTDA", "34.567.890/0001-10", "L");
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE_ENTIDADE"),
+              {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", kFornecedorPecas}, {"ID_ENTIDADE_FAVORECIDO", kOficina},
+               {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "0912"}, {"DIGITO_AGENCIA", "3"}, {"CONTA_CORRENTE", "45120"},
+               {"DIGITO_CONTA", "7"}, {"TIPO_PESSOA", "J"}, {"ATIVA", 1}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_CONTRATO"), {{"ID_TIPO_CONTRATO", 1}, {"DESCRICAO", "FORNECIMENTO"}, {"TIPO", "FO"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONTRATO"),
+              {{"ID_CONTRATO", 1}, {"CODIGO_EMPRESA", kDemoCompany}, {"ID_TIPO_CONTRATO", 1},
+               {"CODIGO_FORNECEDOR", kFornecedorPecas}, {"DATA_EMISSAO", dia(-60)}, {"DATA_VENCIMENTO", dia(300)},
+               {"VALOR", 91200.00}});
+
+    insertRow(c, QStringLiteral("ZORVA_GER.GRUPO_EMPENHO"), {{"ID_GRUPO_EMPENHO", 1}, {"DESCRICAO", "DESPESAS OPERACIONAIS"}, {"TIPO", "D"}});
+    for (const auto& [codigo, descricao] : {std::pair{4101, "MANUTENÇÃO DE FROTA"}, {4102, "COMBUSTÍVEIS"}})
+        insertRow(c, QStringLiteral("ZORVA_GER.EMPENHO"), {{"CODIGO_EMPENHO", codigo}, {"DESCRICAO", descricao}, {"ATIVO", 1},
+                                                          {"TIPO_EMPENHO_FINANCEIRO", 1}, {"ID_GRUPO_EMPENHO", 1}});
+    for (const auto& [codigo, descricao] : {std::pair{11, "FROTA PESADA"}, {12, "ADMINISTRATIVO"}}) {
+        insertRow(c, QStringLiteral("ZORVA_GER.OBJETO_CUSTO"), {{"CODIGO_OBJETO_CUSTO", codigo}, {"DESCRICAO", descricao}, {"ATIVO", 1}});
+        Query::run(c, QStringLiteral("INSERT INTO ZORVA_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_FUNCIONARIO, CODIGO_OBJETO_CUSTO)"
+                                     " SELECT CODIGO_FUNCIONARIO, :objeto FROM ZORVA_RH.FUNCIONARIO WHERE USERNAME = :u"),
+                   {{QStringLiteral("objeto"), codigo}, {QStringLiteral("u"), usuario}});
+        for (int empenho : {4101, 4102})
+            insertRow(c, QStringLiteral("ZORVA_GER.EMPENHO_CONTA"),
+                      {{"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_OBJETO_CUSTO", codigo}});
+    }
+    Query::run(c, QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = 1, PERMITE_EXCLUIR_OCORRENCIA = 1"
+                                 " WHERE USERNAME = :u"),
+               {{QStringLiteral("u"), usuario}});
+    const std::tuple<int, const char*, int, const char*, const char*, int> tipos[] = {
+        {1, "PROTESTO", 0, "", "", 0},         {2, "TROCA DE NÚMERO", 1, "C", "U", 0},
+        {3, "PRORROGAÇÃO", 1, "D", "", 0},     {4, "ANOTAÇÃO", 1, "X", "", 0},
+        {5, "ABATIMENTO", 1, "N", "A", 1},
+    };
+    for (const auto& [id, descricao, complemento, tipo, campo, atualiza] : tipos)
+        insertRow(c, QStringLiteral("ZORVA_FIN.OCORRENCIA_PAGAR"),
+                  {{"ID_OCORRENCIA_PAGAR", id}, {"DESCRICAO", descricao}, {"COMPLEMENTO", complemento}, {"TIPO_COMPLEMENTO", tipo},
+                   {"CAMPO_MODIFICACAO", campo}, {"TIPO_MODIFICACAO", id == 5 ? "A" : ""}, {"ATUALIZA_TITULO", atualiza}});
+
+    for (const Titulo& t : kTitulos) {
+        const qint64 chave = nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR");
+        insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+                  {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"CODIGO_EMPRESA", t.empresa}, {"CODIGO_EMPRESA_LOCAL", t.empresa},
+                   {"NUMERO_TITULO", t.numero}, {"NUMERO_TITULO_BANCO", "."}, {"SEQUENCIAL_ESPECIE_TITULO", 1},
+                   {"ORIGEM", t.origem}, {"CODIGO_FORNECEDOR", t.fornecedor},
+                   {"ID_CONTRATO", QString::fromLatin1(t.origem) == QLatin1String("T") ? QVariant(1) : QVariant()},
+                   {"DATA_EMISSAO", dia(-20)}, {"DATA_VENCIMENTO_ORIGINAL", dia(t.vence)}, {"DATA_VENCIMENTO", dia(t.vence)},
+                   {"VALOR", t.valor}, {"MULTA", 0}, {"MORA_DIARIA", 0}, {"DESCONTO", 0}, {"TIPO_DESCONTO", "P"},
+                   {"ABATIMENTO", 0}, {"DESPESAS", 0}, {"MODALIDADE_PAGAMENTO", "00"}, {"USUARIO_CRIACAO", usuario},
+                   {"SITUACAO_APROVACAO", t.aprovacao},
+                   {"DATA_BAIXA", t.liquidado ? QVariant(dia(-1)) : QVariant()},
+                   {"VALOR_PAGO", t.liquidado ? QVariant(t.valor) : QVariant()}});
+        const QString aprovacao = QString::fromLatin1(t.aprovacao);
+        const QStringList historico = aprovacao == QLatin1String("A")   ? QStringList{"V", "A"}
+                                      : aprovacao == QLatin1String("V") ? QStringList{"V"}
+                                      : aprovacao == QLatin1String("R") ? QStringList{"R"}
+                                                                        : QStringList{};
+        for (const QString& tipo : historico)
+            insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_APROVACAO"),
+                      {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"TIPO", tipo}, {"USUARIO", "GERENTE"}, {"DATA", dia(-2)}});
+        if (QLatin1String(t.numero) == QLatin1String("PC-1001"))
+            loadExtrasPrimeiroTitulo(c, chave);
+    }
+}
+
+} // namespace zorva::dbside

@@ -1,0 +1,96 @@
+// The payable-title routines of ZORVA_FIN and the supplier state of ZORVA_MAT. The value
+// routines read the stored title only: the open value is what is left of the value after
+// abatements, expenses and payments; the updated value adds, once the due date has passed, the
+// fine and the daily interest for each day late.
+#include "StandIns.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace zorva::dbside {
+
+namespace {
+
+QVariant umValor(db::Connection& c, const QString& sql, const db::RoutineArgs& a)
+{
+    std::vector<std::pair<QString, QVariant>> valores;
+    for (size_t i = 0; i < a.size(); ++i)
+        valores.push_back({QStringLiteral("p%1").arg(i), db::argument(a, i)});
+    return db::Query::scalar(c, sql, valores);
+}
+
+const QString kAberto = QStringLiteral(
+    "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
+    " ELSE ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) + NVL(T.DESPESAS, 0) - NVL(T.VALOR_PAGO, 0), 2) END");
+
+} // namespace
+
+void registerPkgTituloPagar(db::RoutineRegistry& r)
+{
+    // (key, date): what is still owed on the title.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT ") + kAberto
+                              + QStringLiteral(" FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :p0"),
+                       a);
+    });
+    // (key, date): the open value with the fine and the daily interest of the days past due.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
+                                         " THEN ROUND(") + kAberto
+                              + QStringLiteral(" + NVL(T.MULTA, 0) + NVL(T.MORA_DIARIA, 0) * (TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)), 2)"
+                                               " ELSE ") + kAberto
+                              + QStringLiteral(" END FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :p0"),
+                       a);
+    });
+    // (key, date, index): what was paid of the title.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                         " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+    });
+    // (key): 1 while the title is not settled.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 1 ELSE 0 END"
+                                         " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+    });
+    // (key): 1 once the title is settled.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.LIQUIDADO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 0 ELSE 1 END"
+                                         " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+    });
+    // (key): the amount paid.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.PAGO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                         " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+    });
+    // (index, date): the index's latest rate on or before the date; 1 without any.
+    r.add("ZORVA_FIN.VALOR_INDICE", [](db::Connection& c, db::RoutineArgs& a) {
+        const QVariant taxa = umValor(c, QStringLiteral(
+            "SELECT VALOR FROM ZORVA_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :p0 AND DATA = "
+            "(SELECT MAX(DATA) FROM ZORVA_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :p0 AND DATA <= TRUNC(:p1))"), a);
+        return taxa.isNull() ? QVariant(1.0) : taxa;
+    });
+    // (key): who the title is owed to: the customer's name when it has one, else the supplier's.
+    r.add("ZORVA_FIN.DESCRICAO_TITULO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral(
+            "SELECT NVL((SELECT E.NOME FROM ZORVA_FIN.CLIENTE CL JOIN ZORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = CL.ID_ENTIDADE"
+            "             WHERE CL.CODIGO_CLIENTE = T.CODIGO_CLIENTE),"
+            "           (SELECT F.RAZAO_SOCIAL FROM ZORVA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR))"
+            "  FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+    });
+    // (kind): 1 when the session user may record occurrences of the kind: a kind that lists its
+    // users is theirs only.
+    r.add("ZORVA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral(
+            "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ZORVA_FIN.OCORRENCIA_PAGAR_USUARIO U WHERE U.ID_OCORRENCIA_PAGAR = :p0)"
+            "              OR EXISTS (SELECT 1 FROM ZORVA_FIN.OCORRENCIA_PAGAR_USUARIO U WHERE U.ID_OCORRENCIA_PAGAR = :p0"
+            "                          AND UPPER(U.USUARIO) = UPPER(USER)) THEN 1 ELSE 0 END FROM DUAL"), a);
+    });
+    // (supplier): "B" when payments to the supplier are blocked, "L" otherwise.
+    r.add("ZORVA_MAT.SITUACAO_FORNECEDOR", [](db::Connection& c, db::RoutineArgs& a) {
+        const QVariant situacao = umValor(c, QStringLiteral(
+            "SELECT SITUACAO_FINANCEIRA FROM ZORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :p0"), a);
+        return situacao.toString() == QLatin1String("B") ? QVariant(QStringLiteral("B")) : QVariant(QStringLiteral("L"));
+    });
+}
+
+} // namespace zorva::dbside

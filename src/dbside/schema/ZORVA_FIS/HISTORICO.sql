@@ -1,0 +1,6 @@
+-- Accounting histories (standard entry texts).
+CREATE TABLE ZORVA_FIS.HISTORICO (
+    ID_HISTORICO      NUMBER(10) NOT NULL PRIMARY KEY,
+    CODIGO_HISTORICO  NUMBER(10),
+    DESCRICAO         VARCHAR2(100)
+);

@@ -1,0 +1,6 @@
+-- Named accounting parameters of the installation, numeric ones in VALOR_N.
+CREATE TABLE ZORVA_FIS.PARAMETRO_CONTABIL (
+    NOME     VARCHAR2(60) NOT NULL PRIMARY KEY,
+    VALOR_N  NUMBER(15,4),
+    VALOR_C  VARCHAR2(255)
+);

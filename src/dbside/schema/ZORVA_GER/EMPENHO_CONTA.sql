@@ -1,0 +1,6 @@
+-- The cost objects a commitment reaches in each company.
+CREATE TABLE ZORVA_GER.EMPENHO_CONTA (
+    CODIGO_EMPENHO       NUMBER(10) NOT NULL,
+    CODIGO_EMPRESA       NUMBER(4) NOT NULL,
+    CODIGO_OBJETO_CUSTO  NUMBER(10) NOT NULL
+);

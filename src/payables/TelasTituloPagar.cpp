@@ -1,0 +1,16 @@
+#include "TelasTituloPagar.h"
+
+#include "U_Titulo_Pagar_Detalhe_Anexos.h"
+#include "U_Titulo_Pagar_Detalhe_Custo.h"
+#include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
+
+namespace zorva {
+
+void RegistraTelasTituloPagar()
+{
+    RegistraCustoTituloPagar();
+    RegistraOcorrenciasTituloPagar();
+    RegistraAnexosTituloPagar();
+}
+
+} // namespace zorva

@@ -1,0 +1,255 @@
+#pragma once
+// "Título Pagar Detalhe": the editor of one payable title, always the current row of the
+// payables list's query (it keeps no copy of the row). The list opens it with NovoRegistro or
+// AlteraRegistro, or shows it without editing for a title that may only be viewed; the
+// goods-return wizard drives it in returns mode, where Gravar saves inside the wizard's
+// transaction.
+//
+// Which controls are open is worked out at every show from the row's state, the approval state,
+// the origin and the user's rights (AtivaDesativaControle and the show's rules); the close opens
+// them all again.
+//
+// Sections: Cabecalho.cpp (origin, company, species, number, supplier, contract, enrolment and
+// the favoured party), Documento.cpp (the tab "Documento"), this unit's .cpp (construction,
+// show, save and close).
+#include "payables/ServicosTituloPagar.h"
+#include "shell/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+#include <memory>
+
+namespace zorva {
+
+class TF_Titulo_Pagar;
+
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista);
+    ~TF_Titulo_Pagar_Detalhe() override;
+
+    // Header.
+    ui::TPanel* pnlCabecalho;
+    ui::TDBText* DBText1; // key
+    ui::TDBEdit* DBEdit20;
+    ui::TSpeedButton* b_Empresa;
+    ui::TDBText* DBText2;
+    ui::TDBEdit* DBEdit15;
+    ui::TSpeedButton* B_Especie;
+    ui::TDBText* DBText3;
+    ui::TDBEdit* DBEdit1;
+    ui::TDBEdit* DBEdit2;
+    ui::TSpeedButton* b_Fornecedor;
+    ui::TDBText* DBText4;
+    ui::TDBText* DBText5;
+    ui::TDBEdit* DBEdit13;
+    ui::TSpeedButton* B_Local;
+    ui::TDBText* DBText6;
+    ui::TLabel* lblContrato;
+    ui::TDBEdit* DBEdit18;
+    ui::TSpeedButton* B_Contrato;
+    ui::TLabel* lblDocumento;
+    ui::TDBEdit* dbdtDocumento;
+    ui::TSpeedButton* b_Matricula;
+    ui::TDBRadioGroup* RG_Origem;
+    ui::TDBText* DBText_CotacaoDia;
+    ui::TSpeedButton* b_parcela;
+
+    ui::TPageControl* PageControl1;
+    ui::TTabSheet* TabSheet1;
+    ui::TTabSheet* TabSheet2;
+    ui::TTabSheet* tbFavorecido;
+    ui::TTabSheet* TabSheet4;
+    ui::TTabSheet* TabSheet3;
+    ui::TTabSheet* TabSheet5;
+    ui::TTabSheet* tabAnexos;
+    ui::TTabSheet* TabSheet6;
+    ui::TTabSheet* TabSheet7;
+    ui::TTabSheet* tbs_Conversao;
+    ui::TTabSheet* tabTitulosAdiantamento;
+    ui::TTabSheet* tbHistoricoCancelamentoBaixa;
+
+    // Tab "Documento".
+    ui::TLabel* Label6;
+    ui::TDBDateEdit* DBDateEdit1;
+    ui::TDBDateEdit* DBDateEdit2;
+    ui::TDBDateEdit* DBDateEdit3;
+    ui::TDBEdit* DBEdit7;
+    ui::TDBEdit* DBEdit4;
+    ui::TSpeedButton* b_indice;
+    ui::TDBText* DBText7;
+    ui::TDBEdit* cxDBCalcEdit1; // discount
+    ui::TDBComboBox* DBComboBox1;
+    ui::TDBDateEdit* DBDateEdit4;
+    ui::TDBEdit* DBEdit16;
+    ui::TDBEdit* DBEdit8;
+    ui::TDBEdit* dbMultaPerc;
+    ui::TDBEdit* DBEdit9;
+    ui::TDBEdit* dbMoraPerc;
+    ui::TDBEdit* DBEdit12;
+    ui::TDBEdit* DBEdit14;
+    ui::TDBText* DBText_Abatimento;
+    ui::TDBText* DBText_ValorAtualizado;
+    ui::TDBEdit* DBEdit10;
+    ui::TSpeedButton* b_Banco;
+    ui::TDBText* DBText8;
+    ui::TDBEdit* DBEdit11;
+    ui::TDBEdit* dbEdtTaxaBoleto;
+    ui::TLabel* Label45;
+    ui::TDBText* DBText28;
+    ui::TPanel* pnlFechamentoCambio;
+    ui::TDBMemo* edmObservacao;
+    ui::TDBMemo* edmObservacaoPagEletronico;
+    ui::TPageControl* PageControl2;
+    ui::TTabSheet* tbsObservacao;
+    ui::TTabSheet* tbsObservacaoPagEletronico;
+
+    // Satellite commands.
+    ui::TButton* b_adiciona;
+    ui::TButton* b_modifica;
+    ui::TButton* b_exclui;
+    ui::TPanel* pnlTabelaRateio;
+    ui::TButton* b_adicionaModalidade;
+    ui::TButton* b_modificaModalidade;
+    ui::TButton* b_excluiModalidade;
+    ui::TButton* b_adicionaOcorrencia;
+    ui::TButton* b_excluiOcorrencia;
+    ui::TButton* b_adicionaAnexo;
+    ui::TButton* b_modificaAnexo;
+    ui::TButton* b_excluiAnexo;
+    ui::TDBGrid* grdAnexos;
+    db::Dataset* Q_Anexos;
+    db::UpdateSql* UPD_Anexos;
+    db::DataSource* DS_Anexos;
+
+    // Tab "Favorecido".
+    ui::TDBEdit* edtFavorecido;
+    ui::TSpeedButton* btnFavorecido;
+    ui::TLabel* lblCNPJ;
+    ui::TDBText* DBText_RazaoFavorecido;
+    ui::TDBText* DBText_CgcFavorecido;
+    ui::TDBText* DBText_BancoFav;
+    ui::TDBText* DBText_AgenciaFav;
+    ui::TDBText* DBText_ContaFav;
+
+    // Cost split of the title (tab "Distribuição Financeira") and its totals.
+    db::Dataset* Q_Custo;
+    db::UpdateSql* UPD_Custo;
+    db::DataSource* DS_Custo;
+    db::Dataset* Q_TotalCusto;
+    ui::TDBGrid* DBGridCusto;
+    ui::TDBText* DBText_ValorTitulo;
+    ui::TLabel* lblDistribuido;
+    ui::TLabel* lblADistribuir;
+
+    // Occurrences of the title (tab "Ocorrências").
+    db::Dataset* Q_Ocorrencia;
+    db::UpdateSql* UPD_Ocorrencia;
+    db::DataSource* DS_Ocorrencia;
+    ui::TDBGrid* DBGridOcorrencia;
+
+    // Inbound invoices of the title (tab "Nota Entrada").
+    db::Dataset* Q_NotaEntrada;
+    db::DataSource* DS_NotaEntrada;
+    ui::TDBGrid* DBGridNotas;
+
+    std::unique_ptr<CustoTituloPagar> F_Titulo_Pagar_Detalhe_Custo;
+    std::unique_ptr<ModalidadeTituloPagar> F_Titulo_Pagar_Detalhe_Modalidade;
+    std::unique_ptr<ParcelasTituloPagar> F_GerarParcelasContasPagar;
+    std::unique_ptr<OcorrenciaTituloPagar> F_Titulo_Pagar_Detalhe_Ocorrencia;
+    std::unique_ptr<AnexosTituloPagar> F_Titulo_Pagar_Detalhe_Anexos;
+
+    bool AtivaOuDesativa = false;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    int gerou_parcela = 0;
+    bool nao_gravou = false;
+    int oldOrigem = -1;
+
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender, ui::TCloseAction& Action);
+    void B_GravaClick(QObject* Sender);
+    void B_NovoClick(QObject* Sender);
+    void b_parcelaClick(QObject* Sender);
+    void PageControl1Change(QObject* Sender);
+    void Grava() override;
+    // Post, apply and commit the title's pending changes, then the row back in edit; on a
+    // failure the row goes back in edit too and the error propagates.
+    void Gravar(db::Dataset& DataSet);
+    void AtivaDesativaControle();
+    void AjustaDataEmissao();
+    // Before adding (0), changing (1) or deleting (2) a cost-split row: the user's right, and for
+    // an approved or visaed title the right to change its split; a refusal ends the action.
+    void VerificaPermissaoDistribuicao(int acao);
+
+    // Header (Cabecalho.cpp).
+    void RG_OrigemEnter(QObject* Sender);
+    void RG_OrigemClick(QObject* Sender);
+    void RG_OrigemChange(QObject* Sender);
+    void RG_OrigemExit(QObject* Sender);
+    void desabilita_origem_avulso();
+    void habilita_origem_previsao();
+    void AplicaLocalCobrancaUsuario();
+    void VerificaEmpresaPermitida(int Empresa, QWidget* Controle);
+    void b_EmpresaClick(QObject* Sender);
+    void DBEdit20Exit(QObject* Sender);
+    void B_LocalClick(QObject* Sender);
+    void DBEdit13Exit(QObject* Sender);
+    void B_EspecieClick(QObject* Sender);
+    void DBEdit15Exit(QObject* Sender);
+    void DBEdit1Exit(QObject* Sender);
+    void b_FornecedorClick(QObject* Sender);
+    void DBEdit2Exit(QObject* Sender);
+    void B_ContratoClick(QObject* Sender);
+    void DBEdit18Exit(QObject* Sender);
+    void b_MatriculaClick(QObject* Sender);
+    void btnFavorecidoClick(QObject* Sender);
+    void edtFavorecidoExit(QObject* Sender);
+    void AjustaDocumentoFavorecido();
+    // The origin option of a code, by the list the academic setting chose (-1 when absent).
+    int PosicaoOrigem(const QString& codigo) const;
+    // The title's invoice links are removed with the next save (the origin no longer has them).
+    bool RemoveNotasAoGravar() const { return removeNotas_; }
+
+    // The title number as stored: symbols become a full stop and accented vowels lose the accent.
+    static QString NormalizaNumeroTitulo(const QString& texto);
+
+private:
+    void criaCabecalho(QWidget* painel);
+    void criaDocumento(ui::TTabSheet* aba);
+    void criaFavorecido(ui::TTabSheet* aba);
+    void criaAbasSatelites();
+    void regrasEstadoAprovacao();
+    void bloqueiaFolhaPagamento();
+    void bloqueiaTributacaoEntrada();
+    void regrasMetodoC();
+    void reabreNotas();
+    void criaOcorrencias();
+    void criaAnexos();
+    void criaCusto();
+    void reabreCusto();
+    void reabreOcorrencias();
+    void removeNotasNaTransacao();
+    void reabreTudo();
+    bool prazoMinimoAtendido();
+    void coresCabecalho();
+    db::Dataset& titulo() const;
+    bool listaVisivel() const;
+
+    TF_Titulo_Pagar& lista_;
+    bool removeNotas_ = false;
+    bool voltandoOrigem_ = false;
+};
+
+extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
+
+// F3 in a code edit clicks its search button (with soHabilitado, only while the button is enabled).
+void TeclaF3(ui::TDBEdit* edit, ui::TSpeedButton* botao, bool soHabilitado);
+
+} // namespace zorva

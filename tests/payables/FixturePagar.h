@@ -1,0 +1,58 @@
+#pragma once
+// A small installation for the payables screens: two companies the user may see and one the
+// user may not, two species of the user's, suppliers in each state, and helpers that put
+// payable titles in place and open the list and its editor the way a user would.
+#include "database/FaultInjector.h"
+#include "database/TestDatabase.h"
+#include "interaction/FormDriver.h"
+#include "interaction/ScriptedInteraction.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zorva::pagar_test {
+
+// Suppliers of the fixture.
+inline constexpr qint64 kFornecedor = 10;          // active
+inline constexpr qint64 kFornecedorBloqueado = 11; // payments blocked
+inline constexpr qint64 kFornecedorInativo = 12;   // situation "I"
+inline constexpr qint64 kFavorecido = 13;          // favoured party of an account of kFornecedor
+inline constexpr qint64 kOutroFornecedor = 14;
+inline constexpr int kEmpresaProibida = 3;
+
+class FixturePagar : public ::testing::Test {
+protected:
+    FixturePagar();
+    ~FixturePagar() override;
+
+    // A title of company 1 and supplier kFornecedor, due `vence` days from today, with `extra`
+    // laid over it.
+    void titulo(qint64 chave, int vence, const test::Values& extra = {});
+    // Today at midnight, as the list's criteria see it.
+    static QDateTime hoje(int dias = 0);
+
+    // The list, shown (its first search done).
+    TF_Titulo_Pagar& mostraLista();
+    // The list created but never shown, with its query opened on every title.
+    TF_Titulo_Pagar& listaOculta();
+    // The keys the list shows, in its order.
+    QList<qint64> chaves() const;
+    // Moves the list onto a title.
+    void posiciona(qint64 chave);
+    // The editor on a title of the shown list, on one of its tabs; `age` acts there and the
+    // editor is closed afterwards.
+    void editaNaAba(qint64 chave, ui::TTabSheet* TF_Titulo_Pagar_Detalhe::*aba,
+                    const std::function<void(test::FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age);
+
+    // A dialog's save with the write `ponto` failing: the database unchanged, one message, the
+    // dialog open with `confereTela` still true; then the save again, undisturbed.
+    void gravaComFalha(test::FormDriver& dialogo, int ponto, const std::function<void()>& confereTela);
+
+    test::ScriptedInteraction script;
+    test::TestDatabase db;
+    std::unique_ptr<TF_Titulo_Pagar> lista;
+};
+
+} // namespace zorva::pagar_test
