@@ -4,6 +4,7 @@
 // databases as they were; the cancellation mode of the form (all boxes on show, back by undo).
 #include "database/FaultInjector.h"
 #include "database/TestDatabase.h"
+#include "dbside/routines/StandIns.h"
 #include "dbside/SchemaLoader.h"
 #include "edoc/TransferenciaCaixas.h"
 #include "edoc/U_ExportacaoProdutosExpedidos.h"
@@ -263,6 +264,7 @@ TEST_P(QuedaNaTransferencia, CadaCaixaNumaBaseSoDepoisDoReinicio)
     const QString destino = caso.paraOMaster ? transferencia::kRemoto : transferencia::kLocal;
     {
         // The two files, built as the other tests build their databases.
+        dbside::registerRoutines();
         auto master = db::Connection::open(pasta.filePath(QStringLiteral("master.db")), QStringLiteral("Master"));
         dbside::loadSchema(*master);
         master.reset();

@@ -125,7 +125,7 @@ void loadModalidadesDemoData(db::Connection& c)
                {"CONTA_CORRENTE_FORNECEDOR", "1234567"}, {"DIGITO_CONTA_CORRENTE", "4"}, {"TIPO_CONTA", "1"},
                {"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "77889900000166"}});
     insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE_ENTIDADE"),
-              {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", kDemoFornecedorModalidades}, {"CODIGO_BANCO", 341},
+              {{"ID_CONTA_CORRENTE_ENTIDADE", 2}, {"ID_ENTIDADE", kDemoFornecedorModalidades}, {"CODIGO_BANCO", 341},
                {"AGENCIA", "0501"}, {"DIGITO_AGENCIA", "1"}, {"CONTA", "44556"}, {"DIGITO_CONTA", "7"}, {"ATIVA", 1}});
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
               {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades}, {"CODIGO_EMPRESA_LOCAL", 1},
