@@ -8,6 +8,7 @@
 #include "dbside/demo/DemoModelos.h"
 #include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
+#include "dbside/demo/DemoTitulos.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -29,6 +30,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadCteDemoData(*c);
     loadEDocDemoData(*c);
     loadCCeDemoData(*c);
+    loadTitulosDemoData(*c);
     loadNFeDemoData(*c);
     loadModelosDemoData(*c);
     loadMDFeDemoData(*c);

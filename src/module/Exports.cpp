@@ -9,6 +9,7 @@
 #include "dbside/routines/StandIns.h"
 #include "edoc/U_eDoc.h"
 #include "platform/ui/Guard.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
 #include "shell/U_Datamodule_Library.h"
 
 #include <cstdint>
@@ -29,6 +30,7 @@ void load()
     zorva::registerCteScreens();
     zorva::registraCartaCorrecaoCTe();
     zorva::registraEDoc();
+    zorva::registraTitulosReceber();
     zorva::LoadModule();
     loaded = true;
 }

@@ -24,6 +24,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgCte(registry);
     registerCredentials(registry);
     registerPkgNotaFiscal(registry);
+    registerPkgFinanceiro(registry);
 }
 
 } // namespace zorva::dbside

@@ -26,7 +26,8 @@ void registerValidaGtin(db::RoutineRegistry& registry);          // ZORVA.VALIDA
 void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PKG_ACERTO
 void registerPkgMdfe(db::RoutineRegistry& registry);             // ZORVA_FIS.PKG_MDFE, CHAVE_ACESSO_CONTINGENCIA
 void registerPkgItemPedidoLote(db::RoutineRegistry& registry);   // shipped boxes, PKG_RPL
-void registerPkgNotaFiscal(db::RoutineRegistry& registry);       // ZORVA_NFE, ZORVA_VEN packages of the NF-e road
+void registerPkgNotaFiscal(db::RoutineRegistry& registry);
+void registerPkgFinanceiro(db::RoutineRegistry& registry);      // ZORVA_FIN finance packages of the receivables       // ZORVA_NFE, ZORVA_VEN packages of the NF-e road
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";

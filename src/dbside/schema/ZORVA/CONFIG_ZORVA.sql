@@ -16,5 +16,20 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CALCULO_FATURAMENTO           VARCHAR2(20),
     -- The duplicate print of the documents button: blank none, "PADRAO" the standard one, else
     -- the name of a customer print routine.
-    IMPRIME_DUPLICATA         VARCHAR2(60)
+    IMPRIME_DUPLICATA         VARCHAR2(60),
+    -- Receivable titles: 1 a unified chart of accounts (the account is a ledger account).
+    PLANO_CONTAS_UNIFICADO    NUMBER(1),
+    -- 1: accounts and titles belong to a local company (branch).
+    UTILIZA_EMPRESA_LOCAL     NUMBER(1),
+    UTILIZA_ACADEMICO         NUMBER(1),
+    -- 1: a title names the bank account that charges it.
+    CONTA_CORRENTE_TITULO_RECEBER  NUMBER(1),
+    CONTROLA_LUCRO_PERDA      NUMBER(1),
+    CODIGO_COOPERATIVA        NUMBER(10),
+    UTILIZA_REPLICACAO_DADOS  NUMBER(1),
+    UTILIZA_EMITENTE_TITULO   NUMBER(1),
+    FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1),
+    -- "METODO_C": the species' daily-interest rate is the amount itself, and its fine rate a percentage.
+    CALCULO_MORA              VARCHAR2(20),
+    CALCULO_MULTA             VARCHAR2(20)
 );

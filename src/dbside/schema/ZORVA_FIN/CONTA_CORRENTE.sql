@@ -6,5 +6,11 @@ CREATE TABLE ZORVA_FIN.CONTA_CORRENTE (
     CODIGO_BANCO               NUMBER(10),
     NUMERO_CONTA               VARCHAR2(20),
     DIGITO                     VARCHAR2(2),
-    TIPO_REMESSA               VARCHAR2(2)
+    TIPO_REMESSA               VARCHAR2(2),
+    -- The agency (of the account's bank), name, owning company and correspondent account.
+    CODIGO_AGENCIA             NUMBER(10),
+    NOME                       VARCHAR2(100),
+    CODIGO_EMPRESA             NUMBER(4),
+    SEQ_CONTA_CORRESPONDENTE   NUMBER(10),
+    ATIVA                      VARCHAR2(1)
 );

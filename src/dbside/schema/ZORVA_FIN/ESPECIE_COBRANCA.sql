@@ -4,5 +4,9 @@ CREATE TABLE ZORVA_FIN.ESPECIE_COBRANCA (
     DESCRICAO       VARCHAR2(60),
     TIPO            VARCHAR2(2),
     -- The card acquirer whose API settles a card species (ZORVA_FIN.CREDENCIADORA_CARTAO).
-    TIPO_INTEGRACAO_API  VARCHAR2(30)
+    TIPO_INTEGRACAO_API  VARCHAR2(30),
+    -- A boleto species ('CO') charges through its bank, with its daily-interest and fine rates.
+    CODIGO_BANCO            NUMBER(5),
+    PERCENTUAL_MORA_DIARIA  NUMBER(15,4),
+    MULTA                   NUMBER(15,4)
 );

@@ -12,5 +12,8 @@ CREATE TABLE ZORVA_RH.funcionario (
     data_validade_cnh             DATE,
     data_vigencia_seguro          DATE,
     id_seguradora                 NUMBER(10),
-    codigo_seguro                 VARCHAR2(30)
+    codigo_seguro                 VARCHAR2(30),
+    -- "1": may change every field of an existing title; 0: sees only the titles he created.
+    alterar_titulo                VARCHAR2(1),
+    visualizar_titulo_receber     NUMBER(1)
 );

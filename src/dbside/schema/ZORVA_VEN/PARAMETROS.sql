@@ -48,5 +48,9 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- 1: the documents of a loading list list its customers' delivery stubs still missing after
     -- CANHOTO_PENDENTE_DIAS days.
     IMPRIME_CANHOTO_PENDENTE_FAT    NUMBER(1),
-    CANHOTO_PENDENTE_DIAS           NUMBER(4)
+    CANHOTO_PENDENTE_DIAS           NUMBER(4),
+    -- Follow-up comments of receivable titles: 1 lets the author delete his own, and listed
+    -- collection users (PARAMETROS_USUARIO_COBRANCA) delete those of others.
+    BO_PERMITE_USUARIO_EXCLUIR      NUMBER(1),
+    BO_PERMITE_OUTROS_EXCLUIR       NUMBER(1)
 );

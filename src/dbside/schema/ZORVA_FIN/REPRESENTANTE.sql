@@ -1,0 +1,5 @@
+-- Agents (sales representatives), each an entity.
+CREATE TABLE ZORVA_FIN.REPRESENTANTE (
+    CODIGO_REPRESENTANTE  NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_ENTIDADE           NUMBER(10)
+);

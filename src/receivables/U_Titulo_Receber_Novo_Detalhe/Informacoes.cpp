@@ -1,0 +1,266 @@
+// The tabs that show what happened to the title: its settlement history, its cancelled
+// settlements, and the collection staff's follow-up comments; and the tab change.
+#include "U_Titulo_Receber_Novo_Detalhe.h"
+
+#include "receivables/U_Acompanhamento_Titulo_Receber.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+
+#include "cte/DialogosCte.h"
+#include "cte/U_CteApoio.h"
+#include "shell/U_FuncoesBD.h"
+#include "shell/U_FuncoesTela.h"
+#include "platform/text/Format.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
+
+#include <QVBoxLayout>
+
+namespace zorva {
+
+namespace {
+
+// One row per receipt of the title: bank receipts with their movement, pre-dated cheques,
+// invoice receipts (approved, and those waiting in the workflow), and the title itself when it
+// was settled without any receipt row.
+const QString kSqlBaixa = QStringLiteral(
+    "SELECT /*PRG #4050*/ * FROM (\n"
+    "SELECT R.DATA_RECEBIMENTO, NVL(M.DATA_MOVIMENTO, R.DATA_RECEBIMENTO) DATA_LIQUIDACAO, R.CODIGO_TIPO_BAIXA,\n"
+    "       TB.DESCRICAO DESCRICAO_TIPO_BAIXA, M.ESPECIE, NVL(M.DOCUMENTO, 0) DOCUMENTO,\n"
+    "       NVL(A.CODIGO_BANCO, 0) BANCO, NVL(C.CODIGO_AGENCIA, 0) AGENCIA, NVL(C.NUMERO_CONTA, '0') CONTA,\n"
+    "       'Aprovação' SITUACAO, I.CIFRA MOEDA, R.VALOR, NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0) ACRESCIMOS,\n"
+    "       NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0) DESCONTOS, R.VALOR_LIQUIDO, R.COTACAO, R.USUARIO, R.DATA_CRIACAO,\n"
+    "       NULL COMPROVANTE_RETENCAO, NULL DATA_PAGAMENTO, NULL FATURA, NULL OBSERVACAO\n"
+    "  FROM ZORVA_FIN.RECEBIMENTO_TITULO R\n"
+    "  LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO = R.SEQUENCIAL_MOVIMENTO\n"
+    "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE\n"
+    "  LEFT JOIN ZORVA_FIN.AGENCIA A ON A.CODIGO_AGENCIA = C.CODIGO_AGENCIA\n"
+    "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
+    "  LEFT JOIN ZORVA_FIN.INDICE I ON I.CODIGO_INDICE = R.CODIGO_INDICE\n"
+    " WHERE R.SEQUENCIAL_TITULO_RECEBER = :titulo\n"
+    "UNION ALL\n"
+    "SELECT R.DATA_RECEBIMENTO, R.DATA_RECEBIMENTO, R.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'PRE', R.NUMERO_CHEQUE,\n"
+    "       R.CODIGO_BANCO, R.CODIGO_AGENCIA, R.NUMERO_CONTA, 'Aprovação', NULL, R.VALOR,\n"
+    "       NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0), NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO,\n"
+    "       NULL, R.USUARIO, R.DATA_CRIACAO, NULL, NULL, NULL, NULL\n"
+    "  FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE R\n"
+    "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
+    " WHERE R.SEQUENCIAL_TITULO_RECEBER = :titulo\n"
+    "UNION ALL\n"
+    "SELECT R.DATA_RECEBIMENTO, R.DATA_RECEBIMENTO, R.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO,\n"
+    "       0, 0, '0', 'Aprovação', NULL, R.VALOR,\n"
+    "       NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0), NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO,\n"
+    "       NULL, R.USUARIO, R.DATA_CRIACAO, R.NUMERO_COMPROVANTE_RETENCAO, R.DATA_PAGAMENTO, R.NUMERO_FATURA,\n"
+    "       SUBSTR(R.OBSERVACAO, 1, 240)\n"
+    "  FROM ZORVA_FIN.RECEBIMENTO_FATURA R JOIN ZORVA_FIN.TITULO_RECEBER T\n"
+    "    ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
+    "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
+    " WHERE R.SEQUENCIAL_TITULO_RECEBER = :titulo\n"
+    "UNION ALL\n"
+    "SELECT R.DATA_RECEBIMENTO, R.DATA_RECEBIMENTO, R.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'FAT', T.NUMERO_TITULO,\n"
+    "       0, 0, '0', 'Aguardando Aprovação', NULL, R.VALOR,\n"
+    "       NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0), NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO,\n"
+    "       NULL, R.USUARIO, R.DATA_CRIACAO, R.NUMERO_COMPROVANTE_RETENCAO, R.DATA_PAGAMENTO, R.NUMERO_FATURA,\n"
+    "       SUBSTR(R.OBSERVACAO, 1, 240)\n"
+    "  FROM ZORVA_GER.RECEBIMENTO_FATURA_WF R JOIN ZORVA_FIN.TITULO_RECEBER T\n"
+    "    ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
+    "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
+    " WHERE R.SEQUENCIAL_TITULO_RECEBER = :titulo AND R.SITUACAO = 'P'\n"
+    "UNION ALL\n"
+    "SELECT T.DATA_BAIXA, T.DATA_BAIXA, T.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'BAI', T.NUMERO_TITULO,\n"
+    "       0, 0, '0', 'Aprovação', NULL, T.VALOR, 0, 0, NVL(T.VALOR_RECEBIDO, 0), NULL, T.USUARIO_BAIXA, T.DATA_BAIXA,\n"
+    "       NULL, NULL, NULL, NULL\n"
+    "  FROM ZORVA_FIN.TITULO_RECEBER T\n"
+    "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = T.CODIGO_TIPO_BAIXA\n"
+    " WHERE T.SEQUENCIAL_TITULO_RECEBER = :titulo AND T.DATA_BAIXA IS NOT NULL\n"
+    "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.RECEBIMENTO_TITULO X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE X\n"
+    "                    WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.RECEBIMENTO_FATURA X WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)\n"
+    ") B ORDER BY B.DATA_RECEBIMENTO, B.BANCO");
+
+const QString kSqlComentario = QStringLiteral(
+    "SELECT /*PRG #4050*/ C.ID_COMENTARIO_TITULO_RECEBER, C.SEQUENCIAL_TITULO_RECEBER, C.COMENTARIO,\n"
+    "       SUBSTR(C.COMENTARIO, 1, 200) COMENTARIO_RESUMIDO, C.ID_OCORRENCIA_TITULO_RECEBER, C.DATA_OCORRENCIA,\n"
+    "       C.USUARIO, C.SEQUENCIAL_CHEQUE_PRE, C.DATA_PROX_OCORRENCIA\n"
+    "  FROM ZORVA_FIN.COMENTARIO_TITULO_RECEBER C\n"
+    " WHERE C.SEQUENCIAL_TITULO_RECEBER = :titulo\n"
+    " ORDER BY C.DATA_OCORRENCIA DESC");
+
+const QString kColunasComentario = QStringLiteral(
+    "ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, COMENTARIO, ID_OCORRENCIA_TITULO_RECEBER, DATA_OCORRENCIA, "
+    "USUARIO, SEQUENCIAL_CHEQUE_PRE, DATA_PROX_OCORRENCIA");
+
+} // namespace
+
+void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
+{
+    db::Connection* base = db::Connection::byName(QStringLiteral("Data_Base"));
+
+    Q_Baixa = CriaConsultaTela(this, QStringLiteral("Q_Baixa"), kSqlBaixa);
+    DS_Baixa = new db::DataSource(this);
+    DS_Baixa->SetDataSet(Q_Baixa);
+    grdBaixa = new ui::TDBGrid(tsHistoricoRecebimento, QStringLiteral("grdBaixa"));
+    grdBaixa->setDataSource(DS_Baixa);
+    grdBaixa->setReadOnly(true);
+    const std::pair<const char*, const char*> colunasBaixa[] = {
+        {"DATA_RECEBIMENTO", "Recebimento"}, {"DATA_LIQUIDACAO", "Crédito Conta"}, {"CODIGO_TIPO_BAIXA", "Tipo Baixa"},
+        {"DESCRICAO_TIPO_BAIXA", "Descrição"}, {"ESPECIE", "Espécie"}, {"DOCUMENTO", "Documento"}, {"BANCO", "Banco"},
+        {"AGENCIA", "Agência"}, {"CONTA", "Conta"}, {"SITUACAO", "Situação"}, {"MOEDA", "Moeda"}, {"VALOR", "Valor"},
+        {"ACRESCIMOS", "Acréscimos"}, {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Valor Líquido"},
+        {"COTACAO", "Cotação"}, {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data Criação"},
+        {"COMPROVANTE_RETENCAO", "Comprov. Retenção"}, {"DATA_PAGAMENTO", "Data Pagto"}, {"FATURA", "Fatura"},
+        {"OBSERVACAO", "Observação"}};
+    for (const auto& [coluna, titulo] : colunasBaixa)
+        grdBaixa->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo));
+    (new QVBoxLayout(tsHistoricoRecebimento))->addWidget(grdBaixa);
+    Q_Baixa->AfterOpen = [](db::Dataset& d) {
+        for (const char* valor : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
+            d.FieldByName(QLatin1String(valor)).SetDisplayFormat(QStringLiteral(",0.00"));
+    };
+
+    Q_Comentario = new db::Dataset(this);
+    Q_Comentario->setObjectName(QStringLiteral("Q_Comentario"));
+    Q_Comentario->SetConnection(base);
+    Q_Comentario->SetCachedUpdates(true);
+    Q_Comentario->SQL.SetText(kSqlComentario);
+    Upd_Comentario = new db::UpdateSql(this);
+    Upd_Comentario->InsertSQL.SetText(QStringLiteral("INSERT INTO ZORVA_FIN.COMENTARIO_TITULO_RECEBER (") + kColunasComentario
+                                      + QStringLiteral(") VALUES (:") + QString(kColunasComentario).replace(QStringLiteral(", "), QStringLiteral(", :"))
+                                      + u')');
+    QStringList atribuicoes;
+    for (const QString& c : kColunasComentario.split(QStringLiteral(", ")))
+        atribuicoes << c + QStringLiteral(" = :") + c;
+    Upd_Comentario->ModifySQL.SetText(QStringLiteral("UPDATE ZORVA_FIN.COMENTARIO_TITULO_RECEBER SET ") + atribuicoes.join(QStringLiteral(", "))
+                                      + QStringLiteral(" WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER"));
+    Upd_Comentario->DeleteSQL.SetText(QStringLiteral(
+        "DELETE FROM ZORVA_FIN.COMENTARIO_TITULO_RECEBER WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER"));
+    Q_Comentario->SetUpdateObject(Upd_Comentario);
+    Q_Comentario->AfterInsert = [this](db::Dataset& d) {
+        d.FieldByName(QStringLiteral("ID_COMENTARIO_TITULO_RECEBER"))
+            .SetValue(ProximoValorSequencia(QStringLiteral("ZORVA_FIN.SQ_COMENTARIO_TITULO_RECEBER")));
+        d.FieldByName(QStringLiteral("DATA_OCORRENCIA")).SetValue(ui::Now());
+        d.FieldByName(QStringLiteral("USUARIO")).SetValue(UsuarioBanco());
+        d.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetValue(campo("CHAVE").Value());
+    };
+    DS_Comentario = new db::DataSource(this);
+    DS_Comentario->SetDataSet(Q_Comentario);
+    grdComentario = new ui::TDBGrid(tsComentarios, QStringLiteral("grdComentario"));
+    grdComentario->setDataSource(DS_Comentario);
+    grdComentario->setReadOnly(true);
+    grdComentario->setToolTip(QStringLiteral("Duplo clique para visualizar o comentário"));
+    grdComentario->AddColumn(QStringLiteral("DATA_OCORRENCIA"), QStringLiteral("Data"));
+    grdComentario->AddColumn(QStringLiteral("COMENTARIO_RESUMIDO"), QStringLiteral("Comentário"));
+    grdComentario->AddColumn(QStringLiteral("DATA_PROX_OCORRENCIA"), QStringLiteral("Próx. Acompanhamento"));
+    grdComentario->AddColumn(QStringLiteral("USUARIO"), QStringLiteral("Usuário"));
+    btAdicionaComentario = new ui::TSpeedButton(tsComentarios, QStringLiteral("btAdicionaComentario"), QStringLiteral("Adiciona"));
+    btModificaComentario = new ui::TSpeedButton(tsComentarios, QStringLiteral("btModificaComentario"), QStringLiteral("Modifica"));
+    btModificaComentario->setToolTip(QStringLiteral("O comentário só poderá ser alterado pelo mesmo usuário que criou."));
+    btExcluiComentario = new ui::TSpeedButton(tsComentarios, QStringLiteral("btExcluiComentario"), QStringLiteral("Exclui"));
+    btExcluiComentario->setToolTip(
+        QStringLiteral("A exclusão só será possível caso os paramêtros de venda estejam configurados."));
+    auto* colunaComentarios = new QVBoxLayout(tsComentarios);
+    for (QWidget* w : std::initializer_list<QWidget*>{btAdicionaComentario, btModificaComentario, btExcluiComentario, grdComentario})
+        colunaComentarios->addWidget(w);
+    btAdicionaComentario->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btAdicionaComentarioClick);
+    btModificaComentario->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btModificaComentarioClick);
+    btExcluiComentario->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btExcluiComentarioClick);
+    grdComentario->OnDblClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btModificaComentarioClick);
+
+    Q_HistCancelamentoBaixa = CriaConsultaTela(
+        this, QStringLiteral("Q_HistCancelamentoBaixa"),
+        QStringLiteral("SELECT /*PRG #4050*/ TITULO, CANCELAMENTO, USUARIO, BAIXA, VALOR FROM ZORVA_FIN.V_CANCELAMENTO_TIT_RECEBER\n"
+                       " WHERE SEQUENCIAL_TITULO_RECEBER = :titulo"));
+    auto* dsCancelamento = new db::DataSource(this);
+    dsCancelamento->SetDataSet(Q_HistCancelamentoBaixa);
+    grdHistCancelamento = new ui::TDBGrid(tsHistCancelamento, QStringLiteral("grdHistCancelamento"));
+    grdHistCancelamento->setDataSource(dsCancelamento);
+    grdHistCancelamento->setReadOnly(true);
+    for (const auto& [coluna, titulo] : {std::pair{"TITULO", "Título"}, {"CANCELAMENTO", "Cancelamento"},
+                                         {"USUARIO", "Usuário"}, {"BAIXA", "Baixa"}, {"VALOR", "Valor"}})
+        grdHistCancelamento->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo));
+    (new QVBoxLayout(tsHistCancelamento))->addWidget(grdHistCancelamento);
+
+    lbRecebidoNacional = new ui::TLabel(tsDocumento, QStringLiteral("lbRecebidoNacional"));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
+{
+    const QVariant chave = campo("CHAVE").Value();
+    for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa}) {
+        d->Close();
+        d->ParamByName(QStringLiteral("titulo")).SetValue(chave);
+        d->Open();
+    }
+    tsNegociacao->setTabVisible(!campo("SEQUENCIAL_BORDERO").IsNull());
+    double recebido = 0;
+    for (Q_Baixa->First(); !Q_Baixa->Eof(); Q_Baixa->Next())
+        recebido += Q_Baixa->FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat();
+    Q_Baixa->First();
+    lbRecebidoNacional->setCaption(text::FormatFloat(QStringLiteral(",0.00"), recebido));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
+{
+    aplicaRegraDesconto();
+    aplicaRegraEmpresaLocal();
+    if (lista_.ConsultaParametrosCobranca) {
+        HabilitaControles(PageControl1, false);
+        B_Sair->setEnabled(true);
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btAdicionaComentarioClick(QObject*)
+{
+    F_Acompanhamento->NovoRegistro(*Q_Comentario);
+    Reabre(*Q_Comentario);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btModificaComentarioClick(QObject*)
+{
+    if (Q_Comentario->IsEmpty())
+        return;
+    if (Q_Comentario->FieldByName(QStringLiteral("USUARIO")).AsString().trimmed().toUpper()
+        != UsuarioBanco().trimmed().toUpper()) {
+        ui::MessageBox(QStringLiteral("Não foi possível alterar o comentário. Apenas o usuário de criação poderá altera-lo!"),
+                       QStringLiteral("Mensagem do Sistema"), ui::mbOK, ui::mtInformation);
+        return;
+    }
+    F_Acompanhamento->AlteraRegistro(*Q_Comentario);
+    Reabre(*Q_Comentario);
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::PodeExcluirComentario()
+{
+    const auto parametros = AbreConsultaParametros(
+        QStringLiteral("SELECT NVL(BO_PERMITE_USUARIO_EXCLUIR, 0) PROPRIO, NVL(BO_PERMITE_OUTROS_EXCLUIR, 0) OUTROS,\n"
+                       "       (SELECT COUNT(*) FROM ZORVA_VEN.PARAMETROS_USUARIO_COBRANCA U\n"
+                       "         WHERE U.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND UPPER(U.USUARIO) = UPPER(TRIM(USER))) COBRANCA\n"
+                       "  FROM ZORVA_VEN.PARAMETROS P WHERE P.CODIGO_EMPRESA = :empresa"),
+        {{QStringLiteral("empresa"), campo("CODIGO_EMPRESA").Value()}});
+    if (parametros->IsEmpty())
+        return false;
+    const bool autor = Q_Comentario->FieldByName(QStringLiteral("USUARIO")).AsString().trimmed().toUpper()
+        == UsuarioBanco().trimmed().toUpper();
+    if (autor && parametros->FieldByName(QStringLiteral("PROPRIO")).AsInteger() == 1)
+        return true;
+    return parametros->FieldByName(QStringLiteral("OUTROS")).AsInteger() == 1
+        && parametros->FieldByName(QStringLiteral("COBRANCA")).AsInteger() > 0;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btExcluiComentarioClick(QObject*)
+{
+    if (Q_Comentario->IsEmpty())
+        return;
+    if (!PodeExcluirComentario()) {
+        ui::MessageBox(QStringLiteral("Não foi possível excluir o comentário. Por favor, verifique os parametros de "
+                                      "\"Crédito e Cobrança\" nos Parâmetros de Vendas!"),
+                       QStringLiteral("Mensagem do Sistema"), ui::mbOK, ui::mtInformation);
+        return;
+    }
+    F_Acompanhamento->ExcluiRegistro(*Q_Comentario, true, 0);
+    Reabre(*Q_Comentario);
+}
+
+} // namespace zorva
