@@ -781,6 +781,12 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(db::Dataset& DataSet)
     }
     verificaAdiantamento(DataSet);
     verificaEntidades(DataSet);
+    if (detalhe_) {
+        detalhe_->VerificaValor();
+        detalhe_->VerificaVencimento(detalhe_->dbeVencimento);
+        if (inserindo)
+            detalhe_->VerificaPeriodo();
+    }
     if (!ValidaDataEmissao(DataSet))
         throw ui::Abort();
     if (campo(DataSet, "ORIGEM").AsString() != QLatin1String("F")) {

@@ -284,6 +284,8 @@ void TF_Titulo_Receber_Novo_Detalhe::ligaDocumento()
     };
     dbeValor->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::ValorExit);
     dbeVencimentoOriginal->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::VencimentoOriginalExit);
+    dbeVencimento->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::VencimentoExit);
+    dbeDataEmissao->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::DataEmissaoExit);
     dbeDesconto->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::DescontoExit);
     dbeValorFechamentoCambio->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::DescontoExit);
     dbeDesconto->OnEnter = [this](QObject*) { trava(dbeDataDesconto, true); };
@@ -715,6 +717,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ValorExit(QObject*)
 {
     if (!editando())
         return;
+    VerificaValor();
     db::Dataset& titulo = *lista_.Q_Titulo_Receber;
     const double valor = campo("VALOR").IsNull() ? 0 : campo("VALOR").AsFloat();
     if (titulo.State() == db::DatasetState::Insert) {
@@ -749,8 +752,51 @@ void TF_Titulo_Receber_Novo_Detalhe::ValorExit(QObject*)
     }
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::VerificaValor()
+{
+    if (!campo("VALOR").IsNull() && campo("VALOR").AsFloat() <= 0)
+        recusaCampo(dbeValor, QStringLiteral("O valor do título deve ser maior que zero!"), ui::mtWarning);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VerificaVencimento(ui::TDBEdit* edit)
+{
+    const db::Field& emissao = campo("DATA_EMISSAO");
+    const db::Field& vencimento = *edit->Field();
+    if (!emissao.IsNull() && !vencimento.IsNull() && vencimento.AsDateTime().date() < emissao.AsDateTime().date())
+        recusaCampo(edit, QStringLiteral("O vencimento não pode ser anterior à emissão!"), ui::mtWarning);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VerificaPeriodo()
+{
+    if (campo("DATA_EMISSAO").IsNull())
+        return;
+    const QString fechado = db::Query::scalar(lista_.Q_Titulo_Receber->GetConnection(),
+                                              QStringLiteral("SELECT ZORVA_FIS.PKG_FECHAMENTO.CONSULTA_FECHAMENTO(:empresa, :data, "
+                                                             "'TITULO_RECEBER', :titulo, 'C') FROM DUAL"),
+                                              {{QStringLiteral("empresa"), campo("CODIGO_EMPRESA").Value()},
+                                               {QStringLiteral("data"), campo("DATA_EMISSAO").Value()},
+                                               {QStringLiteral("titulo"), campo("CHAVE").Value()}})
+                                .toString();
+    if (fechado == QLatin1String("S"))
+        recusaCampo(dbeDataEmissao, QStringLiteral("A data de emissão está em um período contábil fechado!"), ui::mtWarning);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DataEmissaoExit(QObject*)
+{
+    if (editando())
+        VerificaPeriodo();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::VencimentoExit(QObject*)
+{
+    if (editando())
+        VerificaVencimento(dbeVencimento);
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::VencimentoOriginalExit(QObject*)
 {
+    if (editando())
+        VerificaVencimento(dbeVencimentoOriginal);
     if (lista_.Q_Titulo_Receber->State() != db::DatasetState::Insert && !gerou_parcela)
         return;
     campo("DATA_VENCIMENTO").SetValue(campo("DATA_VENCIMENTO_ORIGINAL").Value());

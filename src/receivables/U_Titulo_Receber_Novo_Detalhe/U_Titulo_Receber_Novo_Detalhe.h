@@ -182,6 +182,13 @@ public:
     void IndiceExit(QObject* Sender);
     void ValorExit(QObject* Sender);
     void VencimentoOriginalExit(QObject* Sender);
+    void VencimentoExit(QObject* Sender);
+    void DataEmissaoExit(QObject* Sender);
+    // A title is worth more than zero, falls due on or after its emission, and is not emitted in
+    // a closed accounting period: each refusal keeps the focus in its field.
+    void VerificaValor();
+    void VerificaVencimento(ui::TDBEdit* edit);
+    void VerificaPeriodo();
     void DescontoExit(QObject* Sender);
     void rgOrigemClick(QObject* Sender);
     QVariant pesquisaContaCorrente(int coluna);
