@@ -126,3 +126,46 @@ TEST_F(Informacoes, TheAuthorDeletesHisCommentWhenTheSalesParametersAllowIt)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Informacoes, TheConversionTabListsOriginsAndDestinationsAndTheCommissionTabTheTitlesThatTookItOver)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TIPO_BAIXA SET GERAR_ESTORNO_COMISSAO = 2 WHERE CODIGO_TIPO_BAIXA = 2"));
+    db.insert(QStringLiteral("ZORVA_FIN.CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 31}, {"DATA_CONVERSAO", hoje}, {"CODIGO_TIPO_BAIXA", 2}});
+    const auto novo = [&](const char* numero, double valor) {
+        const qint64 chave = db.scalar(QStringLiteral("SELECT ZORVA_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL")).toLongLong();
+        db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"NUMERO_TITULO", numero},
+                                                              {"CODIGO_EMPRESA", 1}, {"VALOR", valor}, {"DATA_VENCIMENTO", hoje}});
+        return chave;
+    };
+    int item = 0;
+    const auto liga = [&](qint64 chave, const char* tipo) {
+        db.insert(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"),
+                  {{"SEQUENCIAL_ITEM_CONVERSAO", ++item}, {"SEQUENCIAL_CONVERSAO", 31}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"TIPO", tipo}});
+    };
+    liga(titulo, "O");
+    liga(novo("7000", 300), "O");
+    const qint64 a = novo("9001-1/1", 400);
+    const qint64 b = novo("9001-1/2", 400);
+    liga(a, "D");
+    liga(b, "D");
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        escolhe(e.PageControl1, e.tsConversao);
+        EXPECT_EQ(e.grdConversaoOrigem->RowCount(), 2);
+        EXPECT_EQ(e.grdConversaoOrigem->FooterText(int(e.grdConversaoOrigem->ColumnByField(QStringLiteral("VALOR"))->Index())),
+                  QStringLiteral("800,00"));
+        EXPECT_EQ(e.grdConversaoDestino->RowCount(), 2);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 50 AND NUMERO = 31")).toInt(), 1);
+        escolhe(e.PageControl1, e.tsComissao);
+        EXPECT_EQ(e.lbComissaoTransferida->Caption(),
+                  QStringLiteral("9001-1/1, chave %1\r9001-1/2, chave %2\r").arg(a).arg(b));
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+} // namespace
+} // namespace zorva::receivables_test

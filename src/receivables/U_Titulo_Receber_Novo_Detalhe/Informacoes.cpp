@@ -88,6 +88,36 @@ const QString kSqlComentario = QStringLiteral(
     " WHERE C.SEQUENCIAL_TITULO_RECEBER = :titulo\n"
     " ORDER BY C.DATA_OCORRENCIA DESC");
 
+// The conversions in which the title is origin or destination.
+const QString kSqlConversoes = QStringLiteral(
+    "SELECT /*PRG #4050*/ DISTINCT I.SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I\n"
+    " WHERE I.SEQUENCIAL_TITULO_RECEBER = :titulo ORDER BY I.SEQUENCIAL_CONVERSAO");
+
+// The titles of the conversions listed under key 50, of one side ('O' origin, 'D' destination).
+const QString kSqlTitulosConversao = QStringLiteral(
+    "SELECT /*PRG #4050*/ T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER CHAVE, IX.DESCRICAO INDICE,\n"
+    "       E.CODIGO_ESPECIE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR\n"
+    "  FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I JOIN ZORVA_FIN.TITULO_RECEBER T\n"
+    "    ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER\n"
+    "  LEFT JOIN ZORVA_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE\n"
+    "  LEFT JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
+    " WHERE I.TIPO = :tipo\n"
+    "   AND I.SEQUENCIAL_CONVERSAO IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 50)\n"
+    "   AND (:conversao IS NULL OR I.SEQUENCIAL_CONVERSAO = :conversao)\n"
+    " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
+
+// The new titles of the conversions of this title whose settlement type moves the commission.
+const QString kSqlComissaoTransferida = QStringLiteral(
+    "SELECT /*PRG #4050*/ T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_RECEBER\n"
+    "  FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O\n"
+    "  JOIN ZORVA_FIN.CONVERSAO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO\n"
+    "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = C.CODIGO_TIPO_BAIXA\n"
+    "  JOIN ZORVA_FIN.ITEM_CONVERSAO_RECEBER D ON D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO AND D.TIPO = 'D'\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_RECEBER\n"
+    " WHERE O.SEQUENCIAL_TITULO_RECEBER = :titulo AND O.TIPO = 'O' AND NVL(TB.GERAR_ESTORNO_COMISSAO, 0) = 2\n"
+    "   AND T.SEQUENCIAL_TITULO_RECEBER <> :titulo\n"
+    " ORDER BY T.SEQUENCIAL_TITULO_RECEBER");
+
 const QString kColunasComentario = QStringLiteral(
     "ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, COMENTARIO, ID_OCORRENCIA_TITULO_RECEBER, DATA_OCORRENCIA, "
     "USUARIO, SEQUENCIAL_CHEQUE_PRE, DATA_PROX_OCORRENCIA");
@@ -183,6 +213,62 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     (new QVBoxLayout(tsHistCancelamento))->addWidget(grdHistCancelamento);
 
     lbRecebidoNacional = new ui::TLabel(tsDocumento, QStringLiteral("lbRecebidoNacional"));
+
+    Q_ConversaoOrigem = CriaConsultaTela(this, QStringLiteral("Q_ConversaoOrigem"), kSqlTitulosConversao);
+    Q_ConversaoDestino = CriaConsultaTela(this, QStringLiteral("Q_ConversaoDestino"), kSqlTitulosConversao);
+    auto* colunaConversao = new QVBoxLayout(tsConversao);
+    const auto gradeConversao = [&](db::Dataset* consulta, const QString& nome, bool local) {
+        auto* fonte = new db::DataSource(this);
+        fonte->SetDataSet(consulta);
+        auto* grade = new ui::TDBGrid(tsConversao, nome);
+        grade->setDataSource(fonte);
+        grade->setReadOnly(true);
+        if (local)
+            grade->AddColumn(QStringLiteral("CODIGO_EMPRESA_LOCAL"), QStringLiteral("Local"));
+        for (const auto& [coluna, titulo] : {std::pair{"CODIGO_EMPRESA", "Empresa"}, {"CHAVE", "Chave"}, {"INDICE", "Índice"},
+                                             {"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Número Título"},
+                                             {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}})
+            grade->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo));
+        grade->ColumnByField(QStringLiteral("VALOR"))->setFooter(ui::fkSum, QStringLiteral(",0.00"));
+        colunaConversao->addWidget(grade);
+        return grade;
+    };
+    grdConversaoOrigem = gradeConversao(Q_ConversaoOrigem, QStringLiteral("grdConversaoOrigem"), false);
+    grdConversaoDestino = gradeConversao(Q_ConversaoDestino, QStringLiteral("grdConversaoDestino"), true);
+
+    lbComissaoTransferida = new ui::TLabel(tsComissao, QStringLiteral("lbComissaoTransferida"));
+    lbComissaoTransferida->setVisible(false);
+    (new QVBoxLayout(tsComissao))->addWidget(lbComissaoTransferida);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LeConversoes()
+{
+    const QVariant chave = campo("CHAVE").Value();
+    LimpaClausulaIn(50);
+    QVariant ultima;
+    const auto conversoes = AbreConsultaParametros(kSqlConversoes, {{QStringLiteral("titulo"), chave}});
+    for (conversoes->First(); !conversoes->Eof(); conversoes->Next()) {
+        ultima = conversoes->Fields(0).Value();
+        GravaClausulaIn(50, ultima.toDouble());
+    }
+    const auto abre = [](db::Dataset* consulta, const char* tipo, const QVariant& conversao) {
+        consulta->Close();
+        consulta->ParamByName(QStringLiteral("tipo")).SetValue(QLatin1String(tipo));
+        consulta->ParamByName(QStringLiteral("conversao")).SetValue(conversao);
+        consulta->Open();
+    };
+    abre(Q_ConversaoOrigem, "O", QVariant());
+    abre(Q_ConversaoDestino, "D", ultima.isNull() ? QVariant(-1) : ultima);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LeComissaoTransferida()
+{
+    const auto titulos = AbreConsultaParametros(kSqlComissaoTransferida, {{QStringLiteral("titulo"), campo("CHAVE").Value()}});
+    QString linhas;
+    for (titulos->First(); !titulos->Eof(); titulos->Next())
+        linhas += titulos->Fields(0).AsString() + QStringLiteral(", chave ") + titulos->Fields(1).AsString() + u'\r';
+    lbComissaoTransferida->setCaption(linhas);
+    lbComissaoTransferida->setVisible(!linhas.isEmpty());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
@@ -203,6 +289,13 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
 {
+    ui::TTabSheet* aba = PageControl1->ActivePage();
+    if (aba == tsComentarios)
+        Reabre(*Q_Comentario);
+    else if (aba == tsConversao)
+        LeConversoes();
+    else if (aba == tsComissao)
+        LeComissaoTransferida();
     aplicaRegraDesconto();
     aplicaRegraEmpresaLocal();
     if (lista_.ConsultaParametrosCobranca) {

@@ -134,6 +134,11 @@ public:
     db::Dataset* Q_HistCancelamentoBaixa;
     ui::TDBGrid* grdHistCancelamento;
     ui::TLabel* lbRecebidoNacional;
+    db::Dataset* Q_ConversaoOrigem;
+    db::Dataset* Q_ConversaoDestino;
+    ui::TDBGrid* grdConversaoOrigem;
+    ui::TDBGrid* grdConversaoDestino;
+    ui::TLabel* lbComissaoTransferida;
 
     TF_Acompanhamento_Titulo_Receber* F_Acompanhamento = nullptr;
 
@@ -144,6 +149,11 @@ public:
     void B_SairClick(QObject* Sender);
     void b_parcelaClick(QObject* Sender);
     void PageControl1Change(QObject* Sender);
+    // "Conversão": the conversions of the title go to key 50 of the key list; the origin titles of
+    // them all and the destination titles of the last one are read.
+    void LeConversoes();
+    // "Comissão": the new titles that took over the title's commission, one line each.
+    void LeComissaoTransferida();
 
     // The rules the list's post runs.
     void LeParametro(const QVariant& empresa);
