@@ -11,6 +11,7 @@
 #include "shell/U_FuncoesTela.h"
 #include "platform/text/Format.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -236,9 +237,102 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     grdConversaoOrigem = gradeConversao(Q_ConversaoOrigem, QStringLiteral("grdConversaoOrigem"), false);
     grdConversaoDestino = gradeConversao(Q_ConversaoDestino, QStringLiteral("grdConversaoDestino"), true);
 
+    buildObservacoes();
+
     lbComissaoTransferida = new ui::TLabel(tsComissao, QStringLiteral("lbComissaoTransferida"));
     lbComissaoTransferida->setVisible(false);
     (new QVBoxLayout(tsComissao))->addWidget(lbComissaoTransferida);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::buildObservacoes()
+{
+    Q_Observacao = new db::Dataset(this);
+    Q_Observacao->setObjectName(QStringLiteral("Q_Observacao"));
+    Q_Observacao->SetConnection(db::Connection::byName(QStringLiteral("Data_Base")));
+    Q_Observacao->SetCachedUpdates(true);
+    Q_Observacao->SQL.SetText(QStringLiteral(
+        "SELECT /*PRG #4050*/ ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1, OBSERVACAO2, OBSERVACAO3,\n"
+        "       OBSERVACAO4\n"
+        "  FROM ZORVA_FIN.TITULO_RECEBER_OBSERVACAO WHERE SEQUENCIAL_TITULO_RECEBER = :titulo\n"
+        " ORDER BY ID_TITULO_RECEBER_OBSERVACAO"));
+    Upd_Observacao = new db::UpdateSql(this);
+    Upd_Observacao->InsertSQL.SetText(QStringLiteral(
+        "INSERT INTO ZORVA_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1,\n"
+        "  OBSERVACAO2, OBSERVACAO3, OBSERVACAO4)\n"
+        "VALUES (:ID_TITULO_RECEBER_OBSERVACAO, :SEQUENCIAL_TITULO_RECEBER, :OBSERVACAO1, :OBSERVACAO2, :OBSERVACAO3, :OBSERVACAO4)"));
+    Upd_Observacao->ModifySQL.SetText(QStringLiteral(
+        "UPDATE ZORVA_FIN.TITULO_RECEBER_OBSERVACAO SET OBSERVACAO1 = :OBSERVACAO1, OBSERVACAO2 = :OBSERVACAO2,\n"
+        "  OBSERVACAO3 = :OBSERVACAO3, OBSERVACAO4 = :OBSERVACAO4\n"
+        " WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO"));
+    Upd_Observacao->DeleteSQL.SetText(QStringLiteral(
+        "DELETE FROM ZORVA_FIN.TITULO_RECEBER_OBSERVACAO WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO"));
+    Q_Observacao->SetUpdateObject(Upd_Observacao);
+    // A row without its day or its value is no observation.
+    Q_Observacao->AfterPost = [](db::Dataset& d) {
+        if (d.FieldByName(QStringLiteral("OBSERVACAO1")).AsString().trimmed().isEmpty()
+            || d.FieldByName(QStringLiteral("OBSERVACAO4")).AsString().trimmed().isEmpty())
+            d.Delete();
+    };
+    auto* fonte = new db::DataSource(this);
+    fonte->SetDataSet(Q_Observacao);
+    grdObservacao = new ui::TDBGrid(tsObservacoes, QStringLiteral("grdObservacao"));
+    grdObservacao->setDataSource(fonte);
+    for (const auto& [coluna, titulo] : {std::pair{"OBSERVACAO1", "Dia"}, {"OBSERVACAO2", "Nota Nº"}, {"OBSERVACAO3", "Série"},
+                                         {"OBSERVACAO4", "Valor"}})
+        grdObservacao->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo));
+    btAdicionaObservacao = new ui::TSpeedButton(tsObservacoes, QStringLiteral("btAdicionaObservacao"), QStringLiteral("Adiciona"));
+    btModificaObservacao = new ui::TSpeedButton(tsObservacoes, QStringLiteral("btModificaObservacao"), QStringLiteral("Modifica"));
+    btExcluiObservacao = new ui::TSpeedButton(tsObservacoes, QStringLiteral("btExcluiObservacao"), QStringLiteral("Exclui"));
+    auto* coluna = new QVBoxLayout(tsObservacoes);
+    for (QWidget* w : std::initializer_list<QWidget*>{btAdicionaObservacao, btModificaObservacao, btExcluiObservacao, grdObservacao})
+        coluna->addWidget(w);
+    btAdicionaObservacao->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btAdicionaObservacaoClick);
+    btModificaObservacao->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btModificaObservacaoClick);
+    btExcluiObservacao->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btExcluiObservacaoClick);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btAdicionaObservacaoClick(QObject*)
+{
+    db::Dataset& titulo = *lista_.Q_Titulo_Receber;
+    if (titulo.State() == db::DatasetState::Insert) {
+        TF_DetailGrid2::Grava();
+        Altera();
+    }
+    Q_Observacao->Append();
+    Q_Observacao->FieldByName(QStringLiteral("ID_TITULO_RECEBER_OBSERVACAO"))
+        .SetValue(ProximoValorSequencia(QStringLiteral("ZORVA_FIN.SQ_TITULO_RECEBER_OBSERVACAO")));
+    Q_Observacao->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).SetValue(campo("CHAVE").Value());
+    FocaDepois(grdObservacao);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btModificaObservacaoClick(QObject*)
+{
+    if (Q_Observacao->IsEmpty())
+        return;
+    Q_Observacao->Edit();
+    FocaDepois(grdObservacao);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btExcluiObservacaoClick(QObject*)
+{
+    if (Q_Observacao->IsEmpty())
+        return;
+    Q_Observacao->Delete();
+    {
+        db::TransactionGuard guarda(Q_Observacao->GetConnection());
+        Q_Observacao->ApplyUpdates();
+        guarda.commit();
+    }
+    Q_Observacao->CommitUpdates();
+}
+
+// The observations are stored with the title, in its save's transaction.
+void TF_Titulo_Receber_Novo_Detalhe::GravaObservacoes()
+{
+    if (!Q_Observacao->Active())
+        return;
+    Q_Observacao->CheckBrowseMode();
+    Q_Observacao->ApplyUpdates();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::LeConversoes()
@@ -274,7 +368,7 @@ void TF_Titulo_Receber_Novo_Detalhe::LeComissaoTransferida()
 void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
 {
     const QVariant chave = campo("CHAVE").Value();
-    for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa}) {
+    for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa, Q_Observacao}) {
         d->Close();
         d->ParamByName(QStringLiteral("titulo")).SetValue(chave);
         d->Open();

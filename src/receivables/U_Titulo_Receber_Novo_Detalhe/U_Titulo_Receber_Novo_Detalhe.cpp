@@ -69,6 +69,10 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TF_Titulo_Receber
     buildInformacoes();
     ligaDocumento();
     OnShow = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::FormShow);
+    OnCommit = [this](int operacao) {
+        if (operacao == 0)
+            GravaObservacoes();
+    };
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
@@ -396,6 +400,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Grava()
 {
     ExecutaOnExit();
     TF_DetailGrid2::Grava();
+    Q_Observacao->CommitUpdates();
     aplicaRegraDesconto();
     aplicaRegraEmpresaLocal();
 }

@@ -139,6 +139,12 @@ public:
     ui::TDBGrid* grdConversaoOrigem;
     ui::TDBGrid* grdConversaoDestino;
     ui::TLabel* lbComissaoTransferida;
+    db::Dataset* Q_Observacao;
+    db::UpdateSql* Upd_Observacao;
+    ui::TDBGrid* grdObservacao;
+    ui::TSpeedButton* btAdicionaObservacao;
+    ui::TSpeedButton* btModificaObservacao;
+    ui::TSpeedButton* btExcluiObservacao;
 
     TF_Acompanhamento_Titulo_Receber* F_Acompanhamento = nullptr;
 
@@ -154,6 +160,11 @@ public:
     void LeConversoes();
     // "Comissão": the new titles that took over the title's commission, one line each.
     void LeComissaoTransferida();
+    // "Observações": a new title is saved before its first observation.
+    void btAdicionaObservacaoClick(QObject* Sender);
+    void btModificaObservacaoClick(QObject* Sender);
+    void btExcluiObservacaoClick(QObject* Sender);
+    void GravaObservacoes();
 
     // The rules the list's post runs.
     void LeParametro(const QVariant& empresa);
@@ -217,6 +228,7 @@ public:
 private:
     void buildDocumento();
     void buildInformacoes();
+    void buildObservacoes();
     void ligaDocumento();
     void reabreInformacoes();
     db::Field& campo(const char* nome) const;
