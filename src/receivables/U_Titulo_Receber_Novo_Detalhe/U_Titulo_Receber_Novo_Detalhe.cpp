@@ -63,6 +63,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TF_Titulo_Receber
                               QStringLiteral("Gera as parcelas do Título"));
     b_parcela->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick);
     B_Sair->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::B_SairClick);
+    B_Novo->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::B_NovoClick);
     PageControl1->OnChange = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::PageControl1Change);
 
     buildDocumento();
@@ -405,6 +406,17 @@ void TF_Titulo_Receber_Novo_Detalhe::Grava()
     aplicaRegraEmpresaLocal();
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(QObject* Sender)
+{
+    TF_DetailGrid2::B_NovoClick(Sender);
+    lbCNPJ->setCaption(QString());
+    b_parcela->setEnabled(true);
+    mora = 0;
+    multa = 0;
+    travaCodigo(dbeEmpresa, btEmpresa, true);
+    lista_.id_adiantamento_fornecedor = 0;
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject*)
 {
     Close();
@@ -412,7 +424,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject*)
 
 void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
 {
-    if (campo("VALOR").IsNull()) {
+    if (dbeValor->text().trimmed().isEmpty()) {
         ui::MessageDlg(QStringLiteral("Valor deve ser digitado !"), ui::mtError, ui::mbOK);
         FocaDepois(dbeValor);
         throw ui::Abort();

@@ -152,6 +152,8 @@ public:
 
     void FormShow(QObject* Sender);
     void Grava() override;
+    // Saves, then a new title: the client's CNPJ, the species' rates and the advance cleared.
+    void B_NovoClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
     void b_parcelaClick(QObject* Sender);
     void PageControl1Change(QObject* Sender);

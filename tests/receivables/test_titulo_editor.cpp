@@ -1,0 +1,66 @@
+// The title editor's own commands: the reload of the title, the instalment button, and saving
+// one title to start the next.
+#include "test_titulo_fixture.h"
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Titulos, TheReloadReadsTheRowAgainAndWritesNothing)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        // Someone else's change, and one that the save's checks would refuse (an inactive client).
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '000123', DESPESAS = 15 "
+                               "WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+                {{"t", titulo}});
+        db.exec(QStringLiteral("UPDATE ZORVA_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = 201"));
+        const test::Snapshot antes = test::snapshot(db.connection());
+        e.AtualizaTituloReceber();
+        EXPECT_EQ(e.dbeNumeroBanco->text(), QStringLiteral("000123"));
+        EXPECT_EQ(e.dbeDespesas->text(), QStringLiteral("15,00"));
+        EXPECT_EQ(e.Lista().Q_Titulo_Receber->State(), db::DatasetState::Edit);
+        EXPECT_EQ(test::diff(antes, test::snapshot(db.connection())), "");
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 43")).toInt(), 0);
+        EXPECT_TRUE(script.messages().isEmpty()) << "no check runs";
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+TEST_F(Titulos, TheInstalmentButtonWantsAValueAndTheGeneratorIsNotPartOfThisBuild)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_TRUE(e.b_parcela->isEnabled()) << "a new title may be split";
+        script.acknowledge(QStringLiteral("Valor deve ser digitado !"));
+        t.click(QStringLiteral("b_parcela"));
+        digitaTitulo(t);
+        script.acknowledge(QStringLiteral("A tela \"Gerar Parcelas\" não está disponível nesta versão."));
+        t.click(QStringLiteral("b_parcela"));
+        descartaTitulo(t);
+    });
+    tituloDoCte(9001, QStringLiteral("9001-1"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_FALSE(e.b_parcela->isEnabled()) << "an existing title is not split here";
+        t.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("NUMERO_TITULO LIKE '9001-%'")), 1);
+}
+
+TEST_F(Titulos, NewSavesTheTitleAndStartsTheNextOfTheSameCte)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        digitaTitulo(t);
+        t.click(QStringLiteral("B_Novo"));
+        EXPECT_EQ(e.Lista().Q_Titulo_Receber->State(), db::DatasetState::Insert);
+        EXPECT_TRUE(e.lbCNPJ->Caption().isEmpty());
+        EXPECT_TRUE(e.b_parcela->isEnabled());
+        descartaTitulo(t);
+    });
+    EXPECT_EQ(links(9001), 1);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "VALOR").toDouble(), 1234.56);
+}
+
+} // namespace
+} // namespace zorva::receivables_test
