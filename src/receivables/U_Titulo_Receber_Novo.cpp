@@ -423,6 +423,7 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget* owner)
     B_Altera->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_AlteraClick);
     B_Exclui->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_ExcluiClick);
     OnShow = ui::handler(this, &TF_Titulo_Receber_Novo::FormShow);
+    B_Pesquisa->setShortcut(Qt::Key_F9);
 
     MainTable = Q_Titulo_Receber;
     sql_anterior = Q_Titulo_Receber->SQL.Text();
@@ -471,6 +472,7 @@ void TF_Titulo_Receber_Novo::buildFiltro()
 
     B_Pesquisa->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_PesquisaClick);
     B_Exportar->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_ExportarClick);
+    b_reabertura->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::b_reaberturaClick);
     Exportar1->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_ExportarClick);
     cbEmpresa->OnChange = ui::handler(this, &TF_Titulo_Receber_Novo::cbEmpresaClick);
     ComboBox1->OnChange = ui::handler(this, &TF_Titulo_Receber_Novo::ComboBox1Change);
@@ -783,7 +785,6 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(db::Dataset& DataSet)
     verificaEntidades(DataSet);
     if (detalhe_) {
         detalhe_->VerificaValor();
-        detalhe_->VerificaVencimento(detalhe_->dbeVencimento);
         if (inserindo)
             detalhe_->VerificaPeriodo();
     }
@@ -946,6 +947,39 @@ void TF_Titulo_Receber_Novo::B_NovoClick(QObject*)
 void TF_Titulo_Receber_Novo::B_AlteraClick(QObject*)
 {
     detalhe_->b_parcela->setEnabled(false);
+    detalhe_->AlteraRegistro(*Q_Titulo_Receber);
+}
+
+// The selected title again as a new one: its number with "-1", its values, and the old key.
+void TF_Titulo_Receber_Novo::b_reaberturaClick(QObject*)
+{
+    if (!Q_Titulo_Receber->Active() || Q_Titulo_Receber->IsEmpty())
+        return;
+    const int usuario = CodigoUsuarioBanco();
+    db::Query antigo(Q_Titulo_Receber->GetConnection(),
+                     QStringLiteral("SELECT /*PRG #4049*/ T.*, E.CODIGO_ESPECIE FROM ZORVA_FIN.TITULO_RECEBER T\n"
+                                    "  LEFT JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
+                                    " WHERE T.SEQUENCIAL_TITULO_RECEBER = :titulo"));
+    antigo.bind(QStringLiteral("titulo"), campo(*Q_Titulo_Receber, "CHAVE").Value());
+    antigo.exec();
+    if (!antigo.next())
+        return;
+    Q_Titulo_Receber->Append();
+    const auto copia = [&](const char* coluna) { campo(*Q_Titulo_Receber, coluna).SetValue(antigo.value(QLatin1String(coluna))); };
+    campo(*Q_Titulo_Receber, "NUMERO_TITULO").SetValue(antigo.value(QStringLiteral("NUMERO_TITULO")).toString() + QStringLiteral("-1"));
+    for (const char* coluna : {"SEQUENCIAL_ESPECIE_TITULO", "CODIGO_ESPECIE", "CODIGO_CLIENTE", "CODIGO_EMPENHO", "DATA_VENCIMENTO",
+                               "DATA_VENCIMENTO_ORIGINAL", "VALOR", "MULTA", "MORA_DIARIA", "DESCONTO", "ABATIMENTO", "DESPESAS",
+                               "NUMERO_TITULO_BANCO", "CODIGO_EMPRESA_ORIGEM", "CODIGO_REPRESENTANTE", "COMISSAO",
+                               "TERMO_RESPONSABILIDADE"})
+        copia(coluna);
+    if (!antigo.value(QStringLiteral("DATA_DESCONTO")).isNull())
+        copia("DATA_DESCONTO");
+    campo(*Q_Titulo_Receber, "SEQUENCIAL_TITULO_ANTERIOR").SetValue(antigo.value(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")));
+    campo(*Q_Titulo_Receber, "DATA_REABERTURA").SetValue(hojeEstacao());
+    campo(*Q_Titulo_Receber, "DATA_EMISSAO").SetValue(hojeEstacao());
+    campo(*Q_Titulo_Receber, "ORIGEM").SetValue(QStringLiteral("D"));
+    campo(*Q_Titulo_Receber, "USUARIO_REABERTURA").SetValue(usuario);
+    campo(*Q_Titulo_Receber, "CODIGO_EMPRESA").SetValue(EmpresaAtual());
     detalhe_->AlteraRegistro(*Q_Titulo_Receber);
 }
 

@@ -78,6 +78,8 @@ public:
     void B_AlteraClick(QObject* Sender);
     void B_ExcluiClick(QObject* Sender);
     void B_ExportarClick(QObject* Sender);
+    // The hidden "&Reabertura": the selected title again as a new title of origin "D".
+    void b_reaberturaClick(QObject* Sender);
     void cbEmpresaClick(QObject* Sender);
     void ComboBox1Change(QObject* Sender);
     // At least one status box stays checked.

@@ -236,3 +236,26 @@ TEST_F(Lista, TheExportStopsBeforeWritingWithoutAFileOrWithoutRows)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Lista, ReopeningASettledTitleMakesANewOpenTitleThatPointsToTheOldOne)
+{
+    lista->cbLiquidados->setChecked(true);
+    lista->B_Pesquisa->Click();
+    ASSERT_TRUE(lista->Q_Titulo_Receber->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1003-1")));
+    const qint64 antigo = lista->Q_Titulo_Receber->FieldByName(QStringLiteral("CHAVE")).AsInteger();
+    script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [](FormDriver& t) { t.click(QStringLiteral("B_Grava")); });
+    ui::guarded([&] { lista->b_reaberturaClick(nullptr); });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(doTitulo(QStringLiteral("1003-1-1"), "SEQUENCIAL_TITULO_ANTERIOR").toLongLong(), antigo);
+    EXPECT_EQ(doTitulo(QStringLiteral("1003-1-1"), "VALOR").toDouble(), 3400.0);
+    EXPECT_EQ(doTitulo(QStringLiteral("1003-1-1"), "ORIGEM").toString(), QStringLiteral("D"));
+    EXPECT_TRUE(doTitulo(QStringLiteral("1003-1-1"), "DATA_BAIXA").isNull()) << "born open";
+    EXPECT_EQ(doTitulo(QStringLiteral("1003-1-1"), "DATA_EMISSAO").toDateTime(), hoje);
+    EXPECT_FALSE(lista->b_reabertura->isVisible());
+}
+
+} // namespace
+} // namespace zorva::receivables_test

@@ -2,6 +2,8 @@
 // it, and nothing is written.
 #include "test_titulo_fixture.h"
 
+#include "shell/C_PesquisaGlobal5.h"
+
 namespace zorva::receivables_test {
 namespace {
 
@@ -65,6 +67,34 @@ TEST_P(Campos, LeavingTheFieldRefusesItKeepsTheFocusAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Campos, ::testing::ValuesIn(kCasos), test::CaseName());
+
+} // namespace
+} // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// F3 in a code field opens its lookup; the chosen row's code goes into the field and its exit
+// rule shows the name.
+TEST_F(Titulos, F3OnTheClientLooksItUpAndTheChosenClientsNameShows)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](FormDriver& p) {
+            p.type(QStringLiteral("Word_Search"), QStringLiteral("S.A."));
+            p.pressKey(Qt::Key_F3);
+            // A search that finds one row chooses it.
+            if (p.isOpen())
+                p.click(QStringLiteral("B_OK"));
+        });
+        t.focus(QStringLiteral("dbeCliente"));
+        t.pressKey(Qt::Key_F3);
+        EXPECT_EQ(e.dbeCliente->text(), QStringLiteral("202"));
+        EXPECT_EQ(e.dbtCliente->text(), QStringLiteral("INDÚSTRIA DE MÁQUINAS GAÚCHA S.A."));
+        EXPECT_EQ(e.lbCNPJ->Caption(), QStringLiteral("44.556.677/0001-86"));
+        descartaTitulo(t);
+    });
+}
 
 } // namespace
 } // namespace zorva::receivables_test
