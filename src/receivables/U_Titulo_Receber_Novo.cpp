@@ -1,8 +1,10 @@
 #include "U_Titulo_Receber_Novo.h"
 
+#include "U_Relatorio_Titulo_Receber.h"
 #include "U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "shell/U_FuncoesBD.h"
+#include "shell/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/text/Decimal.h"
 #include "platform/text/Format.h"
@@ -422,6 +424,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget* owner)
     B_Novo->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_NovoClick);
     B_Altera->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_AlteraClick);
     B_Exclui->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_ExcluiClick);
+    B_Print->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_PrintClick);
+    B_Print->setEnabled(true);
     OnShow = ui::handler(this, &TF_Titulo_Receber_Novo::FormShow);
     B_Pesquisa->setShortcut(Qt::Key_F9);
 
@@ -981,6 +985,23 @@ void TF_Titulo_Receber_Novo::b_reaberturaClick(QObject*)
     campo(*Q_Titulo_Receber, "USUARIO_REABERTURA").SetValue(usuario);
     campo(*Q_Titulo_Receber, "CODIGO_EMPRESA").SetValue(EmpresaAtual());
     detalhe_->AlteraRegistro(*Q_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::B_PrintClick(QObject*)
+{
+    if (!Q_Titulo_Receber->Active())
+        B_PesquisaClick(nullptr);
+    TTemporario<TF_Relatorio_Titulo_Receber> relatorio(F_Relatorio_Titulo_Receber, new TF_Relatorio_Titulo_Receber());
+    relatorio->Monta(*Q_Titulo_Receber, {cbAbertos->isChecked(), cbLiquidados->isChecked(), cbVencidos->isChecked(),
+                                         UsuarioBanco(), cbEmpresa->currentText()});
+    Q_Titulo_Receber->DisableControls();
+    try {
+        relatorio->Preview();
+    } catch (...) {
+        Q_Titulo_Receber->EnableControls();
+        throw;
+    }
+    Q_Titulo_Receber->EnableControls();
 }
 
 void TF_Titulo_Receber_Novo::B_ExcluiClick(QObject*)

@@ -78,6 +78,8 @@ public:
     void B_AlteraClick(QObject* Sender);
     void B_ExcluiClick(QObject* Sender);
     void B_ExportarClick(QObject* Sender);
+    // "Listagem de Títulos a Receber" of the titles listed, in the preview window.
+    void B_PrintClick(QObject* Sender);
     // The hidden "&Reabertura": the selected title again as a new title of origin "D".
     void b_reaberturaClick(QObject* Sender);
     void cbEmpresaClick(QObject* Sender);

@@ -259,3 +259,31 @@ TEST_F(Lista, ReopeningASettledTitleMakesANewOpenTitleThatPointsToTheOldOne)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+#include "shell/U_Preview.h"
+#include "platform/report/Document.h"
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Lista, ThePrintedListShowsTheSearchAndTheTotalsOfTheListedTitles)
+{
+    lista->cbVencidos->setChecked(true);
+    lista->B_Pesquisa->Click();
+    QStringList textos;
+    script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
+        for (const report::Primitive& p : F_Preview->ppViewer1->Document().page(0))
+            if (p.kind == report::Primitive::Kind::Text)
+                textos << p.text;
+        f.click(QStringLiteral("B_Sair"));
+    });
+    ui::guarded([&] { lista->B_Print->Click(); });
+    EXPECT_TRUE(script.scriptDone());
+    for (const char* texto : {"Listagem de Títulos a Receber", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos",
+                              "Empresa: <Todas>", "Vr. Original", "1001-1", "1002-1", "1004-1", "3.386,25"})
+        EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << " in " << textos.join(u'|').toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("1003-1"))) << "the settled title is not listed";
+}
+
+} // namespace
+} // namespace zorva::receivables_test
