@@ -169,3 +169,34 @@ TEST_F(Informacoes, TheConversionTabListsOriginsAndDestinationsAndTheCommissionT
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Informacoes, TheNegotiationTabShowsOnlyForATitleInABorderoWithWhoReceivedIt)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    tituloDoCte(9001, QStringLiteral("9001-1"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_FALSE(e.tsNegociacao->TabVisible());
+        t.click(QStringLiteral("B_Sair"));
+    });
+    db.insert(QStringLiteral("ZORVA_FIN.BORDERO"), {{"SEQUENCIAL_BORDERO", 55}, {"DATA_BORDERO", hoje}, {"CODIGO_BANCO", 341},
+                                                   {"CODIGO_AGENCIA", 20}, {"VALOR_BRUTO", 500.0}, {"JUROS", 12.5}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 55, RETORNADO_CARTEIRA_COBRANC = 1 "
+                           "WHERE NUMERO_TITULO = '9001-1'"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_TRUE(e.tsNegociacao->TabVisible());
+        escolhe(e.PageControl1, e.tsNegociacao);
+        EXPECT_EQ(e.rgDestinoBordero->Value(), QStringLiteral("Banco"));
+        EXPECT_EQ(e.Q_Bordero->FieldByName(QStringLiteral("DESCRICAO_DESTINO")).AsString(), QStringLiteral("ITAÚ UNIBANCO S.A."));
+        EXPECT_EQ(e.Q_Bordero->FieldByName(QStringLiteral("AGENCIA")).AsString(), QStringLiteral("Agência: 20, AGÊNCIA CURITIBA"));
+        EXPECT_EQ(e.Q_Bordero->FieldByName(QStringLiteral("JUROS")).DisplayText(), QStringLiteral("12,50"));
+        EXPECT_EQ(e.Q_Bordero->FieldByName(QStringLiteral("TARIFA")).DisplayText(), QStringLiteral("0,00"));
+        EXPECT_TRUE(e.cbRetornadoCarteira->isChecked());
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+} // namespace
+} // namespace zorva::receivables_test

@@ -119,6 +119,33 @@ const QString kSqlComissaoTransferida = QStringLiteral(
     "   AND T.SEQUENCIAL_TITULO_RECEBER <> :titulo\n"
     " ORDER BY T.SEQUENCIAL_TITULO_RECEBER");
 
+// The title's bordero: who received it (bank and agency, else factoring, else affiliated company,
+// else the agent), its charges (0 when empty) and how many titles it holds.
+const QString kSqlBordero = QStringLiteral(
+    "SELECT /*PRG #4050*/ B.SEQUENCIAL_BORDERO, B.DATA_BORDERO,\n"
+    "       (SELECT COUNT(*) FROM ZORVA_FIN.TITULO_RECEBER X WHERE X.SEQUENCIAL_BORDERO = B.SEQUENCIAL_BORDERO) QUANTIDADE,\n"
+    "       'Agência: ' || A.CODIGO_AGENCIA || ', ' || A.NOME AGENCIA, C.NUMERO_CONTA,\n"
+    "       B.ID_PRODUTO_FINANCEIRO || ' - ' || B.DESCRICAO_PRODUTO PRODUTO,\n"
+    "       NVL(B.VALOR_BRUTO, 0) VALOR_BRUTO, NVL(B.JUROS, 0) JUROS, NVL(B.TARIFA, 0) TARIFA, NVL(B.RECOMPRA, 0) RECOMPRA,\n"
+    "       NVL(B.OUTROS, 0) OUTROS, NVL(B.VALOR_LIQUIDO, 0) VALOR_LIQUIDO, B.TAXA, B.CUSTO_REGISTRO, B.NOME_FACTORING,\n"
+    "       B.CODIGO_BANCO, B.CODIGO_EMPRESA_COLIGADA,\n"
+    "       CASE WHEN B.CODIGO_BANCO IS NOT NULL THEN TO_CHAR(B.CODIGO_BANCO)\n"
+    "            WHEN B.NOME_FACTORING IS NOT NULL THEN NULL\n"
+    "            WHEN B.CODIGO_EMPRESA_COLIGADA IS NOT NULL THEN TO_CHAR(B.CODIGO_EMPRESA_COLIGADA)\n"
+    "            ELSE TO_CHAR(T.CODIGO_REPRESENTANTE) END CODIGO_DESTINO,\n"
+    "       CASE WHEN B.CODIGO_BANCO IS NOT NULL THEN BC.NOME\n"
+    "            WHEN B.NOME_FACTORING IS NOT NULL THEN B.NOME_FACTORING\n"
+    "            WHEN B.CODIGO_EMPRESA_COLIGADA IS NOT NULL THEN EC.RAZAO_SOCIAL\n"
+    "            ELSE ER.NOME END DESCRICAO_DESTINO\n"
+    "  FROM ZORVA_FIN.BORDERO B JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_BORDERO = B.SEQUENCIAL_BORDERO\n"
+    "  LEFT JOIN ZORVA_FIN.AGENCIA A ON A.CODIGO_AGENCIA = B.CODIGO_AGENCIA\n"
+    "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE\n"
+    "  LEFT JOIN ZORVA_FIN.BANCO BC ON BC.CODIGO_BANCO = B.CODIGO_BANCO\n"
+    "  LEFT JOIN ZORVA_FIS.EMPRESA EC ON EC.CODIGO_EMPRESA = B.CODIGO_EMPRESA_COLIGADA\n"
+    "  LEFT JOIN ZORVA_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE\n"
+    "  LEFT JOIN ZORVA_VEN.V_ENTIDADE ER ON ER.ID_ENTIDADE = R.ID_ENTIDADE\n"
+    " WHERE B.SEQUENCIAL_BORDERO = :bordero AND T.SEQUENCIAL_TITULO_RECEBER = :titulo");
+
 const QString kColunasComentario = QStringLiteral(
     "ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, COMENTARIO, ID_OCORRENCIA_TITULO_RECEBER, DATA_OCORRENCIA, "
     "USUARIO, SEQUENCIAL_CHEQUE_PRE, DATA_PROX_OCORRENCIA");
@@ -238,10 +265,60 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     grdConversaoDestino = gradeConversao(Q_ConversaoDestino, QStringLiteral("grdConversaoDestino"), true);
 
     buildObservacoes();
+    buildNegociacao();
 
     lbComissaoTransferida = new ui::TLabel(tsComissao, QStringLiteral("lbComissaoTransferida"));
     lbComissaoTransferida->setVisible(false);
     (new QVBoxLayout(tsComissao))->addWidget(lbComissaoTransferida);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
+{
+    Q_Bordero = CriaConsultaTela(this, QStringLiteral("Q_Bordero"), kSqlBordero);
+    Q_Bordero->AfterOpen = [](db::Dataset& d) {
+        for (const char* valor : {"VALOR_BRUTO", "JUROS", "TARIFA", "RECOMPRA", "OUTROS", "VALOR_LIQUIDO", "CUSTO_REGISTRO"})
+            d.FieldByName(QLatin1String(valor)).SetDisplayFormat(QStringLiteral(",0.00"));
+    };
+    auto* fonte = new db::DataSource(this);
+    fonte->SetDataSet(Q_Bordero);
+    FichaCampos linhas(*tsNegociacao);
+    QWidget* p = linhas.painel();
+    const auto texto = [&](const char* nome, const char* coluna) {
+        return TextoDados(p, QLatin1String(nome), fonte, QLatin1String(coluna));
+    };
+    linhas.linha(QStringLiteral("Borderô"), {texto("dbtBordero", "SEQUENCIAL_BORDERO"), texto("dbtDataBordero", "DATA_BORDERO"),
+                                             texto("dbtQuantidade", "QUANTIDADE")});
+    rgDestinoBordero = new ui::TRadioGroup(p, QStringLiteral("rgDestinoBordero"));
+    rgDestinoBordero->setItems({QStringLiteral("Banco"), QStringLiteral("Factoring")});
+    rgDestinoBordero->setEnabled(false);
+    linhas.inteira(rgDestinoBordero);
+    linhas.linha(QStringLiteral("Destino"), {texto("dbtCodigoDestino", "CODIGO_DESTINO"), texto("dbtDescricaoDestino", "DESCRICAO_DESTINO")});
+    linhas.linha(QStringLiteral("Agência"), {texto("dbtAgenciaBordero", "AGENCIA"), texto("dbtContaBordero", "NUMERO_CONTA")});
+    linhas.linha(QStringLiteral("Produto"), {texto("dbtProduto", "PRODUTO")});
+    linhas.linha(QStringLiteral("Valores"), {texto("dbtValorBruto", "VALOR_BRUTO"), texto("dbtJuros", "JUROS"), texto("dbtTarifa", "TARIFA"),
+                                             texto("dbtRecompra", "RECOMPRA"), texto("dbtOutros", "OUTROS"),
+                                             texto("dbtValorLiquidoBordero", "VALOR_LIQUIDO")});
+    cbRetornadoCarteira = new ui::TCheckBox(p, QStringLiteral("cbRetornadoCarteira"),
+                                            QStringLiteral("Título retornado para a Carteira de Cobrança"));
+    cbRetornadoCarteira->setEnabled(false);
+    linhas.inteira(cbRetornadoCarteira);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LeBordero()
+{
+    Q_Bordero->Close();
+    Q_Bordero->ParamByName(QStringLiteral("bordero")).SetValue(campo("SEQUENCIAL_BORDERO").Value());
+    Q_Bordero->ParamByName(QStringLiteral("titulo")).SetValue(campo("CHAVE").Value());
+    Q_Bordero->Open();
+    int destino = -1;
+    if (!Q_Bordero->IsEmpty()) {
+        if (!Q_Bordero->FieldByName(QStringLiteral("CODIGO_BANCO")).IsNull())
+            destino = 0;
+        else if (!Q_Bordero->FieldByName(QStringLiteral("NOME_FACTORING")).IsNull())
+            destino = 1;
+    }
+    rgDestinoBordero->setItemIndex(destino);
+    cbRetornadoCarteira->setChecked(campo("RETORNADO_CARTEIRA_COBRANC_").AsInteger() == 1);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildObservacoes()
@@ -374,6 +451,7 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
         d->Open();
     }
     tsNegociacao->setTabVisible(!campo("SEQUENCIAL_BORDERO").IsNull());
+    LeBordero();
     double recebido = 0;
     for (Q_Baixa->First(); !Q_Baixa->Eof(); Q_Baixa->Next())
         recebido += Q_Baixa->FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat();
@@ -390,6 +468,8 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
         LeConversoes();
     else if (aba == tsComissao)
         LeComissaoTransferida();
+    else if (aba == tsNegociacao)
+        cbRetornadoCarteira->setChecked(campo("RETORNADO_CARTEIRA_COBRANC_").AsInteger() == 1);
     aplicaRegraDesconto();
     aplicaRegraEmpresaLocal();
     if (lista_.ConsultaParametrosCobranca) {

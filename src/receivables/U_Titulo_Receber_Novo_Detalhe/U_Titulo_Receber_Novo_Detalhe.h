@@ -139,6 +139,9 @@ public:
     ui::TDBGrid* grdConversaoOrigem;
     ui::TDBGrid* grdConversaoDestino;
     ui::TLabel* lbComissaoTransferida;
+    db::Dataset* Q_Bordero;
+    ui::TRadioGroup* rgDestinoBordero;
+    ui::TCheckBox* cbRetornadoCarteira;
     db::Dataset* Q_Observacao;
     db::UpdateSql* Upd_Observacao;
     ui::TDBGrid* grdObservacao;
@@ -231,6 +234,9 @@ private:
     void buildDocumento();
     void buildInformacoes();
     void buildObservacoes();
+    void buildNegociacao();
+    // "Negociação": the title's bordero and who received it.
+    void LeBordero();
     void ligaDocumento();
     void reabreInformacoes();
     db::Field& campo(const char* nome) const;
