@@ -200,3 +200,27 @@ TEST_F(Informacoes, TheNegotiationTabShowsOnlyForATitleInABorderoWithWhoReceived
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Informacoes, ChoosingTheProfitAndLossIndexValuesTheOpenAmount)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET CONTROLA_LUCRO_PERDA = 1"));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    tituloDoCte(9001, QStringLiteral("9001-1"), {{"VALOR_RECEBIDO", 200.0}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        ASSERT_TRUE(e.tsLucrosPerdas->TabVisible());
+        escolhe(e.PageControl1, e.tsLucrosPerdas);
+        t.choose(QStringLiteral("cbIndiceLucroPerda"), QStringLiteral("DÓLAR AMERICANO"));
+        t.focus(QStringLiteral("dbeDataLucroPerda"));
+        EXPECT_EQ(e.Lista().Q_Titulo_Receber->FieldByName(QStringLiteral("VALOR_LUCRO_PERDA")).AsFloat(), 300.0)
+            << "what is still open: 500 less 200 received";
+        t.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "VALOR_LUCRO_PERDA").toDouble(), 300.0);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "CODIGO_INDICE_LUCRO_PERDA").toInt(), 2);
+}
+
+} // namespace
+} // namespace zorva::receivables_test

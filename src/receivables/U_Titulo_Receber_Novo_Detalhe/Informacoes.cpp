@@ -266,6 +266,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
 
     buildObservacoes();
     buildNegociacao();
+    buildLucrosPerdas();
 
     lbComissaoTransferida = new ui::TLabel(tsComissao, QStringLiteral("lbComissaoTransferida"));
     lbComissaoTransferida->setVisible(false);
@@ -302,6 +303,40 @@ void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
                                             QStringLiteral("Título retornado para a Carteira de Cobrança"));
     cbRetornadoCarteira->setEnabled(false);
     linhas.inteira(cbRetornadoCarteira);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::buildLucrosPerdas()
+{
+    db::DataSource* fonte = lista_.DS_Titulo_Receber;
+    Q_IndiceLucroPerda = CriaConsultaTela(
+        this, QStringLiteral("Q_IndiceLucroPerda"),
+        QStringLiteral("SELECT /*PRG #4050*/ CODIGO_INDICE CODIGO, DESCRICAO FROM ZORVA_FIN.INDICE ORDER BY DESCRICAO"));
+    auto* indices = new db::DataSource(this);
+    indices->SetDataSet(Q_IndiceLucroPerda);
+    FichaCampos linhas(*tsLucrosPerdas);
+    QWidget* p = linhas.painel();
+    cbIndiceLucroPerda = ListaDados(p, QStringLiteral("cbIndiceLucroPerda"), fonte, QStringLiteral("CODIGO_INDICE_LUCRO_PERDA"), indices);
+    linhas.linha(QStringLiteral("Índice"), {cbIndiceLucroPerda});
+    dbeDataLucroPerda = CampoDados(p, QStringLiteral("dbeDataLucroPerda"), fonte, QStringLiteral("DATA_LUCRO_PERDA"));
+    linhas.linha(QStringLiteral("Data"), {dbeDataLucroPerda});
+    dbeValorLucroPerda = CampoDados(p, QStringLiteral("dbeValorLucroPerda"), fonte, QStringLiteral("VALOR_LUCRO_PERDA"));
+    linhas.linha(QStringLiteral("Valor"), {dbeValorLucroPerda});
+    cbIndiceLucroPerda->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::IndiceLucroPerdaExit);
+}
+
+// The open value of the title in the chosen index, at the index's value on the due date.
+void TF_Titulo_Receber_Novo_Detalhe::IndiceLucroPerdaExit(QObject*)
+{
+    if (!editando() || campo("CODIGO_INDICE_LUCRO_PERDA").IsNull())
+        return;
+    campo("VALOR_LUCRO_PERDA")
+        .SetValue(db::Query::scalar(lista_.Q_Titulo_Receber->GetConnection(),
+                                    QStringLiteral("SELECT /*PRG #4050*/ NVL(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:titulo), 0)"
+                                                   " * NVL(ZORVA_FIN.VALOR_INDICE(:indice, :vencimento), 0) FROM DUAL"),
+                                    {{QStringLiteral("titulo"), campo("CHAVE").Value()},
+                                     {QStringLiteral("indice"), campo("CODIGO_INDICE_LUCRO_PERDA").Value()},
+                                     {QStringLiteral("vencimento"), campo("DATA_VENCIMENTO").Value()}})
+                      .toDouble());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::LeBordero()
@@ -445,6 +480,7 @@ void TF_Titulo_Receber_Novo_Detalhe::LeComissaoTransferida()
 void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
 {
     const QVariant chave = campo("CHAVE").Value();
+    Reabre(*Q_IndiceLucroPerda);
     for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa, Q_Observacao}) {
         d->Close();
         d->ParamByName(QStringLiteral("titulo")).SetValue(chave);

@@ -142,6 +142,10 @@ public:
     db::Dataset* Q_Bordero;
     ui::TRadioGroup* rgDestinoBordero;
     ui::TCheckBox* cbRetornadoCarteira;
+    db::Dataset* Q_IndiceLucroPerda;
+    ui::TDBLookupComboBox* cbIndiceLucroPerda;
+    ui::TDBEdit* dbeDataLucroPerda;
+    ui::TDBEdit* dbeValorLucroPerda;
     db::Dataset* Q_Observacao;
     db::UpdateSql* Upd_Observacao;
     ui::TDBGrid* grdObservacao;
@@ -165,6 +169,8 @@ public:
     void LeConversoes();
     // "Comissão": the new titles that took over the title's commission, one line each.
     void LeComissaoTransferida();
+    // "Lucros e Perdas": leaving the index values the open amount in it.
+    void IndiceLucroPerdaExit(QObject* Sender);
     // "Observações": a new title is saved before its first observation.
     void btAdicionaObservacaoClick(QObject* Sender);
     void btModificaObservacaoClick(QObject* Sender);
@@ -235,6 +241,7 @@ private:
     void buildInformacoes();
     void buildObservacoes();
     void buildNegociacao();
+    void buildLucrosPerdas();
     // "Negociação": the title's bordero and who received it.
     void LeBordero();
     void ligaDocumento();
