@@ -182,7 +182,7 @@ TEST_F(Informacoes, TheNegotiationTabShowsOnlyForATitleInABorderoWithWhoReceived
         t.click(QStringLiteral("B_Sair"));
     });
     db.insert(QStringLiteral("ZORVA_FIN.BORDERO"), {{"SEQUENCIAL_BORDERO", 55}, {"DATA_BORDERO", hoje}, {"CODIGO_BANCO", 341},
-                                                   {"CODIGO_AGENCIA", 20}, {"VALOR_BRUTO", 500.0}, {"JUROS", 12.5}});
+                                                   {"SEQUENCIAL_AGENCIA", 20}, {"VALOR_BRUTO", 500.0}, {"JUROS", 12.5}});
     db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 55, RETORNADO_CARTEIRA_COBRANC = 1 "
                            "WHERE NUMERO_TITULO = '9001-1'"));
     alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {

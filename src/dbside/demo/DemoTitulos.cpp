@@ -34,14 +34,14 @@ void loadBancos(db::Connection& c)
     Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET MOEDA_NACIONAL = 1, CONTA_CORRENTE_TITULO_RECEBER = 1"));
     Query::run(c, QStringLiteral("UPDATE ZORVA_FIS.EMPRESA SET CODIGO_INDICE = 1"));
     for (const auto& [agencia, banco, nome] : {std::tuple{10, 1, "AGÊNCIA CENTRO CHAPECÓ"}, {20, 341, "AGÊNCIA CURITIBA"}})
-        insertRow(c, QStringLiteral("ZORVA_FIN.AGENCIA"), {{"CODIGO_AGENCIA", agencia}, {"CODIGO_BANCO", banco}, {"NOME", nome}});
+        insertRow(c, QStringLiteral("ZORVA_FIN.AGENCIA"), {{"SEQUENCIAL_AGENCIA", agencia}, {"CODIGO_BANCO", banco}, {"NOME", nome}});
     // Boletos of the Banco do Brasil account are printed here and sent in a remittance file ("SM");
     // those of the Itaú account are registered at the boleto service ("PA").
     for (const auto& [conta, agencia, banco, numero, nome, remessa] :
          {std::tuple{1, 10, 1, "12345-6", "CONTA MOVIMENTO BANCO DO BRASIL", "SM"},
           {2, 20, 341, "98765-4", "CONTA COBRANÇA ITAÚ", "PA"}}) {
         insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"),
-                  {{"SEQUENCIAL_CONTA_CORRENTE", conta}, {"CODIGO_BANCO", banco}, {"CODIGO_AGENCIA", agencia},
+                  {{"SEQUENCIAL_CONTA_CORRENTE", conta}, {"CODIGO_BANCO", banco}, {"SEQUENCIAL_AGENCIA", agencia},
                    {"NUMERO_CONTA", numero}, {"NOME", nome}, {"CODIGO_EMPRESA", 1}, {"TIPO_REMESSA", remessa}});
         Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = :conta WHERE CODIGO_BANCO = :banco"),
                    {{QStringLiteral("conta"), conta}, {QStringLiteral("banco"), banco}});

@@ -448,8 +448,8 @@ void TF_Titulo_Receber_Novo_Detalhe::RecarregaTituloReceber()
 bool TF_Titulo_Receber_Novo_Detalhe::BuscarDadosConta(const QVariant& conta)
 {
     const auto linha = AbreConsultaParametros(
-        QStringLiteral("SELECT /*PRG #4050*/ C.NOME, C.NUMERO_CONTA, A.CODIGO_AGENCIA, B.NOME NOME_BANCO\n"
-                       "  FROM ZORVA_FIN.CONTA_CORRENTE C JOIN ZORVA_FIN.AGENCIA A ON A.CODIGO_AGENCIA = C.CODIGO_AGENCIA\n"
+        QStringLiteral("SELECT /*PRG #4050*/ C.NOME, C.NUMERO_CONTA, A.SEQUENCIAL_AGENCIA, B.NOME NOME_BANCO\n"
+                       "  FROM ZORVA_FIN.CONTA_CORRENTE C JOIN ZORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\n"
                        "  JOIN ZORVA_FIN.BANCO B ON B.CODIGO_BANCO = A.CODIGO_BANCO\n"
                        " WHERE C.SEQUENCIAL_CONTA_CORRENTE = :conta"),
         {{QStringLiteral("conta"), conta}});
