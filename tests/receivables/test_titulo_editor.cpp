@@ -64,3 +64,49 @@ TEST_F(Titulos, NewSavesTheTitleAndStartsTheNextOfTheSameCte)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+struct Acao {
+    const char* name;
+    const char* botao;
+    const char* tela;
+};
+
+void PrintTo(const Acao& acao, std::ostream* os)
+{
+    *os << acao.name;
+}
+
+class AcoesIndisponiveis : public Titulos, public ::testing::WithParamInterface<Acao> {};
+
+TEST_P(AcoesIndisponiveis, TheButtonSaysItsScreenIsNotPartOfThisBuildAndWritesNothing)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    tituloDoCte(9001, QStringLiteral("9001-1"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        auto* aba = qobject_cast<ui::TTabSheet*>(t.find<QWidget>(QLatin1String(GetParam().botao)).parentWidget());
+        ASSERT_NE(aba, nullptr);
+        escolhe(e.PageControl1, aba);
+        const test::Snapshot antes = test::snapshot(db.connection());
+        script.acknowledge(QStringLiteral("A tela \"%1\" não está disponível nesta versão.").arg(QString::fromUtf8(GetParam().tela)));
+        t.click(QLatin1String(GetParam().botao));
+        EXPECT_TRUE(t.isOpen());
+        EXPECT_EQ(test::diff(antes, test::snapshot(db.connection())), "");
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AcoesIndisponiveis,
+                         ::testing::Values(Acao{"AddInstruction", "btAdicionaInstrucao", "Detalhes Instrução"},
+                                           Acao{"ChangeInstruction", "btModificaInstrucao", "Detalhes Instrução"},
+                                           Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto"},
+                                           Acao{"GenerateBoleto", "btAtualizarBoleto", "Impressão Boleto"},
+                                           Acao{"SendBoleto", "btEnviaBoleto", "Impressão Boleto"},
+                                           Acao{"Complementary", "btComplementar", "Título a Receber Detalhe - Boleto Complementar"},
+                                           Acao{"Substitute", "btSubstituir", "Título a Receber Detalhe - Boleto Substituto"}),
+                         test::CaseName());
+
+} // namespace
+} // namespace zorva::receivables_test

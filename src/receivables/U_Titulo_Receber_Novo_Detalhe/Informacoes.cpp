@@ -6,6 +6,7 @@
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 #include "cte/DialogosCte.h"
+#include "cte/ServicoTela.h"
 #include "cte/U_CteApoio.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -267,6 +269,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     buildObservacoes();
     buildNegociacao();
     buildLucrosPerdas();
+    buildAcoesIndisponiveis();
 
     lbComissaoTransferida = new ui::TLabel(tsComissao, QStringLiteral("lbComissaoTransferida"));
     lbComissaoTransferida->setVisible(false);
@@ -303,6 +306,36 @@ void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
                                             QStringLiteral("Título retornado para a Carteira de Cobrança"));
     cbRetornadoCarteira->setEnabled(false);
     linhas.inteira(cbRetornadoCarteira);
+}
+
+// The instruction, boleto, complementary and substitute screens are not part of this build:
+// their buttons say so and do nothing else.
+void TF_Titulo_Receber_Novo_Detalhe::buildAcoesIndisponiveis()
+{
+    struct Acao {
+        ui::TTabSheet* aba;
+        ui::TSpeedButton** botao;
+        const char* nome;
+        const char* legenda;
+        const char* tela;
+    };
+    const Acao acoes[] = {
+        {tsInstrucoes, &btAdicionaInstrucao, "btAdicionaInstrucao", "Adiciona", "Detalhes Instrução"},
+        {tsInstrucoes, &btModificaInstrucao, "btModificaInstrucao", "Modifica", "Detalhes Instrução"},
+        {tsBoleto, &btVisualizaBoleto, "btVisualizaBoleto", "Visualiza", "Impressão Boleto"},
+        {tsBoleto, &btAtualizarBoleto, "btAtualizarBoleto", "Atualizar", "Impressão Boleto"},
+        {tsBoleto, &btEnviaBoleto, "btEnviaBoleto", "Envia", "Impressão Boleto"},
+        {tsBoleto, &btComplementar, "btComplementar", "Complementar", "Título a Receber Detalhe - Boleto Complementar"},
+        {tsBoleto, &btSubstituir, "btSubstituir", "Substituir", "Título a Receber Detalhe - Boleto Substituto"},
+    };
+    for (ui::TTabSheet* aba : {tsInstrucoes, tsBoleto})
+        new QHBoxLayout(aba);
+    for (const Acao& acao : acoes) {
+        *acao.botao = new ui::TSpeedButton(acao.aba, QLatin1String(acao.nome), QString::fromUtf8(acao.legenda));
+        acao.aba->layout()->addWidget(*acao.botao);
+        const QString tela = QString::fromUtf8(acao.tela);
+        (*acao.botao)->OnClick = [tela](QObject*) { ui::guarded([&] { TelaNaoDisponivel(tela); }); };
+    }
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildLucrosPerdas()

@@ -142,6 +142,13 @@ public:
     db::Dataset* Q_Bordero;
     ui::TRadioGroup* rgDestinoBordero;
     ui::TCheckBox* cbRetornadoCarteira;
+    ui::TSpeedButton* btAdicionaInstrucao;
+    ui::TSpeedButton* btModificaInstrucao;
+    ui::TSpeedButton* btVisualizaBoleto;
+    ui::TSpeedButton* btAtualizarBoleto;
+    ui::TSpeedButton* btEnviaBoleto;
+    ui::TSpeedButton* btComplementar;
+    ui::TSpeedButton* btSubstituir;
     db::Dataset* Q_IndiceLucroPerda;
     ui::TDBLookupComboBox* cbIndiceLucroPerda;
     ui::TDBEdit* dbeDataLucroPerda;
@@ -242,6 +249,7 @@ private:
     void buildObservacoes();
     void buildNegociacao();
     void buildLucrosPerdas();
+    void buildAcoesIndisponiveis();
     // "Negociação": the title's bordero and who received it.
     void LeBordero();
     void ligaDocumento();
