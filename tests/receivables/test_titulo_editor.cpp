@@ -110,3 +110,33 @@ INSTANTIATE_TEST_SUITE_P(Casos, AcoesIndisponiveis,
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// An instruction that changes the discount or the local company leaves that field to the bank.
+TEST_F(Titulos, InstructionsOnTheDiscountAndTheLocalCompanyLockThoseFields)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_TRUE(e.dbeDesconto->isEnabled());
+        EXPECT_TRUE(e.dbeEmpresaLocal->isEnabled());
+        t.click(QStringLiteral("B_Sair"));
+    });
+    for (const auto& [codigo, campo] : {std::pair{1, "T"}, {2, "L"}}) {
+        db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_COBRANCA"), {{"CODIGO_INSTRUCAO_COBRANCA", codigo}, {"CAMPO_MODIFICACAO", campo}});
+        db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"),
+                  {{"ID_INSTRUCAO_TITULO", codigo}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_INSTRUCAO_COBRANCA", codigo}});
+    }
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_FALSE(e.dbeDesconto->isEnabled());
+        EXPECT_FALSE(e.dbeDataDesconto->isEnabled());
+        EXPECT_FALSE(e.dbeEmpresaLocal->isEnabled());
+        EXPECT_FALSE(e.btEmpresaLocal->isEnabled());
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+} // namespace
+} // namespace zorva::receivables_test

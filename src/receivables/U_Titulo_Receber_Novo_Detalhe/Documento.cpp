@@ -821,10 +821,13 @@ void TF_Titulo_Receber_Novo_Detalhe::AjustaDataDesconto()
 
 bool TF_Titulo_Receber_Novo_Detalhe::ExisteInstrucaoCampo(const QString& letra)
 {
-    // The collection instructions come with their own screens; until a title can carry them,
-    // no field of it is governed by one.
-    Q_UNUSED(letra);
-    return false;
+    return db::Query::scalar(lista_.Q_Titulo_Receber->GetConnection(),
+                             QStringLiteral("SELECT /*PRG #4050*/ COUNT(*) FROM ZORVA_FIN.INSTRUCAO_TITULO IT\n"
+                                            "  JOIN ZORVA_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA\n"
+                                            " WHERE IT.SEQUENCIAL_TITULO_RECEBER = :titulo AND IC.CAMPO_MODIFICACAO = :letra"),
+                             {{QStringLiteral("titulo"), campo("CHAVE").Value()}, {QStringLiteral("letra"), letra}})
+               .toInt()
+        > 0;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::aplicaRegraDesconto()
