@@ -98,3 +98,35 @@ TEST_F(Titulos, F3OnTheClientLooksItUpAndTheChosenClientsNameShows)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+#include "shell/C_PesquisaGlobal.h"
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Titulos, WithTheAgentFilterTheLookupOffersOnlyTheAgentsOfTheTitlesClient)
+{
+    db.insert(QStringLiteral("ZORVA_FIN.REPRESENTANTE"), {{"CODIGO_REPRESENTANTE", 2}, {"ID_ENTIDADE", 102}});
+    db.insert(QStringLiteral("ZORVA_FIN.CLIENTE_REPRESENTANTE"), {{"CODIGO_CLIENTE", 201}, {"CODIGO_REPRESENTANTE", 2}});
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET FILTRA_AGENTE_TITULO_RECEBER = 1"));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        QStringList oferecidos;
+        script.onModal(QStringLiteral("F_PesquisaGlobal"), [&](FormDriver& p) {
+            p.pressKey(Qt::Key_F3);
+            for (F_PesquisaGlobal->Query->First(); !F_PesquisaGlobal->Query->Eof(); F_PesquisaGlobal->Query->Next())
+                oferecidos << F_PesquisaGlobal->Query->Fields(0).AsString();
+            F_PesquisaGlobal->Query->First();
+            if (p.isOpen())
+                p.click(QStringLiteral("B_OK"));
+        });
+        t.click(QStringLiteral("btAgente"));
+        EXPECT_EQ(oferecidos, QStringList{QStringLiteral("2")}) << "agent 1 serves no client";
+        EXPECT_EQ(e.dbeAgente->text(), QStringLiteral("2"));
+        EXPECT_EQ(e.dbtAgente->text(), QStringLiteral("RODOVIÁRIO PARCEIRO LTDA"));
+        descartaTitulo(t);
+    });
+}
+
+} // namespace
+} // namespace zorva::receivables_test

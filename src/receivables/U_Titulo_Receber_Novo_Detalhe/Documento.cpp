@@ -56,6 +56,33 @@ const QString kSqlContasBanco = QStringLiteral(
     "   AND (NVL(:utiliza_local, 0) <> 1 OR C.CODIGO_EMPRESA = :local\n"
     "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :local))");
 
+// The lookups narrowed by the title: the agents of its client, the ledger accounts of its company
+// without children, the cost objects of its ledger account. The title's values are parameters;
+// the typed word goes to :WordSearch.
+const QString kSqlAgentesCliente = QStringLiteral(
+    "SELECT /*PRG #4050*/ R.CODIGO_REPRESENTANTE \"Código\", E.NOME \"Razão Social\"\n"
+    "  FROM ZORVA_FIN.REPRESENTANTE R JOIN ZORVA_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = R.ID_ENTIDADE\n"
+    "  JOIN ZORVA_FIN.CLIENTE_REPRESENTANTE CR ON CR.CODIGO_REPRESENTANTE = R.CODIGO_REPRESENTANTE\n"
+    " WHERE CR.CODIGO_CLIENTE = :cliente AND UPPER(E.NOME) LIKE :WordSearch");
+const QString kSqlContasUnificadas = QStringLiteral(
+    "SELECT /*PRG #4050*/ E.CODIGO_EMPENHO \"Código\", E.DESCRICAO \"Descrição\"\n"
+    "  FROM ZORVA_GER.EMPENHO E JOIN ZORVA_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO\n"
+    "  JOIN ZORVA_FIS.CONTA_CONTABIL C ON C.CONTA = E.CODIGO_EMPENHO\n"
+    " WHERE G.TIPO IN ('R', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
+    "   AND (C.CODIGO_EMPRESA = :empresa\n"
+    "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
+    "   AND ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CONTA, C.CODIGO_EMPRESA) = 0\n"
+    "   AND UPPER(E.DESCRICAO) LIKE :WordSearch\n"
+    " ORDER BY E.CODIGO_EMPENHO");
+const QString kSqlObjetosConta = QStringLiteral(
+    "SELECT /*PRG #4050*/ OC.CODIGO_OBJETO_CUSTO \"Código\", OC.DESCRICAO \"Descrição\"\n"
+    "  FROM ZORVA_GER.OBJETO_CUSTO OC JOIN ZORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO O\n"
+    "    ON O.CODIGO_OBJETO_CUSTO = OC.CODIGO_OBJETO_CUSTO\n"
+    " WHERE OC.ATIVO = 1 AND O.CONTA = :conta\n"
+    "   AND (O.CODIGO_EMPRESA = :empresa\n"
+    "        OR O.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
+    "   AND UPPER(OC.DESCRICAO) LIKE :WordSearch");
+
 const QString kSqlDescricaoEmpresa = QStringLiteral(
     "SELECT RAZAO_SOCIAL FROM ZORVA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo AND ZORVA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1");
 const QString kSqlDescricaoEspecie = QStringLiteral("SELECT DESCRICAO FROM ZORVA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :codigo");
@@ -265,6 +292,9 @@ void TF_Titulo_Receber_Novo_Detalhe::ligaDocumento()
                 botao->Click();
         };
     }
+    btAgente->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btAgenteClick);
+    btConta->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btContaClick);
+    btObjetoCusto->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btObjetoCustoClick);
     dbeBanco->OnEnter = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::BancoEnter);
     dbeNumeroConta->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::NumeroContaExit);
     connect(dbeNumeroConta, &QLineEdit::textEdited, this, [this] { NumeroContaChange(); });
@@ -297,6 +327,59 @@ void TF_Titulo_Receber_Novo_Detalhe::pesquisa(ui::TDBEdit* edit, const QString& 
     if (!editando())
         lista_.Q_Titulo_Receber->Edit();
     PesquisaParaCampo(sql, edit, true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::pesquisaComParametros(ui::TDBEdit* edit, const QString& sql,
+                                                          const std::vector<std::pair<QString, QVariant>>& parametros)
+{
+    if (!editando())
+        lista_.Q_Titulo_Receber->Edit();
+    F_PesquisaGlobal->Query->Close();
+    F_PesquisaGlobal->Query->SQL.SetText(sql);
+    for (const auto& [nome, valor] : parametros)
+        F_PesquisaGlobal->Query->ParamByName(nome).SetValue(valor);
+    F_PesquisaGlobal->ResultField = 1;
+    F_PesquisaGlobal->WordSearch = true;
+    const QVariant escolhido = F_PesquisaGlobal->Open();
+    FocaControle(*this, edit);
+    if (escolhido.isNull())
+        return;
+    edit->Field()->SetValue(escolhido);
+    ui::notify(edit->OnExit, edit);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btAgenteClick(QObject*)
+{
+    if (ValorConfiguracao(QStringLiteral("FILTRA_AGENTE_TITULO_RECEBER")).toInt() == 1)
+        pesquisaComParametros(dbeAgente, kSqlAgentesCliente, {{QStringLiteral("cliente"), campo("CODIGO_CLIENTE").Value()}});
+    else
+        pesquisa(dbeAgente, kSqlAgentes);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btContaClick(QObject*)
+{
+    if (plano_contas_unificado == 1)
+        pesquisaComParametros(dbeConta, kSqlContasUnificadas, {{QStringLiteral("empresa"), campo("CODIGO_EMPRESA").Value()}});
+    else
+        pesquisa(dbeConta, kSqlContas);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btObjetoCustoClick(QObject*)
+{
+    if (plano_contas_unificado != 1) {
+        pesquisa(dbeObjetoCusto, kSqlObjetos);
+        return;
+    }
+    verifica_conta_contabil(campo("CODIGO_EMPENHO").Value());
+    const int objetos = db::Query::scalar(lista_.Q_Titulo_Receber->GetConnection(),
+                                          QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO WHERE CONTA = :conta"),
+                                          {{QStringLiteral("conta"), campo("CODIGO_EMPENHO").Value()}})
+                            .toInt();
+    if (objetos > 1)
+        pesquisaComParametros(dbeObjetoCusto, kSqlObjetosConta, {{QStringLiteral("conta"), campo("CODIGO_EMPENHO").Value()},
+                                                                 {QStringLiteral("empresa"), campo("CODIGO_EMPRESA").Value()}});
+    else
+        pesquisa(dbeObjetoCusto, kSqlObjetos);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::recusaCampo(QWidget* edit, const QString& texto, ui::TMsgDlgType tipo)

@@ -231,6 +231,10 @@ public:
     void DescontoExit(QObject* Sender);
     void rgOrigemClick(QObject* Sender);
     QVariant pesquisaContaCorrente(int coluna);
+    // The lookups narrowed by the title's client, company or ledger account.
+    void btAgenteClick(QObject* Sender);
+    void btContaClick(QObject* Sender);
+    void btObjetoCustoClick(QObject* Sender);
     void LimpaContaCorrente();
     double CotacaoIndice(const QVariant& indice);
     QString CifraIndice(const QVariant& indice);
@@ -266,6 +270,8 @@ private:
     void mostraCliente();
     // The lookup of a code field: the chosen code into the field, then its exit rule.
     void pesquisa(ui::TDBEdit* edit, const QString& sql);
+    // The older lookup over a statement with parameters (the typed word is :WordSearch).
+    void pesquisaComParametros(ui::TDBEdit* edit, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros);
     // Exit of a code field: its description (column 1 of `sql` by :codigo) into the row; an
     // unknown code is refused with "<nome> inválido ou não cadastrado.".
     bool descreve(ui::TDBEdit* edit, const char* campoDescricao, const QString& sql, const QString& nome);
