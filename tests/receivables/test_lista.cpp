@@ -287,3 +287,27 @@ TEST_F(Lista, ThePrintedListShowsTheSearchAndTheTotalsOfTheListedTitles)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Lista, AViewOnlyCallOpensTheEditorWithEveryControlLockedButExit)
+{
+    lista->B_Pesquisa->Click();
+    ASSERT_TRUE(lista->Q_Titulo_Receber->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1001-1")));
+    lista->ConsultaParametrosCobranca = true;
+    script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
+        auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        EXPECT_TRUE(e.dbeValor->ReadOnly());
+        EXPECT_TRUE(e.dbeCliente->ReadOnly());
+        EXPECT_FALSE(e.btCliente->isEnabled());
+        EXPECT_FALSE(e.btVisualizaBoleto->isEnabled());
+        EXPECT_TRUE(e.B_Sair->isEnabled());
+        t.click(QStringLiteral("B_Sair"));
+    });
+    ui::guarded([&] { lista->B_Altera->Click(); });
+    EXPECT_TRUE(script.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::receivables_test

@@ -70,6 +70,8 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TF_Titulo_Receber
     buildInformacoes();
     ligaDocumento();
     OnShow = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::FormShow);
+    OnClose = [this](QObject* sender, ui::TCloseAction& acao) { FormClose(sender, acao); };
+    OnActivate = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::FormActivate);
     OnCommit = [this](int operacao) {
         if (operacao == 0)
             GravaObservacoes();
@@ -415,6 +417,24 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(QObject* Sender)
     multa = 0;
     travaCodigo(dbeEmpresa, btEmpresa, true);
     lista_.id_adiantamento_fornecedor = 0;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, ui::TCloseAction& Action)
+{
+    TF_DetailGrid2::FormClose(Sender, Action);
+    if (Action == ui::caNone)
+        return;
+    lista_.id_adiantamento_fornecedor = 0;
+}
+
+// A view-only call keeps every control disabled, also when the editor comes up again.
+void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
+{
+    TRecordEditor::FormActivate(Sender);
+    if (lista_.ConsultaParametrosCobranca) {
+        HabilitaControles(PageControl1, false);
+        B_Sair->setEnabled(true);
+    }
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject*)

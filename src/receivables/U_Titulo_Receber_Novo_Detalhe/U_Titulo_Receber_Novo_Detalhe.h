@@ -169,6 +169,8 @@ public:
     // Saves, then a new title: the client's CNPJ, the species' rates and the advance cleared.
     void B_NovoClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
+    void FormClose(QObject* Sender, ui::TCloseAction& Action);
+    void FormActivate(QObject* Sender);
     void b_parcelaClick(QObject* Sender);
     void PageControl1Change(QObject* Sender);
     // "Conversão": the conversions of the title go to key 50 of the key list; the origin titles of
