@@ -6,6 +6,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -195,7 +196,8 @@ TEST_F(Lista, TheExportQuotesANameWithACommaAndAQuoteSoThatTheColumnsHold)
     lista->cbLiquidados->setChecked(true);
     lista->cbVencidos->setChecked(true);
     lista->B_Pesquisa->Click();
-    const QString nome = QDir::current().filePath(QStringLiteral("titulos"));
+    const QTemporaryDir pasta;
+    const QString nome = QDir(pasta.path()).filePath(QStringLiteral("titulos"));
     script.chooseOpenFile(nome);
     script.acknowledge(QStringLiteral("Arquivo gerado !"));
     ui::guarded([&] { lista->B_Exportar->Click(); });
@@ -226,7 +228,8 @@ TEST_F(Lista, TheExportStopsBeforeWritingWithoutAFileOrWithoutRows)
     ui::guarded([&] { lista->B_Exportar->Click(); });
     lista->Word_Search->setText(QStringLiteral("NENHUM"));
     lista->B_Pesquisa->Click();
-    const QString nome = QDir::current().filePath(QStringLiteral("vazio"));
+    const QTemporaryDir pasta;
+    const QString nome = QDir(pasta.path()).filePath(QStringLiteral("vazio"));
     script.chooseOpenFile(nome);
     script.acknowledge(QStringLiteral("Não há dados para serem gerados !"));
     ui::guarded([&] { lista->B_Exportar->Click(); });
