@@ -12,6 +12,7 @@
 #include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
 #include "dbside/demo/DemoPagar.h"
+#include "dbside/demo/DemoTitulos.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -33,6 +34,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadCteDemoData(*c);
     loadEDocDemoData(*c);
     loadCCeDemoData(*c);
+    loadTitulosDemoData(*c);
     loadNFeDemoData(*c);
     loadBoletoDemoData(*c);
     loadModelosDemoData(*c);

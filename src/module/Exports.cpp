@@ -12,7 +12,9 @@
 #include "edoc/U_eDoc.h"
 #include "freight_service/ServicoFrete.h"
 #include "integrations/Integracoes.h"
+#include "payables/TelasTituloPagar.h"
 #include "platform/ui/Guard.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
 #include "shell/U_Datamodule_Library.h"
 
 #include <cstdint>
@@ -33,7 +35,9 @@ void load()
     zorva::registerCteScreens();
     zorva::registraCartaCorrecaoCTe();
     zorva::registraEDoc();
+    zorva::registraTitulosReceber();
     zorva::registraBoleto();
+    zorva::RegistraTelasTituloPagar();
     zorva::RegistraIntegracoes();
     // The freight service's ports: registered, never called, no endpoint configured.
     zorva::frete::registraServicoFrete();

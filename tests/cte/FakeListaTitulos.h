@@ -1,6 +1,7 @@
 #pragma once
-// The receivables list "Títulos a Receber" as the CT-e editor drives it, until the receivables
-// screens exist: its query over ZORVA_FIN.TITULO_RECEBER narrowed by the key, its own defaults of
+// The receivables list "Títulos a Receber" as the CT-e editor drives it, for the CT-e editor's own
+// tests (the real list has its tests in tests/receivables): its query over ZORVA_FIN.TITULO_RECEBER
+// narrowed by the key, its own defaults of
 // a new title, and the new and change buttons, which stand for the title editor: they take the
 // values the test gives (`digita`), save the title and, for a title of a CT-e, its link row.
 #include "cte/ServicosTitulosReceber.h"

@@ -1,5 +1,5 @@
 // The receivable titles of a CT-e on the page "Cobrança": added and changed through the
-// receivables list (a fake until the receivables screens exist), deleted with their link, and
+// receivables list (a fake of it: the real one is tested in tests/receivables), deleted with their link, and
 // the title generation that selecting the page runs, failing at each of its writes.
 #include "BaseRecriada.h"
 #include "FakeListaTitulos.h"

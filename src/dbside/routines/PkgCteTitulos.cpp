@@ -6,7 +6,11 @@
 // shipper, receiver, addressee, or the fifth party). Without any linked title, one title is
 // created and linked through ZORVA_FIS.CTE_TITULO_RECEBER: the CT-e's company (the category's
 // receiving company as local company, when set), the title kind coded like the CT-e's kind (else
-// the latest kind), the CT-e's number, emitted on its emission date, due 30 days later. With
+// the latest kind), the CT-e's number, emitted on its emission date, due 30 days later (moved to
+// the local company's next working day, as the receivables screens move a due date), with what
+// a title typed in the receivables screens gets by default: the company's currency index, the
+// empty bank number ".", no exchange closing, the first active revenue account, and zero in
+// every amount the receivables screens store as zero when empty. With
 // exactly one linked title still open, that title follows the CT-e's value and payer. Several
 // linked titles were split by hand in the receivables screens and a settled one is history:
 // those are left alone. A payer that is not a client is an error.
@@ -68,13 +72,22 @@ void createTitle(db::Connection& c, const QVariant& idCte, const CteForTitle& ct
     Query::run(c, QStringLiteral(
         "INSERT INTO ZORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
         "       CODIGO_CLIENTE, SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, ORIGEM, MANUAL, DATA_EMISSAO, "
-        "       DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR) "
+        "       DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, CODIGO_INDICE, NUMERO_TITULO_BANCO, "
+        "       VALOR_FECHAMENTO_CAMBIO, CODIGO_EMPENHO, MULTA, MORA_DIARIA, DESCONTO, DESPESAS, VALOR_RECEBIDO, COMISSAO, "
+        "       VALOR_LUCRO_PERDA, TERMO_RESPONSABILIDADE, NUMERO_COBRANCA, ABATIMENTO) "
         "SELECT :titulo, C.CODIGO_EMPRESA, NVL(CAT.EMPRESA_LOCAL_RECEBER, C.CODIGO_EMPRESA), :cliente, "
         "       NVL((SELECT MIN(SEQUENCIAL_ESPECIE_TITULO) FROM ZORVA_FIN.ESPECIE_TITULO "
         "             WHERE UPPER(CODIGO_ESPECIE) = UPPER(C.ESPECIE)), "
         "           (SELECT MAX(SEQUENCIAL_ESPECIE_TITULO) FROM ZORVA_FIN.ESPECIE_TITULO)), "
-        "       TO_CHAR(C.NUMERO_DOCUMENTO), 'C', 0, TRUNC(C.DATA_EMISSAO), TRUNC(C.DATA_EMISSAO) + :dias, "
-        "       TRUNC(C.DATA_EMISSAO) + :dias, :valor "
+        "       TO_CHAR(C.NUMERO_DOCUMENTO), 'C', 0, TRUNC(C.DATA_EMISSAO), "
+        "       ZORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(NVL(CAT.EMPRESA_LOCAL_RECEBER, C.CODIGO_EMPRESA), "
+        "                                                      TRUNC(C.DATA_EMISSAO) + :dias), "
+        "       TRUNC(C.DATA_EMISSAO) + :dias, :valor, "
+        "       (SELECT E.CODIGO_INDICE FROM ZORVA_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = C.CODIGO_EMPRESA), '.', 0, "
+        "       (SELECT MIN(M.CODIGO_EMPENHO) FROM ZORVA_GER.EMPENHO M JOIN ZORVA_GER.GRUPO_EMPENHO G "
+        "            ON G.CODIGO_GRUPO_EMPENHO = M.CODIGO_GRUPO_EMPENHO "
+        "         WHERE G.TIPO = 'R' AND M.ATIVO = 1 AND M.TIPO_EMPENHO_FINANCEIRO = 1), "
+        "       0, 0, 0, 0, 0, 0, 0, 0, 0, 0 "
         "  FROM ZORVA_FIS.CTE C LEFT JOIN ZORVA_FIS.CATEGORIA_CTE CAT ON CAT.ID_CATEGORIA_CTE = C.ID_CATEGORIA_CTE "
         " WHERE C.ID_CTE = :id"), params);
     Query::run(c, QStringLiteral(
@@ -98,7 +111,7 @@ QVariant gerarTitulos(db::Connection& c, db::RoutineArgs& a)
     if (linked == 1) {
         Query::run(c, QStringLiteral(
             "UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = :valor, CODIGO_CLIENTE = :cliente "
-            " WHERE DATA_LIQUIDACAO IS NULL AND SEQUENCIAL_TITULO_RECEBER = "
+            " WHERE DATA_LIQUIDACAO IS NULL AND DATA_BAIXA IS NULL AND SEQUENCIAL_TITULO_RECEBER = "
             "       (SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIS.CTE_TITULO_RECEBER WHERE ID_CTE = :id)"),
             {{QStringLiteral("valor"), cte.valor}, {QStringLiteral("cliente"), cte.codigoCliente},
              {QStringLiteral("id"), idCte}});

@@ -26,6 +26,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgNotaFiscal(registry);
     registerPkgTituloPagar(registry);
     registerPkgTituloReceberBoleto(registry);
+    registerPkgFinanceiro(registry);
 }
 
 } // namespace zorva::dbside

@@ -29,6 +29,7 @@ void registerPkgItemPedidoLote(db::RoutineRegistry& registry);   // shipped boxe
 void registerPkgNotaFiscal(db::RoutineRegistry& registry);       // ZORVA_NFE, ZORVA_VEN packages of the NF-e road
 void registerPkgTituloPagar(db::RoutineRegistry& registry);      // ZORVA_FIN payable-title routines
 void registerPkgTituloReceberBoleto(db::RoutineRegistry& registry); // ZORVA_FIN nosso número
+void registerPkgFinanceiro(db::RoutineRegistry& registry);       // ZORVA_FIN finance packages of the receivables
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";

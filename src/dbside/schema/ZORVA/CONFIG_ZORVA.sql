@@ -30,5 +30,13 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CALCULO_MORA                   VARCHAR2(20),
     CALCULO_MULTA                  VARCHAR2(20),
     -- 1 checks the CPF or CNPJ of the favoured party of an electronic payment.
-    VALIDAR_CNPJ_CPF          NUMBER(1)
+    VALIDAR_CNPJ_CPF          NUMBER(1),
+    -- 1: accounts and titles belong to a local company (branch).
+    UTILIZA_EMPRESA_LOCAL     NUMBER(1),
+    -- 1: a title names the bank account that charges it.
+    CONTA_CORRENTE_TITULO_RECEBER  NUMBER(1),
+    CONTROLA_LUCRO_PERDA      NUMBER(1),
+    CODIGO_COOPERATIVA        NUMBER(10),
+    UTILIZA_EMITENTE_TITULO   NUMBER(1),
+    FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1)
 );

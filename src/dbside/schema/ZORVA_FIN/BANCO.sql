@@ -20,5 +20,9 @@ CREATE TABLE ZORVA_FIN.BANCO (
     QUANTIDADE_RESTA_MSG           NUMBER(10),
     FLAG_MENSAGEM                  NUMBER(1),
     -- The file layout of the bank's electronic payments ("CNAB 240", else its own).
-    LEIAUTE_PAGFOR  VARCHAR2(20)
+    LEIAUTE_PAGFOR  VARCHAR2(20),
+    -- The bank's own account, proposed for a title whose bank changes.
+    SEQUENCIAL_CONTA_CORRENTE   NUMBER(10),
+    -- 1: titles typed on its accounts move to the account's correspondent account.
+    BANCO_CORRESPONDENTE        NUMBER(1)
 );

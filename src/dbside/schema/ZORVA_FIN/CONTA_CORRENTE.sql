@@ -46,5 +46,10 @@ CREATE TABLE ZORVA_FIN.CONTA_CORRENTE (
     PREFIXO_BOLETO                 VARCHAR2(20),
     QUANTIDADE_RESTA_MSG           NUMBER(10),
     FLAG_MENSAGEM                  NUMBER(1),
-    CODIGO_EMPRESA                 NUMBER(4)
+    CODIGO_EMPRESA                 NUMBER(4),
+    -- The agency (of the account's bank), name, owning company and correspondent account.
+    SEQUENCIAL_AGENCIA         NUMBER(10),
+    NOME                       VARCHAR2(100),
+    SEQ_CONTA_CORRESPONDENTE   NUMBER(10),
+    ATIVA                      VARCHAR2(1)
 );

@@ -19,5 +19,7 @@ CREATE TABLE ZORVA_FIN.ESPECIE_COBRANCA (
     MULTA                          NUMBER(7,4),
     PERCENTUAL_MORA_DIARIA         NUMBER(7,4),
     IMPRESSAO_VENCIMENTO_FAT       VARCHAR2(1),
-    NAO_EMITE_BOLETO_FATURAMENTO   NUMBER(1)
+    NAO_EMITE_BOLETO_FATURAMENTO   NUMBER(1),
+    -- A boleto species ('CO') charges through its bank, with its daily-interest and fine rates.
+    CODIGO_BANCO            NUMBER(5)
 );

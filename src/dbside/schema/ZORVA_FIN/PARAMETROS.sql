@@ -12,5 +12,11 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     -- The text template of the boleto e-mails, and whether boletos print the delivery receipt.
     ID_AUTO_TEXTO                  NUMBER(10),
     IMPRIME_COMPROVANTE_ENTREGA    NUMBER(1),
-    CAMINHO_IMAGENS_COBREBEMX      VARCHAR2(200)
+    CAMINHO_IMAGENS_COBREBEMX      VARCHAR2(200),
+    -- The company's collection species (0: none, the emission date is then the movement date).
+    CODIGO_ESPECIE_COBRANCA  NUMBER(10),
+    JUROS_MORA               NUMBER(15,4),
+    OBRIG_APROV_RECEBER_MANUAIS  NUMBER(1),
+    -- 1: a new title needs a cost object.
+    OBRIGATORIO_OBJETO_CUSTO  NUMBER(1)
 );

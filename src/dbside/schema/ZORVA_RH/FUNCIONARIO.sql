@@ -22,5 +22,8 @@ CREATE TABLE ZORVA_RH.funcionario (
     -- 1: the user may add, change and delete the cost split of payable titles.
     permite_excluir_distrib_fin   NUMBER(1),
     -- "V": documents of the manager are opened for viewing instead of printed.
-    modo_emissao_documento_edoc    VARCHAR2(1)
+    modo_emissao_documento_edoc    VARCHAR2(1),
+    -- "1": may change every field of an existing title; 0: sees only the titles he created.
+    alterar_titulo                VARCHAR2(1),
+    visualizar_titulo_receber     NUMBER(1)
 );

@@ -69,5 +69,9 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     USUARIO_SAFE_TRACE              VARCHAR2(60),
     SENHA_SAFE_TRACE                VARCHAR2(60),
     DESTINATARIO_SAFE_TRACE         VARCHAR2(200),
-    ID_AUTO_TEXTO_SAFE_TRACE        NUMBER(10)
+    ID_AUTO_TEXTO_SAFE_TRACE        NUMBER(10),
+    -- Follow-up comments of receivable titles: 1 lets the author delete his own, and listed
+    -- collection users (PARAMETROS_USUARIO_COBRANCA) delete those of others.
+    BO_PERMITE_USUARIO_EXCLUIR      NUMBER(1),
+    BO_PERMITE_OUTROS_EXCLUIR       NUMBER(1)
 );

@@ -1,0 +1,154 @@
+#include "DemoTitulos.h"
+
+#include "DemoDatabase.h"
+#include "DemoRows.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+
+namespace zorva::dbside {
+
+namespace {
+
+using db::Query;
+
+void loadContas(db::Connection& c)
+{
+    for (const auto& [codigo, nome, tipo] : {std::tuple{1, "RECEITAS OPERACIONAIS", "R"}, {2, "RECEITAS NÃO OPERACIONAIS", "I"},
+                                             {3, "DESPESAS OPERACIONAIS", "D"}})
+        insertRow(c, QStringLiteral("ZORVA_GER.GRUPO_EMPENHO"), {{"CODIGO_GRUPO_EMPENHO", codigo}, {"DESCRICAO", nome}, {"TIPO", tipo}});
+    for (const auto& [codigo, nome, grupo, ativo] : {std::tuple{kDemoContaReceita, "RECEITA DE FRETES", 1, 1},
+                                                     {3102, "RECEITAS DIVERSAS", 2, 1}, {3199, "RECEITA DESATIVADA", 1, 0},
+                                                     {4101, "DESPESAS GERAIS", 3, 1}})
+        insertRow(c, QStringLiteral("ZORVA_GER.EMPENHO"), {{"CODIGO_EMPENHO", codigo}, {"DESCRICAO", nome}, {"CODIGO_GRUPO_EMPENHO", grupo},
+                                                          {"ATIVO", ativo}, {"TIPO_EMPENHO_FINANCEIRO", 1}});
+    for (const auto& [codigo, nome] : {std::pair{1, "CENTRO DE CUSTO FROTA"}, {2, "CENTRO DE CUSTO ADMINISTRATIVO"}})
+        insertRow(c, QStringLiteral("ZORVA_GER.OBJETO_CUSTO"), {{"CODIGO_OBJETO_CUSTO", codigo}, {"DESCRICAO", nome}, {"ATIVO", 1}});
+}
+
+void loadBancos(db::Connection& c)
+{
+    for (const auto& [codigo, nome, cifra] : {std::tuple{1, "REAL", "R$"}, {2, "DÓLAR AMERICANO", "US$"}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.INDICE"), {{"CODIGO_INDICE", codigo}, {"DESCRICAO", nome}, {"CIFRA", cifra}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET MOEDA_NACIONAL = 1, CONTA_CORRENTE_TITULO_RECEBER = 1"));
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIS.EMPRESA SET CODIGO_INDICE = 1"));
+    for (const auto& [agencia, banco, nome] : {std::tuple{10, 1, "AGÊNCIA CENTRO CHAPECÓ"}, {20, 341, "AGÊNCIA CURITIBA"}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.AGENCIA"), {{"SEQUENCIAL_AGENCIA", agencia}, {"CODIGO_BANCO", banco}, {"NOME", nome}});
+    // Boletos of the Banco do Brasil account are printed here and sent in a remittance file ("SM");
+    // those of the Itaú account are registered at the boleto service ("PA").
+    for (const auto& [conta, agencia, banco, numero, nome, remessa] :
+         {std::tuple{1, 10, 1, "12345-6", "CONTA MOVIMENTO BANCO DO BRASIL", "SM"},
+          {2, 20, 341, "98765-4", "CONTA COBRANÇA ITAÚ", "PA"}}) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"),
+                  {{"SEQUENCIAL_CONTA_CORRENTE", conta}, {"CODIGO_BANCO", banco}, {"SEQUENCIAL_AGENCIA", agencia},
+                   {"NUMERO_CONTA", numero}, {"NOME", nome}, {"CODIGO_EMPRESA", 1}, {"TIPO_REMESSA", remessa}});
+        Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.BANCO SET SEQUENCIAL_CONTA_CORRENTE = :conta WHERE CODIGO_BANCO = :banco"),
+                   {{QStringLiteral("conta"), conta}, {QStringLiteral("banco"), banco}});
+    }
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"),
+              {{"CODIGO_ESPECIE", 11}, {"DESCRICAO", "DEPÓSITO EM CONTA"}, {"TIPO", "DE"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"),
+              {{"CODIGO_ESPECIE", 12}, {"DESCRICAO", "BOLETO ITAÚ"}, {"TIPO", "CO"}, {"CODIGO_BANCO", 341},
+               {"PERCENTUAL_MORA_DIARIA", 0.033}, {"MULTA", 2}});
+    for (const auto& [codigo, nome, tipo] : {std::tuple{1, "RECEBIMENTO EM CONTA", "D"}, {2, "CANCELAMENTO", "C"}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", codigo}, {"DESCRICAO", nome}, {"TIPO", tipo}});
+}
+
+void loadParametros(db::Connection& c)
+{
+    for (int empresa : {1, 2}) {
+        const bool existe = Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"),
+                                          {{QStringLiteral("e"), empresa}})
+                                .toInt()
+            > 0;
+        if (!existe)
+            insertRow(c, QStringLiteral("ZORVA_FIN.PARAMETROS"), {{"CODIGO_EMPRESA", empresa}});
+        Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.PARAMETROS SET CODIGO_ESPECIE_COBRANCA = 12, JUROS_MORA = 0.033, "
+                                     "OBRIG_APROV_RECEBER_MANUAIS = 0, OBRIGATORIO_OBJETO_CUSTO = 0 WHERE CODIGO_EMPRESA = :e"),
+                   {{QStringLiteral("e"), empresa}});
+    }
+    // A title typed by hand may be dated up to five days back.
+    insertRow(c, QStringLiteral("ZORVA_FIS.PARAMETRO_CONTABIL"), {{"NOME", "p$dias_emissao_titulo_avulso"}, {"VALOR_N", 5}});
+    // The agent of the demo's clients: the carrier's own sales office.
+    insertRow(c, QStringLiteral("ZORVA_FIN.REPRESENTANTE"), {{"CODIGO_REPRESENTANTE", 1}, {"ID_ENTIDADE", 100}});
+    // The month before last is closed for accounting.
+    const QString mes = Query::scalar(c, QStringLiteral("SELECT TO_CHAR(ADD_MONTHS(SYSDATE, -2), 'MM/YYYY') FROM DUAL")).toString();
+    if (Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.FECHAMENTO_PERIODO WHERE CODIGO_EMPRESA = 1 AND TIPO = 'C' "
+                                        "AND MES_ANO = :m"),
+                      {{QStringLiteral("m"), mes}})
+            .toInt()
+        == 0)
+        insertRow(c, QStringLiteral("ZORVA_FIS.FECHAMENTO_PERIODO"), {{"CODIGO_EMPRESA", 1}, {"TIPO", "C"}, {"MES_ANO", mes}});
+}
+
+struct Titulo {
+    const char* numero;
+    int cliente;
+    double valor;
+    int emissao; // days before today
+    int vencimento; // days after the emission
+    const char* situacao; // approval state; null for none
+    bool liquidado;
+    bool doCte; // a title of the first demo CT-e of the client
+};
+
+void loadTitulos(db::Connection& c)
+{
+    const QDateTime hoje = Query::scalar(c, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
+    const Titulo titulos[] = {
+        {"1001-1", 200, 1850.00, 3, 30, "P", false, true},   // open, not yet due
+        {"1002-1", 201, 920.50, 60, 30, "P", false, true},   // overdue
+        {"1003-1", 202, 3400.00, 45, 15, nullptr, true, false}, // settled through the bank
+        {"1004-1", 204, 615.75, 2, 28, "N", false, false},   // sent for approval
+    };
+    for (const Titulo& t : titulos) {
+        const qint64 chave = nextval(c, "ZORVA_FIN.SQ_TITULO_RECEBER");
+        const QDateTime emissao = hoje.addDays(-t.emissao);
+        const QDateTime vencimento = emissao.addDays(t.vencimento);
+        insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"NUMERO_TITULO", t.numero}, {"CODIGO_EMPRESA", 1},
+                   {"CODIGO_EMPRESA_LOCAL", 1}, {"SEQUENCIAL_ESPECIE_TITULO", 2}, {"CODIGO_CLIENTE", t.cliente},
+                   {"CODIGO_EMPENHO", kDemoContaReceita}, {"ID_ESPECIE_COBRANCA", 12}, {"CODIGO_BANCO", 341},
+                   {"SEQUENCIAL_CONTA_CORRENTE", 2}, {"CODIGO_INDICE", 1}, {"DATA_EMISSAO", emissao},
+                   {"DATA_VENCIMENTO_ORIGINAL", vencimento}, {"DATA_VENCIMENTO", vencimento}, {"VALOR", t.valor},
+                   {"MULTA", 0}, {"MORA_DIARIA", 0}, {"DESCONTO", 0}, {"DESPESAS", 0}, {"ABATIMENTO", 0},
+                   {"VALOR_RECEBIDO", t.liquidado ? t.valor : 0.0}, {"ORIGEM", "D"}, {"MANUAL", 1},
+                   {"SITUACAO_APROVACAO", t.situacao ? QVariant(QString::fromLatin1(t.situacao)) : QVariant()},
+                   {"NUMERO_TITULO_BANCO", "."}, {"VALOR_FECHAMENTO_CAMBIO", 0}, {"USUARIO_CRIACAO", kDemoUser},
+                   {"DATA_CRIACAO", emissao}, {"DATA_BAIXA", t.liquidado ? QVariant(vencimento) : QVariant()},
+                   {"USUARIO_BAIXA", t.liquidado ? QVariant(kDemoUser) : QVariant()},
+                   {"CODIGO_TIPO_BAIXA", t.liquidado ? QVariant(1) : QVariant()}});
+        if (t.liquidado) {
+            insertRow(c, QStringLiteral("ZORVA_FIN.MOVIMENTO_BANCARIO"),
+                      {{"SEQUENCIAL_MOVIMENTO", chave}, {"SEQUENCIAL_CONTA_CORRENTE", 2}, {"DATA_MOVIMENTO", vencimento},
+                       {"ESPECIE", "CRD"}, {"DOCUMENTO", 880000 + chave}});
+            insertRow(c, QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"),
+                      {{"SEQUENCIAL_RECEBIMENTO", chave}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"DATA_RECEBIMENTO", vencimento},
+                       {"USUARIO", kDemoUser}, {"DATA_CRIACAO", vencimento}, {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", t.valor},
+                       {"ACRESCIMO1", 0}, {"ACRESCIMO2", 0}, {"DESCONTO1", 0}, {"DESCONTO2", 0}, {"VALOR_LIQUIDO", t.valor},
+                       {"SEQUENCIAL_MOVIMENTO", chave}, {"CODIGO_INDICE", 1}, {"COTACAO", 1}});
+        }
+        if (!t.doCte)
+            continue;
+        const QVariant idCte = Query::scalar(c, QStringLiteral("SELECT MIN(ID_CTE) FROM ZORVA_FIS.CTE WHERE DESTINATARIO_ID_ENTIDADE = :e "
+                                                               "AND NVL(SITUACAO, 'D') = 'A'"),
+                                             {{QStringLiteral("e"), t.cliente}});
+        if (!idCte.isNull())
+            insertRow(c, QStringLiteral("ZORVA_FIS.CTE_TITULO_RECEBER"),
+                      {{"ID_CTE_TITULO_RECEBER", nextval(c, "ZORVA_FIS.SQ_CTE_TITULO_RECEBER")}, {"ID_CTE", idCte},
+                       {"SEQUENCIAL_TITULO_RECEBER", chave}});
+    }
+}
+
+} // namespace
+
+void loadTitulosDemoData(db::Connection& c)
+{
+    loadContas(c);
+    loadBancos(c);
+    loadParametros(c);
+    loadTitulos(c);
+}
+
+} // namespace zorva::dbside

@@ -1,0 +1,88 @@
+// Finance packages the receivables screens call: the extended due date of a title, whether a
+// ledger account has children, and the open and updated values of a title.
+#include "StandIns.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+
+namespace zorva::dbside {
+
+namespace {
+
+using db::Query;
+
+// ZORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(local company, due date): the first working day
+// on or after the date. Here a working day is any day but Saturday and Sunday, for every company
+// (the installation's own holiday calendar is not kept in this database). Null for a null date.
+QVariant vencimentoProrrogado(db::Connection&, db::RoutineArgs& a)
+{
+    const QVariant data = db::argument(a, 1);
+    if (data.isNull())
+        return {};
+    // From SQL a date arrives as its day number; from C++ as a date.
+    bool numero = false;
+    const double diaJuliano = data.toDouble(&numero);
+    QDateTime dia = data.metaType().id() == QMetaType::QDateTime || !numero ? data.toDateTime() : db::fromJulianDay(diaJuliano);
+    if (!dia.isValid())
+        return {};
+    dia.setTime(QTime(0, 0));
+    while (dia.date().dayOfWeek() > 5)
+        dia = dia.addDays(1);
+    return dia;
+}
+
+// ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(account, company): 1 when some account of the chart
+// of that company names it as its parent, else 0.
+QVariant possuiFilhos(db::Connection& c, db::RoutineArgs& a)
+{
+    return Query::scalar(c, QStringLiteral("SELECT CASE WHEN COUNT(*) > 0 THEN 1 ELSE 0 END FROM ZORVA_FIS.CONTA_CONTABIL "
+                                           " WHERE CONTA_PAI = :conta AND CODIGO_EMPRESA = :empresa"),
+                         {{QStringLiteral("conta"), db::argument(a, 0)}, {QStringLiteral("empresa"), db::argument(a, 1)}});
+}
+
+// ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed: 0 for a settled title,
+// else value minus amount received and abatement (never below 0). Null for an unknown title.
+const QString kValorAberto = QStringLiteral(
+    "SELECT CASE WHEN DATA_BAIXA IS NOT NULL THEN 0 "
+    "            ELSE GREATEST(NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0) - NVL(ABATIMENTO, 0), 0) END "
+    "  FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :titulo");
+
+QVariant valorAberto(db::Connection& c, db::RoutineArgs& a)
+{
+    return Query::scalar(c, kValorAberto, {{QStringLiteral("titulo"), db::argument(a, 0)}});
+}
+
+// ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses; interest
+// and fines are charged at settlement, not carried here.
+QVariant valorAtualizado(db::Connection& c, db::RoutineArgs& a)
+{
+    const QVariant aberto = valorAberto(c, a);
+    if (aberto.isNull())
+        return {};
+    const QVariant despesas = Query::scalar(
+        c, QStringLiteral("SELECT NVL(DESPESAS, 0) FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :titulo"),
+        {{QStringLiteral("titulo"), db::argument(a, 0)}});
+    return aberto.toDouble() == 0 ? 0.0 : aberto.toDouble() + despesas.toDouble();
+}
+
+// ZORVA_FIN.VALOR_INDICE(index, date): the rate of a currency index on a day. The national
+// currency (MOEDA_NACIONAL of the settings) and an index without any rate are worth 1.
+QVariant valorIndice(db::Connection&, db::RoutineArgs&)
+{
+    return 1.0;
+}
+
+} // namespace
+
+void registerPkgFinanceiro(db::RoutineRegistry& r)
+{
+    r.add("ZORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", db::RoutineAccess::Reads, vencimentoProrrogado);
+    r.add("ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", db::RoutineAccess::Reads, possuiFilhos);
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", db::RoutineAccess::Reads, valorAberto);
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", db::RoutineAccess::Reads, valorAtualizado);
+    r.add("ZORVA_FIN.VALOR_INDICE", db::RoutineAccess::Reads, valorIndice);
+}
+
+} // namespace zorva::dbside

@@ -1,0 +1,6 @@
+-- Bank agencies; an account belongs to the bank of its agency.
+CREATE TABLE ZORVA_FIN.AGENCIA (
+    SEQUENCIAL_AGENCIA  NUMBER(10) NOT NULL PRIMARY KEY,
+    CODIGO_BANCO    NUMBER(5),
+    NOME            VARCHAR2(100)
+);

@@ -1,0 +1,7 @@
+-- Conversions of receivable titles into new ones (a settlement by conversion), with the
+-- settlement type that made them.
+CREATE TABLE ZORVA_FIN.CONVERSAO_RECEBER (
+    SEQUENCIAL_CONVERSAO  NUMBER(10) NOT NULL PRIMARY KEY,
+    DATA_CONVERSAO        DATE,
+    CODIGO_TIPO_BAIXA     NUMBER(10)
+);

@@ -1,0 +1,18 @@
+-- Receipts of a title, each with the bank movement that credited it (when there is one).
+CREATE TABLE ZORVA_FIN.RECEBIMENTO_TITULO (
+    SEQUENCIAL_RECEBIMENTO     NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_TITULO_RECEBER  NUMBER(10),
+    DATA_RECEBIMENTO           DATE,
+    USUARIO                    VARCHAR2(30),
+    DATA_CRIACAO               DATE,
+    CODIGO_TIPO_BAIXA          NUMBER(10),
+    VALOR                      NUMBER(15,2),
+    ACRESCIMO1                 NUMBER(15,2),
+    ACRESCIMO2                 NUMBER(15,2),
+    DESCONTO1                  NUMBER(15,2),
+    DESCONTO2                  NUMBER(15,2),
+    VALOR_LIQUIDO              NUMBER(15,2),
+    SEQUENCIAL_MOVIMENTO       NUMBER(10),
+    CODIGO_INDICE              NUMBER(10),
+    COTACAO                    NUMBER(15,6)
+);

@@ -1,0 +1,19 @@
+-- Receipts of a title by pre-dated cheque, with the cheque's bank, agency, account and number.
+CREATE TABLE ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE (
+    SEQUENCIAL_RECEBIMENTO_CHEQUE  NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_TITULO_RECEBER      NUMBER(10),
+    DATA_RECEBIMENTO               DATE,
+    USUARIO                        VARCHAR2(30),
+    DATA_CRIACAO                   DATE,
+    CODIGO_TIPO_BAIXA              NUMBER(10),
+    VALOR                          NUMBER(15,2),
+    ACRESCIMO1                     NUMBER(15,2),
+    ACRESCIMO2                     NUMBER(15,2),
+    DESCONTO1                      NUMBER(15,2),
+    DESCONTO2                      NUMBER(15,2),
+    VALOR_LIQUIDO                  NUMBER(15,2),
+    NUMERO_CHEQUE                  NUMBER(10),
+    CODIGO_BANCO                   NUMBER(5),
+    CODIGO_AGENCIA                 NUMBER(10),
+    NUMERO_CONTA                   VARCHAR2(20)
+);

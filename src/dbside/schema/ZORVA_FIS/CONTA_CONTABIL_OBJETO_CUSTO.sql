@@ -1,0 +1,7 @@
+-- The cost objects a ledger account may carry (its apportionment table).
+CREATE TABLE ZORVA_FIS.CONTA_CONTABIL_OBJETO_CUSTO (
+    CONTA                NUMBER(10) NOT NULL,
+    CODIGO_EMPRESA       NUMBER(4) NOT NULL,
+    CODIGO_OBJETO_CUSTO  NUMBER(10) NOT NULL,
+    PRIMARY KEY (CONTA, CODIGO_EMPRESA, CODIGO_OBJETO_CUSTO)
+);

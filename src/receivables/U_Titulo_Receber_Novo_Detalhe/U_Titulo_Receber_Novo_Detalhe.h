@@ -1,0 +1,293 @@
+#pragma once
+// "Detalhes do Título a Receber": the record editor of the list's current title. Its data
+// controls are bound to the list's DS_Titulo_Receber; saving posts the list's row, which runs
+// the title's checks and after-post steps in the list. On opening, the editor decides which
+// fields may change (by the title's state, origin and approval, and the user's right
+// alterar_titulo), and the "Documento" tab's fields look their codes up and carry the rules of
+// bank, account, index, value and due date. The other tabs show the title's history.
+//
+// The screens of instalments, collection instructions, boletos and returns are not part of
+// this build: their buttons say so.
+#include "shell/C_DetailGrid2.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace zorva {
+
+class TF_Titulo_Receber_Novo;
+class TF_Acompanhamento_Titulo_Receber;
+
+class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Receber_Novo_Detalhe(TF_Titulo_Receber_Novo& lista);
+    ~TF_Titulo_Receber_Novo_Detalhe() override;
+
+    int plano_contas_unificado = 0;
+    int nUtilizaEmpresaLocal = 0;
+    bool PesquisarConta = false;
+    double OldCodBanco = 0;
+    double NewCodBanco = 0;
+    double mora = 0;
+    double multa = 0;
+    bool gerou_parcela = false;
+    bool gerou_abatimento_integral = false;
+    QString numero;
+    // The bank and account key when the account was last checked.
+    QVariant old_banco;
+    QVariant old_conta;
+
+    ui::TPageControl* PageControl1;
+    ui::TTabSheet* tsDocumento;
+    ui::TTabSheet* tsInstrucoes;
+    ui::TTabSheet* tsBoleto;
+    ui::TTabSheet* tsNegociacao;
+    ui::TTabSheet* tsHistoricoRecebimento;
+    ui::TTabSheet* tsConversao;
+    ui::TTabSheet* tsPefin;
+    ui::TTabSheet* tsLucrosPerdas;
+    ui::TTabSheet* tsObservacoes;
+    ui::TTabSheet* tsComentarios;
+    ui::TTabSheet* tsComissao;
+    ui::TTabSheet* tsHistCancelamento;
+
+    // "Documento"
+    ui::TDBEdit* dbeEmpresaLocal;
+    ui::TSpeedButton* btEmpresaLocal;
+    ui::TDBText* dbtEmpresaLocal;
+    ui::TDBEdit* dbeEmpresa;
+    ui::TSpeedButton* btEmpresa;
+    ui::TDBText* dbtEmpresa;
+    ui::TDBEdit* dbeEspecie;
+    ui::TSpeedButton* btEspecie;
+    ui::TDBText* dbtEspecie;
+    ui::TDBEdit* dbeNumero;
+    ui::TDBEdit* dbeCliente;
+    ui::TSpeedButton* btCliente;
+    ui::TDBText* dbtCliente;
+    ui::TLabel* lbCNPJ;
+    ui::TDBEdit* dbeEmitente;
+    ui::TSpeedButton* btEmitente;
+    ui::TDBText* dbtEmitente;
+    ui::TDBEdit* dbeAgente;
+    ui::TSpeedButton* btAgente;
+    ui::TDBText* dbtAgente;
+    ui::TLabel* lbConta;
+    ui::TDBEdit* dbeConta;
+    ui::TSpeedButton* btConta;
+    ui::TDBText* dbtConta;
+    ui::TLabel* lbObjetoCusto;
+    ui::TDBEdit* dbeObjetoCusto;
+    ui::TSpeedButton* btObjetoCusto;
+    ui::TDBText* dbtObjetoCusto;
+    ui::TDBEdit* dbeEspecieCobranca;
+    ui::TSpeedButton* btEspecieCobranca;
+    ui::TDBText* dbtEspecieCobranca;
+    ui::TDBEdit* dbeBanco;
+    ui::TSpeedButton* btBanco;
+    ui::TDBText* dbtBanco;
+    ui::TLabel* lbNumeroConta;
+    ui::TDBEdit* dbeNumeroConta;
+    ui::TSpeedButton* btNumeroConta;
+    ui::TDBText* dbtNumeroConta;
+    ui::TPanel* pnCorrespondente;
+    ui::TDBText* dbtBancoCorrespondente;
+    ui::TDBText* dbtContaCorrespondente;
+    ui::TDBRadioGroup* rgOrigem;
+    ui::TLabel* lbEmissao;
+    ui::TDBEdit* dbeDataEmissao;
+    ui::TDBEdit* dbeVencimentoOriginal;
+    ui::TDBEdit* dbeVencimento;
+    ui::TDBEdit* dbeDataDesconto;
+    ui::TDBEdit* dbeValor;
+    ui::TDBEdit* dbeMulta;
+    ui::TDBEdit* dbeMoraDiaria;
+    ui::TDBEdit* dbeDesconto;
+    ui::TDBEdit* dbeDespesas;
+    ui::TDBEdit* dbeAbatimento;
+    ui::TDBEdit* dbeValorAtualizado;
+    ui::TDBEdit* dbeIndice;
+    ui::TSpeedButton* btIndice;
+    ui::TDBText* dbtIndice;
+    ui::TLabel* lbCotacaoDia;
+    ui::TDBEdit* dbeNumeroBanco;
+    ui::TDBEdit* dbeObservacao;
+    ui::TDBEdit* dbeValorFechamentoCambio;
+    ui::TDBText* dbtSituacaoAprovacao;
+    ui::TSpeedButton* b_parcela;
+
+    // Information tabs.
+    db::Dataset* Q_Baixa;
+    db::DataSource* DS_Baixa;
+    ui::TDBGrid* grdBaixa;
+    db::Dataset* Q_Comentario;
+    db::UpdateSql* Upd_Comentario;
+    db::DataSource* DS_Comentario;
+    ui::TDBGrid* grdComentario;
+    ui::TSpeedButton* btAdicionaComentario;
+    ui::TSpeedButton* btModificaComentario;
+    ui::TSpeedButton* btExcluiComentario;
+    db::Dataset* Q_HistCancelamentoBaixa;
+    ui::TDBGrid* grdHistCancelamento;
+    ui::TLabel* lbRecebidoNacional;
+    db::Dataset* Q_ConversaoOrigem;
+    db::Dataset* Q_ConversaoDestino;
+    ui::TDBGrid* grdConversaoOrigem;
+    ui::TDBGrid* grdConversaoDestino;
+    ui::TLabel* lbComissaoTransferida;
+    db::Dataset* Q_Bordero;
+    ui::TRadioGroup* rgDestinoBordero;
+    ui::TCheckBox* cbRetornadoCarteira;
+    ui::TSpeedButton* btAdicionaInstrucao;
+    ui::TSpeedButton* btModificaInstrucao;
+    ui::TSpeedButton* btVisualizaBoleto;
+    ui::TSpeedButton* btAtualizarBoleto;
+    ui::TSpeedButton* btEnviaBoleto;
+    ui::TSpeedButton* btComplementar;
+    ui::TSpeedButton* btSubstituir;
+    db::Dataset* Q_IndiceLucroPerda;
+    ui::TDBLookupComboBox* cbIndiceLucroPerda;
+    ui::TDBEdit* dbeDataLucroPerda;
+    ui::TDBEdit* dbeValorLucroPerda;
+    db::Dataset* Q_Observacao;
+    db::UpdateSql* Upd_Observacao;
+    ui::TDBGrid* grdObservacao;
+    ui::TSpeedButton* btAdicionaObservacao;
+    ui::TSpeedButton* btModificaObservacao;
+    ui::TSpeedButton* btExcluiObservacao;
+
+    TF_Acompanhamento_Titulo_Receber* F_Acompanhamento = nullptr;
+
+    TF_Titulo_Receber_Novo& Lista() const { return lista_; }
+
+    void FormShow(QObject* Sender);
+    void Grava() override;
+    // Saves, then a new title: the client's CNPJ, the species' rates and the advance cleared.
+    void B_NovoClick(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+    void FormClose(QObject* Sender, ui::TCloseAction& Action);
+    void FormActivate(QObject* Sender);
+    void b_parcelaClick(QObject* Sender);
+    void PageControl1Change(QObject* Sender);
+    // "Conversão": the conversions of the title go to key 50 of the key list; the origin titles of
+    // them all and the destination titles of the last one are read.
+    void LeConversoes();
+    // "Comissão": the new titles that took over the title's commission, one line each.
+    void LeComissaoTransferida();
+    // "Lucros e Perdas": leaving the index values the open amount in it.
+    void IndiceLucroPerdaExit(QObject* Sender);
+    // "Observações": a new title is saved before its first observation.
+    void btAdicionaObservacaoClick(QObject* Sender);
+    void btModificaObservacaoClick(QObject* Sender);
+    void btExcluiObservacaoClick(QObject* Sender);
+    void GravaObservacoes();
+
+    // The rules the list's post runs.
+    void LeParametro(const QVariant& empresa);
+    bool ObjetoCustoObrigatorio() const;
+    void verifica_conta_contabil(const QVariant& conta);
+    void ValidaContaCorrente();
+    void MostraPainelCorrespondente();
+    void TravaEmpresa();
+    void TravaDataEmissao();
+    void LembraContaCorrente();
+    void OrigensAoAlterar(const QString& origem);
+
+    // The lock rules of the title's state; HabilitaEdicaoTitulo(false) locks a title sent for
+    // approval, true opens the fields of a new title.
+    void AplicaTravas();
+    void HabilitaEdicaoTitulo(bool habilita);
+    // Reads the title row again with its names and values; nothing is written.
+    void RecarregaTituloReceber();
+    void AtualizaTituloReceber() { RecarregaTituloReceber(); }
+    bool BuscarDadosConta(const QVariant& conta);
+
+    // "Documento": lookups and exit rules.
+    void EmpresaLocalExit(QObject* Sender);
+    void EmpresaExit(QObject* Sender);
+    void EspecieExit(QObject* Sender);
+    void ClienteExit(QObject* Sender);
+    void EmitenteExit(QObject* Sender);
+    void AgenteExit(QObject* Sender);
+    void ContaExit(QObject* Sender);
+    void ObjetoCustoExit(QObject* Sender);
+    void EspecieCobrancaExit(QObject* Sender);
+    void BancoEnter(QObject* Sender);
+    void BancoExit(QObject* Sender);
+    void NumeroContaChange();
+    void NumeroContaExit(QObject* Sender);
+    void IndiceExit(QObject* Sender);
+    void ValorExit(QObject* Sender);
+    void VencimentoOriginalExit(QObject* Sender);
+    void VencimentoExit(QObject* Sender);
+    void DataEmissaoExit(QObject* Sender);
+    // A title is worth more than zero, falls due on or after its emission, and is not emitted in
+    // a closed accounting period: each refusal keeps the focus in its field.
+    void VerificaValor();
+    void VerificaVencimento(ui::TDBEdit* edit);
+    void VerificaPeriodo();
+    void DescontoExit(QObject* Sender);
+    void rgOrigemClick(QObject* Sender);
+    QVariant pesquisaContaCorrente(int coluna);
+    // The lookups narrowed by the title's client, company or ledger account.
+    void btAgenteClick(QObject* Sender);
+    void btContaClick(QObject* Sender);
+    void btObjetoCustoClick(QObject* Sender);
+    void LimpaContaCorrente();
+    double CotacaoIndice(const QVariant& indice);
+    QString CifraIndice(const QVariant& indice);
+    void AjustaDataDesconto();
+    bool ExisteInstrucaoCampo(const QString& letra);
+
+    // Comments: add, change (author only), delete (by the sales parameters).
+    void btAdicionaComentarioClick(QObject* Sender);
+    void btModificaComentarioClick(QObject* Sender);
+    void btExcluiComentarioClick(QObject* Sender);
+    bool PodeExcluirComentario();
+
+private:
+    void buildDocumento();
+    void buildInformacoes();
+    void buildObservacoes();
+    void buildNegociacao();
+    void buildLucrosPerdas();
+    void buildAcoesIndisponiveis();
+    // "Negociação": the title's bordero and who received it.
+    void LeBordero();
+    void ligaDocumento();
+    void reabreInformacoes();
+    db::Field& campo(const char* nome) const;
+    bool editando() const;
+    // A code edit: read-only and grey when locked, white when editable; its lookup button with it.
+    void trava(QWidget* controle, bool editavel);
+    void travaCodigo(ui::TDBEdit* edit, ui::TSpeedButton* botao, bool editavel);
+    void aplicaRegraDesconto();
+    void aplicaRegraEmpresaLocal();
+    void regraBancoEspecie();
+    void focaPrimeiro();
+    void mostraCliente();
+    // The lookup of a code field: the chosen code into the field, then its exit rule.
+    void pesquisa(ui::TDBEdit* edit, const QString& sql);
+    // The older lookup over a statement with parameters (the typed word is :WordSearch).
+    void pesquisaComParametros(ui::TDBEdit* edit, const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros);
+    // Exit of a code field: its description (column 1 of `sql` by :codigo) into the row; an
+    // unknown code is refused with "<nome> inválido ou não cadastrado.".
+    bool descreve(ui::TDBEdit* edit, const char* campoDescricao, const QString& sql, const QString& nome);
+    // Exit of a party's code (issuer, agent): its name into the row; an unknown code or an
+    // inactive entity is refused.
+    void parteExit(ui::TDBEdit* edit, const char* codigo, const char* nome, const QString& sql, const QString& invalido,
+                   const QString& inativo);
+    [[noreturn]] void recusaCampo(QWidget* edit, const QString& texto, ui::TMsgDlgType tipo);
+
+    TF_Titulo_Receber_Novo& lista_;
+    db::Dataset* Q_Parametro;
+    QVariant empresaParametro_;
+};
+
+extern TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe;
+
+} // namespace zorva

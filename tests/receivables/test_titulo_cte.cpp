@@ -1,0 +1,105 @@
+// A CT-e's receivable title as the clerk makes it: "Inclui Cobrança" on the CT-e editor opens the
+// title editor on a new title of the payer, the clerk types account, due date and value and
+// saves; "Altera Cobrança" opens it again.
+#include "test_titulo_fixture.h"
+
+namespace zorva::receivables_test {
+namespace {
+
+TEST_F(Titulos, TheListIsRegisteredAsTheCteEditorsReceivablesList)
+{
+    EXPECT_TRUE(ServicoTela<ListaTitulosReceber>::Registrada());
+    const auto lista = ServicoTela<ListaTitulosReceber>::Cria(nullptr);
+    EXPECT_EQ(lista->Q_Titulo_Receber().objectName(), QStringLiteral("Q_Titulo_Receber"));
+}
+
+TEST_F(Titulos, InsertingATitleStoresItForThePayerWithItsLinkAndChangingItKeepsOneLink)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_EQ(e.dbeNumero->text(), QStringLiteral("9001-1"));
+        EXPECT_EQ(e.rgOrigem->Value(), QStringLiteral("D"));
+        digitaTitulo(t);
+        EXPECT_EQ(e.dbeVencimento->text(), data(diaUtil(30))) << "the due date follows the first due date";
+        t.click(QStringLiteral("B_Grava"));
+        EXPECT_FALSE(t.isOpen());
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("NUMERO_TITULO = '9001-1'")), 1);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "CODIGO_CLIENTE").toInt(), 201);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "CODIGO_EMPRESA").toInt(), 1);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "CODIGO_EMPRESA_LOCAL").toInt(), 1);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "VALOR").toDouble(), 1234.56);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "MANUAL").toInt(), 1);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "DATA_VENCIMENTO").toDateTime(), diaUtil(30));
+    EXPECT_EQ(links(9001), 1);
+
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_EQ(e.dbeValor->text(), QStringLiteral("1.234,56")) << "shown as money";
+        t.type(QStringLiteral("dbeMulta"), QStringLiteral("12,5"));
+        t.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "MULTA").toDouble(), 12.5);
+    EXPECT_EQ(links(9001), 1);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+}
+
+} // namespace
+} // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// The title the CT-e's package generates when the "Cobrança" page is first shown opens in the
+// editor and saves without a refusal and without any change.
+TEST_F(Titulos, AGeneratedTitleOpensAndSavesUnchanged)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    componente(9001, 800);
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        escolhe(e.pcPrincipal, e.TabSheetCobranca);
+        f.click(QStringLiteral("B_Sair"));
+    });
+    ASSERT_EQ(links(9001), 1) << "the page generated the title";
+    const test::Snapshot antes = test::snapshot(db.connection());
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_EQ(e.dbeValor->text(), QStringLiteral("800,00"));
+        t.click(QStringLiteral("B_Grava"));
+        EXPECT_FALSE(t.isOpen());
+    });
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+    EXPECT_EQ(test::diff(antes, test::snapshot(db.connection())), "");
+}
+
+// The clerk's road on the demo installation as scripts/run makes it: a CT-e of today in typing,
+// its title added and saved.
+TEST_F(Titulos, OnADemoCteTheTitleFollowsTheCtesTitlesInNumber)
+{
+    const qint64 id = db.scalar(QStringLiteral(
+                                    "SELECT MIN(C.ID_CTE) FROM ZORVA_FIS.CTE C WHERE C.CODIGO_EMPRESA = 1 AND NVL(C.SITUACAO, 'D') = 'D'"
+                                    "   AND TRUNC(C.DATA_EMISSAO) = TRUNC(SYSDATE)"
+                                    ))
+                          .toLongLong();
+    ASSERT_GT(id, 0) << "the demo has a CT-e of today in typing";
+    // Today's typed CT-es of the demo are closed; the clerk reopens one for the title.
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET FECHADO = 0 WHERE ID_CTE = :id"), {{"id", id}});
+    const QString numero = db.scalar(QStringLiteral("SELECT NUMERO_DOCUMENTO FROM ZORVA_FIS.CTE WHERE ID_CTE = :id"), {{"id", id}}).toString();
+    int antes = 0;
+    altera(id, [&](FormDriver& f, TF_CteDetalhe& e) {
+        escolhe(e.pcPrincipal, e.TabSheetCobranca);
+        antes = links(id);
+        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
+            auto& editor = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+            EXPECT_EQ(editor.dbeNumero->text(), numero + u'-' + QString::number(antes + 1));
+            digitaTitulo(t, QStringLiteral("350"));
+            t.click(QStringLiteral("B_Grava"));
+        });
+        f.click(QStringLiteral("btInsereCobranca"));
+        EXPECT_EQ(e.grdCobrancaDBTV->RowCount(), antes + 1) << "the CT-e's titles are read again";
+        f.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(links(id), antes + 1);
+    EXPECT_EQ(doTitulo(numero + u'-' + QString::number(antes + 1), "VALOR").toDouble(), 350.0);
+}
+
+} // namespace
+} // namespace zorva::receivables_test
