@@ -31,7 +31,7 @@ const QString kObjetosUsuario = QStringLiteral(
 // Active financial commitments of an expense or non-operating group.
 const QString kEmpenhoValido = QStringLiteral(
     "E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1\n"
-    " AND EXISTS (SELECT 1 FROM ZORVA_GER.GRUPO_EMPENHO G WHERE G.ID_GRUPO_EMPENHO = E.ID_GRUPO_EMPENHO AND G.TIPO IN ('D', 'I'))");
+    " AND EXISTS (SELECT 1 FROM ZORVA_GER.GRUPO_EMPENHO G WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO AND G.TIPO IN ('D', 'I'))");
 
 [[noreturn]] void avisa(const QString& mensagem, QWidget* controle)
 {
@@ -302,7 +302,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::Q_CustoBeforePost(db::Dataset& DataSet)
         avisa(QStringLiteral("Empenho não cadastrado ou não permitido para o objeto de custo!"), DBEdit3);
     if (!objeto.isNull() && !existe(objetoDoUsuario, doObjeto))
         avisa(QStringLiteral("Objeto Custo não cadastrado ou não permitido para o usuário!"), DBEdit2);
-    if (!existe(QStringLiteral("SELECT 1 FROM ZORVA_GER.EMPENHO E JOIN ZORVA_GER.GRUPO_EMPENHO G ON G.ID_GRUPO_EMPENHO = E.ID_GRUPO_EMPENHO\n"
+    if (!existe(QStringLiteral("SELECT 1 FROM ZORVA_GER.EMPENHO E JOIN ZORVA_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO\n"
                                " WHERE E.CODIGO_EMPENHO = :empenho AND G.TIPO IN ('D', 'I')"),
                 {{QStringLiteral("empenho"), empenho}}))
         Recusa(QStringLiteral("O empenho deve pertencer a um grupo de empenho do tipo 'Despesas' ou 'Não Operacionais' !"),

@@ -16,10 +16,10 @@ class Custo : public FixturePagar {
 protected:
     Custo()
     {
-        db.insert(QStringLiteral("ZORVA_GER.GRUPO_EMPENHO"), {{"ID_GRUPO_EMPENHO", 1}, {"DESCRICAO", "DESPESAS"}, {"TIPO", "D"}});
+        db.insert(QStringLiteral("ZORVA_GER.GRUPO_EMPENHO"), {{"CODIGO_GRUPO_EMPENHO", 1}, {"DESCRICAO", "DESPESAS"}, {"TIPO", "D"}});
         const auto empenho = [&](int codigo, const char* descricao, int ativo) {
             db.insert(QStringLiteral("ZORVA_GER.EMPENHO"), {{"CODIGO_EMPENHO", codigo}, {"DESCRICAO", descricao}, {"ATIVO", ativo},
-                                                            {"TIPO_EMPENHO_FINANCEIRO", 1}, {"ID_GRUPO_EMPENHO", 1}});
+                                                            {"TIPO_EMPENHO_FINANCEIRO", 1}, {"CODIGO_GRUPO_EMPENHO", 1}});
         };
         empenho(100, "MANUTENCAO", 1);
         empenho(101, "ANTIGO", 0);

@@ -9,7 +9,10 @@ namespace zorva::modalidade_test {
 
 const QString kSqlTitulo = QStringLiteral(
     "SELECT T.*, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.TIPO_PESSOA TIPO_PESSOA_FORNECEDOR,\n"
-    "       F.CGC CGC_FORNECEDOR\n"
+    "       F.CGC CGC_FORNECEDOR,\n"
+    "       ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, SYSDATE) VALOR_ABERTO,\n"
+    "       ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, SYSDATE) VALOR_ATUALIZADO,\n"
+    "       ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, SYSDATE) VALOR_LIQUIDO\n"
     "  FROM ZORVA_FIN.TITULO_PAGAR T, ZORVA_MAT.FORNECEDOR F\n"
     " WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR AND T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR");
 
@@ -38,8 +41,7 @@ void Modalidades::SetUp()
                {"DIGITO_AGENCIA", "1"}, {"CONTA", "44556"}, {"DIGITO_CONTA", "7"}, {"ATIVA", 1}});
     db.insert(QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
               {{"SEQUENCIAL_TITULO_PAGAR", kTitulo}, {"CODIGO_EMPRESA_LOCAL", 1}, {"CODIGO_FORNECEDOR", kFornecedor},
-               {"CODIGO_FAVORECIDO", 0}, {"VALOR", 1000.0}, {"VALOR_ABERTO", 1000.0}, {"VALOR_ATUALIZADO", 1000.0},
-               {"VALOR_LIQUIDO", 1000.0}, {"VALOR_CARTEIRA", 1000.0}});
+               {"CODIGO_FAVORECIDO", 0}, {"VALOR", 1000.0}, {"VALOR_CARTEIRA", 1000.0}});
 
     titulo = std::make_unique<db::Dataset>();
     titulo->setObjectName(QStringLiteral("Q_TituloPagar"));
@@ -47,7 +49,7 @@ void Modalidades::SetUp()
     titulo->SQL.SetText(kSqlTitulo);
     atualizacaoTitulo = std::make_unique<db::UpdateSql>();
     atualizacaoTitulo->ModifySQL.SetText(QStringLiteral(
-        "UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_CARTEIRA = :VALOR_CARTEIRA, VALOR_LIQUIDO = :VALOR_LIQUIDO"
+        "UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_CARTEIRA = :VALOR_CARTEIRA"
         " WHERE SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR"));
     titulo->SetCachedUpdates(true);
     titulo->SetUpdateObject(atualizacaoTitulo.get());

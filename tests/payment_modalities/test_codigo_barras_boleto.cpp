@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         Modalidades::SetUp();
-        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR_ABERTO = 150.75"));
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR = 150.75"));
         db.insert(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"), {{"ID_TIPO_CODBAR", 1}, {"CODIGO_BANCO", 237}, {"DESCRICAO", "PADRÃO FEBRABAN"}});
         int id = 0;
         const auto campo = [&](int tipo, int ordem, const char* nome, int posicao, int tamanho, const char* descricao) {

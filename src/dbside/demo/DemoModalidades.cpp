@@ -130,7 +130,6 @@ void loadModalidadesDemoData(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
               {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades}, {"CODIGO_EMPRESA_LOCAL", 1},
                {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 5000.0},
-               {"VALOR_ABERTO", 5000.0}, {"VALOR_ATUALIZADO", 5000.0}, {"VALOR_LIQUIDO", 5000.0},
                {"VALOR_CARTEIRA", 0.0}});
     const Values comum = {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades},
                           {"RAZAO_SOCIAL_FAVORECIDO", "RODOVIÁRIO PARCEIRO LTDA"}, {"TIPO_PESSOA_FAVORECIDO", "J"},
@@ -155,7 +154,7 @@ void loadModalidadesDemoData(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
               {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}, {"CODIGO_EMPRESA_LOCAL", 1},
                {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 273.75},
-               {"VALOR_ABERTO", 273.75}, {"VALOR_ATUALIZADO", 273.75}, {"VALOR_LIQUIDO", 273.75}, {"VALOR_CARTEIRA", 0.0}});
+               {"VALOR_CARTEIRA", 0.0}});
     const Values boleto = withColumns(comum, {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}});
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
               withColumns(boleto, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},

@@ -62,7 +62,7 @@ const Titulo kTitulos[] = {
 // The first title's split, occurrences of each kind and one attachment.
 void loadExtrasPrimeiroTitulo(db::Connection& c, qint64 chave)
 {
-    for (const auto& [empenho, objeto, valor] : {std::tuple{4101, 11, 1200.00}, {4102, 11, 650.00}})
+    for (const auto& [empenho, objeto, valor] : {std::tuple{4201, 11, 1200.00}, {4202, 11, 650.00}})
         insertRow(c, QStringLiteral("ZORVA_FIN.CUSTO_TITULO_PAGAR"),
                   {{"ID_CUSTO_TITULO_PAGAR", nextval(c, "ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR")}, {"SEQUENCIAL_TITULO_PAGAR", chave},
                    {"CODIGO_EMPENHO", empenho}, {"CODIGO_OBJETO_CUSTO", objeto}, {"VALOR", valor}});
@@ -109,16 +109,16 @@ void loadPagarDemoData(db::Connection& c)
                {"CODIGO_FORNECEDOR", kFornecedorPecas}, {"DATA_EMISSAO", dia(-60)}, {"DATA_VENCIMENTO", dia(300)},
                {"VALOR", 91200.00}});
 
-    insertRow(c, QStringLiteral("ZORVA_GER.GRUPO_EMPENHO"), {{"ID_GRUPO_EMPENHO", 1}, {"DESCRICAO", "DESPESAS OPERACIONAIS"}, {"TIPO", "D"}});
-    for (const auto& [codigo, descricao] : {std::pair{4101, "MANUTENÇÃO DE FROTA"}, {4102, "COMBUSTÍVEIS"}})
+    insertRow(c, QStringLiteral("ZORVA_GER.GRUPO_EMPENHO"), {{"CODIGO_GRUPO_EMPENHO", 9}, {"DESCRICAO", "DESPESAS DE FROTA"}, {"TIPO", "D"}});
+    for (const auto& [codigo, descricao] : {std::pair{4201, "MANUTENÇÃO DE FROTA"}, {4202, "COMBUSTÍVEIS"}})
         insertRow(c, QStringLiteral("ZORVA_GER.EMPENHO"), {{"CODIGO_EMPENHO", codigo}, {"DESCRICAO", descricao}, {"ATIVO", 1},
-                                                          {"TIPO_EMPENHO_FINANCEIRO", 1}, {"ID_GRUPO_EMPENHO", 1}});
+                                                          {"TIPO_EMPENHO_FINANCEIRO", 1}, {"CODIGO_GRUPO_EMPENHO", 9}});
     for (const auto& [codigo, descricao] : {std::pair{11, "FROTA PESADA"}, {12, "ADMINISTRATIVO"}}) {
         insertRow(c, QStringLiteral("ZORVA_GER.OBJETO_CUSTO"), {{"CODIGO_OBJETO_CUSTO", codigo}, {"DESCRICAO", descricao}, {"ATIVO", 1}});
         Query::run(c, QStringLiteral("INSERT INTO ZORVA_GER.OBJETO_CUSTO_FUNCIONARIO (CODIGO_FUNCIONARIO, CODIGO_OBJETO_CUSTO)"
                                      " SELECT CODIGO_FUNCIONARIO, :objeto FROM ZORVA_RH.FUNCIONARIO WHERE USERNAME = :u"),
                    {{QStringLiteral("objeto"), codigo}, {QStringLiteral("u"), usuario}});
-        for (int empenho : {4101, 4102})
+        for (int empenho : {4201, 4202})
             insertRow(c, QStringLiteral("ZORVA_GER.EMPENHO_CONTA"),
                       {{"CODIGO_EMPENHO", empenho}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_OBJETO_CUSTO", codigo}});
     }

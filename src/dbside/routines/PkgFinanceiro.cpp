@@ -67,12 +67,6 @@ QVariant valorAtualizado(db::Connection& c, db::RoutineArgs& a)
     return aberto.toDouble() == 0 ? 0.0 : aberto.toDouble() + despesas.toDouble();
 }
 
-// ZORVA_FIN.VALOR_INDICE(index, date): the rate of a currency index on a day. The national
-// currency (MOEDA_NACIONAL of the settings) and an index without any rate are worth 1.
-QVariant valorIndice(db::Connection&, db::RoutineArgs&)
-{
-    return 1.0;
-}
 
 } // namespace
 
@@ -82,7 +76,6 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
     r.add("ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", db::RoutineAccess::Reads, possuiFilhos);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", db::RoutineAccess::Reads, valorAberto);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", db::RoutineAccess::Reads, valorAtualizado);
-    r.add("ZORVA_FIN.VALOR_INDICE", db::RoutineAccess::Reads, valorIndice);
 }
 
 } // namespace zorva::dbside

@@ -54,21 +54,12 @@ QVariant geraNossoNumero(db::Connection& c, db::RoutineArgs& a)
     return {};
 }
 
-// valor_aberto(titulo, data) and valor_atualizado(titulo, data): what the title is worth on the
-// day; with no settlement, interest or index kept here, its face value.
-QVariant valorTitulo(db::Connection& c, db::RoutineArgs& a)
-{
-    return Query::scalar(c, QStringLiteral("SELECT VALOR FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :titulo"),
-                         {{QStringLiteral("titulo"), db::argument(a, 0)}});
-}
 
 } // namespace
 
 void registerPkgTituloReceberBoleto(db::RoutineRegistry& r)
 {
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO", db::RoutineAccess::Writes, geraNossoNumero);
-    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", valorTitulo);
-    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", valorTitulo);
 }
 
 } // namespace zorva::dbside

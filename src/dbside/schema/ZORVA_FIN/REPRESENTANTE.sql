@@ -1,5 +1,4 @@
--- Sales representatives of the orders.
--- Agents (sales representatives), each an entity.
+-- Sales representatives (agents) of the orders, each an entity.
 CREATE TABLE ZORVA_FIN.REPRESENTANTE (
     CODIGO_REPRESENTANTE  NUMBER(10) NOT NULL PRIMARY KEY,
     RAZAO_SOCIAL          VARCHAR2(100),

@@ -1,8 +1,7 @@
--- Groups of commitments. TIPO: D expenses, I non-operating, others not payable.
--- Account groups: TIPO 'R' revenue, 'I' non-operating, 'D' expense ...
+-- Groups of commitments (the finance module's account groups). TIPO: 'R' revenue, 'D' expense,
+-- 'I' non-operating; only 'D' and 'I' ones are payable.
 CREATE TABLE ZORVA_GER.GRUPO_EMPENHO (
-    ID_GRUPO_EMPENHO  NUMBER(10) NOT NULL PRIMARY KEY,
-    DESCRICAO         VARCHAR2(60),
-    TIPO              VARCHAR2(1),
-    CODIGO_GRUPO_EMPENHO  NUMBER(10) NOT NULL PRIMARY KEY
+    CODIGO_GRUPO_EMPENHO  NUMBER(10) NOT NULL PRIMARY KEY,
+    DESCRICAO             VARCHAR2(100),
+    TIPO                  VARCHAR2(1)
 );
