@@ -13,5 +13,9 @@ CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     CODIGO_VEICULO1 NUMBER(10),
     CODIGO_VEICULO2 NUMBER(10),
     CODIGO_VEICULO3 NUMBER(10),
-    CODIGO_VEICULO4 NUMBER(10)
+    CODIGO_VEICULO4 NUMBER(10),
+    -- "P" while the trip is being planned: CT-es may still join it.
+    SITUACAO        VARCHAR2(1),
+    -- 1: one of the trip's CT-es was imported from another system's XML.
+    EXISTE_CTE_IMPORTACAO NUMBER(1)
 );
