@@ -6,6 +6,7 @@
 // returns normally.
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
+#include "cte_import/U_CteImportarArquivoXMLDetalhe.h"
 #include "dbside/routines/StandIns.h"
 #include "edoc/U_eDoc.h"
 #include "platform/ui/Guard.h"
@@ -29,6 +30,7 @@ void load()
     zorva::registerCteScreens();
     zorva::registraCartaCorrecaoCTe();
     zorva::registraEDoc();
+    zorva::registraImportacaoCTe();
     zorva::LoadModule();
     loaded = true;
 }
