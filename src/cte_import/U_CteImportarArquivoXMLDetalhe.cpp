@@ -10,6 +10,7 @@
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
 #include "shell/C_Global_Form5.h"
+#include "shell/U_FuncoesBD.h"
 
 #include <QFormLayout>
 
@@ -24,7 +25,10 @@ const char* const kSqlPrincipal = "SELECT t.* FROM ZORVA_FIS.TEMP_CTE t WHERE t.
 // The columns the form lets the user change, written back over the staged row keyed by its
 // original key.
 const char* const kSqlAtualizaTempCTe = "UPDATE ZORVA_FIS.TEMP_CTE\n"
-                                        "   SET ID_CTE_VIAGEM = :ID_CTE_VIAGEM\n"
+                                        "   SET ID_CTE_VIAGEM = :ID_CTE_VIAGEM,\n"
+                                        "       ID_CATEGORIA_CTE = :ID_CATEGORIA_CTE,\n"
+                                        "       FORMA_PAGAMENTO = :FORMA_PAGAMENTO,\n"
+                                        "       DATA_SAIDA = :DATA_SAIDA\n"
                                         " WHERE ID_TEMP_CTE = :OLD_ID_TEMP_CTE";
 
 ui::TDBEdit* campo(QWidget* dono, QFormLayout& grade, const QString& nome, const QString& rotulo, db::DataSource* origem,
@@ -76,6 +80,15 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     edtViagem = campo(painel, *grade, QStringLiteral("edtViagem"), QStringLiteral("Viagem"), DS_PrincipalTMP_CTE,
                       QStringLiteral("ID_CTE_VIAGEM"), false);
     edtViagem->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
+    edtCategoria = campo(painel, *grade, QStringLiteral("edtCategoria"), QStringLiteral("Categoria"), DS_PrincipalTMP_CTE,
+                         QStringLiteral("ID_CATEGORIA_CTE"), false);
+    edtCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCategoriaExit);
+    edtFormaPagamento = campo(painel, *grade, QStringLiteral("edtFormaPagamento"), QStringLiteral("Forma de Pagamento"),
+                              DS_PrincipalTMP_CTE, QStringLiteral("FORMA_PAGAMENTO"), false);
+    edtFormaPagamento->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::CampoExit);
+    edtDataSaida = campo(painel, *grade, QStringLiteral("edtDataSaida"), QStringLiteral("Data Saída"), DS_PrincipalTMP_CTE,
+                         QStringLiteral("DATA_SAIDA"), false);
+    edtDataSaida->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::CampoExit);
     FormColumn(*this).addWidget(painel);
     FormColumn(*this).addStretch(1);
     resize(720, 420);
@@ -144,6 +157,24 @@ void TF_CteImportarArquivoXMLDetalhe::edtViagemExit(QObject*)
             throw ui::Abort();
         }
     }
+    AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtCategoriaExit(QObject*)
+{
+    const QVariant categoria = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).Value();
+    if (!categoria.isNull() &&
+        BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), QStringLiteral("ID_CATEGORIA_CTE"),
+                        QStringLiteral("ID_CATEGORIA_CTE"), QString(), categoria)
+            .isNull()) {
+        ui::MessageDlg(QStringLiteral("Categoria não Cadastrada ou Não Encontrada!"), ui::mtWarning, ui::mbOK);
+        throw ui::Abort();
+    }
+    AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::CampoExit(QObject*)
+{
     AplicaSeAlterado();
 }
 

@@ -22,6 +22,9 @@ public:
     ui::TDBEdit* edtChaveAcesso;
     ui::TDBEdit* edtNumeroDocumento;
     ui::TDBEdit* edtViagem;
+    ui::TDBEdit* edtCategoria;
+    ui::TDBEdit* edtFormaPagamento;
+    ui::TDBEdit* edtDataSaida;
 
     // The staged header of this import, written back through UPD_CTE.
     db::Dataset* Q_PrincipalTMP_CTE;
@@ -40,6 +43,9 @@ public:
     void B_GravaClick(QObject* Sender);
     void B_InconsistenciasClick(QObject* Sender);
     void edtViagemExit(QObject* Sender);
+    void edtCategoriaExit(QObject* Sender);
+    // Fields without a check of their own: written back and checked again on leaving.
+    void CampoExit(QObject* Sender);
 
     // Writes the user's pending changes back to the staged row and checks it again.
     void AplicaSeAlterado();

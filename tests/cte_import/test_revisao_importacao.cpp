@@ -24,6 +24,7 @@ protected:
         db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM"), {{"ID_CTE_VIAGEM", kViagem}, {"SITUACAO", "P"}});
         db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM"), {{"ID_CTE_VIAGEM", 701}, {"SITUACAO", "F"}});
         registraImportacaoCTe();
+        completaRegistros();
     }
     ~RevisaoImportacao() override
     {
@@ -48,20 +49,32 @@ protected:
         dialogo->ShowModal();
     }
 
-    // What the rest of the review would have fixed (CFOP, tax situation, category, payment form,
-    // departure date) and the postal codes the registers lack: after this the trip is the only
-    // mandatory entry of the file.
-    void completaOutrasObrigatorias()
+    // The registers the file's CFOP, tax situation and postal codes are found in, and a category.
+    void completaRegistros()
     {
         db.insert(QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"), {{"CODIGO_NATUREZA_OPERACAO", 6353}, {"NOME", "TRANSPORTE"}});
         db.insert(QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA"),
                   {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "TRIBUTADA INTEGRALMENTE"}});
-        for (const char* parte : {"emitente", "remetente", "destinatario", "expedidor", "recebedor"})
-            db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CEP (CEP) SELECT DISTINCT %1_cep FROM ZORVA_FIS.TEMP_CTE "
-                                   "WHERE %1_cep NOT IN (SELECT CEP FROM ZORVA_FIN.CEP)")
-                        .arg(QLatin1String(parte)));
-        db.exec(QStringLiteral("UPDATE ZORVA_FIS.TEMP_CTE SET id_categoria_cte = 1, forma_pagamento = 0, "
-                               "data_saida = data_emissao"));
+        for (const char* cep : {"89809-000", "89801-970", "89802-000", "89240-000", "01301-100"})
+            db.insert(QStringLiteral("ZORVA_FIN.CEP"), {{"CEP", cep}});
+        db.insert(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), {{"ID_CATEGORIA_CTE", 1}, {"DESCRICAO", "CARGA GERAL"}});
+    }
+
+    // Fills what the file leaves open: category, payment form, departure date and the trip.
+    static void completaRevisao(test::FormDriver& f, const QString& viagem = QStringLiteral("700"))
+    {
+        f.type(QStringLiteral("edtCategoria"), QStringLiteral("1"));
+        f.type(QStringLiteral("edtFormaPagamento"), QStringLiteral("0"));
+        f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
+        f.type(QStringLiteral("edtViagem"), viagem);
+        EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
+    }
+
+    // Empties the focused field as the user does.
+    static void apaga(test::FormDriver& f)
+    {
+        f.pressKey(Qt::Key_A, Qt::ControlModifier);
+        f.pressKey(Qt::Key_Backspace);
     }
 
     static bool habilitado(test::FormDriver& f, const char* botao)
@@ -87,15 +100,17 @@ TEST_F(RevisaoImportacao, AMissingTripLocksTheSaveUntilTheUserGivesOneThenTheCte
     bool gravaDepois = false;
     importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
         caption = f.form().windowTitle();
-        completaOutrasObrigatorias();
         gravaAntes = habilitado(f, "B_Grava");
         EXPECT_TRUE(habilitado(f, "B_Inconsistencias"));
+        script.acknowledge(QStringLiteral("Categoria não Cadastrada ou Não Encontrada!"));
+        f.type(QStringLiteral("edtCategoria"), QStringLiteral("9"));
+        EXPECT_FALSE(f.focus(QStringLiteral("edtChaveAcesso"))) << "an unknown category is refused";
+        apaga(f);
         script.acknowledge(QStringLiteral("Viagem Não Encontrada, ou Não Cadastrada, Verifique!"));
         f.type(QStringLiteral("edtViagem"), QStringLiteral("701"));
         EXPECT_FALSE(f.focus(QStringLiteral("edtChaveAcesso"))) << "a trip that is not being planned is refused";
-        f.find<ui::TDBEdit>(QStringLiteral("edtViagem")).clear();
-        f.type(QStringLiteral("edtViagem"), QStringLiteral("700"));
-        EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
+        apaga(f);
+        completaRevisao(f);
         gravaDepois = habilitado(f, "B_Grava");
         if (gravaDepois)
             f.click(QStringLiteral("B_Grava"));
@@ -105,7 +120,10 @@ TEST_F(RevisaoImportacao, AMissingTripLocksTheSaveUntilTheUserGivesOneThenTheCte
     EXPECT_EQ(caption, QStringLiteral("Importação de XML CTe 3.00"));
     EXPECT_FALSE(gravaAntes) << "the trip is mandatory";
     EXPECT_TRUE(gravaDepois) << script.messages().join(u'\n').toStdString();
-    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"), QStringLiteral("situacao = 'A' AND id_cte_viagem = 700")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"),
+                       QStringLiteral("situacao = 'A' AND id_cte_viagem = 700 AND id_categoria_cte = 1 AND forma_pagamento = 0 "
+                                      "AND TRUNC(data_saida) = TO_DATE('16/03/2017', 'DD/MM/YYYY')")),
+              1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CARGA")), 3);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_DOCUMENTO")), 1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"), QStringLiteral("id_cte_viagem = 700")), 1);
@@ -119,9 +137,7 @@ TEST_F(RevisaoImportacao, AFailedSaveKeepsTheEditsAndARetrySaves)
 {
     int pontos = 0;
     importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
-        completaOutrasObrigatorias();
-        f.type(QStringLiteral("edtViagem"), QStringLiteral("700"));
-        ASSERT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
+        completaRevisao(f);
         const auto antes = test::snapshot(db);
         test::FaultInjector falhas(db);
         falhas.failAt(3);
