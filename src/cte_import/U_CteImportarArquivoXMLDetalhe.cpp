@@ -22,6 +22,10 @@ const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
 
 const char* const kSqlPrincipal = "SELECT t.* FROM ZORVA_FIS.TEMP_CTE t WHERE t.id_temp_cte = :ID_TEMP_CTE";
 
+const char* const kSqlFormaPagamento = "SELECT 0 CODIGO_PAGAMENTO, 'Pago' DESCRICAO_PAGAMENTO FROM DUAL\n"
+                                       "UNION ALL SELECT 1, 'A Pagar' FROM DUAL\n"
+                                       "UNION ALL SELECT 2, 'Outros' FROM DUAL";
+
 // The columns the form lets the user change, written back over the staged row keyed by its
 // original key.
 const char* const kSqlAtualizaTempCTe = "UPDATE ZORVA_FIS.TEMP_CTE\n"
@@ -50,9 +54,9 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     setCaption(QStringLiteral("Importação de XML CTe 3.00"));
     B_Grava = AddToolButton(*ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), QStringLiteral("Grava"));
     B_Grava->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_GravaClick);
-    B_Inconsistencias = AddToolButton(*ToolBar1, QStringLiteral("B_Inconsistencias"), QStringLiteral("&Inconsistências"),
+    B_Incosistencias = AddToolButton(*ToolBar1, QStringLiteral("B_Incosistencias"), QStringLiteral("&Inconsistências"),
                                       QStringLiteral("Inconsistências"));
-    B_Inconsistencias->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_InconsistenciasClick);
+    B_Incosistencias->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_IncosistenciasClick);
 
     Q_PrincipalTMP_CTE = CriaConsultaTela(this, QStringLiteral("Q_PrincipalTMP_CTE"), QString::fromUtf8(kSqlPrincipal));
     UPD_CTE = new db::UpdateSql(this);
@@ -70,6 +74,10 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     DS_Inconsistencias = new db::DataSource(this);
     DS_Inconsistencias->setObjectName(QStringLiteral("DS_Inconsistencias"));
     DS_Inconsistencias->SetDataSet(Q_Inconsistencias);
+    Q_FormaPagamento = CriaConsultaTela(this, QStringLiteral("Q_FormaPagamento"), QString::fromUtf8(kSqlFormaPagamento));
+    DS_FormaPagamento = new db::DataSource(this);
+    DS_FormaPagamento->setObjectName(QStringLiteral("DS_FormaPagamento"));
+    DS_FormaPagamento->SetDataSet(Q_FormaPagamento);
 
     auto* painel = new QWidget(this);
     auto* grade = new QFormLayout(painel);
@@ -80,15 +88,20 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     edtViagem = campo(painel, *grade, QStringLiteral("edtViagem"), QStringLiteral("Viagem"), DS_PrincipalTMP_CTE,
                       QStringLiteral("ID_CTE_VIAGEM"), false);
     edtViagem->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
-    edtCategoria = campo(painel, *grade, QStringLiteral("edtCategoria"), QStringLiteral("Categoria"), DS_PrincipalTMP_CTE,
+    edtCodigoCategoria = campo(painel, *grade, QStringLiteral("edtCodigoCategoria"), QStringLiteral("Categoria"), DS_PrincipalTMP_CTE,
                          QStringLiteral("ID_CATEGORIA_CTE"), false);
-    edtCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCategoriaExit);
-    edtFormaPagamento = campo(painel, *grade, QStringLiteral("edtFormaPagamento"), QStringLiteral("Forma de Pagamento"),
-                              DS_PrincipalTMP_CTE, QStringLiteral("FORMA_PAGAMENTO"), false);
-    edtFormaPagamento->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::CampoExit);
+    edtCodigoCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit);
+    dbeFormaPagamento = new ui::TDBLookupComboBox(painel, QStringLiteral("dbeFormaPagamento"));
+    dbeFormaPagamento->setListSource(DS_FormaPagamento);
+    dbeFormaPagamento->setKeyField(QStringLiteral("CODIGO_PAGAMENTO"));
+    dbeFormaPagamento->setListField(QStringLiteral("DESCRICAO_PAGAMENTO"));
+    dbeFormaPagamento->setDataSource(DS_PrincipalTMP_CTE);
+    dbeFormaPagamento->setDataField(QStringLiteral("FORMA_PAGAMENTO"));
+    dbeFormaPagamento->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoExit);
+    grade->addRow(QStringLiteral("Forma Pagamento"), dbeFormaPagamento);
     edtDataSaida = campo(painel, *grade, QStringLiteral("edtDataSaida"), QStringLiteral("Data Saída"), DS_PrincipalTMP_CTE,
                          QStringLiteral("DATA_SAIDA"), false);
-    edtDataSaida->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::CampoExit);
+    edtDataSaida->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit);
     FormColumn(*this).addWidget(painel);
     FormColumn(*this).addStretch(1);
     resize(720, 420);
@@ -109,16 +122,17 @@ void TF_CteImportarArquivoXMLDetalhe::AbreTempCTeEVerifica(cte_import::Importaca
 {
     vIdTempCTe = importacao.vIdTempCTe;
     AbreTempCTe();
-    AtualizaInconsistencias();
+    Q_FormaPagamento->Open();
+    AtualizaBotoesInconsistencia();
 }
 
-void TF_CteImportarArquivoXMLDetalhe::AtualizaInconsistencias()
+void TF_CteImportarArquivoXMLDetalhe::AtualizaBotoesInconsistencia()
 {
     Q_Inconsistencias->Close();
     Q_Inconsistencias->ParamByName(QStringLiteral("ID_TEMP_CTE")).SetValue(vIdTempCTe);
     Q_Inconsistencias->Open();
     const bool vazia = Q_Inconsistencias->IsEmpty();
-    B_Inconsistencias->setEnabled(!vazia);
+    B_Incosistencias->setEnabled(!vazia);
     B_Grava->setEnabled(vazia || Q_Inconsistencias->FieldByName(QStringLiteral("QTDE_OBRIGATORIA")).AsInteger() == 0);
 }
 
@@ -139,7 +153,7 @@ void TF_CteImportarArquivoXMLDetalhe::AplicaSeAlterado()
     cte_import::VerificaInconsistencias(c, vIdTempCTe);
     unidade.commit();
     Q_PrincipalTMP_CTE->Edit();
-    AtualizaInconsistencias();
+    AtualizaBotoesInconsistencia();
 }
 
 void TF_CteImportarArquivoXMLDetalhe::edtViagemExit(QObject*)
@@ -160,7 +174,7 @@ void TF_CteImportarArquivoXMLDetalhe::edtViagemExit(QObject*)
     AplicaSeAlterado();
 }
 
-void TF_CteImportarArquivoXMLDetalhe::edtCategoriaExit(QObject*)
+void TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit(QObject*)
 {
     const QVariant categoria = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).Value();
     if (!categoria.isNull() &&
@@ -173,12 +187,19 @@ void TF_CteImportarArquivoXMLDetalhe::edtCategoriaExit(QObject*)
     AplicaSeAlterado();
 }
 
-void TF_CteImportarArquivoXMLDetalhe::CampoExit(QObject*)
+void TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoExit(QObject*)
 {
-    AplicaSeAlterado();
+    if (!dbeFormaPagamento->currentText().isEmpty())
+        AplicaSeAlterado();
 }
 
-void TF_CteImportarArquivoXMLDetalhe::B_InconsistenciasClick(QObject*)
+void TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit(QObject*)
+{
+    if (!edtDataSaida->text().trimmed().isEmpty())
+        AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::B_IncosistenciasClick(QObject*)
 {
     TF_CteImportarArquivoXMLDetalheInconsistencias lista(DS_Inconsistencias, this);
     lista.ShowModal();

@@ -18,12 +18,12 @@ public:
     ~TF_CteImportarArquivoXMLDetalhe() override;
 
     ui::TSpeedButton* B_Grava;
-    ui::TSpeedButton* B_Inconsistencias;
+    ui::TSpeedButton* B_Incosistencias;
     ui::TDBEdit* edtChaveAcesso;
     ui::TDBEdit* edtNumeroDocumento;
     ui::TDBEdit* edtViagem;
-    ui::TDBEdit* edtCategoria;
-    ui::TDBEdit* edtFormaPagamento;
+    ui::TDBEdit* edtCodigoCategoria;
+    ui::TDBLookupComboBox* dbeFormaPagamento;
     ui::TDBEdit* edtDataSaida;
 
     // The staged header of this import, written back through UPD_CTE.
@@ -33,6 +33,9 @@ public:
     // The import's inconsistency list, mandatory entries first.
     db::Dataset* Q_Inconsistencias;
     db::DataSource* DS_Inconsistencias;
+    // The payment forms: 0 "Pago", 1 "A Pagar", 2 "Outros".
+    db::Dataset* Q_FormaPagamento;
+    db::DataSource* DS_FormaPagamento;
 
     qint64 vIdTempCTe = 0;
 
@@ -41,16 +44,17 @@ public:
     void GravaCTeViagemImportacaoParcial() override;
 
     void B_GravaClick(QObject* Sender);
-    void B_InconsistenciasClick(QObject* Sender);
+    void B_IncosistenciasClick(QObject* Sender);
     void edtViagemExit(QObject* Sender);
-    void edtCategoriaExit(QObject* Sender);
-    // Fields without a check of their own: written back and checked again on leaving.
-    void CampoExit(QObject* Sender);
+    void edtCodigoCategoriaExit(QObject* Sender);
+    void dbeFormaPagamentoExit(QObject* Sender);
+    void edtDataSaidaExit(QObject* Sender);
 
     // Writes the user's pending changes back to the staged row and checks it again.
     void AplicaSeAlterado();
-    // Reopens the list and sets the buttons by it.
-    void AtualizaInconsistencias();
+    // Reopens the list and sets the buttons by it: the save is locked by a mandatory entry, the
+    // list's button by an empty list.
+    void AtualizaBotoesInconsistencia();
 
 private:
     void AbreTempCTe();

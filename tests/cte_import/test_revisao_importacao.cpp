@@ -63,8 +63,9 @@ protected:
     // Fills what the file leaves open: category, payment form, departure date and the trip.
     static void completaRevisao(test::FormDriver& f, const QString& viagem = QStringLiteral("700"))
     {
-        f.type(QStringLiteral("edtCategoria"), QStringLiteral("1"));
-        f.type(QStringLiteral("edtFormaPagamento"), QStringLiteral("0"));
+        f.type(QStringLiteral("edtCodigoCategoria"), QStringLiteral("1"));
+        f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("Pago"));
+        EXPECT_TRUE(f.focus(QStringLiteral("edtDataSaida")));
         f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
         f.type(QStringLiteral("edtViagem"), viagem);
         EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
@@ -101,9 +102,9 @@ TEST_F(RevisaoImportacao, AMissingTripLocksTheSaveUntilTheUserGivesOneThenTheCte
     importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
         caption = f.form().windowTitle();
         gravaAntes = habilitado(f, "B_Grava");
-        EXPECT_TRUE(habilitado(f, "B_Inconsistencias"));
+        EXPECT_TRUE(habilitado(f, "B_Incosistencias"));
         script.acknowledge(QStringLiteral("Categoria não Cadastrada ou Não Encontrada!"));
-        f.type(QStringLiteral("edtCategoria"), QStringLiteral("9"));
+        f.type(QStringLiteral("edtCodigoCategoria"), QStringLiteral("9"));
         EXPECT_FALSE(f.focus(QStringLiteral("edtChaveAcesso"))) << "an unknown category is refused";
         apaga(f);
         script.acknowledge(QStringLiteral("Viagem Não Encontrada, ou Não Cadastrada, Verifique!"));
