@@ -11,8 +11,10 @@
 #include "platform/ui/Interaction.h"
 #include "shell/C_Global_Form5.h"
 #include "shell/U_FuncoesBD.h"
+#include "shell/C_PesquisaGlobal5.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 
 namespace zorva {
 
@@ -20,7 +22,10 @@ namespace {
 
 const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
 
-const char* const kSqlPrincipal = "SELECT t.* FROM ZORVA_FIS.TEMP_CTE t WHERE t.id_temp_cte = :ID_TEMP_CTE";
+const char* const kSqlPrincipal = "SELECT t.*, cat.DESCRICAO DESC_CATEGORIA_CTE\n"
+                                  "  FROM ZORVA_FIS.TEMP_CTE t\n"
+                                  "  LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.ID_CATEGORIA_CTE = t.ID_CATEGORIA_CTE\n"
+                                  " WHERE t.id_temp_cte = :ID_TEMP_CTE";
 
 const char* const kSqlFormaPagamento = "SELECT 0 CODIGO_PAGAMENTO, 'Pago' DESCRICAO_PAGAMENTO FROM DUAL\n"
                                        "UNION ALL SELECT 1, 'A Pagar' FROM DUAL\n"
@@ -88,9 +93,27 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     edtViagem = campo(painel, *grade, QStringLiteral("edtViagem"), QStringLiteral("Viagem"), DS_PrincipalTMP_CTE,
                       QStringLiteral("ID_CTE_VIAGEM"), false);
     edtViagem->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
-    edtCodigoCategoria = campo(painel, *grade, QStringLiteral("edtCodigoCategoria"), QStringLiteral("Categoria"), DS_PrincipalTMP_CTE,
-                         QStringLiteral("ID_CATEGORIA_CTE"), false);
+    auto* categoria = new QWidget(painel);
+    auto* linhaCategoria = new QHBoxLayout(categoria);
+    linhaCategoria->setContentsMargins(0, 0, 0, 0);
+    edtCodigoCategoria = new ui::TDBEdit(categoria, QStringLiteral("edtCodigoCategoria"));
+    edtCodigoCategoria->setDataSource(DS_PrincipalTMP_CTE);
+    edtCodigoCategoria->setDataField(QStringLiteral("ID_CATEGORIA_CTE"));
     edtCodigoCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit);
+    edtCodigoCategoria->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+        edtCodigoCategoriaKeyDown(sender, key, shift);
+    };
+    btnPesquisaCategoria = new ui::TSpeedButton(categoria, QStringLiteral("btnPesquisaCategoria"), QStringLiteral("..."));
+    btnPesquisaCategoria->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::btnPesquisaCategoriaClick);
+    edtDescCategoria = new ui::TDBEdit(categoria, QStringLiteral("edtDescCategoria"));
+    edtDescCategoria->setDataSource(DS_PrincipalTMP_CTE);
+    edtDescCategoria->setDataField(QStringLiteral("DESC_CATEGORIA_CTE"));
+    edtDescCategoria->setReadOnly(true);
+    edtDescCategoria->setTabStop(false);
+    linhaCategoria->addWidget(edtCodigoCategoria);
+    linhaCategoria->addWidget(btnPesquisaCategoria);
+    linhaCategoria->addWidget(edtDescCategoria, 1);
+    grade->addRow(QStringLiteral("Categoria"), categoria);
     dbeFormaPagamento = new ui::TDBLookupComboBox(painel, QStringLiteral("dbeFormaPagamento"));
     dbeFormaPagamento->setListSource(DS_FormaPagamento);
     dbeFormaPagamento->setKeyField(QStringLiteral("CODIGO_PAGAMENTO"));
@@ -176,15 +199,43 @@ void TF_CteImportarArquivoXMLDetalhe::edtViagemExit(QObject*)
 
 void TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit(QObject*)
 {
-    const QVariant categoria = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).Value();
-    if (!categoria.isNull() &&
-        BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), QStringLiteral("ID_CATEGORIA_CTE"),
-                        QStringLiteral("ID_CATEGORIA_CTE"), QString(), categoria)
-            .isNull()) {
+    const double categoria = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).AsFloat();
+    db::Field& descricao = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("DESC_CATEGORIA_CTE"));
+    if (categoria == 0) {
+        descricao.Clear();
+        return;
+    }
+    const QVariant encontrada = BuscaValorCampo(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), QStringLiteral("DESCRICAO"),
+                                                QStringLiteral("ID_CATEGORIA_CTE"), QString(), categoria);
+    if (encontrada.isNull()) {
         ui::MessageDlg(QStringLiteral("Categoria não Cadastrada ou Não Encontrada!"), ui::mtWarning, ui::mbOK);
         throw ui::Abort();
     }
+    descricao.SetValue(encontrada);
     AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3)
+        btnPesquisaCategoria->Click();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::btnPesquisaCategoriaClick(QObject*)
+{
+    if (edtCodigoCategoria->ReadOnly())
+        return;
+    const QVariant escolhida =
+        F_PesquisaGlobal5->Open(QStringLiteral("SELECT ID_CATEGORIA_CTE \"Código\", DESCRICAO \"Descrição\"\n"
+                                               "  FROM ZORVA_FIS.CATEGORIA_CTE"),
+                                1, 2, kOperadorContendo, pgWordSearch, QString());
+    if (escolhida.isNull())
+        return;
+    if (Q_PrincipalTMP_CTE->State() != db::DatasetState::Edit)
+        Q_PrincipalTMP_CTE->Edit();
+    Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).SetValue(escolhida);
+    FocaControle(*this, edtCodigoCategoria);
+    edtCodigoCategoriaExit(edtCodigoCategoria);
 }
 
 void TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoExit(QObject*)

@@ -23,6 +23,8 @@ public:
     ui::TDBEdit* edtNumeroDocumento;
     ui::TDBEdit* edtViagem;
     ui::TDBEdit* edtCodigoCategoria;
+    ui::TSpeedButton* btnPesquisaCategoria;
+    ui::TDBEdit* edtDescCategoria;
     ui::TDBLookupComboBox* dbeFormaPagamento;
     ui::TDBEdit* edtDataSaida;
 
@@ -47,6 +49,8 @@ public:
     void B_IncosistenciasClick(QObject* Sender);
     void edtViagemExit(QObject* Sender);
     void edtCodigoCategoriaExit(QObject* Sender);
+    void edtCodigoCategoriaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void btnPesquisaCategoriaClick(QObject* Sender);
     void dbeFormaPagamentoExit(QObject* Sender);
     void edtDataSaidaExit(QObject* Sender);
 

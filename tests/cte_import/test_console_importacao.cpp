@@ -69,7 +69,14 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
                 QStringLiteral("Obrigatório"))
                 obrigatorias << revisao.Q_Inconsistencias->FieldByName(QStringLiteral("INCONSISTENCIA")).AsString();
         EXPECT_FALSE(f.find<ui::TSpeedButton>(QStringLiteral("B_Grava")).isEnabled());
-        f.type(QStringLiteral("edtCodigoCategoria"), QStringLiteral("1"));
+        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [](test::FormDriver& pesquisa) {
+            pesquisa.type(QStringLiteral("Word_Search"), QStringLiteral("RODOVI"));
+            pesquisa.pressKey(Qt::Key_F3);
+            if (pesquisa.isOpen())
+                pesquisa.click(QStringLiteral("B_OK"));
+        });
+        EXPECT_TRUE(f.focus(QStringLiteral("edtCodigoCategoria")));
+        f.pressKey(Qt::Key_F3);
         f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("A Pagar"));
         f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
         f.type(QStringLiteral("edtViagem"), QString::number(dbside::kDemoViagemImportacao));
@@ -86,7 +93,8 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
         << "the demo registers hold the file's places and codes";
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"),
                        QStringLiteral("chave_acesso = '42170311222333000181570010000012341000012345' AND situacao = 'A' "
-                                      "AND cte_importado_terceiro = 1 AND forma_pagamento = 1 AND id_cte_viagem = 1")),
+                                      "AND cte_importado_terceiro = 1 AND forma_pagamento = 1 AND id_cte_viagem = 1 "
+                                      "AND id_categoria_cte = 1")),
               1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CARGA c"),
                        QStringLiteral("EXISTS (SELECT 1 FROM ZORVA_FIS.CTE t WHERE t.id_cte = c.id_cte AND t.cte_importado_terceiro = 1)")),

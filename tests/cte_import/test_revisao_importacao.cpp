@@ -8,6 +8,7 @@
 #include "interaction/FormDriver.h"
 #include "interaction/ScriptedInteraction.h"
 #include "platform/db/Query.h"
+#include "shell/C_PesquisaGlobal.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +26,11 @@ protected:
         db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM"), {{"ID_CTE_VIAGEM", 701}, {"SITUACAO", "F"}});
         registraImportacaoCTe();
         completaRegistros();
+        CriaPesquisasGlobais();
     }
     ~RevisaoImportacao() override
     {
+        LiberaPesquisasGlobais();
         ServicoTela<TelaCteImportarArquivoXML>::Registra({});
         ServicoTela<TelaCteImportarArquivoXMLDetalhe>::Registra({});
     }
@@ -60,10 +63,19 @@ protected:
         db.insert(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), {{"ID_CATEGORIA_CTE", 1}, {"DESCRICAO", "CARGA GERAL"}});
     }
 
-    // Fills what the file leaves open: category, payment form, departure date and the trip.
-    static void completaRevisao(test::FormDriver& f, const QString& viagem = QStringLiteral("700"))
+    // Fills what the file leaves open: the category picked through F3, payment form, departure
+    // date and the trip.
+    void completaRevisao(test::FormDriver& f, const QString& viagem = QStringLiteral("700"))
     {
-        f.type(QStringLiteral("edtCodigoCategoria"), QStringLiteral("1"));
+        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [](test::FormDriver& pesquisa) {
+            pesquisa.type(QStringLiteral("Word_Search"), QStringLiteral("CARGA"));
+            pesquisa.pressKey(Qt::Key_F3);
+            if (pesquisa.isOpen())
+                pesquisa.click(QStringLiteral("B_OK"));
+        });
+        ASSERT_TRUE(f.focus(QStringLiteral("edtCodigoCategoria")));
+        f.pressKey(Qt::Key_F3);
+        EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtDescCategoria")).text(), QStringLiteral("CARGA GERAL"));
         f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("Pago"));
         EXPECT_TRUE(f.focus(QStringLiteral("edtDataSaida")));
         f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
