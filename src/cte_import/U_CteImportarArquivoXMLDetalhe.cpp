@@ -22,10 +22,21 @@ namespace {
 
 const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
 
-const char* const kSqlPrincipal = "SELECT t.*, cat.DESCRICAO DESC_CATEGORIA_CTE\n"
-                                  "  FROM ZORVA_FIS.TEMP_CTE t\n"
-                                  "  LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.ID_CATEGORIA_CTE = t.ID_CATEGORIA_CTE\n"
-                                  " WHERE t.id_temp_cte = :ID_TEMP_CTE";
+const char* const kSqlPrincipal =
+    "SELECT t.*, cat.DESCRICAO DESC_CATEGORIA_CTE, st.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA,\n"
+    "       pc.DESCRICAO DESCSITUACAOPISCOFINS, n.NOME NOME_CFOP,\n"
+    "       ci.DESCRICAO CIDADE_INICIO_PRESTACAO_DESC, ci.UF CIDADE_INICIO_PRESTACAO_UF,\n"
+    "       cf.DESCRICAO CIDADE_FINAL_PRESTACAO_DESC, cf.UF CIDADE_FINAL_PRESTACAO_UF,\n"
+    "       (SELECT SUM(c.QUANTIDADE) FROM ZORVA_FIS.TEMP_CTE_CARGA c WHERE c.ID_TEMP_CTE = t.ID_TEMP_CTE) QUANTIDADE\n"
+    "  FROM ZORVA_FIS.TEMP_CTE t\n"
+    "  LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.ID_CATEGORIA_CTE = t.ID_CATEGORIA_CTE\n"
+    "  LEFT JOIN ZORVA_FIS.SITUACAO_TRIBUTARIA st ON st.CODIGO_SITUACAO_TRIBUTARIA = t.ICMS_CST\n"
+    "  LEFT JOIN ZORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS pc\n"
+    "         ON pc.CODIGO_SITUACAO_PIS_COFINS = t.SITUACAO_TRIBUTARIA_PIS_COFINS\n"
+    "  LEFT JOIN ZORVA_MAT.NATUREZA_OPERACAO n ON n.CODIGO_NATUREZA_OPERACAO = t.CFOP\n"
+    "  LEFT JOIN ZORVA_FIN.CIDADE ci ON ci.ID_CIDADE = NVL(t.ID_CIDADE_INICIO_PRESTACAO, 0)\n"
+    "  LEFT JOIN ZORVA_FIN.CIDADE cf ON cf.ID_CIDADE = NVL(t.ID_CIDADE_FIM_PRESTACAO, 0)\n"
+    " WHERE t.id_temp_cte = :ID_TEMP_CTE";
 
 const char* const kSqlFormaPagamento = "SELECT 0 CODIGO_PAGAMENTO, 'Pago' DESCRICAO_PAGAMENTO FROM DUAL\n"
                                        "UNION ALL SELECT 1, 'A Pagar' FROM DUAL\n"
@@ -33,12 +44,41 @@ const char* const kSqlFormaPagamento = "SELECT 0 CODIGO_PAGAMENTO, 'Pago' DESCRI
 
 // The columns the form lets the user change, written back over the staged row keyed by its
 // original key.
-const char* const kSqlAtualizaTempCTe = "UPDATE ZORVA_FIS.TEMP_CTE\n"
-                                        "   SET ID_CTE_VIAGEM = :ID_CTE_VIAGEM,\n"
-                                        "       ID_CATEGORIA_CTE = :ID_CATEGORIA_CTE,\n"
-                                        "       FORMA_PAGAMENTO = :FORMA_PAGAMENTO,\n"
-                                        "       DATA_SAIDA = :DATA_SAIDA\n"
-                                        " WHERE ID_TEMP_CTE = :OLD_ID_TEMP_CTE";
+const char* const kSqlAtualizaTempCTe =
+    "UPDATE ZORVA_FIS.TEMP_CTE\n"
+    "   SET ID_CATEGORIA_CTE = :ID_CATEGORIA_CTE, ID_CTE_VIAGEM_PEDIDO = :ID_CTE_VIAGEM_PEDIDO,\n"
+    "       ID_CTE_PEDIDO = :ID_CTE_PEDIDO, ID_CTE_VIAGEM = :ID_CTE_VIAGEM, CFOP = :CFOP, ICMS_CST = :ICMS_CST,\n"
+    "       ICMS_BASE_CALCULO = :ICMS_BASE_CALCULO, ICMS_ALIQUOTA = :ICMS_ALIQUOTA,\n"
+    "       ICMS_ALIQUOTA_REDUCAO = :ICMS_ALIQUOTA_REDUCAO,\n"
+    "       SITUACAO_TRIBUTARIA_PIS_COFINS = :SITUACAO_TRIBUTARIA_PIS_COFINS, BASE_CALCULO_PIS = :BASE_CALCULO_PIS,\n"
+    "       ALIQUOTA_PIS = :ALIQUOTA_PIS, VALOR_PIS = :VALOR_PIS, ALIQUOTA_COFINS = :ALIQUOTA_COFINS,\n"
+    "       VALOR_COFINS = :VALOR_COFINS, FORMA_PAGAMENTO = :FORMA_PAGAMENTO, DATA_SAIDA = :DATA_SAIDA,\n"
+    "       OBSERVACOES_GERAIS = :OBSERVACOES_GERAIS, OBSERVACOES_FISCO = :OBSERVACOES_FISCO\n"
+    " WHERE ID_TEMP_CTE = :OLD_ID_TEMP_CTE";
+
+// What the form computes but does not write back while the user works: the save takes it from
+// the form.
+const char* const kSqlValoresCalculados =
+    "UPDATE ZORVA_FIS.TEMP_CTE\n"
+    "   SET ICMS_VALOR = :ICMS_VALOR, BASE_CALCULO_COFINS = :BASE_CALCULO_COFINS,\n"
+    "       VALOR_PRESTACAO_SERVICO_TOTAL = :VALOR_PRESTACAO_SERVICO_TOTAL,\n"
+    "       VALOR_PRESTACAO_SERV_RECEBER = :VALOR_PRESTACAO_SERV_RECEBER\n"
+    " WHERE ID_TEMP_CTE = :ID_TEMP_CTE";
+
+// The staged values a change of ICMS situation takes back from the stored row.
+const char* const kColunasRecarregadas[] = {"ICMS_BASE_CALCULO",         "ICMS_VALOR",
+                                            "BASE_CALCULO_PIS",          "BASE_CALCULO_COFINS",
+                                            "VALOR_PIS",                 "VALOR_COFINS",
+                                            "DIFA_BASE_CALC_UF_DESTINO", "DIFA_VALOR_ICMS_UF_DESTINO",
+                                            "DIFA_VALOR_ICMS_UF_INICIO", "DIFA_VALOR_COMBATE_POBREZA",
+                                            "DIFA_PERCENTUAL_PARTILHA",  "DIFA_PERCENTUAL_COMBATE_POBRE",
+                                            "DIFA_ALIQUOTA_INTERESTADUAL"};
+
+const char* const kColunasValores[] = {"VALOR_TOTAL_CARGA", "VALOR_PRESTACAO_SERV_RECEBER", "VALOR_PRESTACAO_SERVICO_TOTAL",
+                                       "ICMS_ALIQUOTA",     "ICMS_BASE_CALCULO",            "ICMS_ALIQUOTA_REDUCAO",
+                                       "ICMS_VALOR",        "ALIQUOTA_PIS",                 "ALIQUOTA_COFINS",
+                                       "BASE_CALCULO_PIS",  "CTESUB_VALOR_DOCUMENTO",       "VALOR_PIS",
+                                       "VALOR_COFINS"};
 
 ui::TDBEdit* campo(QWidget* dono, QFormLayout& grade, const QString& nome, const QString& rotulo, db::DataSource* origem,
                    const QString& coluna, bool somenteLeitura)
@@ -49,6 +89,51 @@ ui::TDBEdit* campo(QWidget* dono, QFormLayout& grade, const QString& nome, const
     edit->setReadOnly(somenteLeitura);
     grade.addRow(rotulo, edit);
     return edit;
+}
+
+// A code edit with its search button and the read-only description beside it.
+struct LinhaCodigo {
+    ui::TDBEdit* codigo;
+    ui::TSpeedButton* pesquisa;
+    ui::TDBEdit* descricao;
+};
+
+LinhaCodigo linhaCodigo(QWidget* dono, QFormLayout& grade, const QString& rotulo, db::DataSource* origem,
+                        const QString& nomeCodigo, const QString& colunaCodigo, const QString& nomeBotao,
+                        const QString& nomeDescricao, const QString& colunaDescricao)
+{
+    auto* linha = new QWidget(dono);
+    auto* caixa = new QHBoxLayout(linha);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    LinhaCodigo l{new ui::TDBEdit(linha, nomeCodigo), new ui::TSpeedButton(linha, nomeBotao, QStringLiteral("...")),
+                  new ui::TDBEdit(linha, nomeDescricao)};
+    l.codigo->setDataSource(origem);
+    l.codigo->setDataField(colunaCodigo);
+    l.descricao->setDataSource(origem);
+    l.descricao->setDataField(colunaDescricao);
+    l.descricao->setReadOnly(true);
+    l.descricao->setTabStop(false);
+    caixa->addWidget(l.codigo);
+    caixa->addWidget(l.pesquisa);
+    caixa->addWidget(l.descricao, 1);
+    grade.addRow(rotulo, linha);
+    return l;
+}
+
+ui::TDBMemo* memo(QWidget* dono, QFormLayout& grade, const QString& nome, const QString& rotulo, db::DataSource* origem,
+                  const QString& coluna)
+{
+    auto* m = new ui::TDBMemo(dono, nome);
+    m->setDataSource(origem);
+    m->setDataField(coluna);
+    m->setMaximumHeight(60);
+    grade.addRow(rotulo, m);
+    return m;
+}
+
+EstadoCampo estado(const char* controle, bool editavel)
+{
+    return {QLatin1String(controle), editavel, editavel ? ui::clWindow : ui::clInactiveBorder};
 }
 
 } // namespace
@@ -93,27 +178,19 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     edtViagem = campo(painel, *grade, QStringLiteral("edtViagem"), QStringLiteral("Viagem"), DS_PrincipalTMP_CTE,
                       QStringLiteral("ID_CTE_VIAGEM"), false);
     edtViagem->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
-    auto* categoria = new QWidget(painel);
-    auto* linhaCategoria = new QHBoxLayout(categoria);
-    linhaCategoria->setContentsMargins(0, 0, 0, 0);
-    edtCodigoCategoria = new ui::TDBEdit(categoria, QStringLiteral("edtCodigoCategoria"));
-    edtCodigoCategoria->setDataSource(DS_PrincipalTMP_CTE);
-    edtCodigoCategoria->setDataField(QStringLiteral("ID_CATEGORIA_CTE"));
-    edtCodigoCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit);
-    edtCodigoCategoria->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
-        edtCodigoCategoriaKeyDown(sender, key, shift);
+    const auto teclas = [this](void (TF_CteImportarArquivoXMLDetalhe::*metodo)(QObject*, int&, Qt::KeyboardModifiers)) {
+        return [this, metodo](QObject* sender, int& key, Qt::KeyboardModifiers shift) { (this->*metodo)(sender, key, shift); };
     };
-    btnPesquisaCategoria = new ui::TSpeedButton(categoria, QStringLiteral("btnPesquisaCategoria"), QStringLiteral("..."));
+    const LinhaCodigo categoria =
+        linhaCodigo(painel, *grade, QStringLiteral("Categoria"), DS_PrincipalTMP_CTE, QStringLiteral("edtCodigoCategoria"),
+                    QStringLiteral("ID_CATEGORIA_CTE"), QStringLiteral("btnPesquisaCategoria"),
+                    QStringLiteral("edtDescCategoria"), QStringLiteral("DESC_CATEGORIA_CTE"));
+    edtCodigoCategoria = categoria.codigo;
+    btnPesquisaCategoria = categoria.pesquisa;
+    edtDescCategoria = categoria.descricao;
+    edtCodigoCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit);
+    edtCodigoCategoria->OnKeyDown = teclas(&TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaKeyDown);
     btnPesquisaCategoria->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::btnPesquisaCategoriaClick);
-    edtDescCategoria = new ui::TDBEdit(categoria, QStringLiteral("edtDescCategoria"));
-    edtDescCategoria->setDataSource(DS_PrincipalTMP_CTE);
-    edtDescCategoria->setDataField(QStringLiteral("DESC_CATEGORIA_CTE"));
-    edtDescCategoria->setReadOnly(true);
-    edtDescCategoria->setTabStop(false);
-    linhaCategoria->addWidget(edtCodigoCategoria);
-    linhaCategoria->addWidget(btnPesquisaCategoria);
-    linhaCategoria->addWidget(edtDescCategoria, 1);
-    grade->addRow(QStringLiteral("Categoria"), categoria);
     dbeFormaPagamento = new ui::TDBLookupComboBox(painel, QStringLiteral("dbeFormaPagamento"));
     dbeFormaPagamento->setListSource(DS_FormaPagamento);
     dbeFormaPagamento->setKeyField(QStringLiteral("CODIGO_PAGAMENTO"));
@@ -126,12 +203,364 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
                          QStringLiteral("DATA_SAIDA"), false);
     edtDataSaida->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit);
     FormColumn(*this).addWidget(painel);
+    criaImpostos(teclas);
     FormColumn(*this).addStretch(1);
-    resize(720, 420);
+    resize(760, 640);
+    OnShow = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::FormShow);
+    B_Sair->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_SairClick);
+    Sair1->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_SairClick);
+    Q_PrincipalTMP_CTE->AfterOpen = [this](db::Dataset&) { Q_PrincipalTMP_CTEAfterOpen(); };
     FormCreate(this);
 }
 
 TF_CteImportarArquivoXMLDetalhe::~TF_CteImportarArquivoXMLDetalhe() = default;
+
+void TF_CteImportarArquivoXMLDetalhe::criaImpostos(const std::function<ui::TKeyEvent(TeclaMembro)>& teclas)
+{
+    using F = TF_CteImportarArquivoXMLDetalhe;
+    auto* impostos = new QWidget(this);
+    impostos->setObjectName(QStringLiteral("tbsImpostos"));
+    auto* grade = new QFormLayout(impostos);
+    const auto edit = [&](const char* nome, const char* rotulo, const char* coluna) {
+        auto* e = new ui::TDBEdit(impostos, QLatin1String(nome));
+        e->setDataSource(DS_PrincipalTMP_CTE);
+        e->setDataField(QLatin1String(coluna));
+        grade->addRow(QString::fromUtf8(rotulo), e);
+        return e;
+    };
+    const LinhaCodigo cfop = linhaCodigo(impostos, *grade, QStringLiteral("CFOP"), DS_PrincipalTMP_CTE, QStringLiteral("edtImpCfop"),
+                                         QStringLiteral("CFOP"), QStringLiteral("btnPesquisaCfop"), QStringLiteral("edtNomeCfop"),
+                                         QStringLiteral("NOME_CFOP"));
+    edtImpCfop = cfop.codigo;
+    btnPesquisaCfop = cfop.pesquisa;
+    edtNomeCfop = cfop.descricao;
+    const LinhaCodigo icms = linhaCodigo(impostos, *grade, QStringLiteral("Situação Tributária"), DS_PrincipalTMP_CTE,
+                                         QStringLiteral("edtImpSituacaoTributaria"), QStringLiteral("ICMS_CST"),
+                                         QStringLiteral("btnPesquisaSituacaoTributaria"), QStringLiteral("edtDescSituacaoTributaria"),
+                                         QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA"));
+    edtImpSituacaoTributaria = icms.codigo;
+    btnPesquisaSituacaoTributaria = icms.pesquisa;
+    edtDescSituacaoTributaria = icms.descricao;
+    edtImpBaseCalculo = edit("edtImpBaseCalculo", "Base de Cálculo", "ICMS_BASE_CALCULO");
+    edtImpBaseCalculo->setReadOnly(true);
+    edtImpAliquota = edit("edtImpAliquota", "Alíquota", "ICMS_ALIQUOTA");
+    edtImpValorImposto = edit("edtImpValorImposto", "Valor Imposto", "ICMS_VALOR");
+    edtImpValorImposto->setReadOnly(true);
+    edtImpAliquotaReducao = edit("edtImpAliquotaReducao", "Redução", "ICMS_ALIQUOTA_REDUCAO");
+    const LinhaCodigo pis = linhaCodigo(impostos, *grade, QStringLiteral("Situação Tributária"), DS_PrincipalTMP_CTE,
+                                        QStringLiteral("edtCodigoSituacaoPisCofins"), QStringLiteral("SITUACAO_TRIBUTARIA_PIS_COFINS"),
+                                        QStringLiteral("btnPesquisaSituacaoPIS"), QStringLiteral("edtDescSituacaoPisCofins"),
+                                        QStringLiteral("DESCSITUACAOPISCOFINS"));
+    edtCodigoSituacaoPisCofins = pis.codigo;
+    btnPesquisaSituacaoPIS = pis.pesquisa;
+    edtDescSituacaoPisCofins = pis.descricao;
+    edtBasePisCofins = edit("edtBasePisCofins", "Base de Cálculo", "BASE_CALCULO_PIS");
+    edtAliquotaPis = edit("edtAliquotaPis", "Alíquota PIS", "ALIQUOTA_PIS");
+    edtAliquotaCofins = edit("edtAliquotaCofins", "Alíquota COFINS", "ALIQUOTA_COFINS");
+    edtValorPis = edit("edtValorPis", "Valor PIS", "VALOR_PIS");
+    edtValorPis->setReadOnly(true);
+    edtValorCofins = edit("edtValorCofins", "Valor COFINS", "VALOR_COFINS");
+    edtValorCofins->setReadOnly(true);
+    mmoObservacoesGerais = memo(impostos, *grade, QStringLiteral("mmoObservacoesGerais"), QStringLiteral("Observações Gerais"),
+                                DS_PrincipalTMP_CTE, QStringLiteral("OBSERVACOES_GERAIS"));
+    mmoInformacoesAdicionais = memo(impostos, *grade, QStringLiteral("mmoInformacoesAdicionais"),
+                                    QStringLiteral("Informações Adicionais de Interesse do Fisico"), DS_PrincipalTMP_CTE,
+                                    QStringLiteral("OBSERVACOES_FISCO"));
+
+    edtImpCfop->OnExit = ui::handler(this, &F::edtImpCfopExit);
+    edtImpCfop->OnKeyDown = teclas(&F::edtImpCfopKeyDown);
+    btnPesquisaCfop->OnClick = ui::handler(this, &F::btnPesquisaCfopClick);
+    edtImpSituacaoTributaria->OnExit = ui::handler(this, &F::edtImpSituacaoTributariaExit);
+    edtImpSituacaoTributaria->OnKeyDown = teclas(&F::edtImpSituacaoTributariaKeyDown);
+    btnPesquisaSituacaoTributaria->OnClick = ui::handler(this, &F::btnPesquisaSituacaoTributariaClick);
+    edtCodigoSituacaoPisCofins->OnExit = ui::handler(this, &F::edtCodigoSituacaoPisCofinsExit);
+    edtCodigoSituacaoPisCofins->OnKeyDown = teclas(&F::edtCodigoSituacaoPisCofinsKeyDown);
+    btnPesquisaSituacaoPIS->OnClick = ui::handler(this, &F::btnPesquisaSituacaoPISClick);
+    edtAliquotaPis->OnExit = ui::handler(this, &F::edtAliquotaPisExit);
+    edtAliquotaCofins->OnExit = ui::handler(this, &F::edtAliquotaCofinsExit);
+    for (ui::TControl* controle : std::initializer_list<ui::TControl*>{edtImpBaseCalculo, edtImpAliquota, edtImpValorImposto,
+                                                                      edtImpAliquotaReducao, edtBasePisCofins, edtValorPis,
+                                                                      edtValorCofins, mmoObservacoesGerais, mmoInformacoesAdicionais})
+        controle->OnExit = ui::handler(this, &F::EscreveAoSair);
+    FormColumn(*this).addWidget(impostos);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::Q_PrincipalTMP_CTEAfterOpen()
+{
+    for (const char* coluna : kColunasValores)
+        if (db::Field* f = Q_PrincipalTMP_CTE->FindField(QLatin1String(coluna)))
+            f->SetDisplayFormat(QStringLiteral(",0.00"));
+}
+
+void TF_CteImportarArquivoXMLDetalhe::FormShow(QObject* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+    if (!Q_PrincipalTMP_CTE->Active())
+        AbreTempCTe();
+    if (Q_PrincipalTMP_CTE->State() != db::DatasetState::Edit)
+        Q_PrincipalTMP_CTE->Edit();
+    AtualizaBotoesInconsistencia();
+    const auto trava = [](ui::TControl* controle, bool travado) {
+        controle->setReadOnly(travado);
+        controle->setColor(travado ? ui::clInactiveBorder : ui::clWindow);
+    };
+    trava(edtImpSituacaoTributaria, V_Controla_Impostos);
+    btnPesquisaSituacaoTributaria->setEnabled(!V_Controla_Impostos);
+    trava(edtImpCfop, V_HabilitaCFOP);
+    btnPesquisaCfop->setEnabled(!V_HabilitaCFOP);
+    edtImpBaseCalculo->setReadOnly(true);
+    edtImpValorImposto->setReadOnly(true);
+    trava(edtImpAliquota, V_Controla_Impostos);
+    trava(edtImpAliquotaReducao, V_Controla_Impostos);
+    trava(mmoObservacoesGerais, V_HabilitaObsGerais);
+    trava(mmoInformacoesAdicionais, V_HabilitaInfAdicionais);
+    SetICMS(Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ICMS_SIMPLES_NACIONAL")).AsInteger());
+    if (v_importadoViagem || v_importadoPedido) {
+        Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_VIAGEM")).SetValue(v_codigoViagemCTE);
+        if (v_importadoPedido) {
+            Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_VIAGEM_PEDIDO")).SetValue(v_codigoPedidoViagemCTE);
+            Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_PEDIDO")).SetValue(v_codigoPedidoCTE);
+        }
+        edtViagem->setEnabled(false);
+        edtViagem->setColor(ui::clBtnFace);
+    }
+}
+
+void TF_CteImportarArquivoXMLDetalhe::B_SairClick(QObject* Sender)
+{
+    v_ProcessoFinalizado = false;
+    TF_Single_Form5::B_SairClick(Sender);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::SetICMS(int vAtualizar)
+{
+    AplicaRegraICMS(*Q_PrincipalTMP_CTE, vAtualizar == 1);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::SetPisCofins()
+{
+    AplicaPisCofins(*Q_PrincipalTMP_CTE);
+}
+
+QVariant TF_CteImportarArquivoXMLDetalhe::ValorGravado(const QString& coluna)
+{
+    return db::Query::scalar(BaseDados(), QStringLiteral("SELECT %1 FROM ZORVA_FIS.TEMP_CTE WHERE ID_TEMP_CTE = :id").arg(coluna),
+                             {{QStringLiteral("id"), vIdTempCTe}});
+}
+
+void TF_CteImportarArquivoXMLDetalhe::Pesquisa(const QString& sql, const QString& coluna, ui::TDBEdit* edit,
+                                               void (TF_CteImportarArquivoXMLDetalhe::*saida)(QObject*))
+{
+    const QVariant escolhido = F_PesquisaGlobal5->Open(sql, 1, 2, kOperadorContendo, pgWordSearch, QString());
+    if (escolhido.isNull())
+        return;
+    if (Q_PrincipalTMP_CTE->State() != db::DatasetState::Edit)
+        Q_PrincipalTMP_CTE->Edit();
+    Q_PrincipalTMP_CTE->FieldByName(coluna).SetValue(escolhido);
+    FocaControle(*this, edit);
+    (this->*saida)(edit);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::EscreveAoSair(QObject*)
+{
+    AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtImpCfopKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3)
+        btnPesquisaCfop->Click();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::btnPesquisaCfopClick(QObject*)
+{
+    const bool anulacao = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("TIPO_CTE")).AsInteger() == 2;
+    Pesquisa(QStringLiteral("SELECT CODIGO_NATUREZA_OPERACAO \"Código\", NOME \"Descrição\"\n"
+                            "  FROM ZORVA_MAT.NATUREZA_OPERACAO\n") +
+                 (anulacao ? QString() : QStringLiteral(" WHERE OPERACAO = 'S'\n")) + QStringLiteral(" ORDER BY 1"),
+             QStringLiteral("CFOP"), edtImpCfop, &TF_CteImportarArquivoXMLDetalhe::edtImpCfopExit);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtImpCfopExit(QObject*)
+{
+    const double cfop = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("CFOP")).AsFloat();
+    db::Field& nome = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("NOME_CFOP"));
+    if (cfop == 0) {
+        nome.Clear();
+        return;
+    }
+    const bool anulacao = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("TIPO_CTE")).AsInteger() == 2;
+    const QVariant encontrado =
+        BuscaValorCampo(QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"), QStringLiteral("NOME"),
+                        QStringLiteral("CODIGO_NATUREZA_OPERACAO"), anulacao ? QString() : QStringLiteral("OPERACAO = 'S'"), cfop);
+    if (encontrado.isNull()) {
+        ui::MessageDlg(QStringLiteral("CFOP não Cadastrado ou Não Encontrado!"), ui::mtWarning, ui::mbOK);
+        throw ui::Abort();
+    }
+    nome.SetValue(encontrado);
+    AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtImpSituacaoTributariaKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3)
+        btnPesquisaSituacaoTributaria->Click();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::btnPesquisaSituacaoTributariaClick(QObject*)
+{
+    Pesquisa(QStringLiteral("SELECT CODIGO_SITUACAO_TRIBUTARIA \"Código\", DESCRICAO \"Descrição\"\n"
+                            "  FROM ZORVA_FIS.SITUACAO_TRIBUTARIA\n ORDER BY 1"),
+             QStringLiteral("ICMS_CST"), edtImpSituacaoTributaria, &TF_CteImportarArquivoXMLDetalhe::edtImpSituacaoTributariaExit);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtImpSituacaoTributariaExit(QObject*)
+{
+    db::Field& situacao = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ICMS_CST"));
+    db::Field& descricao = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA"));
+    const bool mudou = situacao.AsString() != ValorGravado(QStringLiteral("ICMS_CST")).toString();
+    if (situacao.AsString().trimmed().isEmpty() || edtImpSituacaoTributaria->ReadOnly()) {
+        if (mudou) {
+            for (const char* coluna : {"ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR"})
+                Q_PrincipalTMP_CTE->FieldByName(QLatin1String(coluna)).Clear();
+        } else if (!edtImpSituacaoTributaria->ReadOnly()) {
+            descricao.Clear();
+        }
+        return;
+    }
+    const QVariant encontrada = BuscaValorCampo(QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA"), QStringLiteral("DESCRICAO"),
+                                                QStringLiteral("CODIGO_SITUACAO_TRIBUTARIA"), QString(), situacao.AsString());
+    if (encontrada.isNull()) {
+        ui::MessageDlg(QStringLiteral("Situação Tributária ICMS não Cadastrado ou Não Encontrado!"), ui::mtWarning, ui::mbOK);
+        throw ui::Abort();
+    }
+    descricao.SetValue(encontrada);
+    ConfiguraCamposICMS(situacao.AsString());
+    if (Q_PrincipalTMP_CTE->State() == db::DatasetState::Edit && mudou)
+        RecarregaValoresImpostos();
+    AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::ConfiguraCamposICMS(const QString& situacao)
+{
+    db::Query tipos(BaseDados(), QStringLiteral("SELECT NVL(CODIGO_TIPO_TRIBUTACAO, 0), NVL(CODIGO_TIPO_REDUCAO, 0)\n"
+                                                "  FROM ZORVA_FIS.SITUACAO_TRIBUTARIA\n"
+                                                " WHERE CODIGO_SITUACAO_TRIBUTARIA = :codigo"));
+    tipos.bind(QStringLiteral("codigo"), situacao);
+    tipos.exec();
+    const bool achou = tipos.next();
+    const int tributacao = achou ? tipos.value(0).toInt() : 0;
+    const int reducao = achou ? tipos.value(1).toInt() : 0;
+    const auto zera = [this](std::initializer_list<const char*> colunas) {
+        for (const char* coluna : colunas)
+            Q_PrincipalTMP_CTE->FieldByName(QLatin1String(coluna)).SetAsFloat(0);
+    };
+    EstadosCampos estados;
+    if (tributacao == 1) {
+        estados = {estado("edtImpAliquota", true), estado("edtImpAliquotaReducao", reducao != 0)};
+        if (reducao == 0)
+            zera({"ICMS_ALIQUOTA_REDUCAO"});
+    } else {
+        estados = {estado("edtImpAliquota", false), estado("edtImpAliquotaReducao", false)};
+        zera({"ICMS_BASE_CALCULO", "ICMS_ALIQUOTA", "ICMS_ALIQUOTA_REDUCAO", "ICMS_VALOR"});
+    }
+    const bool simples = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ICMS_SIMPLES_NACIONAL")).AsInteger() == 1;
+    estados.push_back(estado("edtImpSituacaoTributaria", !simples));
+    AplicaEstadosCampos(this, estados);
+    Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ICMS_VALOR"))
+        .SetAsFloat(ValorImposto(Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ICMS_BASE_CALCULO")).AsFloat(),
+                                 Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ICMS_ALIQUOTA")).AsFloat()));
+}
+
+void TF_CteImportarArquivoXMLDetalhe::RecarregaValoresImpostos()
+{
+    QStringList colunas;
+    for (const char* coluna : kColunasRecarregadas)
+        colunas << QLatin1String(coluna);
+    const bool complemento = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("TIPO_CTE")).AsInteger() == 1;
+    if (!complemento)
+        colunas << QStringLiteral("VALOR_PRESTACAO_SERVICO_TOTAL") << QStringLiteral("VALOR_PRESTACAO_SERV_RECEBER");
+    db::Query gravado(BaseDados(), QStringLiteral("SELECT %1 FROM ZORVA_FIS.TEMP_CTE WHERE ID_TEMP_CTE = :id")
+                                       .arg(colunas.join(QStringLiteral(", "))));
+    gravado.bind(QStringLiteral("id"), vIdTempCTe);
+    gravado.exec();
+    if (!gravado.next())
+        return;
+    for (int i = 0; i < colunas.size(); ++i)
+        Q_PrincipalTMP_CTE->FieldByName(colunas[i]).SetAsFloat(gravado.value(i).toDouble());
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtCodigoSituacaoPisCofinsKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F3)
+        btnPesquisaSituacaoPIS->Click();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::btnPesquisaSituacaoPISClick(QObject*)
+{
+    Pesquisa(QStringLiteral("SELECT CODIGO_SITUACAO_PIS_COFINS \"Situação Tributária\", DESCRICAO \"Descrição\"\n"
+                            "  FROM ZORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS\n WHERE OPERACAO = 'S'"),
+             QStringLiteral("SITUACAO_TRIBUTARIA_PIS_COFINS"), edtCodigoSituacaoPisCofins,
+             &TF_CteImportarArquivoXMLDetalhe::edtCodigoSituacaoPisCofinsExit);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtCodigoSituacaoPisCofinsExit(QObject*)
+{
+    db::Field& situacao = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("SITUACAO_TRIBUTARIA_PIS_COFINS"));
+    db::Field& descricao = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("DESCSITUACAOPISCOFINS"));
+    if (edtCodigoSituacaoPisCofins->text().trimmed().isEmpty() || situacao.AsFloat() == 0) {
+        if (!descricao.AsString().isEmpty())
+            descricao.Clear();
+        return;
+    }
+    const QVariant encontrada =
+        BuscaValorCampo(QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS"), QStringLiteral("DESCRICAO"),
+                        QStringLiteral("CODIGO_SITUACAO_PIS_COFINS"), QStringLiteral("OPERACAO = 'S' "), situacao.AsString());
+    if (encontrada.isNull()) {
+        ui::MessageDlg(QStringLiteral("Situação Tributária PIS/COFINS não Cadastrado ou Não Encontrado!"), ui::mtWarning,
+                       ui::mbOK);
+        if (!descricao.AsString().isEmpty()) {
+            Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("BASE_CALCULO_PIS")).SetAsFloat(0);
+            AplicaSeAlterado();
+            descricao.Clear();
+        }
+        throw ui::Abort();
+    }
+    descricao.SetValue(encontrada);
+    Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("BASE_CALCULO_PIS")).SetAsFloat(V_Base_Calculo_PIS);
+    AplicaSeAlterado();
+    ConfiguraCamposPISCOFINS(situacao.AsString());
+    SetPisCofins();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::ConfiguraCamposPISCOFINS(const QString& situacao)
+{
+    AplicaEstadosCampos(this, ConfiguraCamposPisCofins(*Q_PrincipalTMP_CTE, situacao));
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtAliquotaPisExit(QObject*)
+{
+    db::Field& aliquota = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ALIQUOTA_PIS"));
+    db::Field& valor = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("VALOR_PIS"));
+    const double base = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("BASE_CALCULO_PIS")).AsFloat();
+    if (aliquota.IsNull())
+        valor.SetAsFloat(0);
+    else if (aliquota.Value() != ValorGravado(QStringLiteral("ALIQUOTA_PIS")) && base > 0)
+        valor.SetAsFloat(ValorImposto(base, aliquota.AsFloat()));
+    AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtAliquotaCofinsExit(QObject*)
+{
+    db::Field& aliquota = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ALIQUOTA_COFINS"));
+    db::Field& valor = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("VALOR_COFINS"));
+    const double base = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("BASE_CALCULO_PIS")).AsFloat();
+    if (aliquota.IsNull())
+        valor.SetAsFloat(0);
+    else if (aliquota.Value() != ValorGravado(QStringLiteral("ALIQUOTA_COFINS")) && base > 0)
+        valor.SetAsFloat(ValorImposto(base, aliquota.AsFloat()));
+    AplicaSeAlterado();
+}
 
 void TF_CteImportarArquivoXMLDetalhe::AbreTempCTe()
 {
@@ -164,6 +593,16 @@ void TF_CteImportarArquivoXMLDetalhe::EscreveTempCTe()
     if (Q_PrincipalTMP_CTE->State() == db::DatasetState::Edit)
         Q_PrincipalTMP_CTE->Post();
     UPD_CTE->Apply(db::UpdateKind::Modify, *Q_PrincipalTMP_CTE);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::EscreveValoresCalculados()
+{
+    db::Query valores(BaseDados(), QString::fromUtf8(kSqlValoresCalculados));
+    for (const char* coluna :
+         {"ICMS_VALOR", "BASE_CALCULO_COFINS", "VALOR_PRESTACAO_SERVICO_TOTAL", "VALOR_PRESTACAO_SERV_RECEBER"})
+        valores.bind(QLatin1String(coluna), Q_PrincipalTMP_CTE->FieldByName(QLatin1String(coluna)).Value());
+    valores.bind(QStringLiteral("ID_TEMP_CTE"), vIdTempCTe);
+    valores.exec();
 }
 
 void TF_CteImportarArquivoXMLDetalhe::AplicaSeAlterado()
@@ -225,17 +664,8 @@ void TF_CteImportarArquivoXMLDetalhe::btnPesquisaCategoriaClick(QObject*)
 {
     if (edtCodigoCategoria->ReadOnly())
         return;
-    const QVariant escolhida =
-        F_PesquisaGlobal5->Open(QStringLiteral("SELECT ID_CATEGORIA_CTE \"Código\", DESCRICAO \"Descrição\"\n"
-                                               "  FROM ZORVA_FIS.CATEGORIA_CTE"),
-                                1, 2, kOperadorContendo, pgWordSearch, QString());
-    if (escolhida.isNull())
-        return;
-    if (Q_PrincipalTMP_CTE->State() != db::DatasetState::Edit)
-        Q_PrincipalTMP_CTE->Edit();
-    Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CATEGORIA_CTE")).SetValue(escolhida);
-    FocaControle(*this, edtCodigoCategoria);
-    edtCodigoCategoriaExit(edtCodigoCategoria);
+    Pesquisa(QStringLiteral("SELECT ID_CATEGORIA_CTE \"Código\", DESCRICAO \"Descrição\"\n  FROM ZORVA_FIS.CATEGORIA_CTE"),
+             QStringLiteral("ID_CATEGORIA_CTE"), edtCodigoCategoria, &TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit);
 }
 
 void TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoExit(QObject*)
@@ -265,6 +695,7 @@ void TF_CteImportarArquivoXMLDetalhe::B_GravaClick(QObject*)
     try {
         db::TransactionGuard unidade(c);
         EscreveTempCTe();
+        EscreveValoresCalculados();
         novo = cte_import::GravaCTeImportado(c, vIdTempCTe, destino);
         unidade.commit();
     } catch (const cte_import::CTeJaCadastrado& e) {
@@ -286,6 +717,7 @@ void TF_CteImportarArquivoXMLDetalhe::GravaCTeViagemImportacaoParcial()
 {
     v_ImportacaoParcialFinalizada = false;
     id_cte = 0;
+    SetICMS(Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ICMS_SIMPLES_NACIONAL")).AsInteger());
     try {
         cte_import::GravaCTeViagemImportacaoParcial(BaseDados(), vIdTempCTe, v_codigoPedidoViagemCTE);
     } catch (const std::exception& e) {

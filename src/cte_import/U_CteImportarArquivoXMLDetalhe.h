@@ -7,7 +7,10 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
+#include "cte/U_CteImpostos.h"
 #include "platform/ui/DBCtrls.h"
+
+#include <functional>
 
 namespace zorva {
 
@@ -27,6 +30,28 @@ public:
     ui::TDBEdit* edtDescCategoria;
     ui::TDBLookupComboBox* dbeFormaPagamento;
     ui::TDBEdit* edtDataSaida;
+    // Page "Impostos".
+    ui::TDBEdit* edtImpCfop;
+    ui::TSpeedButton* btnPesquisaCfop;
+    ui::TDBEdit* edtNomeCfop;
+    ui::TDBEdit* edtImpSituacaoTributaria;
+    ui::TSpeedButton* btnPesquisaSituacaoTributaria;
+    ui::TDBEdit* edtDescSituacaoTributaria;
+    ui::TDBEdit* edtImpBaseCalculo;
+    ui::TDBEdit* edtImpAliquota;
+    ui::TDBEdit* edtImpValorImposto;
+    ui::TDBEdit* edtImpAliquotaReducao;
+    ui::TDBEdit* edtCodigoSituacaoPisCofins;
+    ui::TSpeedButton* btnPesquisaSituacaoPIS;
+    ui::TDBEdit* edtDescSituacaoPisCofins;
+    ui::TDBEdit* edtBasePisCofins;
+    ui::TDBEdit* edtAliquotaPis;
+    ui::TDBEdit* edtAliquotaCofins;
+    ui::TDBEdit* edtValorPis;
+    ui::TDBEdit* edtValorCofins;
+    // Page "Observação".
+    ui::TDBMemo* mmoObservacoesGerais;
+    ui::TDBMemo* mmoInformacoesAdicionais;
 
     // The staged header of this import, written back through UPD_CTE.
     db::Dataset* Q_PrincipalTMP_CTE;
@@ -45,6 +70,8 @@ public:
     int ShowModal() override { return TF_Single_Form5::ShowModal(); }
     void GravaCTeViagemImportacaoParcial() override;
 
+    void FormShow(QObject* Sender);
+    void B_SairClick(QObject* Sender);
     void B_GravaClick(QObject* Sender);
     void B_IncosistenciasClick(QObject* Sender);
     void edtViagemExit(QObject* Sender);
@@ -54,6 +81,32 @@ public:
     void dbeFormaPagamentoExit(QObject* Sender);
     void edtDataSaidaExit(QObject* Sender);
 
+    void edtImpCfopExit(QObject* Sender);
+    void edtImpCfopKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void btnPesquisaCfopClick(QObject* Sender);
+    void edtImpSituacaoTributariaExit(QObject* Sender);
+    void edtImpSituacaoTributariaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void btnPesquisaSituacaoTributariaClick(QObject* Sender);
+    void edtCodigoSituacaoPisCofinsExit(QObject* Sender);
+    void edtCodigoSituacaoPisCofinsKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void btnPesquisaSituacaoPISClick(QObject* Sender);
+    void edtAliquotaPisExit(QObject* Sender);
+    void edtAliquotaCofinsExit(QObject* Sender);
+    // The tax and observation edits without a check of their own: written back on leaving.
+    void EscreveAoSair(QObject* Sender);
+    void Q_PrincipalTMP_CTEAfterOpen();
+
+    // Locks and clears the ICMS and PIS/COFINS edits by the situation's tax type and computes the
+    // values again.
+    void ConfiguraCamposICMS(const QString& situacao);
+    void ConfiguraCamposPISCOFINS(const QString& situacao);
+    // Takes the tax and value columns back from the staged row as last written.
+    void RecarregaValoresImpostos();
+    // The carrier's ICMS rule and PIS/COFINS defaults (1 applies the ICMS rule over a situation
+    // already given).
+    void SetICMS(int vAtualizar);
+    void SetPisCofins();
+
     // Writes the user's pending changes back to the staged row and checks it again.
     void AplicaSeAlterado();
     // Reopens the list and sets the buttons by it: the save is locked by a mandatory entry, the
@@ -61,9 +114,17 @@ public:
     void AtualizaBotoesInconsistencia();
 
 private:
+    using TeclaMembro = void (TF_CteImportarArquivoXMLDetalhe::*)(QObject*, int&, Qt::KeyboardModifiers);
+    void criaImpostos(const std::function<ui::TKeyEvent(TeclaMembro)>& teclas);
     void AbreTempCTe();
+    // The staged row's stored value of a column, as last written back.
+    QVariant ValorGravado(const QString& coluna);
+    // A look-up of the global search dialog; a choice goes into the column and the edit's exit runs.
+    void Pesquisa(const QString& sql, const QString& coluna, ui::TDBEdit* edit, void (TF_CteImportarArquivoXMLDetalhe::*saida)(QObject*));
     // The staged row as the form holds it, written back within the caller's unit of work.
     void EscreveTempCTe();
+    // The values the form computed that the write-back leaves out, written for the save.
+    void EscreveValoresCalculados();
 };
 
 // Registers the import dialog and its review form for the console.
