@@ -304,5 +304,45 @@ TEST_F(RevisaoImportacao, APisCofinsSituationTakesTheBaseAndTheRatesGiveTheValue
     });
 }
 
+// The import into a trip order runs unshown: the order receives the file's rows, the file is kept
+// on its previous document; an order of 0 is refused in the warning box and nothing is kept.
+TEST_F(RevisaoImportacao, AnImportIntoATripOrderWritesItsRowsOrSaysWhyNot)
+{
+    struct Caso {
+        const char* nome;
+        double pedido;
+        const char* mensagem;
+        int cargas;
+    };
+    for (const Caso& caso : {Caso{"sem_pedido", 0, "Pedido da viagem não informado para a importação parcial.", 0},
+                             Caso{"pedido_31", 31, nullptr, 3}}) {
+        SCOPED_TRACE(caso.nome);
+        auto dialogo = std::make_unique<TF_CteImportarArquivoXML>();
+        dialogo->v_codigo_empresa = 1;
+        dialogo->v_FormaEmissaoCTe = 2;
+        dialogo->v_codigoPedidoViagemCTE = caso.pedido;
+        script.onModal(QStringLiteral("F_CteImportarArquivoXML"), [](test::FormDriver& f) {
+            f.click(QStringLiteral("B_Arquivo"));
+            f.click(QStringLiteral("B_Importar"));
+            if (f.isOpen())
+                f.click(QStringLiteral("B_Sair"));
+        });
+        script.chooseOpenFile(caminhoArquivo(QStringLiteral("cte_rodoviario.xml")));
+        if (caso.mensagem)
+            script.acknowledge(QString::fromUtf8(caso.mensagem));
+        dialogo->ShowModal();
+        EXPECT_TRUE(script.scriptDone());
+        if (caso.mensagem) {
+            EXPECT_EQ(script.prompts().back().title, QStringLiteral(".:: Advertência ::."));
+            EXPECT_EQ(script.prompts().back().type, ui::mtError);
+        }
+        EXPECT_EQ(dialogo->v_Finalizado, caso.mensagem == nullptr);
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO_CARGA")), caso.cargas);
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.VIAGEM_PEDIDO_DOCANTERIOR"), QStringLiteral("arquivo_cte IS NOT NULL")),
+                  caso.mensagem ? 0 : 1);
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE")), 0);
+    }
+}
+
 } // namespace
 } // namespace zorva::cte_import_test
