@@ -9,6 +9,8 @@
 #include "platform/db/UpdateSql.h"
 #include "cte/U_CteImpostos.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 
 #include <functional>
 
@@ -49,6 +51,15 @@ public:
     ui::TDBEdit* edtAliquotaCofins;
     ui::TDBEdit* edtValorPis;
     ui::TDBEdit* edtValorCofins;
+    // The cargo and the documents the sender's document model names.
+    ui::TcxGrid* grdCarga;
+    ui::TPageControl* PgC_Documentos;
+    ui::TTabSheet* tbsNFe;
+    ui::TTabSheet* tbsNotaFiscal;
+    ui::TTabSheet* tbsOutros;
+    ui::TcxGrid* grdNFe;
+    ui::TcxGrid* grdNotaFiscal;
+    ui::TcxGrid* grdOutros;
     // Page "Observação".
     ui::TDBMemo* mmoObservacoesGerais;
     ui::TDBMemo* mmoInformacoesAdicionais;
@@ -60,6 +71,10 @@ public:
     // The import's inconsistency list, mandatory entries first.
     db::Dataset* Q_Inconsistencias;
     db::DataSource* DS_Inconsistencias;
+    db::Dataset* Q_Carga_TMP_Cte;
+    db::Dataset* Q_CteDocumentosNFe;
+    db::Dataset* Q_CteDocumentosNotaFiscal;
+    db::Dataset* Q_CteDocumentosOutros;
     // The payment forms: 0 "Pago", 1 "A Pagar", 2 "Outros".
     db::Dataset* Q_FormaPagamento;
     db::DataSource* DS_FormaPagamento;
@@ -100,6 +115,8 @@ public:
     // values again.
     void ConfiguraCamposICMS(const QString& situacao);
     void ConfiguraCamposPISCOFINS(const QString& situacao);
+    // Shows the one document page of the sender's document model and reads its documents.
+    void ExibeDocumentosPorModelo();
     // Takes the tax and value columns back from the staged row as last written.
     void RecarregaValoresImpostos();
     // The carrier's ICMS rule and PIS/COFINS defaults (1 applies the ICMS rule over a situation
@@ -115,6 +132,7 @@ public:
 
 private:
     using TeclaMembro = void (TF_CteImportarArquivoXMLDetalhe::*)(QObject*, int&, Qt::KeyboardModifiers);
+    void criaDocumentos();
     void criaImpostos(const std::function<ui::TKeyEvent(TeclaMembro)>& teclas);
     void AbreTempCTe();
     // The staged row's stored value of a column, as last written back.

@@ -226,6 +226,48 @@ TEST_F(RevisaoImportacao, UnderSimplesNacionalTheSituationComesFromTheRuleAndIsL
     });
 }
 
+// The sender's document model decides the one document page shown.
+struct CasoDocumentos {
+    const char* nome;
+    const char* arquivo;
+    const char* pagina;
+    const char* grade;
+    int linhas;
+    const char* primeira; // the first row's cells, as shown
+    int cargas;
+};
+
+class DocumentosRevisao : public RevisaoImportacao, public ::testing::WithParamInterface<CasoDocumentos> {};
+
+TEST_P(DocumentosRevisao, ShowOnlyThePageOfTheSendersModel)
+{
+    const CasoDocumentos& caso = GetParam();
+    importa(QLatin1String(caso.arquivo), [&](test::FormDriver& f) {
+        for (const char* pagina : {"tbsNFe", "tbsNotaFiscal", "tbsOutros"})
+            EXPECT_EQ(f.find<ui::TTabSheet>(QLatin1String(pagina)).TabVisible(), QLatin1String(pagina) == QLatin1String(caso.pagina))
+                << pagina;
+        EXPECT_EQ(f.find<ui::TPageControl>(QStringLiteral("PgC_Documentos")).ActivePage()->objectName(), QLatin1String(caso.pagina));
+        auto& grade = f.find<ui::TcxGrid>(QLatin1String(caso.grade));
+        ASSERT_EQ(grade.RowCount(), caso.linhas);
+        QStringList celulas;
+        for (int coluna = 0; coluna < grade.ColumnCount(); ++coluna)
+            celulas << grade.CellText(0, coluna);
+        EXPECT_EQ(celulas.join(u'|').toStdString(), caso.primeira);
+        EXPECT_EQ(f.find<ui::TcxGrid>(QStringLiteral("grdCarga")).RowCount(), caso.cargas);
+        f.click(QStringLiteral("B_Sair"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modelos, DocumentosRevisao,
+    ::testing::Values(CasoDocumentos{"outros", "cte_rodoviario.xml", "tbsOutros", "grdOutros", 1,
+                                     "778|14/03/2017|22/03/2017|4.200,00", 3},
+                      CasoDocumentos{"nota_fiscal", "cte_toma4.xml", "tbsNotaFiscal", "grdNotaFiscal", 1,
+                                     "3|4521|13/03/2017|960,00|0,00|8.000,00", 1},
+                      CasoDocumentos{"nfe", "cte_assinado.xml", "tbsNFe", "grdNFe", 60,
+                                     "42170322334455000186550010000000011000000001|000000001||", 3}),
+    test::CaseName());
+
 // The ICMS situation typed over the file's "20", which the register lacks when the import runs.
 struct CasoIcms {
     const char* nome;
