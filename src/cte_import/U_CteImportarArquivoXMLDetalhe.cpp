@@ -127,6 +127,22 @@ void formataValores(db::Dataset& dados, std::initializer_list<const char*> colun
             f->SetDisplayFormat(QStringLiteral(",0.00"));
 }
 
+// The orders a CT-e may be imported for: open or partly carried, with a balance.
+const char* const kSqlPedidos =
+    "SELECT p.ID_CTE_PEDIDO \"Pedido\", p.DATA_EMISSAO \"Data Emissão\", e.NOME \"Emitente\",\n"
+    "       ZORVA_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE(p.ID_CTE_PEDIDO) \"Saldo Pedido\", p.ID_CATEGORIA_CTE \"Categoria\"\n"
+    "  FROM ZORVA_FIS.CTE_PEDIDO p\n"
+    "  LEFT JOIN ZORVA_VEN.ENTIDADE e ON e.ID_ENTIDADE = p.ID_REMETENTE\n"
+    " WHERE ZORVA_FIS.PKG_CTE_PEDIDO.SALDO_PEDIDO_CTE(p.ID_CTE_PEDIDO) > 0\n"
+    "   AND p.SITUACAO IN ('P', 'A')";
+
+const char* const kSqlViagens =
+    "SELECT v.ID_CTE_VIAGEM \"Código Viagem\", v.ID_EMITENTE \"Código Emitente\", e.NOME \"Emitente\",\n"
+    "       v.DATA_EMISSAO \"Data Emissão\", v.DATA_SAIDA \"Data Saída\", v.DATA_ENTREGA \"Data Entrega\"\n"
+    "  FROM ZORVA_FIS.CTE_VIAGEM v\n"
+    "  LEFT JOIN ZORVA_VEN.ENTIDADE e ON e.ID_ENTIDADE = v.ID_EMITENTE\n"
+    " WHERE v.SITUACAO = 'P'";
+
 // A code edit with its search button and the read-only description beside it.
 struct LinhaCodigo {
     ui::TDBEdit* codigo;
@@ -211,9 +227,28 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
                            DS_PrincipalTMP_CTE, QStringLiteral("CHAVE_ACESSO"), true);
     edtNumeroDocumento = campo(painel, *grade, QStringLiteral("edtNumeroDocumento"), QStringLiteral("Número"),
                                DS_PrincipalTMP_CTE, QStringLiteral("NUMERO_DOCUMENTO"), true);
-    edtViagem = campo(painel, *grade, QStringLiteral("edtViagem"), QStringLiteral("Viagem"), DS_PrincipalTMP_CTE,
-                      QStringLiteral("ID_CTE_VIAGEM"), false);
+    const auto comBotao = [&](const QString& rotulo, const QString& nome, const QString& coluna, const QString& nomeBotao,
+                              ui::TSpeedButton*& botao) {
+        auto* linha = new QWidget(painel);
+        auto* caixa = new QHBoxLayout(linha);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        auto* edit = new ui::TDBEdit(linha, nome);
+        edit->setDataSource(DS_PrincipalTMP_CTE);
+        edit->setDataField(coluna);
+        botao = new ui::TSpeedButton(linha, nomeBotao, QStringLiteral("..."));
+        caixa->addWidget(edit, 1);
+        caixa->addWidget(botao);
+        grade->addRow(rotulo, linha);
+        return edit;
+    };
+    edtPedido = comBotao(QStringLiteral("Pedido"), QStringLiteral("edtPedido"), QStringLiteral("ID_CTE_PEDIDO"),
+                         QStringLiteral("B_Pedido"), B_Pedido);
+    edtPedido->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtPedidoExit);
+    B_Pedido->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_PedidoClick);
+    edtViagem = comBotao(QStringLiteral("Viagem"), QStringLiteral("edtViagem"), QStringLiteral("ID_CTE_VIAGEM"),
+                         QStringLiteral("B_Viagem"), B_Viagem);
     edtViagem->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
+    B_Viagem->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_ViagemClick);
     const auto teclas = [this](void (TF_CteImportarArquivoXMLDetalhe::*metodo)(QObject*, int&, Qt::KeyboardModifiers)) {
         return [this, metodo](QObject* sender, int& key, Qt::KeyboardModifiers shift) { (this->*metodo)(sender, key, shift); };
     };
@@ -424,8 +459,12 @@ void TF_CteImportarArquivoXMLDetalhe::FormShow(QObject* Sender)
             Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_VIAGEM_PEDIDO")).SetValue(v_codigoPedidoViagemCTE);
             Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_PEDIDO")).SetValue(v_codigoPedidoCTE);
         }
-        edtViagem->setEnabled(false);
-        edtViagem->setColor(ui::clBtnFace);
+        for (ui::TDBEdit* edit : {edtPedido, edtViagem}) {
+            edit->setEnabled(false);
+            edit->setColor(ui::clBtnFace);
+        }
+        B_Pedido->setEnabled(false);
+        B_Viagem->setEnabled(false);
     }
 }
 
@@ -784,6 +823,82 @@ void TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit(QObject*)
 {
     if (!edtDataSaida->text().trimmed().isEmpty())
         AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::LiberaViagem(bool livre)
+{
+    edtViagem->setReadOnly(!livre);
+    B_Viagem->setEnabled(livre);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::BuscaViagemPedido(double pedido)
+{
+    db::Query q(BaseDados(), QStringLiteral("SELECT ID_CTE_VIAGEM, ID_CTE_VIAGEM_PEDIDO FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO\n"
+                                            " WHERE ID_CTE_PEDIDO = :pedido"));
+    q.bind(QStringLiteral("pedido"), pedido);
+    q.exec();
+    if (Q_PrincipalTMP_CTE->State() != db::DatasetState::Edit)
+        Q_PrincipalTMP_CTE->Edit();
+    db::Field& viagem = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_VIAGEM"));
+    db::Field& pedidoViagem = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_VIAGEM_PEDIDO"));
+    const bool achou = q.next();
+    if (achou) {
+        viagem.SetValue(q.value(0));
+        pedidoViagem.SetValue(q.value(1));
+    } else {
+        viagem.Clear();
+        pedidoViagem.SetAsFloat(0);
+    }
+    AplicaSeAlterado();
+    LiberaViagem(!achou);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::B_ViagemClick(QObject*)
+{
+    Pesquisa(QString::fromUtf8(kSqlViagens), QStringLiteral("ID_CTE_VIAGEM"), edtViagem,
+             &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
+}
+
+void TF_CteImportarArquivoXMLDetalhe::B_PedidoClick(QObject*)
+{
+    const QVariant escolhido = F_PesquisaGlobal5->Open(QString::fromUtf8(kSqlPedidos), 1, 2, kOperadorContendo, pgWordSearch, QString());
+    if (!escolhido.isNull()) {
+        if (Q_PrincipalTMP_CTE->State() != db::DatasetState::Edit)
+            Q_PrincipalTMP_CTE->Edit();
+        Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_PEDIDO")).SetValue(escolhido);
+        AplicaSeAlterado();
+    }
+    BuscaViagemPedido(Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_PEDIDO")).AsFloat());
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtPedidoExit(QObject*)
+{
+    db::Field& pedido = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_PEDIDO"));
+    db::Field& viagem = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ID_CTE_VIAGEM"));
+    if (pedido.IsNull() || pedido.AsString().trimmed().isEmpty()) {
+        if (pedido.Value() != ValorGravado(QStringLiteral("ID_CTE_PEDIDO")) && !viagem.IsNull()) {
+            viagem.Clear();
+            AplicaSeAlterado();
+        }
+        LiberaViagem(true);
+        return;
+    }
+    const bool aberto = !db::Query::scalar(BaseDados(),
+                                           QStringLiteral("SELECT 1 FROM (") + QString::fromUtf8(kSqlPedidos) +
+                                               QStringLiteral(") WHERE \"Pedido\" = :pedido"),
+                                           {{QStringLiteral("pedido"), pedido.AsFloat()}})
+                            .isNull();
+    if (!aberto) {
+        ui::MessageDlg(QStringLiteral("Pedido Não Localizado, ou não Cadastrado, Verifique!"), ui::mtWarning, ui::mbOK);
+        if (!edtViagem->text().isEmpty()) {
+            viagem.Clear();
+            AplicaSeAlterado();
+        }
+        LiberaViagem(true);
+        throw ui::Abort();
+    }
+    AplicaSeAlterado();
+    BuscaViagemPedido(pedido.AsFloat());
 }
 
 void TF_CteImportarArquivoXMLDetalhe::B_IncosistenciasClick(QObject*)

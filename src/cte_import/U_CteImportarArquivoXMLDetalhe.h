@@ -26,7 +26,10 @@ public:
     ui::TSpeedButton* B_Incosistencias;
     ui::TDBEdit* edtChaveAcesso;
     ui::TDBEdit* edtNumeroDocumento;
+    ui::TDBEdit* edtPedido;
+    ui::TSpeedButton* B_Pedido;
     ui::TDBEdit* edtViagem;
+    ui::TSpeedButton* B_Viagem;
     ui::TDBEdit* edtCodigoCategoria;
     ui::TSpeedButton* btnPesquisaCategoria;
     ui::TDBEdit* edtDescCategoria;
@@ -90,6 +93,11 @@ public:
     void B_GravaClick(QObject* Sender);
     void B_IncosistenciasClick(QObject* Sender);
     void edtViagemExit(QObject* Sender);
+    void B_ViagemClick(QObject* Sender);
+    void edtPedidoExit(QObject* Sender);
+    void B_PedidoClick(QObject* Sender);
+    // The order's trip and trip order, or none: then the user picks a trip.
+    void BuscaViagemPedido(double pedido);
     void edtCodigoCategoriaExit(QObject* Sender);
     void edtCodigoCategoriaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void btnPesquisaCategoriaClick(QObject* Sender);
@@ -124,6 +132,8 @@ public:
     void SetICMS(int vAtualizar);
     void SetPisCofins();
 
+    // Lets the user type or pick a trip, or not.
+    void LiberaViagem(bool livre);
     // Writes the user's pending changes back to the staged row and checks it again.
     void AplicaSeAlterado();
     // Reopens the list and sets the buttons by it: the save is locked by a mandatory entry, the

@@ -89,7 +89,8 @@ protected:
         f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("Pago"));
         EXPECT_TRUE(f.focus(QStringLiteral("edtDataSaida")));
         f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
-        f.type(QStringLiteral("edtViagem"), viagem);
+        if (!viagem.isEmpty())
+            f.type(QStringLiteral("edtViagem"), viagem);
         EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
     }
 
@@ -224,6 +225,68 @@ TEST_F(RevisaoImportacao, UnderSimplesNacionalTheSituationComesFromTheRuleAndIsL
         EXPECT_EQ(texto(f, "edtDescSituacaoTributaria"), QStringLiteral("OUTROS (SIMPLES NACIONAL)"));
         f.click(QStringLiteral("B_Sair"));
     });
+}
+
+// The order typed on the form brings its trip and trip order; an order without balance is refused;
+// one without a trip order lets the user pick the trip.
+struct CasoPedido {
+    const char* nome;
+    const char* pedido;
+    const char* mensagem;
+    const char* viagem;
+    const char* pedidoViagem;
+    bool viagemLivre;
+};
+
+class PedidoRevisao : public RevisaoImportacao, public ::testing::WithParamInterface<CasoPedido> {
+protected:
+    PedidoRevisao()
+    {
+        for (const auto& [id, situacao, valor] : {std::tuple{5, "P", 3000.0}, {6, "P", 0.0}, {7, "A", 100.0}, {8, "F", 500.0}})
+            db.insert(QStringLiteral("ZORVA_FIS.CTE_PEDIDO"),
+                      {{"ID_CTE_PEDIDO", id}, {"SITUACAO", situacao}, {"VALOR_PEDIDO", valor}, {"ID_REMETENTE", 0}});
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"),
+                  {{"ID_CTE_PEDIDO", 5}, {"ID_CTE_VIAGEM", kViagem}, {"ID_CTE_VIAGEM_PEDIDO", 40}});
+    }
+};
+
+TEST_P(PedidoRevisao, BringsTheTripOfTheOrder)
+{
+    const CasoPedido& caso = GetParam();
+    importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
+        ASSERT_TRUE(digita(f, "edtViagem", QStringLiteral("700")));
+        if (caso.mensagem)
+            script.acknowledge(QString::fromUtf8(caso.mensagem));
+        EXPECT_EQ(digita(f, "edtPedido", QLatin1String(caso.pedido)), caso.mensagem == nullptr);
+        EXPECT_EQ(texto(f, "edtViagem"), QLatin1String(caso.viagem));
+        EXPECT_EQ(gravado("ID_CTE_VIAGEM_PEDIDO").toString(), QLatin1String(caso.pedidoViagem));
+        EXPECT_EQ(!travado(f, "edtViagem"), caso.viagemLivre);
+        EXPECT_EQ(f.find<ui::TSpeedButton>(QStringLiteral("B_Viagem")).isEnabled(), caso.viagemLivre);
+        f.click(QStringLiteral("B_Sair"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pedidos, PedidoRevisao,
+    ::testing::Values(CasoPedido{"com_viagem", "5", nullptr, "700", "40", false},
+                      CasoPedido{"sem_saldo", "6", "Pedido Não Localizado, ou não Cadastrado, Verifique!", "", "", true},
+                      CasoPedido{"finalizado", "8", "Pedido Não Localizado, ou não Cadastrado, Verifique!", "", "", true},
+                      CasoPedido{"sem_pedido_da_viagem", "7", nullptr, "", "0", true}),
+    test::CaseName());
+
+TEST_F(RevisaoImportacao, TheCteSavedForAnOrderJoinsItsTripOrder)
+{
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_PEDIDO"), {{"ID_CTE_PEDIDO", 5}, {"SITUACAO", "P"}, {"VALOR_PEDIDO", 3000.0}});
+    db.insert(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"),
+              {{"ID_CTE_PEDIDO", 5}, {"ID_CTE_VIAGEM", kViagem}, {"ID_CTE_VIAGEM_PEDIDO", 40}});
+    importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
+        completaRevisao(f, QString());
+        ASSERT_TRUE(digita(f, "edtPedido", QStringLiteral("5")));
+        f.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"), QStringLiteral("id_cte_viagem_pedido = 40 AND id_cte_viagem = 700")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"), QStringLiteral("id_cte IS NOT NULL")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO")), 1) << "no new trip order";
 }
 
 // The sender's document model decides the one document page shown.

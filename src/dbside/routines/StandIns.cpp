@@ -17,6 +17,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerExtensoEstrangeiro(registry);
     registerPkgPdv(registry);
     registerPkgEquipamento(registry);
+    registerPkgCtePedido(registry);
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
     registerPkgMdfe(registry);

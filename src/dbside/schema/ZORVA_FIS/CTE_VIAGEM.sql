@@ -5,6 +5,7 @@ CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     ID_EMITENTE    NUMBER(10),
     DATA_EMISSAO   DATE,
     DATA_SAIDA     DATE,
+    DATA_ENTREGA   DATE,
     -- 1: the trip is made by a subcontracted carrier.
     SUBCONTRATACAO NUMBER(1),
     -- 1: the trip runs on the carrier's own fleet (no freight letter).
