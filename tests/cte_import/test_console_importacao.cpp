@@ -79,7 +79,8 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
         f.pressKey(Qt::Key_F3);
         f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("A Pagar"));
         f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
-        f.type(QStringLiteral("edtViagem"), QString::number(dbside::kDemoViagemImportacao));
+        // The demo's freight order brings its trip.
+        f.type(QStringLiteral("edtPedido"), QString::number(dbside::kDemoPedidoImportacao));
         EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
         f.click(QStringLiteral("B_Grava"));
     });
@@ -99,7 +100,12 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CARGA c"),
                        QStringLiteral("EXISTS (SELECT 1 FROM ZORVA_FIS.CTE t WHERE t.id_cte = c.id_cte AND t.cte_importado_terceiro = 1)")),
               3);
-    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"), QStringLiteral("id_cte_viagem = 1")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"), QStringLiteral("id_cte_viagem = 1")), 1)
+        << "the order's trip order takes the CT-e";
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE c"),
+                       QStringLiteral("EXISTS (SELECT 1 FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO vp WHERE vp.id_cte = c.id_cte\n"
+                                      "               AND vp.id_cte_pedido = 1 AND vp.id_cte_viagem_pedido = c.id_cte_viagem_pedido)")),
+              1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_VEN.ENTIDADE"), QStringLiteral("cpf_cnpj = '55.667.788/0001-86'")), 1)
         << "the demo's addressee is found by the digits of its document, not registered again";
     EXPECT_EQ(console->cxgCTe->RowCount(), linhasAntes) << "the list is read again with its own filter";

@@ -14,6 +14,12 @@ void loadImportacaoCteDemoData(db::Connection& c)
                   {{"CEP", cep}, {"LOGRADOURO", "CENTRO"}, {"CODIGO_CIDADE", cidade}, {"BAIRRO", "CENTRO"}});
     insertRow(c, QStringLiteral("ZORVA_FIS.CTE_VIAGEM"), {{"ID_CTE_VIAGEM", kDemoViagemImportacao}, {"ID_EMITENTE", 100},
                                                           {"SITUACAO", "P"}});
+    // A freight order of the cooperative with a balance, already on the trip.
+    insertRow(c, QStringLiteral("ZORVA_FIS.CTE_PEDIDO"), {{"ID_CTE_PEDIDO", kDemoPedidoImportacao}, {"ID_REMETENTE", 200},
+                                                          {"SITUACAO", "P"}, {"ID_CATEGORIA_CTE", 1}, {"VALOR_PEDIDO", 5000.0}});
+    insertRow(c, QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"),
+              {{"ID_CTE_PEDIDO", kDemoPedidoImportacao}, {"ID_CTE_VIAGEM", kDemoViagemImportacao},
+               {"ID_CTE_VIAGEM_PEDIDO", nextval(c, "ZORVA_FIS.SQ_CTE_VIAGEM_PEDIDO")}});
 }
 
 } // namespace zorva::dbside
