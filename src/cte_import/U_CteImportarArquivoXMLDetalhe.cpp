@@ -28,8 +28,19 @@ const char* const kSqlPrincipal =
     "       pc.DESCRICAO DESCSITUACAOPISCOFINS, n.NOME NOME_CFOP,\n"
     "       ci.DESCRICAO CIDADE_INICIO_PRESTACAO_DESC, ci.UF CIDADE_INICIO_PRESTACAO_UF,\n"
     "       cf.DESCRICAO CIDADE_FINAL_PRESTACAO_DESC, cf.UF CIDADE_FINAL_PRESTACAO_UF,\n"
-    "       (SELECT SUM(c.QUANTIDADE) FROM ZORVA_FIS.TEMP_CTE_CARGA c WHERE c.ID_TEMP_CTE = t.ID_TEMP_CTE) QUANTIDADE\n"
+    "       (SELECT SUM(c.QUANTIDADE) FROM ZORVA_FIS.TEMP_CTE_CARGA c WHERE c.ID_TEMP_CTE = t.ID_TEMP_CTE) QUANTIDADE,\n"
+    "       '(' || t.CODIGO_EMPRESA || ') ' || emp.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,\n"
+    "       emit.ID_ENTIDADE EMIT_ID, emit.NOME EMIT_RAZAO_SOCIAL, emit.FANTASIA EMIT_FANTASIA, emit.CEP EMIT_CEP,\n"
+    "       emit.ENDERECO EMIT_ENDERECO, emit.NUMERO EMIT_NUMERO, emit.BAIRRO EMIT_BAIRRO, emit.CIDADE EMIT_CIDADE,\n"
+    "       emit.UF EMIT_UF, emit.ID_PAIS EMIT_ID_PAIS, pais.DESCRICAO EMIT_PAIS,\n"
+    "       SUBSTR(TRIM(DECODE(emit.TIPO_ENTIDADE, 'F', ZORVA.FORMATA_CPF(emit.CPF_CNPJ),\n"
+    "                          ZORVA.FORMATA_CNPJ(emit.CPF_CNPJ))), 1, 30) EMIT_CNPJ,\n"
+    "       SUBSTR(ZORVA.FORMATA_RG_INSCRICAO(emit.RG_INSCRICAO, emit.TIPO_ENTIDADE, emit.UF), 1, 30) EMIT_INSCRICAO_ESTADUAL,\n"
+    "       ZORVA.FORMATA_CNPJ(t.EMITENTE_CNPJ) EMITENTE_CNPJ_F\n"
     "  FROM ZORVA_FIS.TEMP_CTE t\n"
+    "  LEFT JOIN ZORVA_FIS.EMPRESA emp ON emp.CODIGO_EMPRESA = t.CODIGO_EMPRESA\n"
+    "  LEFT JOIN ZORVA_VEN.ENTIDADE emit ON emit.ID_ENTIDADE = t.EMITENTE_ID_ENTIDADE\n"
+    "  LEFT JOIN ZORVA_FIS.PAIS pais ON pais.ID_PAIS = emit.ID_PAIS\n"
     "  LEFT JOIN ZORVA_FIS.CATEGORIA_CTE cat ON cat.ID_CATEGORIA_CTE = t.ID_CATEGORIA_CTE\n"
     "  LEFT JOIN ZORVA_FIS.SITUACAO_TRIBUTARIA st ON st.CODIGO_SITUACAO_TRIBUTARIA = t.ICMS_CST\n"
     "  LEFT JOIN ZORVA_FIS.SITUACAO_TRIBUTARIA_PIS_COFINS pc\n"
@@ -223,6 +234,17 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
 
     auto* painel = new QWidget(this);
     auto* grade = new QFormLayout(painel);
+    // The company and the issuer as the register holds it: shown, never typed.
+    for (const auto& [nome, rotulo, coluna] :
+         {std::tuple{"edtEmpresa", "Empresa", "RAZAO_SOCIAL_EMPRESA"}, {"edtEmitente", "Emitente", "EMIT_ID"},
+          {"edtEmitenteRazaoSocial", "Razão Social", "EMITENTE_RAZAO_SOCIAL"},
+          {"edtEmitenteFantasia", "Fantasia", "EMITENTE_NOME_FANTASIA"}, {"edtEmitenteCnpj", "CNPJ", "EMIT_CNPJ"},
+          {"edtEmitenteInscricao", "Ins. Estadual", "EMIT_INSCRICAO_ESTADUAL"}, {"edtEmitenteCep", "CEP", "EMIT_CEP"},
+          {"edtEmitenteEndereco", "Endereço", "EMIT_ENDERECO"}, {"edtEmitenteNumero", "Número", "EMITENTE_NUMERO"},
+          {"edtEmitenteBairro", "Bairro", "EMIT_BAIRRO"}, {"edtEmitenteCidade", "Cidade", "EMIT_CIDADE"},
+          {"edtEmitenteUf", "UF", "EMIT_UF"}, {"edtEmitentePais", "País", "EMIT_PAIS"}})
+        campo(painel, *grade, QLatin1String(nome), QString::fromUtf8(rotulo), DS_PrincipalTMP_CTE, QLatin1String(coluna), true)
+            ->setTabStop(false);
     edtChaveAcesso = campo(painel, *grade, QStringLiteral("edtChaveAcesso"), QStringLiteral("Chave de Acesso"),
                            DS_PrincipalTMP_CTE, QStringLiteral("CHAVE_ACESSO"), true);
     edtNumeroDocumento = campo(painel, *grade, QStringLiteral("edtNumeroDocumento"), QStringLiteral("Número"),
@@ -424,9 +446,18 @@ void TF_CteImportarArquivoXMLDetalhe::criaImpostos(const std::function<ui::TKeyE
 
 void TF_CteImportarArquivoXMLDetalhe::Q_PrincipalTMP_CTEAfterOpen()
 {
+    const auto formata = [this](std::initializer_list<const char*> colunas, const QString& formato) {
+        for (const char* coluna : colunas)
+            if (db::Field* f = Q_PrincipalTMP_CTE->FindField(QLatin1String(coluna)))
+                f->SetDisplayFormat(formato);
+    };
     for (const char* coluna : kColunasValores)
-        if (db::Field* f = Q_PrincipalTMP_CTE->FindField(QLatin1String(coluna)))
-            f->SetDisplayFormat(QStringLiteral(",0.00"));
+        formata({coluna}, QStringLiteral(",0.00"));
+    formata({"DIFA_ALIQUOTA_REDUCAO_UF_DEST", "DIFA_ALIQUOTA_UF_DESTINO", "DIFA_ALIQUOTA_INTERESTADUAL",
+             "DIFA_PERCENTUAL_PARTILHA", "DIFA_PERCENTUAL_COMBATE_POBRE"},
+            QStringLiteral("0.00, ;-0.00"));
+    formata({"DIFA_BASE_CALC_UF_DESTINO", "DIFA_VALOR_ICMS_UF_INICIO", "DIFA_VALOR_ICMS_UF_DESTINO", "DIFA_VALOR_COMBATE_POBREZA"},
+            QStringLiteral("0.00"));
 }
 
 void TF_CteImportarArquivoXMLDetalhe::FormShow(QObject* Sender)

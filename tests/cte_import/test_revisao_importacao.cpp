@@ -214,6 +214,9 @@ TEST_F(RevisaoImportacao, WhatTheFileSettlesIsLockedAndShownInItsFormats)
         EXPECT_EQ(texto(f, "edtImpBaseCalculo"), QStringLiteral("1.500,50"));
         EXPECT_EQ(texto(f, "edtImpValorImposto"), QStringLiteral("180,06"));
         EXPECT_EQ(texto(f, "edtNomeCfop"), QStringLiteral("TRANSPORTE"));
+        EXPECT_EQ(texto(f, "edtEmitenteCnpj"), QStringLiteral("11.222.333/0001-81")) << "the register's issuer";
+        EXPECT_EQ(texto(f, "edtEmitenteInscricao"), QStringLiteral("255.123.456"));
+        EXPECT_EQ(texto(f, "edtEmitenteRazaoSocial"), QStringLiteral("TRANSPORTES SERRA ACIMA LTDA"));
         f.click(QStringLiteral("B_Sair"));
     });
 }

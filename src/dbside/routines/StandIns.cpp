@@ -18,6 +18,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgPdv(registry);
     registerPkgEquipamento(registry);
     registerPkgCtePedido(registry);
+    registerFormataDocumentos(registry);
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
     registerPkgMdfe(registry);

@@ -23,6 +23,7 @@ void registerExtensoEstrangeiro(db::RoutineRegistry& registry);             // a
 void registerPkgPdv(db::RoutineRegistry& registry);              // ZORVA_PDV functions
 void registerPkgEquipamento(db::RoutineRegistry& registry);      // ZORVA_FRO.PKG_EQUIPAMENTO
 void registerPkgCtePedido(db::RoutineRegistry& registry);        // ZORVA_FIS.PKG_CTE_PEDIDO
+void registerFormataDocumentos(db::RoutineRegistry& registry);   // ZORVA.FORMATA_CPF, _CNPJ, _RG_INSCRICAO
 void registerValidaGtin(db::RoutineRegistry& registry);          // ZORVA.VALIDA_GTIN
 void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PKG_ACERTO
 void registerPkgMdfe(db::RoutineRegistry& registry);             // ZORVA_FIS.PKG_MDFE, CHAVE_ACESSO_CONTINGENCIA
