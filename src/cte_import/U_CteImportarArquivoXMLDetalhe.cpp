@@ -14,6 +14,7 @@
 #include "shell/C_PesquisaGlobal5.h"
 
 #include <QFormLayout>
+#include <array>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -23,7 +24,7 @@ namespace {
 
 const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
 
-const char* const kSqlPrincipal =
+const char* const kSqlPrincipalCabecalho =
     "SELECT t.*, cat.DESCRICAO DESC_CATEGORIA_CTE, st.DESCRICAO DESCRICAO_SITUACAO_TRIBUTARIA,\n"
     "       pc.DESCRICAO DESCSITUACAOPISCOFINS, n.NOME NOME_CFOP,\n"
     "       ci.DESCRICAO CIDADE_INICIO_PRESTACAO_DESC, ci.UF CIDADE_INICIO_PRESTACAO_UF,\n"
@@ -36,7 +37,13 @@ const char* const kSqlPrincipal =
     "       SUBSTR(TRIM(DECODE(emit.TIPO_ENTIDADE, 'F', ZORVA.FORMATA_CPF(emit.CPF_CNPJ),\n"
     "                          ZORVA.FORMATA_CNPJ(emit.CPF_CNPJ))), 1, 30) EMIT_CNPJ,\n"
     "       SUBSTR(ZORVA.FORMATA_RG_INSCRICAO(emit.RG_INSCRICAO, emit.TIPO_ENTIDADE, emit.UF), 1, 30) EMIT_INSCRICAO_ESTADUAL,\n"
-    "       ZORVA.FORMATA_CNPJ(t.EMITENTE_CNPJ) EMITENTE_CNPJ_F\n"
+    "       ZORVA.FORMATA_CNPJ(t.EMITENTE_CNPJ) EMITENTE_CNPJ_F,\n"
+    "       SUBSTR(ZORVA_FIS.PKG_CTE.DESCRICAO_FORMA_EMISSAO(t.FORMA_EMISSAO), 1, 30) FORMA_EMISSAO_DESC,\n"
+    "       (SELECT m.CODIGO || ' - ' || m.DESCRICAO FROM ZORVA_FIS.MODELO_DOCUMENTO_EFD m\n"
+    "         WHERE m.CODIGO IN ('99', '55', '10', '04', '01', '00')\n"
+    "           AND m.CODIGO = LPAD(t.REMETENTE_MODELO_DOCUMENTO, 2, '0')) DESC_MODELO_DOCUMENTO\n";
+
+const char* const kSqlPrincipalOrigem =
     "  FROM ZORVA_FIS.TEMP_CTE t\n"
     "  LEFT JOIN ZORVA_FIS.EMPRESA emp ON emp.CODIGO_EMPRESA = t.CODIGO_EMPRESA\n"
     "  LEFT JOIN ZORVA_VEN.ENTIDADE emit ON emit.ID_ENTIDADE = t.EMITENTE_ID_ENTIDADE\n"
@@ -49,6 +56,81 @@ const char* const kSqlPrincipal =
     "  LEFT JOIN ZORVA_FIN.CIDADE ci ON ci.ID_CIDADE = NVL(t.ID_CIDADE_INICIO_PRESTACAO, 0)\n"
     "  LEFT JOIN ZORVA_FIN.CIDADE cf ON cf.ID_CIDADE = NVL(t.ID_CIDADE_FIM_PRESTACAO, 0)\n"
     " WHERE t.id_temp_cte = :ID_TEMP_CTE";
+
+// The parties as staged (their documents with punctuation) and as registered, and the taker
+// read from the party whose role it plays (TOMADOR_PAPEL 0 sender, 1 dispatcher, 2 receiver,
+// 3 addressee, 4 a party of its own).
+struct Parte {
+    const char* staged;      // the staged columns' prefix
+    const char* apelido;     // the register row's alias and the prefix of its columns
+    const char* inscricao;   // the staged state registration
+    const char* inscricaoF;  // the formatted registration's column
+    const char* logradouro;  // the staged street
+    const char* fantasia;    // the staged trade name, when the party has one
+};
+
+const Parte kPartes[] = {
+    {"REMETENTE", "REM", "REMETENTE_INSCRICAO_ESTADUAL", "REMETENTE_INSCRICAO_ESTADUAL_F", "REMETENTE_LOGRADOURO", "REMETENTE_NOME_FANTASIA"},
+    {"EXPEDIDOR", "EXPED", "EXPEDIDOR_INSCRICAO_ESTADUAL", "EXPEDIDOR_INSCRICAO_ESTADUAL_F", "EXPEDIDOR_ENDERECO", nullptr},
+    {"RECEBEDOR", "RECEB", "RECEBEDOR_INSCRICAO_ESTADUAL", "RECEBEDOR_INSCRICAO_ESTADUAL_F", "RECEBEDOR_ENDERECO", nullptr},
+    {"DESTINATARIO", "DEST", "DESTINATARIO_INSCRI_ESTADUAL", "DEST_INSCRI_ESTADUAL_FORMAT", "DESTINATARIO_LOGRADOURO", nullptr},
+    {"TOMADOR", "TOMA", "TOMADOR_INSCRICAO_ESTADUAL", "TOMAD_INSCRICAO_ESTADUAL_F", "TOMADOR_LOGRADOURO", "TOMADOR_NOME_FANTASIA"},
+};
+
+QString documentoParte(const Parte& p)
+{
+    return QStringLiteral("SUBSTR(TRIM(NVL(ZORVA.FORMATA_CPF(t.%1_CPF), ZORVA.FORMATA_CNPJ(t.%1_CNPJ))), 1, 30)")
+        .arg(QLatin1String(p.staged));
+}
+
+QString inscricaoParte(const Parte& p)
+{
+    return QStringLiteral("SUBSTR(CASE WHEN t.%1_CNPJ IS NULL THEN t.%2\n"
+                          "            ELSE ZORVA.FORMATA_RG_INSCRICAO(t.%2, 'J', t.%1_UF) END, 1, 30)")
+        .arg(QLatin1String(p.staged), QLatin1String(p.inscricao));
+}
+
+// One taker column: the role's party's expression, by TOMADOR_PAPEL.
+QString tomador(const std::function<QString(const Parte&)>& expressao, const char* nome)
+{
+    QStringList ramos;
+    for (int papel = 0; papel < 5; ++papel) {
+        const QString e = expressao(kPartes[papel]);
+        ramos << QStringLiteral("WHEN %1 THEN %2").arg(papel).arg(e.isEmpty() ? QStringLiteral("NULL") : e);
+    }
+    return QStringLiteral("       CASE t.TOMADOR_PAPEL %1 END %2").arg(ramos.join(u' '), QLatin1String(nome));
+}
+
+QString SqlPrincipal()
+{
+    QStringList colunas;
+    QStringList juncoes;
+    for (const Parte& p : kPartes) {
+        const QString a = QLatin1String(p.apelido);
+        colunas << QStringLiteral("       %1.ID_ENTIDADE %1_ID, %1.NOME %1_RAZAO_SOCIAL, %1.FANTASIA %1_FANTASIA").arg(a)
+                << QStringLiteral("       %1 %2").arg(inscricaoParte(p), QLatin1String(p.inscricaoF));
+        colunas << QStringLiteral("       %1 %2_CPF_CNPJ").arg(documentoParte(p), QLatin1String(p.staged));
+        juncoes << QStringLiteral("  LEFT JOIN ZORVA_VEN.ENTIDADE %1 ON %1.ID_ENTIDADE = t.%2_ID_ENTIDADE")
+                       .arg(a, QLatin1String(p.staged));
+    }
+    const auto staged = [](const char* coluna) {
+        return [coluna](const Parte& p) { return QStringLiteral("t.%1_%2").arg(QLatin1String(p.staged), QLatin1String(coluna)); };
+    };
+    colunas << tomador(staged("ID_ENTIDADE"), "ID_ENTIDADETOMA") << tomador(staged("RAZAO_SOCIAL"), "TOMADORRAZAOSOCIAL")
+            << tomador([](const Parte& p) { return p.fantasia ? QStringLiteral("t.") + QLatin1String(p.fantasia) : QString(); },
+                       "TOMADORNOMEFANTASIA")
+            << tomador(documentoParte, "TOMADORCPFCNPJ") << tomador(inscricaoParte, "TOMADORINSCRICAOESTADUAL")
+            << tomador(staged("CEP"), "TOMADORCEP")
+            << tomador([](const Parte& p) { return QStringLiteral("t.") + QLatin1String(p.logradouro); }, "TOMADORLOGRADOURO")
+            << tomador(staged("NUMERO"), "TOMADORNUMERO") << tomador(staged("BAIRRO"), "TOMADORBAIRRO")
+            << tomador(staged("CIDADE"), "TOMADORCIDADE") << tomador(staged("UF"), "TOMADORUF")
+            << tomador(staged("PAIS"), "TOMADORPAIS");
+    QString origem = QString::fromUtf8(kSqlPrincipalOrigem);
+    const int onde = origem.indexOf(QStringLiteral(" WHERE "));
+    origem.insert(onde, juncoes.join(u'\n') + u'\n');
+    return QString::fromUtf8(kSqlPrincipalCabecalho) + QStringLiteral(",\n") + colunas.join(QStringLiteral(",\n")) +
+           QStringLiteral("\n") + origem;
+}
 
 const char* const kSqlFormaPagamento = "SELECT 0 CODIGO_PAGAMENTO, 'Pago' DESCRICAO_PAGAMENTO FROM DUAL\n"
                                        "UNION ALL SELECT 1, 'A Pagar' FROM DUAL\n"
@@ -211,7 +293,7 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
                                       QStringLiteral("Inconsistências"));
     B_Incosistencias->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_IncosistenciasClick);
 
-    Q_PrincipalTMP_CTE = CriaConsultaTela(this, QStringLiteral("Q_PrincipalTMP_CTE"), QString::fromUtf8(kSqlPrincipal));
+    Q_PrincipalTMP_CTE = CriaConsultaTela(this, QStringLiteral("Q_PrincipalTMP_CTE"), SqlPrincipal());
     UPD_CTE = new db::UpdateSql(this);
     UPD_CTE->setObjectName(QStringLiteral("UPD_CTE"));
     UPD_CTE->ModifySQL.SetLines(QString::fromUtf8(kSqlAtualizaTempCTe).split(u'\n'));
@@ -296,6 +378,7 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
                          QStringLiteral("DATA_SAIDA"), false);
     edtDataSaida->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit);
     FormColumn(*this).addWidget(painel);
+    criaPartes();
     criaDocumentos();
     criaImpostos(teclas);
     FormColumn(*this).addStretch(1);
@@ -308,6 +391,56 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
 }
 
 TF_CteImportarArquivoXMLDetalhe::~TF_CteImportarArquivoXMLDetalhe() = default;
+
+void TF_CteImportarArquivoXMLDetalhe::criaPartes()
+{
+    struct Pagina {
+        const char* nome;
+        const char* titulo;
+        const char* prefixo; // of the controls' names
+        std::array<const char*, 12> campos;
+    };
+    static const char* const kRotulos[] = {"Entidade", "Razão Social", "Fantasia", "CNPJ", "Incrição Estadual", "CEP",
+                                           "Endereço", "Número",   "Bairro",       "Cidade", "UF",     "País"};
+    static const char* const kSufixos[] = {"Entidade", "RazaoSocial", "Fantasia", "CpfCnpj", "Inscricao", "Cep",
+                                           "Endereco", "Numero",      "Bairro",   "Cidade",  "Uf",        "Pais"};
+    static const Pagina kPaginas[] = {
+        {"tbsRemetente", "Remetente", "edtRemetente",
+         {"REMETENTE_ID_ENTIDADE", "REMETENTE_RAZAO_SOCIAL", "REM_FANTASIA", "REMETENTE_CPF_CNPJ", "REMETENTE_INSCRICAO_ESTADUAL_F",
+          "REMETENTE_CEP", "REMETENTE_LOGRADOURO", "REMETENTE_NUMERO", "REMETENTE_BAIRRO", "REMETENTE_CIDADE", "REMETENTE_UF",
+          "REMETENTE_PAIS"}},
+        {"tbsDestinatario", "Destinatário", "edtDestinatario",
+         {"DESTINATARIO_ID_ENTIDADE", "DESTINATARIO_RAZAO_SOCIAL", "DEST_FANTASIA", "DESTINATARIO_CPF_CNPJ",
+          "DEST_INSCRI_ESTADUAL_FORMAT", "DESTINATARIO_CEP", "DESTINATARIO_LOGRADOURO", "DESTINATARIO_NUMERO",
+          "DESTINATARIO_BAIRRO", "DESTINATARIO_CIDADE", "DESTINATARIO_UF", "DESTINATARIO_PAIS"}},
+        {"tbsExpedidor", "Expedidor", "edtExpedidor",
+         {"EXPEDIDOR_ID_ENTIDADE", "EXPEDIDOR_RAZAO_SOCIAL", "EXPED_FANTASIA", "EXPEDIDOR_CPF_CNPJ",
+          "EXPEDIDOR_INSCRICAO_ESTADUAL_F", "EXPEDIDOR_CEP", "EXPEDIDOR_ENDERECO", "EXPEDIDOR_NUMERO", "EXPEDIDOR_BAIRRO",
+          "EXPEDIDOR_CIDADE", "EXPEDIDOR_UF", "EXPEDIDOR_PAIS"}},
+        {"tbsRecebedor", "Recebedor", "edtRecebedor",
+         {"RECEBEDOR_ID_ENTIDADE", "RECEBEDOR_RAZAO_SOCIAL", "RECEB_FANTASIA", "RECEBEDOR_CPF_CNPJ",
+          "RECEBEDOR_INSCRICAO_ESTADUAL_F", "RECEBEDOR_CEP", "RECEBEDOR_ENDERECO", "RECEBEDOR_NUMERO", "RECEBEDOR_BAIRRO",
+          "RECEBEDOR_CIDADE", "RECEBEDOR_UF", "RECEBEDOR_PAIS"}},
+        {"tbsTomador", "Tomador", "edtTomador",
+         {"ID_ENTIDADETOMA", "TOMADORRAZAOSOCIAL", "TOMADORNOMEFANTASIA", "TOMADORCPFCNPJ", "TOMADORINSCRICAOESTADUAL",
+          "TOMADORCEP", "TOMADORLOGRADOURO", "TOMADORNUMERO", "TOMADORBAIRRO", "TOMADORCIDADE", "TOMADORUF", "TOMADORPAIS"}},
+    };
+    PgC_Partes = new ui::TPageControl(this, QStringLiteral("PgC_Partes"));
+    for (const Pagina& pagina : kPaginas) {
+        auto* aba = new ui::TTabSheet(PgC_Partes, QLatin1String(pagina.nome), QString::fromUtf8(pagina.titulo));
+        auto* grade = new QFormLayout(aba);
+        for (size_t i = 0; i < pagina.campos.size(); ++i)
+            campo(aba, *grade, QLatin1String(pagina.prefixo) + QLatin1String(kSufixos[i]), QString::fromUtf8(kRotulos[i]),
+                  DS_PrincipalTMP_CTE, QLatin1String(pagina.campos[i]), true)
+                ->setTabStop(false);
+        if (QLatin1String(pagina.nome) == QLatin1String("tbsRemetente"))
+            campo(aba, *grade, QStringLiteral("edtModeloDocumento"), QStringLiteral("Modelo Documento"), DS_PrincipalTMP_CTE,
+                  QStringLiteral("DESC_MODELO_DOCUMENTO"), true)
+                ->setTabStop(false);
+    }
+    PgC_Partes->setActivePageIndex(0);
+    FormColumn(*this).addWidget(PgC_Partes);
+}
 
 void TF_CteImportarArquivoXMLDetalhe::criaDocumentos()
 {
@@ -711,28 +844,27 @@ void TF_CteImportarArquivoXMLDetalhe::ConfiguraCamposPISCOFINS(const QString& si
     AplicaEstadosCampos(this, ConfiguraCamposPisCofins(*Q_PrincipalTMP_CTE, situacao));
 }
 
-void TF_CteImportarArquivoXMLDetalhe::edtAliquotaPisExit(QObject*)
+void TF_CteImportarArquivoXMLDetalhe::RecalculaPorAliquota(const QString& colunaAliquota, const QString& colunaValor)
 {
-    db::Field& aliquota = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ALIQUOTA_PIS"));
-    db::Field& valor = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("VALOR_PIS"));
+    db::Field& aliquota = Q_PrincipalTMP_CTE->FieldByName(colunaAliquota);
+    db::Field& valor = Q_PrincipalTMP_CTE->FieldByName(colunaValor);
+    // PIS and COFINS share the one base.
     const double base = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("BASE_CALCULO_PIS")).AsFloat();
     if (aliquota.IsNull())
         valor.SetAsFloat(0);
-    else if (aliquota.Value() != ValorGravado(QStringLiteral("ALIQUOTA_PIS")) && base > 0)
+    else if (aliquota.Value() != ValorGravado(colunaAliquota) && base > 0)
         valor.SetAsFloat(ValorImposto(base, aliquota.AsFloat()));
     AplicaSeAlterado();
 }
 
+void TF_CteImportarArquivoXMLDetalhe::edtAliquotaPisExit(QObject*)
+{
+    RecalculaPorAliquota(QStringLiteral("ALIQUOTA_PIS"), QStringLiteral("VALOR_PIS"));
+}
+
 void TF_CteImportarArquivoXMLDetalhe::edtAliquotaCofinsExit(QObject*)
 {
-    db::Field& aliquota = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("ALIQUOTA_COFINS"));
-    db::Field& valor = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("VALOR_COFINS"));
-    const double base = Q_PrincipalTMP_CTE->FieldByName(QStringLiteral("BASE_CALCULO_PIS")).AsFloat();
-    if (aliquota.IsNull())
-        valor.SetAsFloat(0);
-    else if (aliquota.Value() != ValorGravado(QStringLiteral("ALIQUOTA_COFINS")) && base > 0)
-        valor.SetAsFloat(ValorImposto(base, aliquota.AsFloat()));
-    AplicaSeAlterado();
+    RecalculaPorAliquota(QStringLiteral("ALIQUOTA_COFINS"), QStringLiteral("VALOR_COFINS"));
 }
 
 void TF_CteImportarArquivoXMLDetalhe::AbreTempCTe()

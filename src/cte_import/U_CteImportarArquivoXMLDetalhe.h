@@ -54,6 +54,8 @@ public:
     ui::TDBEdit* edtAliquotaCofins;
     ui::TDBEdit* edtValorPis;
     ui::TDBEdit* edtValorCofins;
+    // The parties, one page each, shown as staged.
+    ui::TPageControl* PgC_Partes;
     // The cargo and the documents the sender's document model names.
     ui::TcxGrid* grdCarga;
     ui::TPageControl* PgC_Documentos;
@@ -142,9 +144,12 @@ public:
 
 private:
     using TeclaMembro = void (TF_CteImportarArquivoXMLDetalhe::*)(QObject*, int&, Qt::KeyboardModifiers);
+    void criaPartes();
     void criaDocumentos();
     void criaImpostos(const std::function<ui::TKeyEvent(TeclaMembro)>& teclas);
     void AbreTempCTe();
+    // A rate left: its tax value again, on the PIS/COFINS base, when the rate changed.
+    void RecalculaPorAliquota(const QString& colunaAliquota, const QString& colunaValor);
     // The staged row's stored value of a column, as last written back.
     QVariant ValorGravado(const QString& coluna);
     // A look-up of the global search dialog; a choice goes into the column and the edit's exit runs.

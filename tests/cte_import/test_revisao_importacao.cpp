@@ -292,6 +292,40 @@ TEST_F(RevisaoImportacao, TheCteSavedForAnOrderJoinsItsTripOrder)
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO")), 1) << "no new trip order";
 }
 
+// The taker's page shows the party whose role it plays, its documents with their punctuation.
+struct CasoTomador {
+    const char* nome;
+    const char* arquivo;
+    const char* razaoSocial;
+    const char* fantasia;
+    const char* documento;
+    const char* inscricao;
+};
+
+class TomadorRevisao : public RevisaoImportacao, public ::testing::WithParamInterface<CasoTomador> {};
+
+TEST_P(TomadorRevisao, ShowsThePartyOfItsRole)
+{
+    const CasoTomador& caso = GetParam();
+    importa(QLatin1String(caso.arquivo), [&](test::FormDriver& f) {
+        EXPECT_EQ(texto(f, "edtTomadorRazaoSocial"), QLatin1String(caso.razaoSocial));
+        EXPECT_EQ(texto(f, "edtTomadorFantasia"), QLatin1String(caso.fantasia));
+        EXPECT_EQ(texto(f, "edtTomadorCpfCnpj"), QLatin1String(caso.documento));
+        EXPECT_EQ(texto(f, "edtTomadorInscricao"), QLatin1String(caso.inscricao));
+        f.click(QStringLiteral("B_Sair"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papeis, TomadorRevisao,
+    ::testing::Values(CasoTomador{"remetente", "cte_pessoa_fisica.xml", "COOPERATIVA AGROINDUSTRIAL OESTE", "COOPEROESTE",
+                                  "123.456.789-09", ""},
+                      CasoTomador{"destinatario", "cte_rodoviario.xml", "ATACADISTA PAULISTA LTDA", "", "55.667.788/0001-86",
+                                  "110.444.555.111"},
+                      CasoTomador{"outro", "cte_toma4.xml", "DISTRIBUIDORA LITORAL LTDA", "DISTRILITORAL", "66.778.899/0001-86",
+                                  "255.555.666"}),
+    test::CaseName());
+
 // The sender's document model decides the one document page shown.
 struct CasoDocumentos {
     const char* nome;
