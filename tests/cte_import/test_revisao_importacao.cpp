@@ -176,8 +176,10 @@ TEST_F(RevisaoImportacao, AMissingTripLocksTheSaveUntilTheUserGivesOneThenTheCte
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.TEMP_CTE")), 0);
 }
 
-// A save that fails at any of its writes: the database as before the click, one message, the
-// trip still on the form, and the click again stores what an undisturbed save stores.
+// A save that fails at one of its writes (the write-back of the edits, the values the form
+// computed, the CT-e, its cargo, documents, trip order and the staging clean-up): the database as
+// before the click, one message, the edits still on the form, and the click again stores what an
+// undisturbed save stores. The save's own tests fail it at every write.
 TEST_F(RevisaoImportacao, AFailedSaveKeepsTheEditsAndARetrySaves)
 {
     int pontos = 0;
@@ -185,18 +187,25 @@ TEST_F(RevisaoImportacao, AFailedSaveKeepsTheEditsAndARetrySaves)
         completaRevisao(f);
         const auto antes = test::snapshot(db);
         test::FaultInjector falhas(db);
-        falhas.failAt(3);
-        script.acknowledge(test::FaultInjector::message());
-        f.click(QStringLiteral("B_Grava"));
-        EXPECT_TRUE(f.isOpen());
-        const QString sobra = test::diff(antes, test::snapshot(db));
-        EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
-        EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtViagem")).text(), QStringLiteral("700"));
+        for (const int ponto : {1, 2, 3, 4, 7, 8, 9, 10}) {
+            SCOPED_TRACE("write " + std::to_string(ponto));
+            falhas.failAt(ponto);
+            const auto mensagens = script.messages().size();
+            script.acknowledge(test::FaultInjector::message());
+            f.click(QStringLiteral("B_Grava"));
+            EXPECT_TRUE(falhas.fired());
+            EXPECT_TRUE(f.isOpen());
+            EXPECT_EQ(script.messages().size(), mensagens + 1) << "one message";
+            const QString sobra = test::diff(antes, test::snapshot(db));
+            EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
+            EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtViagem")).text(), QStringLiteral("700"));
+            EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtDataSaida")).text(), QStringLiteral("16/03/2017"));
+        }
         falhas.clear();
         f.click(QStringLiteral("B_Grava"));
         pontos = falhas.writes();
     });
-    EXPECT_GT(pontos, 3);
+    EXPECT_GT(pontos, 10);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"), QStringLiteral("situacao = 'A' AND id_cte_viagem = 700")), 1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CARGA")), 3);
 }
