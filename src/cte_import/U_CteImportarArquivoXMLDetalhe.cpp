@@ -470,6 +470,20 @@ void TF_CteImportarArquivoXMLDetalhe::criaDocumentos()
     };
     Q_CteDocumentosOutros->AfterOpen = [](db::Dataset& d) { formataValores(d, {"VALOR_TOTAL"}); };
 
+    // "Geral" and "Carga": what the file settles, shown.
+    auto* geral = new QWidget(this);
+    auto* campos = new QFormLayout(geral);
+    for (const auto& [nome, rotulo, coluna] :
+         {std::tuple{"edtSerie", "Série", "SERIE"}, {"edtModal", "Modalidade", "MODAL"}, {"edtNumero", "Número", "NUMERO_DOCUMENTO"},
+          {"edtTipoServico", "Tipo de Serviço", "TIPO_SERVICO"}, {"edtDataEmissao", "Data Emissão", "DATA_EMISSAO"},
+          {"edtTipoCte", "Finalidade Emissão", "TIPO_CTE"}, {"edtFormaEmissao", "Modo Emissão", "FORMA_EMISSAO_DESC"},
+          {"edtLocalEmissaoCidade", "Cidade", "LOCAL_EMISSAO_CIDADE"}, {"edtLocalEmissaoUf", "UF", "LOCAL_EMISSAO_UF"},
+          {"edtInicioPrestacaoCidade", "Cidade", "INICIO_PRESTACAO_CIDADE"}, {"edtInicioPrestacaoUf", "UF", "INICIO_PRESTACAO_UF"},
+          {"edtFimPrestacaoCidade", "Cidade", "FIM_PRESTACAO_CIDADE"}, {"edtFimPrestacaoUf", "UF", "FIM_PRESTACAO_UF"},
+          {"edtValorCarga", "Valor Carga", "VALOR_TOTAL_CARGA"}, {"edtProdutoPredominante", "Produto Predominante", "PRODUTO_PREDOMINANTE"}})
+        campo(geral, *campos, QLatin1String(nome), QString::fromUtf8(rotulo), DS_PrincipalTMP_CTE, QLatin1String(coluna), true)
+            ->setTabStop(false);
+    FormColumn(*this).addWidget(geral);
     auto* carga = new QWidget(this);
     grdCarga = grade(carga, "grdCarga", Q_Carga_TMP_Cte,
                      {{"CODIGO_UNIDADE_MEDIDA", "Unidade Medida"}, {"DESCRICAO_UNIDADE_MEDIDA", "Tipo da Unidade"},

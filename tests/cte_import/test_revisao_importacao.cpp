@@ -226,6 +226,8 @@ TEST_F(RevisaoImportacao, WhatTheFileSettlesIsLockedAndShownInItsFormats)
         EXPECT_EQ(texto(f, "edtEmitenteCnpj"), QStringLiteral("11.222.333/0001-81")) << "the register's issuer";
         EXPECT_EQ(texto(f, "edtEmitenteInscricao"), QStringLiteral("255.123.456"));
         EXPECT_EQ(texto(f, "edtEmitenteRazaoSocial"), QStringLiteral("TRANSPORTES SERRA ACIMA LTDA"));
+        EXPECT_EQ(texto(f, "edtValorCarga"), QStringLiteral("85.000,00"));
+        EXPECT_EQ(texto(f, "edtFimPrestacaoCidade"), QStringLiteral("SAO PAULO"));
         f.click(QStringLiteral("B_Sair"));
     });
 }
