@@ -6,7 +6,7 @@
 // returns normally.
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
-#include "cte_import/U_CteImportarArquivoXMLDetalhe.h"
+#include "cte_import/U_CteImportarArquivoXMLDetalhe/U_CteImportarArquivoXMLDetalhe.h"
 #include "dbside/routines/StandIns.h"
 #include "edoc/U_eDoc.h"
 #include "platform/ui/Guard.h"

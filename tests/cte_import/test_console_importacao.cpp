@@ -5,7 +5,7 @@
 
 #include "cte/CteScreens.h"
 #include "cte/U_Cte.h"
-#include "cte_import/U_CteImportarArquivoXMLDetalhe.h"
+#include "cte_import/U_CteImportarArquivoXMLDetalhe/U_CteImportarArquivoXMLDetalhe.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoImportacaoCte.h"
 #include "dbside/routines/PkgCte.h"

@@ -3,7 +3,7 @@
 #include "FixtureImportacao.h"
 
 #include "cte/ServicoTela.h"
-#include "cte_import/U_CteImportarArquivoXMLDetalhe.h"
+#include "cte_import/U_CteImportarArquivoXMLDetalhe/U_CteImportarArquivoXMLDetalhe.h"
 #include "database/FaultInjector.h"
 #include "interaction/FormDriver.h"
 #include "interaction/ScriptedInteraction.h"

@@ -3,7 +3,7 @@
 // staged CT-e of one import with its inconsistencies, takes the user's corrections (each written
 // back to the staged row and checked again) and saves the CT-e, enabled only while no mandatory
 // inconsistency is left. For an import into a trip order it runs the partial import unshown.
-#include "U_CteImportarArquivoXML.h"
+#include "cte_import/U_CteImportarArquivoXML.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/UpdateSql.h"
