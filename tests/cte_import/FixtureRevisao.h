@@ -40,6 +40,12 @@ protected:
     // it; `revisa` drives the review form.
     void importa(const QString& nome, std::function<void(test::FormDriver&)> revisa)
     {
+        importaCaminho(caminhoArquivo(nome), std::move(revisa));
+    }
+
+    // The same for a file written by the test.
+    void importaCaminho(const QString& caminho, std::function<void(test::FormDriver&)> revisa)
+    {
         const auto dialogo = ServicoTela<TelaCteImportarArquivoXML>::Cria(nullptr);
         dialogo->v_codigo_empresa = 1;
         script.onModal(QStringLiteral("F_CteImportarArquivoXML"), [](test::FormDriver& f) {
@@ -48,7 +54,7 @@ protected:
             if (f.isOpen())
                 f.click(QStringLiteral("B_Sair"));
         });
-        script.chooseOpenFile(caminhoArquivo(nome));
+        script.chooseOpenFile(caminho);
         script.onModal(QStringLiteral("F_CteImportarArquivoXMLDetalhe"), std::move(revisa));
         dialogo->ShowModal();
     }

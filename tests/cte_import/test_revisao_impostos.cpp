@@ -4,6 +4,10 @@
 
 #include "database/FaultInjector.h"
 #include "main/CaseName.h"
+#include "shell/C_PesquisaGlobal5.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace zorva::cte_import_test {
 namespace {
@@ -98,6 +102,52 @@ TEST_F(RevisaoImportacao, AnUnknownIcmsSituationOrAnIncomingCfopKeepsTheFocus)
         f.click(QStringLiteral("B_Sair"));
     });
 }
+
+// An annulment CT-e takes any CFOP of the register, incoming ones too; every other CT-e only
+// outgoing ones, in the look-up and in the check.
+struct CasoCfop {
+    const char* nome;
+    const char* tipoCte;
+    const char* oferecidos;
+    bool aceitaEntrada;
+};
+
+class CfopRevisao : public RevisaoImportacao, public ::testing::WithParamInterface<CasoCfop> {};
+
+TEST_P(CfopRevisao, OffersAndAcceptsByTheKindOfCte)
+{
+    const CasoCfop& caso = GetParam();
+    db.exec(QStringLiteral("DELETE ZORVA_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 6353"));
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("cte.xml"));
+    QFile arquivoCte(caminho);
+    ASSERT_TRUE(arquivoCte.open(QIODevice::WriteOnly));
+    arquivoCte.write(variante(QStringLiteral("cte_toma4.xml"), QStringLiteral("<tpCTe>0</tpCTe>"),
+                              QStringLiteral("<tpCTe>%1</tpCTe>").arg(QLatin1String(caso.tipoCte))));
+    arquivoCte.close();
+    QStringList oferecidos;
+    importaCaminho(caminho, [&](test::FormDriver& f) {
+        db.insert(QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"),
+                  {{"CODIGO_NATUREZA_OPERACAO", 6353}, {"NOME", "TRANSPORTE"}, {"OPERACAO", "S"}});
+        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](test::FormDriver& pesquisa) {
+            for (F_PesquisaGlobal5->Query->First(); !F_PesquisaGlobal5->Query->Eof(); F_PesquisaGlobal5->Query->Next())
+                oferecidos << F_PesquisaGlobal5->Query->Fields(0).AsString();
+            pesquisa.click(QStringLiteral("B_Cancela"));
+        });
+        ASSERT_TRUE(f.focus(QStringLiteral("edtImpCfop")));
+        f.pressKey(Qt::Key_F3);
+        if (!caso.aceitaEntrada)
+            script.acknowledge(QStringLiteral("CFOP não Cadastrado ou Não Encontrado!"));
+        EXPECT_EQ(digita(f, "edtImpCfop", QStringLiteral("1353")), caso.aceitaEntrada);
+        f.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(oferecidos.join(u',').toStdString(), caso.oferecidos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tipos, CfopRevisao,
+                         ::testing::Values(CasoCfop{"normal", "0", "6353", false},
+                                           CasoCfop{"anulacao", "2", "1353,6353", true}),
+                         test::CaseName());
 
 TEST_F(RevisaoImportacao, APisCofinsSituationTakesTheBaseAndTheRatesGiveTheValues)
 {
