@@ -63,11 +63,14 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
     });
     script.chooseOpenFile(caminhoArquivo(QStringLiteral("cte_rodoviario.xml")));
     script.onModal(QStringLiteral("F_CteImportarArquivoXMLDetalhe"), [&](test::FormDriver& f) {
-        auto& revisao = dynamic_cast<TF_CteImportarArquivoXMLDetalhe&>(f.form());
-        for (revisao.Q_Inconsistencias->First(); !revisao.Q_Inconsistencias->Eof(); revisao.Q_Inconsistencias->Next())
-            if (revisao.Q_Inconsistencias->FieldByName(QStringLiteral("TIPO_INCONSISTENCIA")).AsString() ==
-                QStringLiteral("Obrigatório"))
-                obrigatorias << revisao.Q_Inconsistencias->FieldByName(QStringLiteral("INCONSISTENCIA")).AsString();
+        script.onModal(QStringLiteral("F_CteImportarArquivoXMLDetalheInconsistencias"), [&](test::FormDriver& lista) {
+            auto& grade = lista.find<ui::TcxGrid>(QStringLiteral("cxGrid1"));
+            for (int linha = 0; linha < grade.RowCount(); ++linha)
+                if (grade.Row(linha).Value(QStringLiteral("TIPO_INCONSISTENCIA")).toString() == QStringLiteral("Obrigatório"))
+                    obrigatorias << grade.Row(linha).Value(QStringLiteral("INCONSISTENCIA")).toString();
+            lista.click(QStringLiteral("B_Sair"));
+        });
+        f.click(QStringLiteral("B_Incosistencias"));
         EXPECT_FALSE(f.find<ui::TSpeedButton>(QStringLiteral("B_Grava")).isEnabled());
         script.onModal(QStringLiteral("F_PesquisaGlobal5"), [](test::FormDriver& pesquisa) {
             pesquisa.type(QStringLiteral("Word_Search"), QStringLiteral("RODOVI"));
