@@ -97,17 +97,21 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
         << "the demo registers hold the file's places and codes";
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"),
                        QStringLiteral("chave_acesso = '42170311222333000181570010000012341000012345' AND situacao = 'A' "
-                                      "AND cte_importado_terceiro = 1 AND forma_pagamento = 1 AND id_cte_viagem = 1 "
-                                      "AND id_categoria_cte = 1")),
+                                      "AND cte_importado_terceiro = 1 AND forma_pagamento = 1 AND id_categoria_cte = 1 "
+                                      "AND id_cte_viagem = :viagem"),
+                       {{"viagem", dbside::kDemoViagemImportacao}}),
               1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CARGA c"),
                        QStringLiteral("EXISTS (SELECT 1 FROM ZORVA_FIS.CTE t WHERE t.id_cte = c.id_cte AND t.cte_importado_terceiro = 1)")),
               3);
-    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"), QStringLiteral("id_cte_viagem = 1")), 1)
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO"), QStringLiteral("id_cte_viagem = :viagem"),
+                       {{"viagem", dbside::kDemoViagemImportacao}}),
+              1)
         << "the order's trip order takes the CT-e";
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE c"),
                        QStringLiteral("EXISTS (SELECT 1 FROM ZORVA_FIS.CTE_VIAGEM_PEDIDO vp WHERE vp.id_cte = c.id_cte\n"
-                                      "               AND vp.id_cte_pedido = 1 AND vp.id_cte_viagem_pedido = c.id_cte_viagem_pedido)")),
+                                      "               AND vp.id_cte_pedido = :pedido AND vp.id_cte_viagem_pedido = c.id_cte_viagem_pedido)"),
+                       {{"pedido", dbside::kDemoPedidoImportacao}}),
               1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_VEN.ENTIDADE"), QStringLiteral("cpf_cnpj = '55.667.788/0001-86'")), 1)
         << "the demo's addressee is found by the digits of its document, not registered again";

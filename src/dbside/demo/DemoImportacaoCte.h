@@ -10,8 +10,8 @@ class Connection;
 namespace zorva::dbside {
 
 // The trip the demo's imported CT-es join, and a freight order with a balance on it.
-inline constexpr int kDemoViagemImportacao = 1;
-inline constexpr int kDemoPedidoImportacao = 1;
+inline constexpr int kDemoViagemImportacao = 9100;
+inline constexpr int kDemoPedidoImportacao = 9100;
 
 // Needs the console's demo rows (loadCteDemoData loads these last).
 void loadImportacaoCteDemoData(db::Connection& connection);
