@@ -67,6 +67,7 @@ const char* const kColunas[] = {
     "MRODO_DATA_PREVISAO_ENTREGA", "MRODO_LOTACAO", "MRODO_CODIGO_VEICULO",
     "MRODO_MOTORISTA_ID_ENTIDADE", "MRODO_MOTORISTA_NOME", "MRODO_CPF", "REGISTRO_CIOT",
     "CNPJ_RESPONSAVEL_CIOT", "ARQUIVO_TX2", "ARQUIVO_CTE", "XML_CANCELAMENTO", "CTE_IMPORTADO_TERCEIRO",
+    "SUBCONTRATADO_ADIANTAMENTO", "CTE_OBSERVACAO_PARAMETROS", "ID_CTE_VIAGEM_PEDIDO",
 };
 
 // Kept by the release routine, the electronic-document manager, the cancellation dialog and the
@@ -77,6 +78,8 @@ const char* const kNaoGravadas[] = {
     "FECHADO", "BASE_CALCULO_PIS", "BASE_CALCULO_COFINS", "VALOR_PIS", "VALOR_COFINS", "SEQUENCIAL_NOTA_SAIDA",
     "SEQUENCIAL_NOTA_ENTRADA", "DATA_CRIACAO", "ID_CTE_VIAGEM", "ESPECIE", "OBSERVACOES_GERAIS",
     "OBSERVACOES_FISCO",
+    // Taken over by the import of another system's CT-e.
+    "SUBCONTRATADO_ADIANTAMENTO", "CTE_OBSERVACAO_PARAMETROS", "ID_CTE_VIAGEM_PEDIDO",
 };
 
 // The value a column is written with.

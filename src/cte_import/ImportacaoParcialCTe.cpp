@@ -63,10 +63,8 @@ void GravaViagemPedidoCarga(db::Connection& conexao, qint64 idTempCte, double id
                         {QStringLiteral("tipo"), carga.value(2)}});
 }
 
-void GravaViagemPedidoDocumentos(db::Connection& conexao, qint64 idTempCte, double idCteViagemPedido, TipoDocumentos tipo)
+void CopiaDocumentosTempCTe(db::Connection& conexao, qint64 idTempCte, TipoDocumentos tipo, const DestinoDocumentos& destino)
 {
-    if (idCteViagemPedido <= 0)
-        return;
     QStringList colunas;
     for (const char* coluna : kColunasDocumento)
         colunas << QLatin1String(coluna);
@@ -80,20 +78,29 @@ void GravaViagemPedidoDocumentos(db::Connection& conexao, qint64 idTempCte, doub
     QStringList parametros;
     for (const QString& coluna : colunas)
         parametros << u':' + coluna;
-    const QString insercao = QStringLiteral("INSERT INTO ZORVA_FIS.CTE_VIAGEM_PEDIDO_DOCUMENTO (ID_CTE_VIAGEM_PEDIDO_DOC,\n"
-                                            "       ID_CTE_VIAGEM_PEDIDO, %1)\nVALUES (:ID_DOC, :PEDIDO, %2)")
-                                 .arg(colunas.join(QStringLiteral(", ")), parametros.join(QStringLiteral(", ")));
+    const QString insercao = QStringLiteral("INSERT INTO %1 (%2,\n       %3, %4)\nVALUES (:ID_DOC, :DONO, %5)")
+                                 .arg(destino.tabela, destino.colunaId, destino.colunaDono, colunas.join(QStringLiteral(", ")),
+                                      parametros.join(QStringLiteral(", ")));
     while (docs.next()) {
         db::Query q(conexao, insercao);
-        q.bind(QStringLiteral("ID_DOC"),
-               ProximoValorSequencia(conexao, QStringLiteral("zorva_fis.SQ_CTE_VIAGEM_PEDIDO_DOCUMENTO")));
-        q.bind(QStringLiteral("PEDIDO"), idCteViagemPedido);
+        q.bind(QStringLiteral("ID_DOC"), ProximoValorSequencia(conexao, destino.sequencia));
+        q.bind(QStringLiteral("DONO"), destino.dono);
         for (int i = 0; i < colunas.size(); ++i) {
             const bool texto = colunas[i] == QLatin1String("MODELO_DOCUMENTO") || colunas[i] == QLatin1String("NUMERO");
             q.bind(colunas[i], texto ? comoTexto(docs.value(i)) : docs.value(i));
         }
         q.exec();
     }
+}
+
+void GravaViagemPedidoDocumentos(db::Connection& conexao, qint64 idTempCte, double idCteViagemPedido, TipoDocumentos tipo)
+{
+    if (idCteViagemPedido <= 0)
+        return;
+    CopiaDocumentosTempCTe(conexao, idTempCte, tipo,
+                           {QStringLiteral("ZORVA_FIS.CTE_VIAGEM_PEDIDO_DOCUMENTO"), QStringLiteral("ID_CTE_VIAGEM_PEDIDO_DOC"),
+                            QStringLiteral("zorva_fis.SQ_CTE_VIAGEM_PEDIDO_DOCUMENTO"), QStringLiteral("ID_CTE_VIAGEM_PEDIDO"),
+                            idCteViagemPedido});
 }
 
 void GravaViagemPedidoDocAnterior(db::Connection& conexao, qint64 idTempCte, double idCteViagemPedido)

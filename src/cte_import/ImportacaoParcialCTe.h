@@ -15,6 +15,18 @@ namespace zorva::cte_import {
 enum class TipoDocumentos { NFe = 0, NotaFiscal = 1, Outros = 2 };
 TipoDocumentos TipoDocumentosPorModelo(const QString& modeloRemetente);
 
+// Where staged documents are copied to: the table, its key and the key's sequence, and the
+// column naming the row that holds them.
+struct DestinoDocumentos {
+    QString tabela;
+    QString colunaId;
+    QString sequencia;
+    QString colunaDono;
+    double dono = 0;
+};
+// Copies the staged documents of that kind, in their order.
+void CopiaDocumentosTempCTe(db::Connection& conexao, qint64 idTempCte, TipoDocumentos tipo, const DestinoDocumentos& destino);
+
 // Copies the staged cargo rows of quantity above 0 into the trip order.
 void GravaViagemPedidoCarga(db::Connection& conexao, qint64 idTempCte, double idCteViagemPedido);
 // Copies the staged documents of that kind into the trip order (nothing for an order of 0 or below).

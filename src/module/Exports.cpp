@@ -7,6 +7,7 @@
 #include "boleto/U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
+#include "cte_import/U_CteImportarArquivoXMLDetalhe/U_CteImportarArquivoXMLDetalhe.h"
 #include "dbside/routines/StandIns.h"
 #include "edoc/TransferenciaCaixas.h"
 #include "edoc/U_eDoc.h"
@@ -39,6 +40,7 @@ void load()
     zorva::registraBoleto();
     zorva::RegistraTelasTituloPagar();
     zorva::RegistraIntegracoes();
+    zorva::registraImportacaoCTe();
     // The freight service's ports: registered, never called, no endpoint configured.
     zorva::frete::registraServicoFrete();
     zorva::LoadModule();

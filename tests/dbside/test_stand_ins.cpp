@@ -2,6 +2,7 @@
 #include "database/TestDatabase.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/routines/StandIns.h"
+#include "main/CaseName.h"
 #include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,37 @@ TEST(BaseSchemaRoutines, NlsParametersAreRecorded)
     db.exec(QStringLiteral("BEGIN ZORVA.SET_NLS_PARAMETERS; END;"));
     EXPECT_EQ(db.connection().sessionValue(QLatin1String(kSessionNlsParameters)).toInt(), 1);
 }
+
+// The documents as the screens show them: a mask only where the digits fill it.
+struct CasoFormata {
+    const char* nome;
+    const char* sql;
+    const char* esperado;
+};
+
+class FormataDocumentos : public ::testing::TestWithParam<CasoFormata> {};
+
+TEST_P(FormataDocumentos, MasksWhatFitsAndLeavesTheRestAsTyped)
+{
+    test::TestDatabase db;
+    EXPECT_EQ(text(db.scalar(QString::fromUtf8(GetParam().sql))), GetParam().esperado);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, FormataDocumentos,
+    ::testing::Values(
+        CasoFormata{"cpf", "SELECT ZORVA.FORMATA_CPF('98765432100') FROM DUAL", "987.654.321-00"},
+        CasoFormata{"cnpj", "SELECT ZORVA.FORMATA_CNPJ('11222333000181') FROM DUAL", "11.222.333/0001-81"},
+        CasoFormata{"cnpj_ja_pontuado", "SELECT ZORVA.FORMATA_CNPJ('11.222.333/0001-81') FROM DUAL", "11.222.333/0001-81"},
+        CasoFormata{"cnpj_curto", "SELECT ZORVA.FORMATA_CNPJ('1122233') FROM DUAL", "1122233"},
+        CasoFormata{"nulo", "SELECT ZORVA.FORMATA_CPF(NULL) FROM DUAL", "<null>"},
+        CasoFormata{"inscricao_sc", "SELECT ZORVA.FORMATA_RG_INSCRICAO('255123456', 'J', 'SC') FROM DUAL", "255.123.456"},
+        CasoFormata{"inscricao_sp", "SELECT ZORVA.FORMATA_RG_INSCRICAO('110444555111', 'J', 'SP') FROM DUAL", "110.444.555.111"},
+        CasoFormata{"inscricao_pr", "SELECT ZORVA.FORMATA_RG_INSCRICAO('9022233344', 'J', 'PR') FROM DUAL", "90222333-44"},
+        CasoFormata{"inscricao_rs", "SELECT ZORVA.FORMATA_RG_INSCRICAO('0963334440', 'J', 'RS') FROM DUAL", "096/3334440"},
+        CasoFormata{"outro_estado", "SELECT ZORVA.FORMATA_RG_INSCRICAO('123456', 'J', 'AM') FROM DUAL", "123456"},
+        CasoFormata{"pessoa_fisica", "SELECT ZORVA.FORMATA_RG_INSCRICAO('1234567', 'F', 'SC') FROM DUAL", "1234567"}),
+    zorva::test::CaseName());
 
 } // namespace
 } // namespace zorva::dbside

@@ -1,6 +1,7 @@
 #include "DemoCte.h"
 
 #include "DemoDatabase.h"
+#include "DemoImportacaoCte.h"
 #include "DemoRows.h"
 #include "dbside/routines/PkgCte.h"
 #include "platform/db/Connection.h"
@@ -449,6 +450,7 @@ void loadCteDemoData(db::Connection& c)
     loadCodes(c);
     loadFleet(c);
     loadCtes(c);
+    loadImportacaoCteDemoData(c);
 }
 
 } // namespace zorva::dbside

@@ -17,6 +17,8 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerExtensoEstrangeiro(registry);
     registerPkgPdv(registry);
     registerPkgEquipamento(registry);
+    registerPkgCtePedido(registry);
+    registerFormataDocumentos(registry);
     registerValidaGtin(registry);
     registerPkgAcerto(registry);
     registerPkgMdfe(registry);

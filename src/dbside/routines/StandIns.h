@@ -22,6 +22,8 @@ void registerFuncoesNfe(db::RoutineRegistry& registry);          // ZORVA_NFE fu
 void registerExtensoEstrangeiro(db::RoutineRegistry& registry);             // amounts in words
 void registerPkgPdv(db::RoutineRegistry& registry);              // ZORVA_PDV functions
 void registerPkgEquipamento(db::RoutineRegistry& registry);      // ZORVA_FRO.PKG_EQUIPAMENTO
+void registerPkgCtePedido(db::RoutineRegistry& registry);        // ZORVA_FIS.PKG_CTE_PEDIDO
+void registerFormataDocumentos(db::RoutineRegistry& registry);   // ZORVA.FORMATA_CPF, _CNPJ, _RG_INSCRICAO
 void registerValidaGtin(db::RoutineRegistry& registry);          // ZORVA.VALIDA_GTIN
 void registerPkgAcerto(db::RoutineRegistry& registry);           // ZORVA_PEC.PKG_ACERTO
 void registerPkgMdfe(db::RoutineRegistry& registry);             // ZORVA_FIS.PKG_MDFE, CHAVE_ACESSO_CONTINGENCIA

@@ -261,9 +261,16 @@ CREATE TABLE ZORVA_FIS.CTE (
     -- The authorised CT-e's XML and its cancellation event, as the manager returned them.
     ARQUIVO_CTE                     CLOB,
     XML_CANCELAMENTO                CLOB,
-    CTE_IMPORTADO_TERCEIRO          NUMBER(1)
+    CTE_IMPORTADO_TERCEIRO          NUMBER(1),
+    -- Taken over from an imported CT-e: the subcontractor's advance and the parameters' remarks.
+    SUBCONTRATADO_ADIANTAMENTO      NUMBER(15,2),
+    CTE_OBSERVACAO_PARAMETROS       VARCHAR2(500),
+    -- The trip order the CT-e was imported into (ZORVA_FIS.CTE_VIAGEM_PEDIDO).
+    ID_CTE_VIAGEM_PEDIDO            NUMBER(10)
 );
 -- The console lists by company and emission date; numbering looks numbers up per issuer,
 -- series and kind, and no two CT-es carry the same number, whichever workstation stores them.
 CREATE INDEX ZORVA_FIS.IX_CTE_EMPRESA_EMISSAO ON ZORVA_FIS.CTE (CODIGO_EMPRESA, DATA_EMISSAO);
 CREATE UNIQUE INDEX ZORVA_FIS.IX_CTE_NUMERACAO ON ZORVA_FIS.CTE (EMITENTE_ID_ENTIDADE, SERIE, ESPECIE, NUMERO_DOCUMENTO);
+-- An access key names one CT-e: it is registered once, unless the earlier one was cancelled.
+CREATE UNIQUE INDEX ZORVA_FIS.UK_CTE_CHAVE_ACESSO ON ZORVA_FIS.CTE (CASE WHEN SITUACAO = 'C' THEN NULL ELSE CHAVE_ACESSO END);

@@ -5,6 +5,7 @@ CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     ID_EMITENTE    NUMBER(10),
     DATA_EMISSAO   DATE,
     DATA_SAIDA     DATE,
+    DATA_ENTREGA   DATE,
     -- 1: the trip is made by a subcontracted carrier.
     SUBCONTRATACAO NUMBER(1),
     -- 1: the trip runs on the carrier's own fleet (no freight letter).
@@ -13,5 +14,9 @@ CREATE TABLE ZORVA_FIS.CTE_VIAGEM (
     CODIGO_VEICULO1 NUMBER(10),
     CODIGO_VEICULO2 NUMBER(10),
     CODIGO_VEICULO3 NUMBER(10),
-    CODIGO_VEICULO4 NUMBER(10)
+    CODIGO_VEICULO4 NUMBER(10),
+    -- "P" while the trip is being planned: CT-es may still join it.
+    SITUACAO        VARCHAR2(1),
+    -- 1: one of the trip's CT-es was imported from another system's XML.
+    EXISTE_CTE_IMPORTACAO NUMBER(1)
 );
