@@ -110,6 +110,10 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner, QStringL
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar()
 {
+    // The editor reads this list's title row while its controls follow the row: it goes first,
+    // while the list is still whole.
+    delete F_Titulo_Pagar_Detalhe;
+    F_Titulo_Pagar_Detalhe = nullptr;
     if (F_Titulo_Pagar == this)
         F_Titulo_Pagar = nullptr;
 }

@@ -160,7 +160,7 @@ TEST_F(FixturePagar, TheConversionTabShowsOnlyForATitleOfAConversion)
     mostraLista();
     for (const auto& [chave, visivel] : {std::pair{1, false}, std::pair{2, true}}) {
         posiciona(chave);
-        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](test::FormDriver& f) {
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&, chave = chave, visivel = visivel](test::FormDriver& f) {
             auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
             EXPECT_EQ(editor.tbs_Conversao->TabVisible(), visivel) << chave;
             EXPECT_FALSE(editor.RG_Origem->isEnabled() && chave == 2) << "a conversion keeps its origin";
