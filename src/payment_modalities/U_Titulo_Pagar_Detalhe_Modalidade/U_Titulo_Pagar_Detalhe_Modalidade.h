@@ -152,7 +152,11 @@ private:
     void criaDetalhesPagfor(ui::TTabSheet* aba);
     void criaDetalhesHsbc(ui::TTabSheet* aba);
     const struct Arrecadacao* arrecadacaoDoBanco() const;
+    // Builds the utility and tax bar-code controls when the sub-page is a bank's such sub-page.
+    bool criaArrecadacao(ui::TTabSheet* aba);
     void criaArrecadacao(const Arrecadacao& a, ui::TTabSheet* aba);
+    // Shows the code or the blocks, as the layout radio of the bank's such sub-page says.
+    void mostraModoArrecadacao(const QString& subpagina);
     void aplicaCodigoArrecadacao(const Arrecadacao& a);
     QDateTime emissaoTitulo() const;
     // Builds the boleto controls when the sub-page is a bank's boleto sub-page.
