@@ -144,9 +144,12 @@ qint64 marcado(bool caixa)
     return caixa ? 1 : 0;
 }
 
-// The grid's order.
+// The grid's order. A company's whole list reads it from the company's index in that order; a
+// period's list reads the period's days from the emission index and sorts them (the unary plus
+// keeps the database from trading that range for a scan of the whole company in order).
 const QString kOrdem = QStringLiteral(" ORDER BY ESPECIE, SERIE, NUMERO_DOCUMENTO");
 const QString kOrdemDaTabela = QStringLiteral(" ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO");
+const QString kOrdemDoPeriodo = QStringLiteral(" ORDER BY +C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO");
 
 // The list's conditions as the filter asks for them: the same rows as kCondicoesLista, written
 // so that the company's and the period's index reads them (no OR on a parameter, no condition
@@ -232,7 +235,7 @@ QStringList CteListQuery::SQL(const CteListaFiltro& filtro)
     // The CT-e just saved is listed alone: the list's conditions would exclude every row.
     if (inteiro(filtro.idCteRetorno) != 0)
         return ramo({QStringLiteral(" WHERE C.ID_CTE = :ID_CTE")}) + QStringList{kOrdemDaTabela};
-    return ramo(condicoesDoFiltro(filtro)) + QStringList{kOrdemDaTabela};
+    return ramo(condicoesDoFiltro(filtro)) + QStringList{filtro.periodo ? kOrdemDoPeriodo : kOrdemDaTabela};
 }
 
 void CteListQuery::SetParams(db::Dataset& ds, const CteListaFiltro& f)

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <set>
 #include <tuple>
@@ -287,6 +288,74 @@ INSTANTIATE_TEST_SUITE_P(StateBoxes, CteListStatements, ::testing::Range(0, 16),
                                      caixas << QLatin1String(nome);
                              return caixas.isEmpty() ? std::string("None") : caixas.join(u'_').toStdString();
                          });
+
+// How the database reads the list at a large carrier's scale (the figures of a database of a
+// million CT-es over four companies, as ANALYZE leaves them): a company's whole list comes in the
+// grid's order from an index, so its first rows need no sort of the company's rows; a period's
+// list reads only the period's days.
+class CteListPlan : public CteList {
+protected:
+    void SetUp() override
+    {
+        CteList::SetUp();
+        // The statistics are the database's own table, written as SQLite writes it.
+        const auto bruto = [this](const std::string& sql) {
+            char* erro = nullptr;
+            ASSERT_EQ(sqlite3_exec(db.connection().handle(), sql.c_str(), nullptr, nullptr, &erro), SQLITE_OK) << erro;
+        };
+        bruto("ANALYZE");
+        bruto("DELETE FROM sqlite_stat1");
+        bruto("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES"
+              " ('ZORVA_FIS__CTE', 'ZORVA_FIS__IX_CTE_EMPRESA_EMISSAO', '1000040 250010 1'),"
+              " ('ZORVA_FIS__CTE', 'ZORVA_FIS__IX_CTE_EMPRESA_ORDEM', '1000040 250010 250010 250010 1'),"
+              " ('ZORVA_FIS__CTE', 'ZORVA_FIS__IX_CTE_NUMERACAO', '1000040 1000040 1000040 1000040 1')");
+        bruto("ANALYZE sqlite_schema");
+    }
+
+    QStringList plano()
+    {
+        const QByteArray sql = "EXPLAIN QUERY PLAN " + db.connection().translate(CteListQuery::SQL(filtro).join(u'\n')).toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db.connection().handle(), sql.constData(), int(sql.size()), &stmt, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db.connection().handle());
+        QStringList passos;
+        while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+            passos << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)));
+        sqlite3_finalize(stmt);
+        return passos;
+    }
+
+    bool lePor(const QStringList& passos, const char* indice)
+    {
+        for (const QString& passo : passos)
+            if (passo.startsWith(QLatin1String("SEARCH C USING INDEX ")) && passo.contains(QLatin1String(indice)))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(CteListPlan, AWholeCompanyComesInTheGridsOrderAndAPeriodReadsItsDays)
+{
+    filtro.periodo = false;
+    QStringList passos = plano();
+    EXPECT_TRUE(lePor(passos, "IX_CTE_EMPRESA_ORDEM")) << passos.join(u'\n').toStdString();
+    EXPECT_FALSE(passos.join(u'\n').contains(QLatin1String("ORDER BY"))) << passos.join(u'\n').toStdString();
+
+    filtro.periodo = true;
+    passos = plano();
+    EXPECT_TRUE(lePor(passos, "IX_CTE_EMPRESA_EMISSAO")) << passos.join(u'\n').toStdString();
+
+    // Rows stored out of the grid's order still come in it, either way.
+    cte(5, {{"SERIE", 2}});
+    cte(4, {{"ESPECIE", "CTE"}});
+    cte(3);
+    cte(2, {{"SERIE", 2}, {"NUMERO_DOCUMENTO", 1}});
+    cte(1, {{"NUMERO_DOCUMENTO", 9}});
+    for (const bool periodo : {false, true}) {
+        filtro.periodo = periodo;
+        EXPECT_EQ(ids(), (std::vector<qint64>{3, 1, 2, 5, 4})) << (periodo ? "period" : "whole company");
+    }
+}
 
 class CteListColumns : public CteList {
 protected:

@@ -271,6 +271,8 @@ CREATE TABLE ZORVA_FIS.CTE (
 -- The console lists by company and emission date; numbering looks numbers up per issuer,
 -- series and kind, and no two CT-es carry the same number, whichever workstation stores them.
 CREATE INDEX ZORVA_FIS.IX_CTE_EMPRESA_EMISSAO ON ZORVA_FIS.CTE (CODIGO_EMPRESA, DATA_EMISSAO);
+-- A company's whole list (no period) is read in the grid's order, so its first rows show at once.
+CREATE INDEX ZORVA_FIS.IX_CTE_EMPRESA_ORDEM ON ZORVA_FIS.CTE (CODIGO_EMPRESA, ESPECIE, SERIE, NUMERO_DOCUMENTO);
 CREATE UNIQUE INDEX ZORVA_FIS.IX_CTE_NUMERACAO ON ZORVA_FIS.CTE (EMITENTE_ID_ENTIDADE, SERIE, ESPECIE, NUMERO_DOCUMENTO);
 -- An access key names one CT-e: it is registered once, unless the earlier one was cancelled.
 CREATE UNIQUE INDEX ZORVA_FIS.UK_CTE_CHAVE_ACESSO ON ZORVA_FIS.CTE (CASE WHEN SITUACAO = 'C' THEN NULL ELSE CHAVE_ACESSO END);
