@@ -141,8 +141,10 @@ TF_eDocCancelamento::TF_eDocCancelamento(QWidget* owner) : TF_Single_Form5(owner
     (new QVBoxLayout(grupoNotas))->addWidget(cxGrid2Level1NotasFat);
     cxGrid2Level1NotasFat->setDataSource(dtsDocumentosComLeitor);
     cxGrid2Level1NotasFat->AddColumn(QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("Documento"), 80).setReadOnly(true);
-    cxGrid2Level1NotasFat->AddColumn(QStringLiteral("ID_RECEPCAO_PRODUTO"), QStringLiteral("Recepção Física"), 100);
-    cxGrid2Level1NotasFat->AddColumn(QStringLiteral("SEQUENCIAL_PEDIDO_DESTINO"), QStringLiteral("Pedido Destino"), 100);
+    cxGrid2Level1NotasFat->AddColumn(QStringLiteral("ID_RECEPCAO_PRODUTO"), QStringLiteral("Recepção Física"), 100)
+        .setButtonStyle(ui::cbsEllipsis);
+    cxGrid2Level1NotasFat->AddColumn(QStringLiteral("SEQUENCIAL_PEDIDO_DESTINO"), QStringLiteral("Pedido Destino"), 100)
+        .setButtonStyle(ui::cbsEllipsis);
     ui::TColumn& finalizada =
         cxGrid2Level1NotasFat->AddColumn(QStringLiteral("FINALIZADA_TRANFERENCIA_PEDIDO"), QStringLiteral("Transferência Expedição"), 120);
     finalizada.setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
@@ -151,8 +153,24 @@ TF_eDocCancelamento::TF_eDocCancelamento(QWidget* owner) : TF_Single_Form5(owner
     cxGrid2Level1NotasFat->AddColumn(QStringLiteral("BOTAO_TRANFERENCIA_PEDIDO"), QString(), 40)
         .setButtonStyle(ui::cbsButton, QStringLiteral("Transferir"));
     cxGrid2Level1NotasFat->OnEditButtonClick = [this](ui::TColumn& coluna) {
-        if (coluna.FieldName().compare(QLatin1String("BOTAO_TRANFERENCIA_PEDIDO"), Qt::CaseInsensitive) == 0)
+        const auto e = [&coluna](const char* campo) {
+            return coluna.FieldName().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0;
+        };
+        if (e("BOTAO_TRANFERENCIA_PEDIDO"))
             transferirLinha();
+        else if (e("ID_RECEPCAO_PRODUTO") && !coluna.ReadOnly())
+            pesquisaRecepcaoLinha();
+        else if (e("SEQUENCIAL_PEDIDO_DESTINO"))
+            pesquisaPedidoDestinoLinha();
+    };
+    cxGrid2Level1NotasFat->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        cxGrid2Level1NotasFatEditKeyDown(key);
+    };
+    // A reception typed or chosen in a row is checked at once while the reason is the sale given up.
+    dtsDocumentosComLeitor->OnDataChange = [this](db::DataSource&, db::Field* campo) {
+        if (campo && varias() && rdbDesistenciaVenda->isChecked()
+            && campo->FieldName().compare(QLatin1String("id_recepcao_produto"), Qt::CaseInsensitive) == 0)
+            ui::guarded([this] { ValidarRecepcaoFisica(); });
     };
 
     QVBoxLayout& coluna = FormColumn(*this);
@@ -475,17 +493,32 @@ void TF_eDocCancelamento::edtPedidoDestinoExit(QObject*)
     oldPedido = newPedido;
 }
 
+QString TF_eDocCancelamento::sqlPesquisaRecepcaoFisica() const
+{
+    // Both numbers come from the manager's own selection row.
+    return QStringLiteral("SELECT r.id_recepcao_produto \"Nº Recepção Física\", r.data_recepcao \"Data Recepção\"")
+           + QString::fromLatin1(kSqlRecepcoes)
+                 .arg(QString::number(notaAtual("sequencial_nota").toLongLong()),
+                      QString::number(notaAtual("codigo_empresa").toLongLong()))
+           + QStringLiteral(" ORDER BY 1 DESC");
+}
+
+QString TF_eDocCancelamento::sqlPesquisaPedidoDestino() const
+{
+    return QStringLiteral("SELECT p.numero_pedido \"Nº Pedido Destino\", p.codigo_cliente \"Cliente\", en.fantasia \"Nome Fantasia\", "
+                          "p.data_emissao \"Data Emissao\" FROM ZORVA_VEN.PEDIDO p LEFT JOIN ZORVA_FIN.CLIENTE cl ON "
+                          "cl.codigo_cliente = p.codigo_cliente LEFT JOIN ZORVA_VEN.ENTIDADE en ON en.id_entidade = cl.id_entidade "
+                          "WHERE p.situacao = 'A' AND p.sequencial_romaneio IS NOT NULL AND p.codigo_empresa = ")
+           + QString::number(notaAtual("codigo_empresa").toLongLong())
+           + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ITEM_PEDIDO_LOTE l JOIN ZORVA_VEN.ITEM_PEDIDO i ON "
+                            "i.sequencial_item_pedido = l.sequencial_item_pedido WHERE i.numero_pedido = p.numero_pedido) "
+                            "ORDER BY 1 DESC");
+}
+
 void TF_eDocCancelamento::spBtnPesquisaRecepFisicaClick(QObject*)
 {
     FocaControle(*this, edtRecepcaoFisica);
-    // Both numbers come from the manager's own selection row.
-    const QVariant v = F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT r.id_recepcao_produto \"Nº Recepção Física\", r.data_recepcao \"Data Recepção\"")
-            + QString::fromLatin1(kSqlRecepcoes)
-                  .arg(QString::number(notaAtual("sequencial_nota").toLongLong()),
-                       QString::number(notaAtual("codigo_empresa").toLongLong()))
-            + QStringLiteral(" ORDER BY 1 DESC"),
-        1, 1, kOperadorContendo, pgWordSearch, QString());
+    const QVariant v = F_PesquisaGlobal5->Open(sqlPesquisaRecepcaoFisica(), 1, 1, kOperadorContendo, pgWordSearch, QString());
     if (v.isNull())
         return;
     edtRecepcaoFisica->setText(v.toString());
@@ -495,20 +528,76 @@ void TF_eDocCancelamento::spBtnPesquisaRecepFisicaClick(QObject*)
 void TF_eDocCancelamento::spBtnPesquisaPedidoDestinoClick(QObject*)
 {
     FocaControle(*this, edtPedidoDestino);
-    const QVariant v = F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT p.numero_pedido \"Nº Pedido Destino\", p.codigo_cliente \"Cliente\", en.fantasia \"Nome Fantasia\", "
-                       "p.data_emissao \"Data Emissao\" FROM ZORVA_VEN.PEDIDO p LEFT JOIN ZORVA_FIN.CLIENTE cl ON "
-                       "cl.codigo_cliente = p.codigo_cliente LEFT JOIN ZORVA_VEN.ENTIDADE en ON en.id_entidade = cl.id_entidade "
-                       "WHERE p.situacao = 'A' AND p.sequencial_romaneio IS NOT NULL AND p.codigo_empresa = ")
-            + QString::number(notaAtual("codigo_empresa").toLongLong())
-            + QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ITEM_PEDIDO_LOTE l JOIN ZORVA_VEN.ITEM_PEDIDO i ON "
-                             "i.sequencial_item_pedido = l.sequencial_item_pedido WHERE i.numero_pedido = p.numero_pedido) "
-                             "ORDER BY 1 DESC"),
-        1, 2, kOperadorContendo, pgWordSearch, QString());
+    const QVariant v = F_PesquisaGlobal5->Open(sqlPesquisaPedidoDestino(), 1, 2, kOperadorContendo, pgWordSearch, QString());
     if (v.isNull())
         return;
     edtPedidoDestino->setText(v.toString());
     edtPedidoDestinoExit(edtPedidoDestino);
+}
+
+void TF_eDocCancelamento::pesquisaRecepcaoLinha()
+{
+    db::Dataset* notas = notasSelecionadas();
+    if (!notas)
+        return;
+    const QVariant v = F_PesquisaGlobal5->Open(sqlPesquisaRecepcaoFisica(), 1, 1, kOperadorContendo, pgWordSearch, QString());
+    if (v.isNull())
+        return;
+    notas->Edit();
+    notas->FieldByName(QStringLiteral("id_recepcao_produto")).SetValue(v);
+}
+
+void TF_eDocCancelamento::pesquisaPedidoDestinoLinha()
+{
+    db::Dataset* notas = notasSelecionadas();
+    if (!notas)
+        return;
+    const QVariant v = F_PesquisaGlobal5->Open(sqlPesquisaPedidoDestino(), 1, 1, kOperadorContendo, pgWordSearch, QString());
+    if (v.isNull())
+        return;
+    if (!db::IsEditState(notas->State()))
+        notas->Edit();
+    notas->FieldByName(QStringLiteral("sequencial_pedido_destino")).SetValue(v);
+}
+
+void TF_eDocCancelamento::cxGrid2Level1NotasFatEditKeyDown(int& Key)
+{
+    db::Dataset* notas = notasSelecionadas();
+    if ((Key != Qt::Key_Return && Key != Qt::Key_Enter) || !notas || !varias())
+        return;
+    ui::TcxGrid& grade = *cxGrid2Level1NotasFat;
+    const QModelIndex atual = grade.currentIndex();
+    if (!atual.isValid())
+        return;
+    const bool novo = rdbNovoFaturamento->isChecked();
+    const QString campoAtivo = novo ? QStringLiteral("SEQUENCIAL_PEDIDO_DESTINO") : QStringLiteral("ID_RECEPCAO_PRODUTO");
+    if (grade.Columns(atual.column()).FieldName().compare(campoAtivo, Qt::CaseInsensitive) != 0)
+        return;
+    Key = 0;
+    // What is typed in the cell reaches the row first.
+    grade.commitEditor();
+    if (db::IsEditState(notas->State()))
+        notas->Post();
+    if (novo) {
+        const qint64 nota = notas->FieldByName(QStringLiteral("sequencial_nota")).AsInteger();
+        const auto anterior = destinoTransferidoLinha.find(nota);
+        const double destino = notas->FieldByName(QStringLiteral("sequencial_pedido_destino")).AsFloat();
+        if (anterior != destinoTransferidoLinha.end() && anterior->second > 0 && anterior->second != destino) {
+            if (transferir(-notas->FieldByName(QStringLiteral("sequencial_pedido")).AsFloat(), anterior->second)) {
+                destinoTransferidoLinha.erase(anterior);
+                notas->Edit();
+                notas->FieldByName(QStringLiteral("finalizada_tranferencia_pedido")).SetValue(0);
+                notas->Post();
+            } else {
+                notas->Edit();
+                notas->FieldByName(QStringLiteral("sequencial_pedido_destino")).SetValue(anterior->second);
+                notas->Post();
+            }
+        }
+    }
+    ValidaPedidoDestino();
+    if (atual.row() + 1 < grade.model()->rowCount())
+        grade.setCurrentIndex(grade.model()->index(atual.row() + 1, atual.column()));
 }
 
 bool TF_eDocCancelamento::transferir(double origem, double destino)
@@ -556,6 +645,7 @@ void TF_eDocCancelamento::transferirLinha()
     if (destino <= 0)
         return;
     const bool finalizada = transferir(notas->FieldByName(QStringLiteral("sequencial_pedido")).AsFloat(), destino);
+    destinoTransferidoLinha[notas->FieldByName(QStringLiteral("sequencial_nota")).AsInteger()] = destino;
     if (finalizada)
         ui::MessageDlg(QStringLiteral("Transferência Concluída"), ui::mtInformation, ui::mbOK);
     notas->Edit();
@@ -579,12 +669,19 @@ bool TF_eDocCancelamento::desfazerTransferencias()
     }
     bool ok = true;
     for (notas->First(); !notas->Eof() && ok; notas->Next()) {
-        const double destino =
-            rdbNovoFaturamento->isChecked() ? notas->FieldByName(QStringLiteral("sequencial_pedido_destino")).AsFloat() : 0;
+        // The boxes go back from where they were moved, even when the cell was changed since.
+        const auto transferido =
+            destinoTransferidoLinha.find(notas->FieldByName(QStringLiteral("sequencial_nota")).AsInteger());
+        const double destino = !rdbNovoFaturamento->isChecked() ? 0
+                               : transferido != destinoTransferidoLinha.end()
+                                   ? transferido->second
+                                   : notas->FieldByName(QStringLiteral("sequencial_pedido_destino")).AsFloat();
         if (destino <= 0 || notas->FieldByName(QStringLiteral("finalizada_tranferencia_pedido")).IsNull())
             continue;
         ok = transferir(-notas->FieldByName(QStringLiteral("sequencial_pedido")).AsFloat(), destino);
         if (ok) {
+            if (transferido != destinoTransferidoLinha.end())
+                destinoTransferidoLinha.erase(transferido);
             notas->Edit();
             notas->FieldByName(QStringLiteral("finalizada_tranferencia_pedido")).SetValue(0);
             notas->Post();

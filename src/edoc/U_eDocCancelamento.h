@@ -18,6 +18,8 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <map>
+
 namespace zorva {
 
 class TF_eDocCancelamento : public TF_Single_Form5 {
@@ -91,6 +93,13 @@ public:
     void btnTranferenciaExpedicaoClick(QObject* Sender);
     // The grid's button column: the current row's boxes to its destination order.
     void transferirLinha();
+    // Enter in the cell of the active reason's column: for a new invoicing, the boxes moved to
+    // the row's earlier destination go back; the row's answer is checked; the next row, same
+    // column. Any other key, or another column, is left to the grid.
+    void cxGrid2Level1NotasFatEditKeyDown(int& Key);
+    // The grid's look-up buttons: the chosen reception or destination order into the row.
+    void pesquisaRecepcaoLinha();
+    void pesquisaPedidoDestinoLinha();
     bool desfazerTransferencias();
     bool validaTransferenciaFinalizada();
 
@@ -100,6 +109,10 @@ public:
 private:
     // The destination the single note's boxes were last moved to (0: none moved, nothing to undo).
     double vPedidoTransferido = 0;
+    // Per row of the selection (by its note): the destination its boxes were last moved to.
+    std::map<qint64, double> destinoTransferidoLinha;
+    QString sqlPesquisaRecepcaoFisica() const;
+    QString sqlPesquisaPedidoDestino() const;
     bool varias() const { return pnlDocumentosItensLeitor->isVisibleTo(this); }
     double valorCampo(const ui::TEdit* campo) const;
     // Moves the boxes between the two orders (form owned by the dialog, released afterwards).

@@ -10,7 +10,12 @@
 #include "interaction/ScriptedInteraction.h"
 #include "main/CaseName.h"
 #include "shell/U_FuncoesBD.h"
+#include "platform/ui/DBGrids.h"
+#include "shell/C_PesquisaGlobal5.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -213,6 +218,121 @@ TEST_F(DialogoCancelamentoNFe, DesistenciaExigeRecepcaoEncerradaDaNota)
     EXPECT_TRUE(vCancelamentoNota);
     EXPECT_EQ(vMotivoCancelamento, QStringLiteral("D"));
     EXPECT_EQ(vIdRecepcaoProduto, 77);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// Two notes with reader-shipped boxes: the answers are per row of the grid.
+class DialogoCancelamentoVariasNotas : public DialogoCancelamentoNFe {
+protected:
+    DialogoCancelamentoVariasNotas()
+    {
+        pedido(30, "F", 301, 2);
+        pedido(40, "A", 401, 0);
+        nota(9102, 30);
+    }
+
+    ui::TcxGrid& grade(test::FormDriver& d) { return d.find<ui::TcxGrid>(QStringLiteral("cxGrid2Level1NotasFat")); }
+    int coluna(test::FormDriver& d, const char* campo) { return grade(d).ColumnByField(QString::fromLatin1(campo))->Index(); }
+
+    // Types `texto` into the cell's editor and presses Enter there.
+    void digitarComEnter(test::FormDriver& d, int linha, const char* campo, const QString& texto)
+    {
+        ui::TcxGrid& g = grade(d);
+        const QModelIndex celula = g.model()->index(linha, coluna(d, campo));
+        g.setFocus();
+        g.setCurrentIndex(celula);
+        g.edit(celula);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &g) << "the cell editor is open";
+        if (auto* linhaTexto = qobject_cast<QLineEdit*>(editor))
+            linhaTexto->selectAll();
+        QTest::keyClicks(editor, texto);
+        d.pressKey(Qt::Key_Return);
+    }
+
+    QVariant valor(test::FormDriver& d, int linha, const char* campo)
+    {
+        return grade(d).Row(linha).Value(QString::fromLatin1(campo));
+    }
+};
+
+TEST_F(DialogoCancelamentoVariasNotas, EnterNaGradeConfereODestinoEDesceUmaLinha)
+{
+    abrir([&](test::FormDriver& d) {
+        d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+        d.click(QStringLiteral("rdbNovoFaturamento"));
+        ASSERT_TRUE(grade(d).isVisibleTo(&d.form()));
+        ASSERT_EQ(grade(d).RowCount(), 2);
+        digitarComEnter(d, 0, "SEQUENCIAL_PEDIDO_DESTINO", QStringLiteral("20"));
+        EXPECT_EQ(valor(d, 0, "SEQUENCIAL_PEDIDO_DESTINO").toInt(), 20);
+        EXPECT_EQ(grade(d).currentIndex().row(), 1) << "Enter goes to the next row";
+        EXPECT_EQ(grade(d).currentIndex().column(), coluna(d, "SEQUENCIAL_PEDIDO_DESTINO"));
+        // Order 10 is already invoiced: refused, and the row stays where it is.
+        interacao.acknowledge(QStringLiteral("Não é possível cancelar a Nota porque o Pedido informado não é valido, não possui "
+                                             "Romaneio ou não está na situação de Aprovado! Por favor, verifique!"));
+        digitarComEnter(d, 1, "SEQUENCIAL_PEDIDO_DESTINO", QStringLiteral("10"));
+        EXPECT_EQ(grade(d).currentIndex().row(), 1);
+        d.click(QStringLiteral("SpeedButton3"));
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(DialogoCancelamentoVariasNotas, OutroDestinoComEnterDevolveAsCaixasJaTransferidas)
+{
+    abrir([&](test::FormDriver& d) {
+        d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+        d.click(QStringLiteral("rdbNovoFaturamento"));
+        ui::TcxGrid& g = grade(d);
+        const int destino = coluna(d, "SEQUENCIAL_PEDIDO_DESTINO");
+        ASSERT_TRUE(g.model()->setData(g.model()->index(0, destino), 20, Qt::EditRole));
+        interacao.onModal(QStringLiteral("F_ExportacaoProdutosExpedidos"), [](test::FormDriver& t) { t.close(); });
+        interacao.acknowledge(QStringLiteral("Transferência Concluída"));
+        g.ClickCellButton(0, coluna(d, "BOTAO_TRANFERENCIA_PEDIDO"));
+        ASSERT_EQ(caixas(20), 2);
+        ASSERT_EQ(caixas(10), 0);
+        // The row now names order 40: its boxes come back from 20 before the new order is checked.
+        digitarComEnter(d, 0, "SEQUENCIAL_PEDIDO_DESTINO", QStringLiteral("40"));
+        EXPECT_EQ(caixas(10), 2);
+        EXPECT_EQ(caixas(20), 0);
+        EXPECT_FALSE(g.CellChecked(0, coluna(d, "FINALIZADA_TRANFERENCIA_PEDIDO")));
+        EXPECT_EQ(valor(d, 0, "SEQUENCIAL_PEDIDO_DESTINO").toInt(), 40);
+        d.click(QStringLiteral("SpeedButton3"));
+    });
+    EXPECT_EQ(caixas(10), 2);
+    EXPECT_EQ(caixas(40), 0);
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+TEST_F(DialogoCancelamentoVariasNotas, RecepcaoDaLinhaConferidaAoMudarEPelaPesquisa)
+{
+    // 77 is still open; 78 is closed: only 78 is offered by the look-up.
+    for (const auto& [id, encerrada] : {std::pair{77, false}, {78, true}}) {
+        db.insert(QStringLiteral("ZORVA_VEN.RECEPCAO_PRODUTO"),
+                  {{"ID_RECEPCAO_PRODUTO", id}, {"CODIGO_EMPRESA", 1}, {"TIPO_RECEPCAO", "N"}, {"SEQUENCIAL_NOTA_SAIDA", 9101},
+                   {"DATA_ENCERRAMENTO", encerrada ? QVariant(QDateTime(QDate(2026, 3, 1), QTime(8, 0))) : QVariant()}});
+        db.insert(QStringLiteral("ZORVA_VEN.ITEM_RECEPCAO_PRODUTO"), {{"ID_ITEM_RECEPCAO_PRODUTO", id}, {"ID_RECEPCAO_PRODUTO", id}});
+    }
+    abrir([&](test::FormDriver& d) {
+        d.type(QStringLiteral("MemoJustificativaCancelamento"), kJustificativa);
+        ui::TcxGrid& g = grade(d);
+        ASSERT_TRUE(g.isVisibleTo(&d.form()));
+        const int recepcao = coluna(d, "ID_RECEPCAO_PRODUTO");
+        EXPECT_EQ(g.Columns(recepcao).ButtonStyle(), ui::cbsEllipsis);
+        interacao.acknowledge(QStringLiteral("Documento Nº 101, não será possível cancelar a Nota porque a Recepção Física "
+                                             "informada não foi Encerrado! Por favor, verifique!"));
+        ASSERT_TRUE(g.model()->setData(g.model()->index(0, recepcao), 77, Qt::EditRole));
+        QStringList oferecidas;
+        interacao.onModal(QStringLiteral("F_PesquisaGlobal5"), [&oferecidas](test::FormDriver& f) {
+            db::Dataset& q = *F_PesquisaGlobal5->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                oferecidas << q.Fields(0).AsString();
+            f.click(QStringLiteral("B_OK"));
+        });
+        g.ClickCellButton(0, recepcao);
+        EXPECT_EQ(oferecidas, QStringList{QStringLiteral("78")});
+        EXPECT_EQ(valor(d, 0, "ID_RECEPCAO_PRODUTO").toInt(), 78);
+        d.click(QStringLiteral("SpeedButton3"));
+    });
     EXPECT_TRUE(interacao.scriptDone());
 }
 

@@ -611,6 +611,11 @@ void TCustomDBGrid::ClickCellButton(int row, int column)
     });
 }
 
+void TCustomDBGrid::commitEditor()
+{
+    model_->commitOpenEditor();
+}
+
 void TCustomDBGrid::setAutoRowHeight(bool on)
 {
     setWordWrap(on);

@@ -145,6 +145,8 @@ public:
     QString FooterText(int column) const;
     // Clicks the button of a cell: the row becomes current, then OnEditButtonClick runs.
     void ClickCellButton(int row, int column);
+    // The text of a cell editor still open goes to its field (the row is put into edit).
+    void commitEditor();
 
     // Rows grow to show their whole text.
     void setAutoRowHeight(bool on);
