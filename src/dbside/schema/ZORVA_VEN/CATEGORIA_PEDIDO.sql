@@ -17,5 +17,7 @@ CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     ID_MODELO_DOCUMENTO_EFD  NUMBER(10),
     -- Paper invoices: the print layout, and whether documents without fiscal validity are made.
     ID_LAYOUT_NOTA_FISCAL        NUMBER(10),
-    GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1)
+    GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1),
+    -- The kind of operation of its orders ('B' bonus).
+    OPERACAO                     VARCHAR2(1)
 );
