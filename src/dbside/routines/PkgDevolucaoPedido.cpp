@@ -30,7 +30,7 @@ QVariant incluiDevolucao(db::Connection& c, db::RoutineArgs& a)
     Query::run(c, QStringLiteral(
         "INSERT INTO ZORVA_VEN.DEVOLUCAO_PEDIDO (ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_NOTA_SAIDA, "
         "CODIGO_MOTIVO_DEVOLUCAO, TIPO_DEVOLUCAO, SEQUENCIAL_PEDIDO_ABATIMENTO, USUARIO, DATA_DEVOLUCAO) "
-        "VALUES (:id, :pedido, :nota, :motivo, :tipo, :abatimento, USER, SYSDATE)"),
+        "VALUES (:id, :pedido, :nota, :motivo, :tipo, :abatimento, USER, TRUNC(SYSDATE))"),
         {{QStringLiteral("id"), id},
          {QStringLiteral("pedido"), pedido},
          {QStringLiteral("nota"), numeroOuNulo(db::argument(a, 1))},
