@@ -96,6 +96,7 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(TelaDevolucao
     F_DevolucaoMercadoriaAssistente = this;
     F_DevolucaoMercadoria = &tela;
     criaPaginas();
+    criaPedido();
     OnShow = ui::handler(this, &TF_DevolucaoMercadoriaAssistente::FormShow);
 }
 

@@ -8,17 +8,34 @@
 // a conclusion) rolls everything back.
 #include "TelaDevolucaoMercadoria.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/TransactionGuard.h"
+#include "platform/db/UpdateSql.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
 #include <memory>
 
 namespace zorva {
 
 class TNumEdit;
+
+// What the order's save rules read of the return order entry while it types the order.
+struct DigitacaoPedidoDevolucao {
+    // "E" representatives by sales team, "R" by sales region, anything else without filter.
+    QString vFiltro_digitacao_pedido;
+    // 1 when the client has collection species of its own.
+    int especie_pagamento_cliente = 0;
+    // VISUALIZAR_PEDIDOS of the user's rights: not 0 sees every sales region.
+    int VISUALIZAR_PEDIDOS = 0;
+    // The price-table lookup is enabled (the table was typed, not taken from the client).
+    bool tabelaPrecoHabilitada = true;
+    // Puts the focus on the sales-team edit.
+    std::function<void()> focaEquipeVenda;
+};
 
 class TF_DevolucaoMercadoriaAssistente : public ui::TForm {
     Q_OBJECT
@@ -33,6 +50,12 @@ public:
     bool atualiza_item = false;
     QVariant gerou_titulo = 0;
     bool titulo_devolucao = false;
+
+    // The return order (the order the return order entry types and views).
+    db::Dataset* Q_Pedido;
+    db::UpdateSql* UPD_Pedido;
+    db::DataSource* DS_Pedido;
+    DigitacaoPedidoDevolucao digitacao;
 
     ui::TPageControl* Notebook1;
     ui::TTabSheet* Pagina[12];
@@ -131,6 +154,12 @@ public:
     // The registration of the return.
     void B_GerarPedidoClick(QObject* Sender);
 
+    // The return order.
+    void AbrePedido(const QVariant& sequencialPedido);
+    void Q_PedidoAfterOpen(db::Dataset& DataSet);
+    void Q_PedidoAfterInsert(db::Dataset& DataSet);
+    void Q_PedidoBeforePost(db::Dataset& DataSet);
+
     // Hand-overs.
     void B_InstrucaoClick(QObject* Sender);
     void SpeedButton6Click(QObject* Sender);
@@ -152,6 +181,7 @@ public:
 
 private:
     void criaPaginas();
+    void criaPedido();
     ui::TTabSheet* pagina(int indice, const QString& texto);
     ui::TSpeedButton* botao(QWidget* pagina, const QString& nome, const QString& texto,
                             void (TF_DevolucaoMercadoriaAssistente::*clique)(QObject*));
@@ -165,6 +195,7 @@ private:
     void tituloPagar(int paginaOrigem);
     QVariant pedidoAgrupador() const;
     void registraDevolucao();
+    int v_controla_numeracao_pedido = 0;
 
     TelaDevolucaoMercadoria& tela_;
     TelaDevolucaoMercadoria* anterior_;

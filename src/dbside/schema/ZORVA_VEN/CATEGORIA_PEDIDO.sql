@@ -19,5 +19,8 @@ CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     ID_LAYOUT_NOTA_FISCAL        NUMBER(10),
     GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1),
     -- The kind of operation of its orders ('B' bonus).
-    OPERACAO                     VARCHAR2(1)
+    OPERACAO                     VARCHAR2(1),
+    -- 1: allowed only to the companies of CATEGORIA_PEDIDO_EMPRESA; the default category of a list.
+    PERMISSAO_EMPRESA  NUMBER(1),
+    CATEGORIA_DEFAULT  NUMBER(1)
 );
