@@ -1,4 +1,6 @@
-// ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO: the registration of a goods return against the returned order.
+// ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO: the registration of a goods return against the returned order;
+// ZORVA_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES, what a client's orders not yet invoiced hold back of
+// its credit.
 #include "StandIns.h"
 
 #include "platform/db/Connection.h"
@@ -68,6 +70,14 @@ QVariant atualizaPedido(db::Connection& c, db::RoutineArgs& a)
     return {};
 }
 
+// PEDIDOS_PENDENTES(client, company, order): the order entry shows the client's credit less
+// what its open orders will charge; the module relies only on a number, 0 for a client without
+// open orders. Open orders are not valued here: 0.
+QVariant pedidosPendentes(db::Connection&, db::RoutineArgs&)
+{
+    return QVariant(0.0);
+}
+
 } // namespace
 
 void registerPkgDevolucaoPedido(db::RoutineRegistry& r)
@@ -76,6 +86,7 @@ void registerPkgDevolucaoPedido(db::RoutineRegistry& r)
           {db::ParamMode::In, db::ParamMode::In, db::ParamMode::In, db::ParamMode::In, db::ParamMode::In,
            db::ParamMode::Out});
     r.add("ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO.ATUALIZA_PEDIDO", db::RoutineAccess::Writes, atualizaPedido);
+    r.add("ZORVA_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES", pedidosPendentes);
 }
 
 } // namespace zorva::dbside

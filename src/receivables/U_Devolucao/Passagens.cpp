@@ -1,6 +1,8 @@
 // The wizard's hand-overs to other screens, and how its buttons stand once each screen is gone.
 #include "U_DevolucaoMercadoriaAssistente.h"
 
+#include "U_DevolucaoDigitacaoPedido.h"
+
 #include "shell/U_FuncoesBD.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -144,8 +146,14 @@ void TF_DevolucaoMercadoriaAssistente::tituloPagar(int paginaOrigem)
 void TF_DevolucaoMercadoriaAssistente::b_PedidoClick(QObject*)
 {
     passaEDepois([this] {
+                     AbrePedido(tela_.v_PedidoDevolvido);
                      LimpaClausulaIn(0);
-                     Passagens().GeraPedido(*this);
+                     auto* digitacao = new TF_DevolucaoDigitacaoPedido(*this);
+                     struct Libera {
+                         TF_DevolucaoDigitacaoPedido* form;
+                         ~Libera() { form->Free(); }
+                     } libera{digitacao};
+                     digitacao->NovoRegistro(*Q_Pedido);
                  },
                  [this] {
                      SpeedButton16->setEnabled(false);

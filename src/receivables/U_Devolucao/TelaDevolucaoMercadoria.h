@@ -1,8 +1,8 @@
 #pragma once
 // What the goods-return wizard needs outside itself: the host's goods-return screen, which
 // collects the returned invoice and items and runs the wizard, and the screens the wizard hands
-// the return over to (instructions, settlement, receivable and payable titles, the return order,
-// the transfer of shipped goods).
+// the return over to (instructions, settlement, receivable and payable titles, the transfer of
+// shipped goods).
 //
 // The host fills a TelaDevolucaoMercadoria and calls ExecutaAssistenteDevolucao; the wizard reads
 // the return from it and writes its outcome back into it.
@@ -67,8 +67,6 @@ public:
     virtual void TituloReceber(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
     // The key of the payable title the user saved; null when the editor was left without one.
     virtual QVariant TituloPagar(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
-    // The return order typed for a re-invoicing.
-    virtual void GeraPedido(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
     virtual void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
     virtual void ExportacaoManual(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
 };

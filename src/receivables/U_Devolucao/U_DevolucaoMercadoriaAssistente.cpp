@@ -39,7 +39,6 @@ public:
         indisponivel(QStringLiteral("Títulos a Pagar"));
         return {};
     }
-    void GeraPedido(TF_DevolucaoMercadoriaAssistente&) override { indisponivel(QStringLiteral("Digitação Pedido")); }
     void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente&) override
     {
         indisponivel(QStringLiteral("Exportação dos Produtos Expedidos"));

@@ -45,7 +45,6 @@ public:
         chamadas << QStringLiteral("TituloPagar");
         return tituloPagar;
     }
-    void GeraPedido(TF_DevolucaoMercadoriaAssistente&) override { chamadas << QStringLiteral("GeraPedido"); }
     void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente&) override { chamadas << QStringLiteral("ExportacaoProdutos"); }
     void ExportacaoManual(TF_DevolucaoMercadoriaAssistente&) override { chamadas << QStringLiteral("ExportacaoManual"); }
 

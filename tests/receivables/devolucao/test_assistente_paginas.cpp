@@ -3,6 +3,7 @@
 #include "FixtureDevolucao.h"
 
 #include "shell/NumEdit.h"
+#include "platform/ui/DBCtrls.h"
 
 namespace zorva::devolucao_test {
 namespace {
@@ -37,9 +38,9 @@ const Caminho kCaminhos[] = {
      "Instrucao(46001,74,P) TituloReceber"},
     {"ReinvoicingWalksOrderExportAndInstruction", 1, 0, 46030, true,
      "SpeedButton2 b_Pedido SpeedButton15 SpeedButton22 SpeedButton23 SpeedButton42 B_Instrucao SpeedButton3", "",
-     true, "GeraPedido ExportacaoProdutos Instrucao(46001,71,P)"},
+     true, "ExportacaoProdutos Instrucao(46001,71,P)"},
     {"ReinvoicingBackFromPage11", 1, 0, 46030, true, "SpeedButton2 b_Pedido SpeedButton15 SpeedButton23 SpeedButton43",
-     "Pagina8", false, "GeraPedido"},
+     "Pagina8", false, ""},
     {"ClassificationFinishesAfterInstruction", 6, 0, 46030, true, "SpeedButton2 SpeedButton33 SpeedButton34", "", true,
      "Instrucao(46001,73,P)"},
     {"PayableTitleFinishesOnceTitleSaved", 7, 0, 46030, true, "SpeedButton2 SpeedButton2", "", true, "TituloPagar"},
@@ -58,6 +59,7 @@ TEST_P(Paginas, CaminhoDaOperacao)
             {{"c", c.categoria}});
     passagens->tituloPagar = 46090;
     QString ultima;
+    QString pedidoAberto;
     const bool concluido = executa([&](FormDriver& f) {
         EXPECT_EQ(pagina(f), "Pagina6");
         informaMotivo(f);
@@ -66,8 +68,15 @@ TEST_P(Paginas, CaminhoDaOperacao)
         if (c.registra)
             registra(f);
         for (const QString& botao : QString::fromLatin1(c.cliques).split(' ', Qt::SkipEmptyParts))
-            if (f.isOpen())
+            if (f.isOpen()) {
+                if (botao == "b_Pedido")
+                    script.onModal("F_DevolucaoDigitacaoPedido", [&](FormDriver& d) {
+                        pedidoAberto = d.find<ui::TDBText>("dbNumeroPedido").text();
+                        script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+                        d.close();
+                    });
                 f.click(botao);
+            }
         if (f.isOpen()) {
             ultima = pagina(f);
             static const QMap<QString, QString> cancelar = {
@@ -83,6 +92,8 @@ TEST_P(Paginas, CaminhoDaOperacao)
     EXPECT_EQ(tela->v_Concluido, c.concluido);
     EXPECT_EQ(passagens->chamadas.join(' '), QString::fromLatin1(c.passagens));
     EXPECT_EQ(db.count("ZORVA_VEN.DEVOLUCAO_PEDIDO"), c.registra && c.concluido ? 1 : 0);
+    // A re-invoicing types its new order, numbered from the order sequence.
+    EXPECT_EQ(pedidoAberto, c.operacao == 1 ? "460100" : "");
     EXPECT_TRUE(script.scriptDone());
 }
 
