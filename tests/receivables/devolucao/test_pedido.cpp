@@ -7,58 +7,6 @@
 namespace zorva::devolucao_test {
 namespace {
 
-class Pedido : public Devolucao {
-protected:
-    void SetUp() override
-    {
-        Devolucao::SetUp();
-        db.insert("ZORVA_VEN.ENTIDADE", {{"ID_ENTIDADE", 46010}, {"CODIGO_ENTIDADE", 46010}, {"NOME", "MERCADO BOM PREÇO LTDA"},
-                                         {"FANTASIA", "BOM PREÇO"}});
-        db.insert("ZORVA_VEN.ENTIDADE", {{"ID_ENTIDADE", 46020}, {"CODIGO_ENTIDADE", 46020}, {"NOME", "JOÃO AGENTE"},
-                                         {"FANTASIA", "JOÃO"}});
-        db.insert("ZORVA_FIN.CLIENTE", {{"CODIGO_CLIENTE", 46010}, {"ID_ENTIDADE", 46010}, {"SEQUENCIAL_REGIAO_VENDA", 46025},
-                                        {"SEQUENCIAL_SITUACAO_CLIENTE", 46026}});
-        db.insert("ZORVA_FIN.REPRESENTANTE", {{"CODIGO_REPRESENTANTE", 46020}, {"ID_ENTIDADE", 46020}, {"VENDA_PADRAO", 2}});
-        db.insert("ZORVA_FIN.CLIENTE_REPRESENTANTE", {{"CODIGO_CLIENTE", 46010}, {"CODIGO_REPRESENTANTE", 46020}});
-        db.insert("ZORVA_FIN.REGIAO_VENDA", {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"NOME", "OESTE"}});
-        db.insert("ZORVA_FIN.SITUACAO_CLIENTE", {{"SEQUENCIAL_SITUACAO_CLIENTE", 46026}, {"DESCRICAO", "NORMAL"}});
-        db.insert("ZORVA_VEN.CONDICAO_PAGAMENTO", {{"SEQUENCIAL_CONDICAO_PAGAMENTO", 46027}, {"CODIGO_CONDICAO_PAGAMENTO", 5},
-                                                   {"DESCRICAO", "30 DIAS"}});
-        db.insert("ZORVA_FIN.CONDICAO_SITUACAO", {{"SEQUENCIAL_SITUACAO_CLIENTE", 46026}, {"SEQUENCIAL_CONDICAO_PAGAMENTO", 46027}});
-        db.insert("ZORVA_VEN.TABELA_PRECO", {{"SEQUENCIAL_TABELA_PRECO", 46028}, {"NUMERO_TABELA", 7}, {"DESCRICAO", "TABELA 7"},
-                                             {"CODIGO_EMPRESA", 1}});
-        db.insert("ZORVA_VEN.TABELA_PRECO_REPRESENTANTE", {{"SEQUENCIAL_TABELA_PRECO", 46028}, {"CODIGO_REPRESENTANTE", 46020}});
-        db.insert("ZORVA_FIN.ESPECIE_COBRANCA", {{"CODIGO_ESPECIE", 46029}, {"DESCRICAO", "BOLETO"}, {"TIPO", "CO"}});
-        db.insert("ZORVA_FIN.ESPECIE_COBRANCA_REPRES", {{"ID_ESPECIE_COBRANCA", 46029}, {"CODIGO_REPRESENTANTE", 46020}});
-        db.insert("ZORVA_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46030}, {"CODIGO_REPRESENTANTE", 46020}});
-        db.insert("ZORVA_VEN.PARAMETROS", {{"CODIGO_EMPRESA", 1}, {"FILTRO_CATEGORIA_PEDIDO", 0}});
-        db.exec("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_PEDIDO = NUMERO_PEDIDO");
-        assistente = std::make_unique<TF_DevolucaoMercadoriaAssistente>(*tela);
-    }
-    void TearDown() override
-    {
-        assistente.reset();
-        Devolucao::TearDown();
-    }
-
-    // A new order as the entry fills it for the demo client and agent.
-    db::Dataset& novoPedido()
-    {
-        assistente->AbrePedido(46001);
-        db::Dataset& p = *assistente->Q_Pedido;
-        p.Append();
-        const Values campos = {{"CODIGO_CLIENTE", 46010}, {"CODIGO_ENTIDADE_CLIENTE", 46010}, {"CODIGO_REPRESENTANTE", 46020},
-                               {"CODIGO_ENTIDADE_REPRESENTANTE", 46020}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 46030},
-                               {"NUMERO_TABELA", 7}, {"CODIGO_CONDICAO_PAGAMENTO", 5}, {"ID_ESPECIE_COBRANCA", 46029}};
-        for (const auto& [nome, v] : campos)
-            p.FieldByName(nome).SetValue(v);
-        return p;
-    }
-    using Values = test::Values;
-
-    std::unique_ptr<TF_DevolucaoMercadoriaAssistente> assistente;
-};
-
 TEST_F(Pedido, NovoPedidoRecebeNumeroEPadroes)
 {
     db.exec("UPDATE ZORVA.CONFIG_ZORVA SET CONTROLA_NUMERACAO_PEDIDO = 1");
