@@ -150,5 +150,35 @@ TEST_F(Digitacao, GravaOPedidoDigitado)
               "46010/46020/46028/46027/46029");
 }
 
+TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
+{
+    db.exec("UPDATE ZORVA_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'R'");
+    db.insert("ZORVA_FIN.REGIAO_REPRESENTANTE", {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"CODIGO_REPRESENTANTE", 46020}});
+    db.insert("ZORVA_FIN.REGIAO_USUARIO", {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"USUARIO", "DEMO"}});
+    test::FaultInjector falhas(db);
+    test::Snapshot antes;
+    digita([&](FormDriver& f, TF_DevolucaoDigitacaoPedido&) {
+        f.type("dbRepresentante", "46020");
+        f.type("dbCliente", "46010");
+        f.type("dbCategoria", "46030");
+        f.type("dbTabelaPreco", "7");
+        f.type("dbEspeciePagamento", "46029");
+        f.focus("dbCondicaoPagamento");
+        antes = estado();
+        falhas.failAt(1);
+        script.acknowledge(test::FaultInjector::message());
+        f.click("B_Grava");
+        EXPECT_TRUE(falhas.fired());
+        falhas.clear();
+        EXPECT_TRUE(test::diff(antes, estado()).isEmpty()) << test::diff(antes, estado()).toStdString();
+        // The typed order is still there for the retry.
+        EXPECT_EQ(assistente->Q_Pedido->FieldByName("CODIGO_CLIENTE").AsInteger(), 46010);
+        f.click("B_Grava");
+        f.close();
+    });
+    EXPECT_EQ(script.messages().size(), 1);
+    EXPECT_EQ(db.count("ZORVA_VEN.PEDIDO", "SEQUENCIAL_PEDIDO = 460100 AND CODIGO_CLIENTE = 46010"), 1);
+}
+
 } // namespace
 } // namespace zorva::devolucao_test
