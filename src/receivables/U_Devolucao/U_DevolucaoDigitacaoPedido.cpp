@@ -183,6 +183,7 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(TF_DevolucaoMercadoriaA
     dbRepresentante->OnExit = ui::handler(this, &D::dbRepresentanteExit);
     dbEquipeVenda->OnExit = ui::handler(this, &D::dbEquipeVendaExit);
     dbRegiaoVenda->OnExit = ui::handler(this, &D::dbRegiaoVendaExit);
+    ligaPesquisas();
     OnShow = ui::handler(this, &D::FormShow);
     FirstTabField = dbEmpresa;
     efetivado = false;

@@ -94,6 +94,18 @@ public:
     void dbEquipeVendaExit(QObject* Sender);
     void dbRegiaoVendaExit(QObject* Sender);
 
+    // Lookups.
+    void SpeedButton1Click(QObject* Sender);
+    void b_secaoClick(QObject* Sender);
+    void B_CategoriaClick(QObject* Sender);
+    void B_TabelaPrecoClick(QObject* Sender);
+    void B_CondicaoPagamentoClick(QObject* Sender);
+    void B_EspeciePagamentoClick(QObject* Sender);
+    void b_ClienteClick(QObject* Sender);
+    void b_representanteClick(QObject* Sender);
+    void b_EquipeVendaClick(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+
 private:
     db::Dataset& pedido() const;
     db::Field& campo(const char* nome) const;
@@ -102,6 +114,10 @@ private:
     void trancaTabelaPreco(bool tranca);
     int visualizarPedidos() const;
     void publicaDigitacao();
+    void ligaPesquisas();
+    // The global lookup over `sql`; a chosen row's column `resultado` into the field, then its exit.
+    void pesquisa(ui::TDBEdit* edit, const char* coluna, const QString& sql, int resultado, int busca,
+                  void (TF_DevolucaoDigitacaoPedido::*saida)(QObject*));
 
     TF_DevolucaoMercadoriaAssistente& assistente_;
 };

@@ -4,6 +4,8 @@
 #include "FixtureDevolucao.h"
 
 #include "receivables/U_Devolucao/U_DevolucaoDigitacaoPedido.h"
+#include "shell/C_PesquisaGlobal2.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 
@@ -179,6 +181,72 @@ TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
     EXPECT_EQ(script.messages().size(), 1);
     EXPECT_EQ(db.count("ZORVA_VEN.PEDIDO", "SEQUENCIAL_PEDIDO = 460100 AND CODIGO_CLIENTE = 46010"), 1);
 }
+
+struct ModoCategoria {
+    const char* name;
+    int modo;
+    const char* linhas; // "Código" of the rows offered, in order
+};
+
+void PrintTo(const ModoCategoria& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
+const ModoCategoria kModos[] = {
+    {"ByAgent", 0, "46033 46030"},
+    {"ByClient", 1, "46032"},
+    {"AgentFirst", 2, "46033 46030 46032"},
+    {"ClientFirst", 3, "46032 46033 46030"},
+};
+
+class PesquisaCategoria : public Digitacao, public ::testing::WithParamInterface<ModoCategoria> {
+protected:
+    void TearDown() override
+    {
+        if (F_PesquisaGlobal2)
+            std::exchange(F_PesquisaGlobal2, nullptr)->Free();
+        Digitacao::TearDown();
+    }
+};
+
+TEST_P(PesquisaCategoria, OfereceAsCategoriasPeloModoDaEmpresa)
+{
+    db.exec("UPDATE ZORVA_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = :m", {{"m", GetParam().modo}});
+    db.exec("UPDATE ZORVA_VEN.CATEGORIA_PEDIDO SET CATEGORIA_DEFAULT = 0 WHERE SEQUENCIAL_CATEGORIA_PEDIDO = 46030");
+    db.insert("ZORVA_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46032}, {"DESCRICAO", "DO CLIENTE"}, {"CATEGORIA_DEFAULT", 0}});
+    db.insert("ZORVA_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46033}, {"DESCRICAO", "PADRÃO"}, {"CATEGORIA_DEFAULT", 1}});
+    // Allowed to another company only: never offered.
+    db.insert("ZORVA_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46034}, {"DESCRICAO", "FILIAL"}, {"PERMISSAO_EMPRESA", 1}});
+    db.insert("ZORVA_VEN.CATEGORIA_PEDIDO_EMPRESA", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46034}, {"CODIGO_EMPRESA", 2}});
+    db.insert("ZORVA_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46033}, {"CODIGO_REPRESENTANTE", 46020}});
+    db.insert("ZORVA_VEN.CATEGORIA_PEDIDO_REPRESENTANTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46034}, {"CODIGO_REPRESENTANTE", 46020}});
+    db.insert("ZORVA_VEN.CATEGORIA_PEDIDO_CLIENTE", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46032}, {"CODIGO_CLIENTE", 46010}});
+    QString oferecidas;
+    digita([&](FormDriver& f, TF_DevolucaoDigitacaoPedido&) {
+        db::Dataset& p = *assistente->Q_Pedido;
+        p.FieldByName("CODIGO_REPRESENTANTE").SetValue(46020);
+        p.FieldByName("CODIGO_CLIENTE").SetValue(46010);
+        script.onModal("F_PesquisaGlobal2", [&](FormDriver& l) {
+            auto& grade = l.find<ui::TDBGrid>("DBGrid1");
+            QStringList codigos;
+            for (int linha = 0; linha < grade.RowCount(); ++linha)
+                codigos << grade.CellText(linha, 0);
+            oferecidas = codigos.join(' ');
+            l.click("B_OK");
+        });
+        f.focus("dbCategoria");
+        f.pressKey(Qt::Key_F3);
+        // The first row offered is chosen and its exit fills the description.
+        const QString primeira = oferecidas.section(' ', 0, 0);
+        EXPECT_EQ(p.FieldByName("SEQUENCIAL_CATEGORIA_PEDIDO").AsString(), primeira);
+        EXPECT_FALSE(p.FieldByName("DESCRICAO_CATEGORIA").AsString().isEmpty());
+        sai(f, script);
+    });
+    EXPECT_EQ(oferecidas, QString::fromLatin1(GetParam().linhas));
+}
+
+INSTANTIATE_TEST_SUITE_P(Digitacao, PesquisaCategoria, ::testing::ValuesIn(kModos), test::CaseName());
 
 } // namespace
 } // namespace zorva::devolucao_test
