@@ -2,6 +2,7 @@
 #include "U_DevolucaoMercadoriaAssistente.h"
 
 #include "U_DevolucaoDigitacaoPedido.h"
+#include "U_DevolucaoExportacaoProdutosManual.h"
 
 #include "shell/U_FuncoesBD.h"
 #include "platform/db/Connection.h"
@@ -168,7 +169,12 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click(QObject*)
 
 void TF_DevolucaoMercadoriaAssistente::b_ExpManualClick(QObject*)
 {
-    Passagens().ExportacaoManual(*this);
+    auto* manual = new TF_DevolucaoExportacaoProdutosManual(this);
+    struct Libera {
+        TF_DevolucaoExportacaoProdutosManual* form;
+        ~Libera() { form->Free(); }
+    } libera{manual};
+    manual->ShowModal();
 }
 
 } // namespace zorva

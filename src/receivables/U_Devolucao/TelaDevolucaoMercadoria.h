@@ -68,7 +68,6 @@ public:
     // The key of the payable title the user saved; null when the editor was left without one.
     virtual QVariant TituloPagar(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
     virtual void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
-    virtual void ExportacaoManual(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
 };
 
 // The hand-overs in use: the screens registered at load, or a stand-in that tells the user the

@@ -43,10 +43,6 @@ public:
     {
         indisponivel(QStringLiteral("Exportação dos Produtos Expedidos"));
     }
-    void ExportacaoManual(TF_DevolucaoMercadoriaAssistente&) override
-    {
-        indisponivel(QStringLiteral("Exportação dos Produtos - Manual"));
-    }
 
 private:
     static void indisponivel(const QString& tela)

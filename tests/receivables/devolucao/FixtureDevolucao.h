@@ -46,7 +46,6 @@ public:
         return tituloPagar;
     }
     void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente&) override { chamadas << QStringLiteral("ExportacaoProdutos"); }
-    void ExportacaoManual(TF_DevolucaoMercadoriaAssistente&) override { chamadas << QStringLiteral("ExportacaoManual"); }
 
     QStringList chamadas;
     QVariant tituloPagar;
