@@ -6,6 +6,7 @@
 #include "dbside/demo/DemoModalidades.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
+#include "dbside/demo/DemoDevolucao.h"
 #include "dbside/demo/DemoEDoc.h"
 #include "dbside/demo/DemoIntegracoes.h"
 #include "dbside/demo/DemoModelos.h"
@@ -42,6 +43,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadIntegracoesDemoData(*c);
     loadModalidadesDemoData(*c);
     loadPagarDemoData(*c);
+    loadDevolucaoDemoData(*c);
     guard.commit();
     return c;
 }

@@ -29,6 +29,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgTituloPagar(registry);
     registerPkgTituloReceberBoleto(registry);
     registerPkgFinanceiro(registry);
+    registerPkgDevolucaoPedido(registry);
 }
 
 } // namespace zorva::dbside

@@ -25,5 +25,8 @@ CREATE TABLE ZORVA_RH.funcionario (
     modo_emissao_documento_edoc    VARCHAR2(1),
     -- "1": may change every field of an existing title; 0: sees only the titles he created.
     alterar_titulo                VARCHAR2(1),
-    visualizar_titulo_receber     NUMBER(1)
+    visualizar_titulo_receber     NUMBER(1),
+    -- Order rights: sees the orders of every region; may change orders.
+    VISUALIZAR_PEDIDOS  NUMBER(1),
+    ALTERAR_PEDIDOS  NUMBER(1)
 );

@@ -17,5 +17,10 @@ CREATE TABLE ZORVA_VEN.CATEGORIA_PEDIDO (
     ID_MODELO_DOCUMENTO_EFD  NUMBER(10),
     -- Paper invoices: the print layout, and whether documents without fiscal validity are made.
     ID_LAYOUT_NOTA_FISCAL        NUMBER(10),
-    GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1)
+    GERA_DOC_SEM_VALIDADE_FISCAL NUMBER(1),
+    -- The kind of operation of its orders ('B' bonus).
+    OPERACAO                     VARCHAR2(1),
+    -- 1: allowed only to the companies of CATEGORIA_PEDIDO_EMPRESA; the default category of a list.
+    PERMISSAO_EMPRESA  NUMBER(1),
+    CATEGORIA_DEFAULT  NUMBER(1)
 );

@@ -73,5 +73,11 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- Follow-up comments of receivable titles: 1 lets the author delete his own, and listed
     -- collection users (PARAMETROS_USUARIO_COBRANCA) delete those of others.
     BO_PERMITE_USUARIO_EXCLUIR      NUMBER(1),
-    BO_PERMITE_OUTROS_EXCLUIR       NUMBER(1)
+    BO_PERMITE_OUTROS_EXCLUIR       NUMBER(1),
+    -- Order typing: the company's order sequence, how categories and representatives are offered, per-company price tables, billing criteria.
+    SQ_PEDIDO  VARCHAR2(60),
+    FILTRO_CATEGORIA_PEDIDO  NUMBER(1),
+    FILTRO_DIGITACAO_PEDIDO  VARCHAR2(1),
+    TABELA_PRECO_DESCENTRALIZADA  NUMBER(1),
+    HABILITA_CRITERIO_FATURAMENTO  NUMBER(1)
 );

@@ -1,0 +1,6 @@
+-- Blocks ('B') and releases of clients, by date.
+CREATE TABLE ZORVA_FIN.HISTORICO_BLOQUEIO_CLIENTE (
+    CODIGO_CLIENTE  NUMBER(10) NOT NULL,
+    DATA  DATE NOT NULL,
+    TIPO  VARCHAR2(1)
+);
