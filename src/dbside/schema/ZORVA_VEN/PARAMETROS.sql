@@ -73,5 +73,7 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     -- Follow-up comments of receivable titles: 1 lets the author delete his own, and listed
     -- collection users (PARAMETROS_USUARIO_COBRANCA) delete those of others.
     BO_PERMITE_USUARIO_EXCLUIR      NUMBER(1),
-    BO_PERMITE_OUTROS_EXCLUIR       NUMBER(1)
+    BO_PERMITE_OUTROS_EXCLUIR       NUMBER(1),
+    -- The margin over an order's value that a card checkout pre-authorises (percent).
+    PERCENTUAL_PRE_AUTORIZACAO      NUMBER(7,4)
 );

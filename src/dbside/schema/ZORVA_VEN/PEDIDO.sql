@@ -24,5 +24,14 @@ CREATE TABLE ZORVA_VEN.PEDIDO (
     SEQUENCIAL_LOCAL_ENTREGA  NUMBER(10),
     ORDEM_CARREGAMENTO        NUMBER(5),
     DATA_ENTREGA              DATE,
-    CODIGO_REPRESENTANTE      NUMBER(10)
+    CODIGO_REPRESENTANTE      NUMBER(10),
+    -- The card checkout: the payment link (id and address), the provider's order number, the card
+    -- situation ('P' link pending, 'A' authorised or captured, 'R' refused, 'C' cancelled), when the
+    -- order last changed, and the margin over the order's value that the card pre-authorises.
+    ID_LINK                   VARCHAR2(100),
+    URL_LINK                  VARCHAR2(500),
+    ORDER_NUMBER_LINK         VARCHAR2(100),
+    CARTAO_SITUACAO           VARCHAR2(1),
+    DATA_ALTERACAO            DATE,
+    PERCENTUAL_PRE_AUTORIZACAO NUMBER(7,4)
 );
