@@ -11,6 +11,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QUrl>
+#include <climits>
 #include <cmath>
 #include <functional>
 
