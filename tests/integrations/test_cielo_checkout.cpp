@@ -83,9 +83,9 @@ struct CasoCaptura {
     const char* historico;
 };
 
-class CapturaCartao : public Cielo, public testing::WithParamInterface<CasoCaptura> {};
+class CapturaCheckout : public Cielo, public testing::WithParamInterface<CasoCaptura> {};
 
-TEST_P(CapturaCartao, PedeERegistra)
+TEST_P(CapturaCheckout, PedeERegistra)
 {
     const CasoCaptura& caso = GetParam();
     if (caso.valorNota > 0)
@@ -107,7 +107,7 @@ TEST_P(CapturaCartao, PedeERegistra)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Casos, CapturaCartao,
+    Casos, CapturaCheckout,
     testing::Values(
         CasoCaptura{"ValorIgual", 0, R"({"status":2})", "/api/orders/ord-1/capture", "OK", "A", "V|100|2"},
         CasoCaptura{"NotaMenor", 80.5, R"({"status":7})", "/api/orders/ord-1/capture?amount=8050", "OK", "A", "V|80,5|7"},
