@@ -1,11 +1,47 @@
-// The webhook's answers (status and message members, "mensagem" read as "message"). Whatever the
-// bytes, the reading gives a result or fails with the connector's own error; "OK" comes back only
-// from an answer whose "status" is "OK", and the whole text only when it was asked for.
+// The webhook's answers (status and message members, "mensagem" read as "message") and the card
+// checkout's (token, capture status, payment link, payments by order number and by link). Whatever
+// the bytes, the reading gives a result or fails with the integrations' own error; "OK" comes back
+// only from a webhook answer whose "status" is "OK", and the whole text only when it was asked for.
 #include "FuzzCheck.h"
+#include "integrations/CieloAPICheckout.h"
 #include "integrations/WebhooksAPIConn.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+
+namespace {
+
+template <typename Leitura>
+void tenta(Leitura leitura)
+{
+    try {
+        leitura();
+    } catch (const zorva::ErroIntegracao&) {
+    }
+}
+
+void lerCheckout(const QString& texto)
+{
+    using namespace zorva;
+    tenta([&] {
+        const RetornoToken token = LerRetornoToken(texto);
+        fuzz::check(token.expiraEm >= 0, "a token that expired before it was issued");
+    });
+    tenta([&] { LerStatusTransacao(texto); });
+    tenta([&] {
+        const RetornoLink link = LerRetornoLink(texto);
+        fuzz::check(!link.validade || link.validade->isValid(), "an invalid link validity");
+    });
+    for (auto* leitor : {&LerPagamentoOrderNumber, &LerPagamentoIDLink})
+        tenta([&] {
+            const RetornoPagamento pagamento = leitor(texto);
+            fuzz::check(pagamento.status >= 0 && pagamento.status <= 8, "a payment status outside the table");
+        });
+    TCieloCheckout::getCamposJsonString(texto, QStringLiteral("status"));
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -26,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(retida.isEmpty() || retida == resposta, "the held answer is not the answer");
         }
     }
+    lerCheckout(texto);
     return 0;
 }

@@ -10,6 +10,8 @@ public:
 
     // The company whose CT-es the import creates; the console sets it before showing.
     double v_codigo_empresa = 0;
+    // The CT-e the import saved, 0 when it saved none; the console lists it once it closes.
+    double v_id_cte_importado = 0;
 
     virtual int ShowModal() = 0;
 

@@ -167,7 +167,16 @@ void TF_Cte::btnImportarXMLClick(QObject*)
     const auto importacao = ServicoTela<TelaCteImportarArquivoXML>::Cria(nullptr);
     importacao->v_codigo_empresa = double(codigoEmpresa());
     importacao->ShowModal();
-    reabreLista();
+    // The CT-e just imported is listed alone, as one just saved is: its date and issuer are
+    // seldom those of the list's filter. The next search goes back to the filter.
+    v_id_cte_retorno = importacao->v_id_cte_importado;
+    try {
+        reabreLista();
+    } catch (...) {
+        v_id_cte_retorno = 0;
+        throw;
+    }
+    v_id_cte_retorno = 0;
 }
 
 void TF_Cte::setarDadosRecebedor(qint64 p_codigo_entidade)

@@ -197,8 +197,10 @@ void TF_CteImportarArquivoXML::importa(TelaCteImportarArquivoXMLDetalhe& detalhe
         detalhe.ShowModal();
     else
         detalhe.GravaCTeViagemImportacaoParcial();
-    if (detalhe.id_cte > 0)
+    if (detalhe.id_cte > 0) {
         GravarXML(detalhe.id_cte);
+        v_id_cte_importado = detalhe.id_cte;
+    }
     if (detalhe.v_ImportacaoParcialFinalizada)
         GravarXMLEmissaoPropria();
     v_Finalizado = detalhe.v_ProcessoFinalizado;

@@ -1,5 +1,6 @@
 #include "Integracoes.h"
 
+#include "CieloAPICheckout.h"
 #include "ContratosSemChamada.h"
 #include "U_AverbacaoSeguro.h"
 #include "U_IntegracaoMonitoramento.h"
@@ -15,6 +16,7 @@ void RegistraIntegracoes()
     RegistraContratosSemChamada();
     RegistraLeitorCarnesWS();
     RegistraReclassificacao();
+    RegistraCieloCheckout();
 }
 
 } // namespace zorva

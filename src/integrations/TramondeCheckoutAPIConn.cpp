@@ -42,6 +42,12 @@ DadosAPI lerAPI(db::Connection& c, const QString& id)
     return api;
 }
 
+TTramondeCheckoutConn::AberturaSessao& aberturaSessao()
+{
+    static TTramondeCheckoutConn::AberturaSessao abertura;
+    return abertura;
+}
+
 class FalhaCheckout : public std::runtime_error {
 public:
     FalhaCheckout(const QString& texto, int status) : std::runtime_error(texto.toStdString()), status(status) {}
@@ -60,6 +66,11 @@ TTramondeCheckoutConn::TTramondeCheckoutConn()
 
 TTramondeCheckoutConn::~TTramondeCheckoutConn() = default;
 
+void TTramondeCheckoutConn::setAberturaSessao(AberturaSessao abertura)
+{
+    aberturaSessao() = std::move(abertura);
+}
+
 // Opened on first use, with the shared connection's server, user and password.
 db::Connection& TTramondeCheckoutConn::FDConnection()
 {
@@ -70,7 +81,7 @@ db::Connection& TTramondeCheckoutConn::FDConnection()
         QStringList proprias;
         for (const char* nome : {"SERVER NAME", "USER NAME", "PASSWORD"})
             proprias << QString::fromLatin1(nome) + u'=' + valorParametro(base.params(), QString::fromLatin1(nome));
-        conexao_ = base.openSession();
+        conexao_ = aberturaSessao() ? aberturaSessao()(base) : std::shared_ptr<db::Connection>(base.openSession());
         conexao_->setParams(proprias);
         conexao_->execute(QStringLiteral("BEGIN ZORVA.SET_NLS_PARAMETERS; END;"));
     }

@@ -5,6 +5,7 @@
 #include "RegistroIntegracoes.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -30,13 +31,17 @@ public:
                         bool AVerificaVigencia, bool ADataVigente);
 
     db::Connection& FDConnection();
+    // How the connector's own session is opened (from the shared connection); a test puts in a
+    // session it watches. An empty function restores the default.
+    using AberturaSessao = std::function<std::shared_ptr<db::Connection>(db::Connection& base)>;
+    static void setAberturaSessao(AberturaSessao abertura);
     net::HttpClient& RESTClient() { return http_; }
 
 private:
     void GravaLogIntegracao(const QString& AIdAPI, const QString& ARecurso, const QString& codigoLog, int status,
                             const QString& chave, const QString& jsonEnvio, const QString& resposta, const QString& mensagem);
 
-    std::unique_ptr<db::Connection> conexao_;
+    std::shared_ptr<db::Connection> conexao_;
     net::HttpClient http_;
 };
 

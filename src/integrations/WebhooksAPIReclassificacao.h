@@ -10,7 +10,6 @@ namespace zorva {
 class TReclassificacao {
 public:
     // "OK" when the document was accepted or there was nothing to send, else the error's text.
-    // This build reads the loading-list kind ("FAT"), the one the manager screen posts.
     QString Post_Reclassificacao(const QString& AId_Reclassificacao, const QString& AOperacao,
                                  const QString& ATipoReclassificacao, const QString& AJsonRetorno);
 

@@ -115,7 +115,12 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
               1);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_VEN.ENTIDADE"), QStringLiteral("cpf_cnpj = '55.667.788/0001-86'")), 1)
         << "the demo's addressee is found by the digits of its document, not registered again";
-    EXPECT_EQ(console->cxgCTe->RowCount(), linhasAntes) << "the list is read again with its own filter";
+    ASSERT_EQ(console->cxgCTe->RowCount(), 1) << "the list shows the CT-e just imported";
+    EXPECT_EQ(console->MainTable->FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString(),
+              QStringLiteral("42170311222333000181570010000012341000012345"));
+    EXPECT_EQ(console->MainTable->FieldByName(QStringLiteral("DESC_ORIGEM")).AsString(), QStringLiteral("Importação"));
+    console->B_Localiza->Click();
+    EXPECT_EQ(console->cxgCTe->RowCount(), linhasAntes) << "the next search goes back to the list's own filter";
 }
 
 } // namespace

@@ -189,5 +189,27 @@ TEST_F(RevisaoImportacao, AnImportIntoATripOrderWritesItsRowsOrSaysWhyNot)
     }
 }
 
+TEST_F(RevisaoImportacao, ThePaymentListWritesBackWhenItClosesUp)
+{
+    importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
+        const QVariant antes = gravado("FORMA_PAGAMENTO");
+        f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("Outros"));
+        EXPECT_EQ(gravado("FORMA_PAGAMENTO").toInt(), 2) << "before the field is left; it held " << antes.toString().toStdString();
+        f.click(QStringLiteral("B_Sair"));
+    });
+}
+
+TEST_F(RevisaoImportacao, TheCategoryOfADocumentModel)
+{
+    db.insert(QStringLiteral("ZORVA_FIS.MODELO_DOCUMENTO_EFD"), {{"ID_MODELO_DOCUMENTO_EFD", 57}, {"CODIGO", "57"}});
+    db.insert(QStringLiteral("ZORVA_FIS.MODELO_DOCUMENTO_EFD"), {{"ID_MODELO_DOCUMENTO_EFD", 67}, {"CODIGO", "67"}});
+    db.insert(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), {{"ID_CATEGORIA_CTE", 9}, {"DESCRICAO", "CT-E"}, {"ID_MODELO_DOCUMENTO_EFD", 57}});
+    db.insert(QStringLiteral("ZORVA_FIS.CATEGORIA_CTE"), {{"ID_CATEGORIA_CTE", 4}, {"DESCRICAO", "CT-E OS"}, {"ID_MODELO_DOCUMENTO_EFD", 57}});
+    TF_CteImportarArquivoXMLDetalhe revisao(nullptr);
+    EXPECT_EQ(revisao.Busca_Categoria_Cte(QStringLiteral("57")), 4.0) << "the first category of the model";
+    EXPECT_EQ(revisao.Busca_Categoria_Cte(QStringLiteral("67")), 0.0) << "a model no category carries";
+    EXPECT_EQ(revisao.Busca_Categoria_Cte(QStringLiteral("99")), 0.0) << "an unknown model";
+}
+
 } // namespace
 } // namespace zorva::cte_import_test

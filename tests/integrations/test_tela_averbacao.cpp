@@ -132,10 +132,12 @@ TEST(CargaDasIntegracoes, SubstituiOsSubstitutos)
     ServicoTela<ServicoAverbacao>::Registra({});
     ServicoTela<ServicoLogistica>::Registra({});
     ServicoTela<ServicoReclassificacao>::Registra({});
+    ServicoTela<ServicoCieloCheckout>::Registra({});
     RegistraIntegracoes();
     EXPECT_TRUE(ServicoTela<ServicoAverbacao>::Registrada());
     EXPECT_TRUE(ServicoTela<ServicoLogistica>::Registrada());
     EXPECT_TRUE(ServicoTela<ServicoReclassificacao>::Registrada());
+    EXPECT_TRUE(ServicoTela<ServicoCieloCheckout>::Registrada());
 }
 
 } // namespace

@@ -88,6 +88,22 @@ void TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoExit(QObject*)
         AplicaSeAlterado();
 }
 
+void TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoCloseUp(QObject*)
+{
+    AplicaSeAlterado();
+}
+
+double TF_CteImportarArquivoXMLDetalhe::Busca_Categoria_Cte(const QString& P_Mod)
+{
+    const QVariant categoria = db::Query::scalar(
+        BaseDados(),
+        QStringLiteral("SELECT MIN(c.ID_CATEGORIA_CTE) FROM ZORVA_FIS.CATEGORIA_CTE c\n"
+                       "  LEFT JOIN ZORVA_FIS.MODELO_DOCUMENTO_EFD m ON m.ID_MODELO_DOCUMENTO_EFD = c.ID_MODELO_DOCUMENTO_EFD\n"
+                       " WHERE m.CODIGO = :P_Mod"),
+        {{QStringLiteral("P_Mod"), P_Mod}});
+    return categoria.isNull() ? 0 : categoria.toDouble();
+}
+
 void TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit(QObject*)
 {
     if (!edtDataSaida->text().trimmed().isEmpty())

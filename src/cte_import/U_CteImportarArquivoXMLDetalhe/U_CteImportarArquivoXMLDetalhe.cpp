@@ -297,6 +297,7 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     dbeFormaPagamento->setDataSource(DS_PrincipalTMP_CTE);
     dbeFormaPagamento->setDataField(QStringLiteral("FORMA_PAGAMENTO"));
     dbeFormaPagamento->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoExit);
+    dbeFormaPagamento->OnCloseUp = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoCloseUp);
     grade->addRow(QStringLiteral("Forma Pagamento"), dbeFormaPagamento);
     edtDataSaida = campo(painel, *grade, QStringLiteral("edtDataSaida"), QStringLiteral("Data Saída"), DS_PrincipalTMP_CTE,
                          QStringLiteral("DATA_SAIDA"), false);

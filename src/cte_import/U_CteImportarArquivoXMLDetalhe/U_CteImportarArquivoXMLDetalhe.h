@@ -104,6 +104,7 @@ public:
     void edtCodigoCategoriaKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void btnPesquisaCategoriaClick(QObject* Sender);
     void dbeFormaPagamentoExit(QObject* Sender);
+    void dbeFormaPagamentoCloseUp(QObject* Sender);
     void edtDataSaidaExit(QObject* Sender);
 
     void edtImpCfopExit(QObject* Sender);
@@ -127,6 +128,8 @@ public:
     void ConfiguraCamposPISCOFINS(const QString& situacao);
     // Shows the one document page of the sender's document model and reads its documents.
     void ExibeDocumentosPorModelo();
+    // The CT-e category of a document model (its code, "57"); 0 when no category has it.
+    double Busca_Categoria_Cte(const QString& P_Mod);
     // Takes the tax and value columns back from the staged row as last written.
     void RecarregaValoresImpostos();
     // The carrier's ICMS rule and PIS/COFINS defaults (1 applies the ICMS rule over a situation

@@ -1,8 +1,11 @@
 #include "DemoIntegracoes.h"
 
+#include "DemoRows.h"
+
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <QDateTime>
 #include <QtGlobal>
 
 namespace zorva::dbside {
@@ -37,6 +40,35 @@ void loadIntegracoesDemoData(db::Connection& c)
                                      " WHERE CODIGO_CLIENTE = 201"));
     db::Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET CODIGO_EMPRESA = 1, CODIGO_CLIENTE = 201, SEQUENCIAL_ROMANEIO = 1"
                                      " WHERE NUMERO_PEDIDO = 4512"));
+
+    // The registry of outbound JSON services: the reclassification webhook and the card checkout.
+    // Neither has an address here (no fake of these services runs with the demo), so the manager
+    // screen treats both as not configured and sends nothing.
+    insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_API"), {{"ID_INTEGRACAO_API", 41001}, {"NOME", "TramondeWebhooks"}, {"USUARIO", "erp"}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_RECURSO"), {{"ID_INTEGRACAO_RECURSO", 41002}, {"ID_INTEGRACAO_API", 41001},
+                                                                 {"NOME_RECURSO", "Reclassificacao"}, {"STORED_PROCEDURE", "reclassificacao"}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_API"), {{"ID_INTEGRACAO_API", 41003}, {"NOME", "Cielo Checkout"}, {"USUARIO", "demo"}});
+    qint64 recurso = 41004;
+    for (const char* nome : {"CriarLinkPagamento", "AtualizarLinkPagamento", "ConsultarLinkPagamento", "ExcluirLinkPagamento",
+                             "ConsultarPagamentoIDLink", "ConsultarPagamentoCheckoutOrderNumber", "CapturarTransacao",
+                             "CancelarTransacao", "Token"})
+        insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_RECURSO"),
+                  {{"ID_INTEGRACAO_RECURSO", recurso++}, {"ID_INTEGRACAO_API", 41003}, {"NOME_RECURSO", nome},
+                   {"STORED_PROCEDURE", QString::fromLatin1(nome) == QLatin1String("Token") ? "oauth/token" : "orders"}});
+    // A card species charged through the checkout, and an order whose payment link was paid.
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"), {{"CODIGO_ESPECIE", 41020}, {"DESCRICAO", "CARTÃO DE CRÉDITO (CHECKOUT)"},
+                                                               {"TIPO", "CT"}, {"TIPO_INTEGRACAO_API", "1"}, {"ID_INTEGRACAO_API", 41003}});
+    const QDateTime pago(QDate(2026, 12, 1), QTime(14, 30));
+    insertRow(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 41030}, {"CODIGO_EMPRESA", 1}, {"ESPECIE_COBRANCA", 41020},
+                                                     {"SITUACAO", "A"}, {"DATA_EMISSAO", pago}, {"ID_LINK", "demo-link-41030"},
+                                                     {"URL_LINK", "https://pagamento.exemplo/demo41030"},
+                                                     {"ORDER_NUMBER_LINK", "demo-order-41030"}, {"CARTAO_SITUACAO", "A"}});
+    for (const auto& [operacao, status] : {std::pair{"A", 1}, {"P", 2}})
+        insertRow(c, QStringLiteral("ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO"),
+                  {{"ID_HISTORICO_TRANSACAO_CARTAO", nextval(c, "ZORVA_VEN.SQ_HISTORICO_TRANSACAO_CARTAO")}, {"NUMERO_PEDIDO", 41030},
+                   {"OPERACAO", operacao}, {"DATA", pago}, {"DATA_EVENTO", pago}, {"VIGENCIA_AUTORIZACAO", pago.addDays(15)},
+                   {"VALOR", 1250.0}, {"STATUS", status},
+                   {"LINK_PREAUTORIZACAO", QString::fromLatin1(operacao) == QLatin1String("A") ? QVariant(QStringLiteral("https://pagamento.exemplo/demo41030")) : QVariant()}});
 }
 
 } // namespace zorva::dbside

@@ -30,6 +30,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgTituloReceberBoleto(registry);
     registerPkgFinanceiro(registry);
     registerPkgDevolucaoPedido(registry);
+    registerPkgPedido(registry);
 }
 
 } // namespace zorva::dbside

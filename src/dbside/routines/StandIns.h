@@ -33,6 +33,7 @@ void registerPkgTituloPagar(db::RoutineRegistry& registry);      // ZORVA_FIN pa
 void registerPkgTituloReceberBoleto(db::RoutineRegistry& registry); // ZORVA_FIN nosso número
 void registerPkgFinanceiro(db::RoutineRegistry& registry);       // ZORVA_FIN finance packages of the receivables
 void registerPkgDevolucaoPedido(db::RoutineRegistry& registry);  // ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO
+void registerPkgPedido(db::RoutineRegistry& registry);           // ZORVA_VEN.PKG_PEDIDO, the card checkout
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";

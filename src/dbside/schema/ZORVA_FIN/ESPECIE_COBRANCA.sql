@@ -21,5 +21,7 @@ CREATE TABLE ZORVA_FIN.ESPECIE_COBRANCA (
     IMPRESSAO_VENCIMENTO_FAT       VARCHAR2(1),
     NAO_EMITE_BOLETO_FATURAMENTO   NUMBER(1),
     -- A boleto species ('CO') charges through its bank, with its daily-interest and fine rates.
-    CODIGO_BANCO            NUMBER(5)
+    CODIGO_BANCO            NUMBER(5),
+    -- The registered API (ZORVA_MAT.INTEGRACAO_API) of a card species' checkout.
+    ID_INTEGRACAO_API       NUMBER(10)
 );

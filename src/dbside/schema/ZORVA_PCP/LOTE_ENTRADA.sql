@@ -13,5 +13,9 @@ CREATE TABLE ZORVA_PCP.LOTE_ENTRADA (
     QUANTIDADE                 NUMBER(15,3),
     TARA_TOTAL                 NUMBER(15,3),
     -- The deboning weighing that consumed the lot (a carcass quarter).
-    ID_PESAGEM_DESOSSA  NUMBER(10)
+    ID_PESAGEM_DESOSSA  NUMBER(10),
+    -- The lot's product, warehouse and weight.
+    SEQUENCIAL_PRODUTO   NUMBER(10),
+    CODIGO_ALMOXARIFADO  NUMBER(10),
+    PESO                 NUMBER(15,3)
 );

@@ -10,5 +10,8 @@ CREATE TABLE ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO (
     DATA                           DATE,
     VIGENCIA_AUTORIZACAO           DATE,
     VALOR                          NUMBER(15,2),
-    STATUS                         NUMBER(2)
+    STATUS                         NUMBER(2),
+    -- When the step happened at the provider, and the payment link's address.
+    DATA_EVENTO                    DATE,
+    LINK_PREAUTORIZACAO            VARCHAR2(500)
 );

@@ -15,5 +15,12 @@ CREATE TABLE ZORVA_VEN.ITEM_PEDIDO (
     -- Dispatched gross and net weight ("B" shipping mode ships by gross weight) and the quantity invoiced.
     QUANTIDADE_PESO_BRUTO  NUMBER(15,3),
     QUANTIDADE_PESO        NUMBER(15,3),
-    QUANTIDADE_FATURAR     NUMBER(15,3)
+    QUANTIDADE_FATURAR     NUMBER(15,3),
+    -- Quantity ordered, unit price, 'U' for items sold by the unit, the packaging ('L' boxes) and the
+    -- average stock weight of a unit.
+    QUANTIDADE             NUMBER(15,3),
+    VALOR_UNITARIO         NUMBER(15,4),
+    TIPO_UNIDADE_MEDIDA    VARCHAR2(1),
+    EMBALAGEM              VARCHAR2(1),
+    PESO_MEDIO_ESTOQUE     NUMBER(15,3)
 );

@@ -53,5 +53,14 @@ CREATE TABLE ZORVA_VEN.PEDIDO (
     CODIGO_NATUREZA_OPERACAO  NUMBER(10),
     CODIGO_NATUREZA_REMESSA  NUMBER(10),
     PERCENTUAL_FATURAMENTO  NUMBER(7,2),
-    PERCENTUAL_RECEBIMENTO  NUMBER(7,2)
+    PERCENTUAL_RECEBIMENTO  NUMBER(7,2),
+    -- The card checkout: the payment link (id and address), the provider's order number, the card
+    -- situation ('P' link pending, 'A' authorised or captured, 'R' refused, 'C' cancelled), when the
+    -- order last changed, and the margin over the order's value that the card pre-authorises.
+    ID_LINK                   VARCHAR2(100),
+    URL_LINK                  VARCHAR2(500),
+    ORDER_NUMBER_LINK         VARCHAR2(100),
+    CARTAO_SITUACAO           VARCHAR2(1),
+    DATA_ALTERACAO            DATE,
+    PERCENTUAL_PRE_AUTORIZACAO NUMBER(7,4)
 );

@@ -20,5 +20,8 @@ CREATE TABLE ZORVA_VEN.PRODUTO (
     EMBALAGEM_INDIVIDUAL   NUMBER(15,3),
     EMBALAGEM_COLETIVA     NUMBER(15,3),
     TARA_PRODUCAO          NUMBER(15,3),
-    CODIGO_BARRA           VARCHAR2(20)
+    CODIGO_BARRA           VARCHAR2(20),
+    -- Net weight of a unit and the unit the product is weighed in ('KG').
+    PESO_LIQUIDO           NUMBER(15,3),
+    CODIGO_UNIDADE_PESO    VARCHAR2(6)
 );
