@@ -99,9 +99,7 @@ TEST_P(AcoesIndisponiveis, TheButtonSaysItsScreenIsNotPartOfThisBuildAndWritesNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AcoesIndisponiveis,
-                         ::testing::Values(Acao{"AddInstruction", "btAdicionaInstrucao", "Detalhes Instrução"},
-                                           Acao{"ChangeInstruction", "btModificaInstrucao", "Detalhes Instrução"},
-                                           Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto"},
+                         ::testing::Values(Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto"},
                                            Acao{"GenerateBoleto", "btAtualizarBoleto", "Impressão Boleto"},
                                            Acao{"SendBoleto", "btEnviaBoleto", "Impressão Boleto"},
                                            Acao{"Complementary", "btComplementar", "Título a Receber Detalhe - Boleto Complementar"},
@@ -127,7 +125,7 @@ TEST_F(Titulos, InstructionsOnTheDiscountAndTheLocalCompanyLockThoseFields)
     for (const auto& [codigo, campo] : {std::pair{1, "T"}, {2, "L"}}) {
         db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_COBRANCA"), {{"CODIGO_INSTRUCAO_COBRANCA", codigo}, {"CAMPO_MODIFICACAO", campo}});
         db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"),
-                  {{"ID_INSTRUCAO_TITULO", codigo}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_INSTRUCAO_COBRANCA", codigo}});
+                  {{"SEQUENCIAL_INSTRUCAO_RECEBER", 37800 + codigo}, {"ID_INSTRUCAO_TITULO", codigo}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_INSTRUCAO_COBRANCA", codigo}});
     }
     alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
         EXPECT_FALSE(e.dbeDesconto->isEnabled());

@@ -2,6 +2,7 @@
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 #include "cte/DialogosCte.h"
@@ -82,6 +83,8 @@ TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
 {
     if (F_Acompanhamento)
         std::exchange(F_Acompanhamento, nullptr)->Free();
+    if (F_Instrucao)
+        std::exchange(F_Instrucao, nullptr)->Free();
     if (F_Titulo_Receber_Novo_Detalhe == this)
         F_Titulo_Receber_Novo_Detalhe = nullptr;
 }
