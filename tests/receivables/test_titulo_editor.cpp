@@ -27,7 +27,7 @@ TEST_F(Titulos, TheReloadReadsTheRowAgainAndWritesNothing)
     });
 }
 
-TEST_F(Titulos, TheInstalmentButtonWantsAValueAndTheGeneratorIsNotPartOfThisBuild)
+TEST_F(Titulos, TheInstalmentButtonWantsAValueAndSplitsOnlyANewTitle)
 {
     cte(9001, {{"TOMADOR_PAPEL", 3}});
     incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
@@ -35,8 +35,6 @@ TEST_F(Titulos, TheInstalmentButtonWantsAValueAndTheGeneratorIsNotPartOfThisBuil
         script.acknowledge(QStringLiteral("Valor deve ser digitado !"));
         t.click(QStringLiteral("b_parcela"));
         digitaTitulo(t);
-        script.acknowledge(QStringLiteral("A tela \"Gerar Parcelas\" não está disponível nesta versão."));
-        t.click(QStringLiteral("b_parcela"));
         descartaTitulo(t);
     });
     tituloDoCte(9001, QStringLiteral("9001-1"));

@@ -6,8 +6,7 @@
 // alterar_titulo), and the "Documento" tab's fields look their codes up and carry the rules of
 // bank, account, index, value and due date. The other tabs show the title's history.
 //
-// The screens of instalments, boletos and returns are not part of this build: their buttons
-// say so.
+// The screens of boletos and returns are not part of this build: their buttons say so.
 #include "shell/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -21,6 +20,7 @@ namespace zorva {
 class TF_Titulo_Receber_Novo;
 class TF_Acompanhamento_Titulo_Receber;
 class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
+class TF_GerarParcelasContasReceber;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
     Q_OBJECT
@@ -174,6 +174,7 @@ public:
 
     TF_Acompanhamento_Titulo_Receber* F_Acompanhamento = nullptr;
     TF_Titulo_Receber_Novo_Detalhe_Instrucao* F_Instrucao = nullptr;
+    TF_GerarParcelasContasReceber* F_GerarParcelas = nullptr;
 
     TF_Titulo_Receber_Novo& Lista() const { return lista_; }
 
