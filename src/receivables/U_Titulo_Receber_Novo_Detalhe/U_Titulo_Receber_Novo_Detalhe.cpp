@@ -71,6 +71,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TF_Titulo_Receber
     buildDocumento();
     buildInformacoes();
     ligaDocumento();
+    buildAprovacao();
     OnShow = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::FormShow);
     OnClose = [this](QObject* sender, ui::TCloseAction& acao) { FormClose(sender, acao); };
     OnActivate = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::FormActivate);
@@ -231,6 +232,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject*)
     const bool emissao = lista_.habilitarDataEmissao(titulo);
     dbeDataEmissao->setEnabled(emissao);
     trava(dbeDataEmissao, emissao);
+    ConfiguraAprovacao();
     // 22
     if (campo("MANUAL").AsInteger() == 1 && campo("ORIGEM").AsString() == QLatin1String("D")
         && campo("SITUACAO_APROVACAO").AsString() != QLatin1String("P")) {

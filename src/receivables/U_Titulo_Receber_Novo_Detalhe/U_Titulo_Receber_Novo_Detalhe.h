@@ -120,6 +120,11 @@ public:
     ui::TDBEdit* dbeValorFechamentoCambio;
     ui::TDBText* dbtSituacaoAprovacao;
     ui::TSpeedButton* b_parcela;
+    // Approval of a manual title.
+    ui::TSpeedButton* B_EnviarAprovacao;
+    ui::TPanel* pnlSituacaoAprovacao;
+    ui::TLabel* lbAprovacao;
+    ui::TLabel* lbSituacaoAprovacao;
 
     // Information tabs.
     db::Dataset* Q_Baixa;
@@ -274,6 +279,12 @@ public:
     void Q_InstrucaoBeforeDelete(db::Dataset& DataSet);
     void HabilitaBotoesInstrucao();
 
+    // Approval: the button and the state panel of a manual title of origin "Diversos" when the
+    // company asks for approval, and sending the title or taking it back to editing.
+    void ConfiguraAprovacao();
+    void ColoreSituacaoAprovacao();
+    void B_EnviarAprovacaoClick(QObject* Sender);
+
 private:
     void buildDocumento();
     void buildInformacoes();
@@ -282,6 +293,7 @@ private:
     void buildLucrosPerdas();
     void buildAcoesIndisponiveis();
     void buildInstrucoes();
+    void buildAprovacao();
     // After an instruction saved or deleted: the title read again, its rules applied, in edit.
     void depoisDaInstrucao();
     // "Negociação": the title's bordero and who received it.
