@@ -321,6 +321,16 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
                 alvo->Click();
         };
     };
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers m) {
+        ui::TSpeedButton* botao = k == Qt::Key_Insert                                      ? B_Adiciona
+                                  : k == Qt::Key_Delete && (m & Qt::ControlModifier) != 0 ? B_Remove
+                                                                                          : nullptr;
+        if (botao && botao->isEnabled()) {
+            k = 0;
+            botao->Click();
+        }
+    };
     Edit_Instrucao->OnKeyDown = f3(b_instrucao);
     Edit_Especie->OnKeyDown = f3(b_especie);
     EdtEmpresaLocal->OnKeyDown = f3(btnEmpresaLocal);
@@ -621,7 +631,7 @@ QString TF_Instrucao_Titulo::Predicado(const QString& operador)
     return QStringLiteral(" LIKE '%' || :valor || '%'");
 }
 
-QString TF_Instrucao_Titulo::filtroPesquisa(db::Params&) const
+QString TF_Instrucao_Titulo::filtroPesquisa() const
 {
     // The column is one of the list's own names, quoted as an identifier; the value is bound.
     const QString coluna = cbCampo->currentText();
@@ -630,7 +640,7 @@ QString TF_Instrucao_Titulo::filtroPesquisa(db::Params&) const
     return QStringLiteral("WHERE \"") + coluna + QLatin1Char('"') + Predicado(cbOperador->currentText());
 }
 
-void TF_Instrucao_Titulo::abreComParametros(db::Dataset& q, const QString& sql, const db::Params*)
+void TF_Instrucao_Titulo::abreComParametros(db::Dataset& q, const QString& sql)
 {
     q.Close();
     q.SQL.SetText(sql);
@@ -660,7 +670,7 @@ void TF_Instrucao_Titulo::Montar_SQL_Titulo()
         // The keys are the work list's own numbers, never typed text.
         sql += QStringLiteral(" WHERE \"Chave\" NOT IN (") + chaves.join(QLatin1Char(',')) + QStringLiteral(") ");
     }
-    abreComParametros(*Q_Titulo, sql, nullptr);
+    abreComParametros(*Q_Titulo, sql);
     B_Adiciona->setEnabled(!Q_Titulo->IsEmpty());
 }
 
@@ -669,8 +679,7 @@ void TF_Instrucao_Titulo::B_PesquisarClick(QObject*)
     QString base = sql_anterior_titulo;
     if (cbPeriodo->isChecked())
         base += rgData->ItemIndex() == 1 ? kPeriodoEmissao : kPeriodoVencimento;
-    db::Params nada;
-    const QString condicao = filtroPesquisa(nada);
+    const QString condicao = filtroPesquisa();
     sql_apos_pesquisa = QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") ") + kMarcaWhere + QLatin1Char(' ')
                         + (Edit_Pesquisa->text().isEmpty() && cbOperador->currentText() == QLatin1String("Contendo") ? QString() : condicao)
                         + QLatin1Char(' ') + kMarcaOrderBy;
@@ -682,7 +691,7 @@ void TF_Instrucao_Titulo::B_PesquisarIncluirClick(QObject* Sender)
     B_PesquisarClick(Sender);
     QString sql = QStringLiteral("SELECT * FROM ( ") + sql_apos_pesquisa + QStringLiteral(" ) ");
     sql_apos_pesquisa2 = sql;
-    abreComParametros(*Q_Auxiliar, sql, nullptr);
+    abreComParametros(*Q_Auxiliar, sql);
     QList<qint64> ja;
     for (int i = 0; i < (Q_Instrucao->Active() ? Q_Instrucao->RecordCount() : 0); ++i)
         ja << Q_Instrucao->RowValue(i, 0).toLongLong();
@@ -714,7 +723,7 @@ void TF_Instrucao_Titulo::OrdenaTitulos(ui::TColumn& Column)
     sql = marca >= 0 ? sql.left(marca) : QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") X ");
     sql += kMarcaOrderByT + QStringLiteral(" ORDER BY \"") + Column.FieldName() + QLatin1Char('"');
     ui::WaitCursor ampulheta;
-    abreComParametros(*Q_Titulo, sql, nullptr);
+    abreComParametros(*Q_Titulo, sql);
 }
 
 bool TF_Instrucao_Titulo::especieAlterada() const

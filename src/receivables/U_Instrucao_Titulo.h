@@ -137,8 +137,10 @@ private:
     // The catalogue row of the typed code, checked: an unknown code or one the user may not give
     // is told and ends the action.
     Instrucao leInstrucao();
-    QString filtroPesquisa(db::Params& parametros) const;
-    void abreComParametros(db::Dataset& consulta, const QString& sql, const db::Params* filtro);
+    // The search's condition on the chosen column; the value is bound as :valor.
+    QString filtroPesquisa() const;
+    // Opens a title statement with the screen's company, local company, period and search value.
+    void abreComParametros(db::Dataset& consulta, const QString& sql);
     void adicionaLinha(const QVariant& data, const QVariant& complemento, const QVariant& observacao);
     void preparaComplemento(const Instrucao& instrucao);
     void atualizaTotal();

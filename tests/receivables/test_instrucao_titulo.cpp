@@ -164,7 +164,9 @@ TEST_F(Instrucoes, RemovingARowGivesItsTitleBackAndTakesItsValueOffTheTotal)
     FormDriver f = abre();
     listaCinco(f);
     tela->Q_Instrucao->First();
-    f.click(QStringLiteral("B_Remove"));
+    // Ctrl+Delete removes as the button does.
+    f.focus(QStringLiteral("DBGrid_Instrucao"));
+    f.pressKey(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(tela->Q_Instrucao->RecordCount(), 4);
     EXPECT_EQ(tela->lbl_Total->Caption(), QStringLiteral("1401,40"));
     pesquisaNumero(f, QStringLiteral("550"));
