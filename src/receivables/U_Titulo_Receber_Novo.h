@@ -80,6 +80,9 @@ public:
     void B_ExportarClick(QObject* Sender);
     // "Listagem de Títulos a Receber" of the titles listed, in the preview window.
     void B_PrintClick(QObject* Sender);
+    // "Título a Receber Manual" of one title: stored as the title's approval attachment (a PDF,
+    // GeraArquivo 1) or shown in the preview window (0).
+    void GeraRelatorio(int GeraArquivo, const QDateTime& Data, const QVariant& Chave);
     // The hidden "&Reabertura": the selected title again as a new title of origin "D".
     void b_reaberturaClick(QObject* Sender);
     void cbEmpresaClick(QObject* Sender);

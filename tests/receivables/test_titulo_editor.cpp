@@ -27,7 +27,7 @@ TEST_F(Titulos, TheReloadReadsTheRowAgainAndWritesNothing)
     });
 }
 
-TEST_F(Titulos, TheInstalmentButtonWantsAValueAndTheGeneratorIsNotPartOfThisBuild)
+TEST_F(Titulos, TheInstalmentButtonWantsAValueAndSplitsOnlyANewTitle)
 {
     cte(9001, {{"TOMADOR_PAPEL", 3}});
     incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
@@ -35,8 +35,6 @@ TEST_F(Titulos, TheInstalmentButtonWantsAValueAndTheGeneratorIsNotPartOfThisBuil
         script.acknowledge(QStringLiteral("Valor deve ser digitado !"));
         t.click(QStringLiteral("b_parcela"));
         digitaTitulo(t);
-        script.acknowledge(QStringLiteral("A tela \"Gerar Parcelas\" não está disponível nesta versão."));
-        t.click(QStringLiteral("b_parcela"));
         descartaTitulo(t);
     });
     tituloDoCte(9001, QStringLiteral("9001-1"));
@@ -99,9 +97,7 @@ TEST_P(AcoesIndisponiveis, TheButtonSaysItsScreenIsNotPartOfThisBuildAndWritesNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AcoesIndisponiveis,
-                         ::testing::Values(Acao{"AddInstruction", "btAdicionaInstrucao", "Detalhes Instrução"},
-                                           Acao{"ChangeInstruction", "btModificaInstrucao", "Detalhes Instrução"},
-                                           Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto"},
+                         ::testing::Values(Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto"},
                                            Acao{"GenerateBoleto", "btAtualizarBoleto", "Impressão Boleto"},
                                            Acao{"SendBoleto", "btEnviaBoleto", "Impressão Boleto"},
                                            Acao{"Complementary", "btComplementar", "Título a Receber Detalhe - Boleto Complementar"},
@@ -127,7 +123,7 @@ TEST_F(Titulos, InstructionsOnTheDiscountAndTheLocalCompanyLockThoseFields)
     for (const auto& [codigo, campo] : {std::pair{1, "T"}, {2, "L"}}) {
         db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_COBRANCA"), {{"CODIGO_INSTRUCAO_COBRANCA", codigo}, {"CAMPO_MODIFICACAO", campo}});
         db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"),
-                  {{"ID_INSTRUCAO_TITULO", codigo}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_INSTRUCAO_COBRANCA", codigo}});
+                  {{"SEQUENCIAL_INSTRUCAO_RECEBER", 37800 + codigo}, {"ID_INSTRUCAO_TITULO", codigo}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_INSTRUCAO_COBRANCA", codigo}});
     }
     alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
         EXPECT_FALSE(e.dbeDesconto->isEnabled());

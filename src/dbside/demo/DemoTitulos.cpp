@@ -141,6 +141,44 @@ void loadTitulos(db::Connection& c)
     }
 }
 
+// The collection instruction catalogue, a boleto species of the Banco do Brasil for species
+// changes, and a rebate given to the overdue demo title.
+void loadInstrucoes(db::Connection& c)
+{
+    struct Instrucao {
+        int codigo;
+        const char* descricao;
+        const char* campo;
+        int complemento;
+        const char* tipo;
+        int atualiza;
+    };
+    const Instrucao instrucoes[] = {
+        {37001, "CONCESSÃO DE ABATIMENTO", "V", 1, "N", 1},
+        {37002, "ALTERAÇÃO DE VENCIMENTO", nullptr, 1, "D", 1},
+        {37003, "PEDIDO DE BAIXA", nullptr, 0, nullptr, 0},
+        {37004, "PROTESTAR", nullptr, 1, "C", 0},
+        {37005, "ALTERAÇÃO DE ESPÉCIE DE COBRANÇA", "I", 0, nullptr, 1},
+    };
+    for (const Instrucao& i : instrucoes)
+        insertRow(c, QStringLiteral("ZORVA_FIN.INSTRUCAO_COBRANCA"),
+                  {{"CODIGO_INSTRUCAO_COBRANCA", i.codigo}, {"DESCRICAO", i.descricao},
+                   {"CAMPO_MODIFICACAO", i.campo ? QVariant(QString::fromLatin1(i.campo)) : QVariant()},
+                   {"VISIVEL_TITULO_RECEBER", 1}, {"COMPLEMENTO", i.complemento},
+                   {"TIPO_COMPLEMENTO", i.tipo ? QVariant(QString::fromLatin1(i.tipo)) : QVariant()}, {"GERA_REMESSA", 1},
+                   {"NECESSITA_APROVACAO", 0}, {"ATUALIZA_TITULO", i.atualiza}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"),
+              {{"CODIGO_ESPECIE", 37010}, {"DESCRICAO", "BOLETO BANCO DO BRASIL"}, {"TIPO", "CO"}, {"CODIGO_BANCO", 1},
+               {"PERCENTUAL_MORA_DIARIA", 0.05}, {"MULTA", 2}});
+    const QVariant titulo = Query::scalar(c, QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.TITULO_RECEBER"
+                                                            " WHERE NUMERO_TITULO = '1002-1'"));
+    const QDateTime hoje = Query::scalar(c, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
+    insertRow(c, QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"),
+              {{"SEQUENCIAL_INSTRUCAO_RECEBER", nextval(c, "ZORVA_FIN.SQ_INSTRUCAO_TITULO")}, {"CODIGO_INSTRUCAO_COBRANCA", 37001},
+               {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA", hoje.addDays(-5)}, {"DATA_CRIACAO", hoje.addDays(-5)},
+               {"USUARIO_CRIACAO", kDemoUser}, {"COMPLEMENTO", "50"}, {"OBSERVACAO", "Abatimento combinado com o cliente."}});
+}
+
 } // namespace
 
 void loadTitulosDemoData(db::Connection& c)
@@ -149,6 +187,7 @@ void loadTitulosDemoData(db::Connection& c)
     loadBancos(c);
     loadParametros(c);
     loadTitulos(c);
+    loadInstrucoes(c);
 }
 
 } // namespace zorva::dbside

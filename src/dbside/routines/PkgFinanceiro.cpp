@@ -67,6 +67,18 @@ QVariant valorAtualizado(db::Connection& c, db::RoutineArgs& a)
     return aberto.toDouble() == 0 ? 0.0 : aberto.toDouble() + despesas.toDouble();
 }
 
+// ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(instruction): 1 when the session user may give
+// the collection instruction: an instruction that lists its users is theirs only.
+QVariant permissaoInstrucao(db::Connection& c, db::RoutineArgs& a)
+{
+    return Query::scalar(c, QStringLiteral(
+        "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ZORVA_FIN.INSTRUCAO_COBRANCA_USUARIO U"
+        "                              WHERE U.CODIGO_INSTRUCAO_COBRANCA = :instrucao)"
+        "              OR EXISTS (SELECT 1 FROM ZORVA_FIN.INSTRUCAO_COBRANCA_USUARIO U"
+        "                          WHERE U.CODIGO_INSTRUCAO_COBRANCA = :instrucao AND UPPER(U.USUARIO) = UPPER(USER))"
+        "       THEN 1 ELSE 0 END FROM DUAL"),
+        {{QStringLiteral("instrucao"), db::argument(a, 0)}});
+}
 
 } // namespace
 
@@ -76,6 +88,7 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
     r.add("ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", db::RoutineAccess::Reads, possuiFilhos);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", db::RoutineAccess::Reads, valorAberto);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", db::RoutineAccess::Reads, valorAtualizado);
+    r.add("ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, permissaoInstrucao);
 }
 
 } // namespace zorva::dbside

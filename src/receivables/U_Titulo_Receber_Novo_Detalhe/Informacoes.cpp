@@ -270,6 +270,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     buildNegociacao();
     buildLucrosPerdas();
     buildAcoesIndisponiveis();
+    buildInstrucoes();
 
     lbComissaoTransferida = new ui::TLabel(tsComissao, QStringLiteral("lbComissaoTransferida"));
     lbComissaoTransferida->setVisible(false);
@@ -308,8 +309,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
     linhas.inteira(cbRetornadoCarteira);
 }
 
-// The instruction, boleto, complementary and substitute screens are not part of this build:
-// their buttons say so and do nothing else.
+// The boleto, complementary and substitute screens are not part of this build: their buttons
+// say so and do nothing else.
 void TF_Titulo_Receber_Novo_Detalhe::buildAcoesIndisponiveis()
 {
     struct Acao {
@@ -320,16 +321,13 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAcoesIndisponiveis()
         const char* tela;
     };
     const Acao acoes[] = {
-        {tsInstrucoes, &btAdicionaInstrucao, "btAdicionaInstrucao", "Adiciona", "Detalhes Instrução"},
-        {tsInstrucoes, &btModificaInstrucao, "btModificaInstrucao", "Modifica", "Detalhes Instrução"},
         {tsBoleto, &btVisualizaBoleto, "btVisualizaBoleto", "Visualiza", "Impressão Boleto"},
         {tsBoleto, &btAtualizarBoleto, "btAtualizarBoleto", "Atualizar", "Impressão Boleto"},
         {tsBoleto, &btEnviaBoleto, "btEnviaBoleto", "Envia", "Impressão Boleto"},
         {tsBoleto, &btComplementar, "btComplementar", "Complementar", "Título a Receber Detalhe - Boleto Complementar"},
         {tsBoleto, &btSubstituir, "btSubstituir", "Substituir", "Título a Receber Detalhe - Boleto Substituto"},
     };
-    for (ui::TTabSheet* aba : {tsInstrucoes, tsBoleto})
-        new QHBoxLayout(aba);
+    new QHBoxLayout(tsBoleto);
     for (const Acao& acao : acoes) {
         *acao.botao = new ui::TSpeedButton(acao.aba, QLatin1String(acao.nome), QString::fromUtf8(acao.legenda));
         acao.aba->layout()->addWidget(*acao.botao);
@@ -514,7 +512,7 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
 {
     const QVariant chave = campo("CHAVE").Value();
     Reabre(*Q_IndiceLucroPerda);
-    for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa, Q_Observacao}) {
+    for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa, Q_Observacao, Q_Instrucao}) {
         d->Close();
         d->ParamByName(QStringLiteral("titulo")).SetValue(chave);
         d->Open();

@@ -2,6 +2,8 @@
 #include "U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
+#include "receivables/U_GerarParcelasContasReceber.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 
 #include "cte/DialogosCte.h"
@@ -69,6 +71,7 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TF_Titulo_Receber
     buildDocumento();
     buildInformacoes();
     ligaDocumento();
+    buildAprovacao();
     OnShow = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::FormShow);
     OnClose = [this](QObject* sender, ui::TCloseAction& acao) { FormClose(sender, acao); };
     OnActivate = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::FormActivate);
@@ -82,6 +85,8 @@ TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
 {
     if (F_Acompanhamento)
         std::exchange(F_Acompanhamento, nullptr)->Free();
+    if (F_Instrucao)
+        std::exchange(F_Instrucao, nullptr)->Free();
     if (F_Titulo_Receber_Novo_Detalhe == this)
         F_Titulo_Receber_Novo_Detalhe = nullptr;
 }
@@ -227,6 +232,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject*)
     const bool emissao = lista_.habilitarDataEmissao(titulo);
     dbeDataEmissao->setEnabled(emissao);
     trava(dbeDataEmissao, emissao);
+    ConfiguraAprovacao();
     // 22
     if (campo("MANUAL").AsInteger() == 1 && campo("ORIGEM").AsString() == QLatin1String("D")
         && campo("SITUACAO_APROVACAO").AsString() != QLatin1String("P")) {
@@ -449,7 +455,29 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
         FocaDepois(dbeValor);
         throw ui::Abort();
     }
-    TelaNaoDisponivel(QStringLiteral("Gerar Parcelas"));
+    if (!F_GerarParcelas)
+        F_GerarParcelas = new TF_GerarParcelasContasReceber(this, *lista_.Q_Titulo_Receber, [this] { Grava(); });
+    F_GerarParcelas->Label3->setCaption(dbeVencimentoOriginal->text());
+    F_GerarParcelas->Label7->setCaption(text::FormatFloat(QStringLiteral("##,###,##0.00"), campo("VALOR").AsFloat()));
+    F_GerarParcelas->Edit1->setText(QStringLiteral("1"));
+    F_GerarParcelas->RadioGroup1->setItemIndex(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{F_GerarParcelas->Label5, F_GerarParcelas->Label8, F_GerarParcelas->Label6,
+                                                      F_GerarParcelas->DBText1})
+        w->setVisible(false);
+    F_GerarParcelas->ShowModal();
+    // The list follows the last instalment made. Without one, a title typed and not saved stays
+    // on screen as it is; one saved by the generator goes back into edit.
+    db::Dataset& titulos = *lista_.Q_Titulo_Receber;
+    if (F_GerarParcelas->v_new_sequencial > 0) {
+        gerou_parcela = true;
+        if (db::IsEditState(titulos.State()))
+            titulos.Cancel();
+        titulos.Close();
+        titulos.ParamByName(QStringLiteral("chave")).SetValue(F_GerarParcelas->v_new_sequencial);
+        titulos.Open();
+    }
+    if (titulos.State() == db::DatasetState::Browse && !titulos.IsEmpty() && !lista_.consulta)
+        titulos.Edit();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::RecarregaTituloReceber()

@@ -6,8 +6,7 @@
 // alterar_titulo), and the "Documento" tab's fields look their codes up and carry the rules of
 // bank, account, index, value and due date. The other tabs show the title's history.
 //
-// The screens of instalments, collection instructions, boletos and returns are not part of
-// this build: their buttons say so.
+// The screens of boletos and returns are not part of this build: their buttons say so.
 #include "shell/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -20,6 +19,8 @@ namespace zorva {
 
 class TF_Titulo_Receber_Novo;
 class TF_Acompanhamento_Titulo_Receber;
+class TF_Titulo_Receber_Novo_Detalhe_Instrucao;
+class TF_GerarParcelasContasReceber;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2 {
     Q_OBJECT
@@ -119,6 +120,11 @@ public:
     ui::TDBEdit* dbeValorFechamentoCambio;
     ui::TDBText* dbtSituacaoAprovacao;
     ui::TSpeedButton* b_parcela;
+    // Approval of a manual title.
+    ui::TSpeedButton* B_EnviarAprovacao;
+    ui::TPanel* pnlSituacaoAprovacao;
+    ui::TLabel* lbAprovacao;
+    ui::TLabel* lbSituacaoAprovacao;
 
     // Information tabs.
     db::Dataset* Q_Baixa;
@@ -142,8 +148,19 @@ public:
     db::Dataset* Q_Bordero;
     ui::TRadioGroup* rgDestinoBordero;
     ui::TCheckBox* cbRetornadoCarteira;
+    // "Instruções".
+    db::Dataset* Q_Instrucao;
+    db::UpdateSql* Upd_Instrucao;
+    db::DataSource* DSQ_Instrucao_Titulo;
+    ui::TDBGrid* grdInstrucao;
     ui::TSpeedButton* btAdicionaInstrucao;
     ui::TSpeedButton* btModificaInstrucao;
+    ui::TSpeedButton* btExcluiInstrucao;
+    ui::TPopupMenu* PopupInstrucao;
+    ui::TMenuItem* AdicionaInstrucao1;
+    ui::TMenuItem* ExcluiInstrucao1;
+    // The title's id at the boleto-registration service.
+    db::Dataset* Q_SolicitaPlugBoleto;
     ui::TSpeedButton* btVisualizaBoleto;
     ui::TSpeedButton* btAtualizarBoleto;
     ui::TSpeedButton* btEnviaBoleto;
@@ -161,6 +178,8 @@ public:
     ui::TSpeedButton* btExcluiObservacao;
 
     TF_Acompanhamento_Titulo_Receber* F_Acompanhamento = nullptr;
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao* F_Instrucao = nullptr;
+    TF_GerarParcelasContasReceber* F_GerarParcelas = nullptr;
 
     TF_Titulo_Receber_Novo& Lista() const { return lista_; }
 
@@ -249,6 +268,23 @@ public:
     void btExcluiComentarioClick(QObject* Sender);
     bool PodeExcluirComentario();
 
+    // Collection instructions: add, change the observation, delete (title-updating ones last in,
+    // first out), and the observation shown whole on a double click.
+    void btAdicionaInstrucaoClick(QObject* Sender);
+    void btModificaInstrucaoClick(QObject* Sender);
+    void btExcluiInstrucaoClick(QObject* Sender);
+    void grdInstrucaoDblClick(QObject* Sender);
+    void Q_InstrucaoAfterInsert(db::Dataset& DataSet);
+    void Q_InstrucaoBeforePost(db::Dataset& DataSet);
+    void Q_InstrucaoBeforeDelete(db::Dataset& DataSet);
+    void HabilitaBotoesInstrucao();
+
+    // Approval: the button and the state panel of a manual title of origin "Diversos" when the
+    // company asks for approval, and sending the title or taking it back to editing.
+    void ConfiguraAprovacao();
+    void ColoreSituacaoAprovacao();
+    void B_EnviarAprovacaoClick(QObject* Sender);
+
 private:
     void buildDocumento();
     void buildInformacoes();
@@ -256,6 +292,10 @@ private:
     void buildNegociacao();
     void buildLucrosPerdas();
     void buildAcoesIndisponiveis();
+    void buildInstrucoes();
+    void buildAprovacao();
+    // After an instruction saved or deleted: the title read again, its rules applied, in edit.
+    void depoisDaInstrucao();
     // "Negociação": the title's bordero and who received it.
     void LeBordero();
     void ligaDocumento();

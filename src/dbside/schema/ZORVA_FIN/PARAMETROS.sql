@@ -18,5 +18,7 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     JUROS_MORA               NUMBER(15,4),
     OBRIG_APROV_RECEBER_MANUAIS  NUMBER(1),
     -- 1: a new title needs a cost object.
-    OBRIGATORIO_OBJETO_CUSTO  NUMBER(1)
+    OBRIGATORIO_OBJETO_CUSTO  NUMBER(1),
+    -- The highest collection instruction the instructions screen offers; Null offers all.
+    CODIGO_INSTRUCAO_COBRANCA  NUMBER(10)
 );

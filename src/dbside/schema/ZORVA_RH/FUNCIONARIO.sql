@@ -28,5 +28,7 @@ CREATE TABLE ZORVA_RH.funcionario (
     visualizar_titulo_receber     NUMBER(1),
     -- Order rights: sees the orders of every region; may change orders.
     VISUALIZAR_PEDIDOS  NUMBER(1),
-    ALTERAR_PEDIDOS  NUMBER(1)
+    ALTERAR_PEDIDOS  NUMBER(1),
+    -- Not 0: the user may delete collection instructions of receivable titles.
+    permite_excluir_instrucoes    NUMBER(1)
 );

@@ -1,0 +1,223 @@
+// Approval of a manual title from the title editor: when the button and the state panel show,
+// the panel's colours, sending with the report stored as a PDF attachment, taking it back, the
+// refusals, and a failed write leaving nothing.
+#include "test_titulo_fixture.h"
+
+#include "platform/db/TransactionGuard.h"
+#include "platform/ui/Colors.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace zorva::receivables_test {
+namespace {
+
+class Aprovacao : public Titulos {
+protected:
+    void SetUp() override
+    {
+        Titulos::SetUp();
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1"));
+        cte(9001, {{"TOMADOR_PAPEL", 3}});
+    }
+
+    QString situacao() { return doTitulo(QStringLiteral("9001-1"), "SITUACAO_APROVACAO").toString(); }
+
+    // The text of the stored PDF, as pdftotext reads it.
+    QString textoDoAnexo()
+    {
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath(QStringLiteral("anexo.pdf"));
+        QFile arquivo(pdf);
+        arquivo.open(QIODevice::WriteOnly);
+        arquivo.write(db.scalar(QStringLiteral("SELECT RELATORIO_APROVACAO FROM ZORVA_FIN.TITULO_RECEBER_ANEXO")).toByteArray());
+        arquivo.close();
+        QProcess leitor;
+        leitor.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        leitor.waitForFinished();
+        return QString::fromUtf8(leitor.readAllStandardOutput());
+    }
+
+    void enviaAprovacao(FormDriver& t)
+    {
+        script.answer(ui::mrYes, QStringLiteral("Deseja Enviar para Aprovação o Título à Receber?"));
+        t.click(QStringLiteral("B_EnviarAprovacao"));
+    }
+};
+
+struct Situacao {
+    const char* name;
+    QVariant situacao;
+    const char* descricao;
+    const char* rotulo;
+    ui::TColor fundo;
+    ui::TColor letra;
+    const char* botao;
+};
+
+void PrintTo(const Situacao& caso, std::ostream* os)
+{
+    *os << caso.name;
+}
+
+class SituacaoAprovacao : public Aprovacao, public ::testing::WithParamInterface<Situacao> {};
+
+TEST_P(SituacaoAprovacao, ColoursThePanelAndNamesTheButton)
+{
+    const Situacao& caso = GetParam();
+    tituloDoCte(9001, QStringLiteral("9001-1"), {{"SITUACAO_APROVACAO", caso.situacao}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        ASSERT_TRUE(e.B_EnviarAprovacao->isVisibleTo(&e));
+        ASSERT_TRUE(e.pnlSituacaoAprovacao->isVisibleTo(&e));
+        EXPECT_EQ(e.pnlSituacaoAprovacao->Color(), caso.fundo);
+        EXPECT_EQ(e.lbSituacaoAprovacao->FontColor(), caso.letra);
+        EXPECT_EQ(e.lbAprovacao->Caption(), QString::fromUtf8(caso.rotulo));
+        EXPECT_EQ(e.lbSituacaoAprovacao->Caption(), QString::fromUtf8(caso.descricao));
+        EXPECT_EQ(e.B_EnviarAprovacao->Caption(), QString::fromUtf8(caso.botao));
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+const Situacao kSituacoes[] = {
+    {"Pending", "P", "Pendente", "Aprovação", ui::TColor(43 | (120 << 8) | (228 << 16)), ui::clWhite, "Enviar Aprovação"},
+    {"Waiting", "N", "Aguardando Aprovação", "Aprovação", ui::clYellow, ui::clBlack, "Retornar Edição"},
+    {"Approved", "A", "Aprovado", "Aprovação", ui::TColor(0 | (158 << 8) | (15 << 16)), ui::clWhite, "Retornar Edição"},
+    {"Rejected", "R", "Reprovado", "Reprovação", ui::clRed, ui::clWhite, "Retornar Edição"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Aprovacao, SituacaoAprovacao, ::testing::ValuesIn(kSituacoes), test::CaseName());
+
+TEST_F(Aprovacao, NeitherButtonNorPanelWithoutTheParameterOrForATitleNotTypedByHand)
+{
+    tituloDoCte(9001, QStringLiteral("9001-1"), {{"MANUAL", 0}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_FALSE(e.B_EnviarAprovacao->isVisibleTo(&e));
+        EXPECT_FALSE(e.pnlSituacaoAprovacao->isVisibleTo(&e));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET MANUAL = 1"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 0"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_FALSE(e.B_EnviarAprovacao->isVisibleTo(&e));
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+// Sending stores the report (replacing an earlier one) and locks the title; a second send is
+// refused while the approval is pending.
+TEST_F(Aprovacao, SendingStoresTheReportAsTheOnlyAttachmentAndASecondSendIsRefused)
+{
+    const qint64 chave = tituloDoCte(9001, QStringLiteral("9001-1"));
+    db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_ANEXO"), {{"ID_TITULO_RECEBER_ANEXO", 37500}, {"SEQUENCIAL_TITULO_RECEBER", chave},
+                                                               {"NOME_RELATORIO", "antigo.PDF"}, {"RELATORIO_APROVACAO", QByteArray("x")}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        enviaAprovacao(t);
+        EXPECT_EQ(e.B_EnviarAprovacao->Caption(), QStringLiteral("Retornar Edição"));
+        EXPECT_EQ(e.lbSituacaoAprovacao->Caption(), QStringLiteral("Aguardando Aprovação"));
+        EXPECT_FALSE(e.dbeValor->isEnabled() && !e.dbeValor->ReadOnly()) << "a title sent for approval is locked";
+        script.acknowledge(QStringLiteral("Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo "
+                                          "processo de Aprovação para Reabrir e realizar novas alterações!."));
+        t.click(QStringLiteral("B_EnviarAprovacao"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(situacao(), QStringLiteral("N"));
+    ASSERT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_ANEXO")), 1);
+    const QByteArray pdf = db.scalar(QStringLiteral("SELECT RELATORIO_APROVACAO FROM ZORVA_FIN.TITULO_RECEBER_ANEXO")).toByteArray();
+    EXPECT_TRUE(pdf.startsWith("%PDF"));
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT NOME_RELATORIO FROM ZORVA_FIN.TITULO_RECEBER_ANEXO")).toString()
+                    .startsWith(QStringLiteral("TR%1_").arg(chave)));
+    const QString texto = textoDoAnexo();
+    EXPECT_TRUE(texto.contains(QStringLiteral("9001-1"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Título a Receber Manual"))) << texto.toStdString();
+}
+
+struct Retorno {
+    const char* name;
+    const char* situacao;
+    const char* pergunta;
+};
+
+void PrintTo(const Retorno& caso, std::ostream* os)
+{
+    *os << caso.name;
+}
+
+class RetornoEdicao : public Aprovacao, public ::testing::WithParamInterface<Retorno> {};
+
+TEST_P(RetornoEdicao, TakesTheTitleBackToPendingWithoutAttachment)
+{
+    const Retorno& caso = GetParam();
+    tituloDoCte(9001, QStringLiteral("9001-1"),
+                {{"SITUACAO_APROVACAO", caso.situacao}, {"USUARIO_APROVACAO", "GERENTE"}, {"DATA_APROVACAO", hoje}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        script.answer(ui::mrYes, QString::fromUtf8(caso.pergunta));
+        t.click(QStringLiteral("B_EnviarAprovacao"));
+        EXPECT_EQ(e.B_EnviarAprovacao->Caption(), QStringLiteral("Enviar Aprovação"));
+        EXPECT_EQ(e.lbSituacaoAprovacao->Caption(), QStringLiteral("Pendente"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(situacao(), QStringLiteral("P"));
+    EXPECT_TRUE(doTitulo(QStringLiteral("9001-1"), "USUARIO_APROVACAO").isNull());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_ANEXO")), 0);
+}
+
+const Retorno kRetornos[] = {
+    {"Approved", "A", "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?"},
+    {"Rejected", "R", "Deseja Retornar para Edição o Título à Receber?"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Aprovacao, RetornoEdicao, ::testing::ValuesIn(kRetornos), test::CaseName());
+
+TEST_F(Aprovacao, ASettledTitleIsNeitherSentNorReturned)
+{
+    tituloDoCte(9001, QStringLiteral("9001-1"), {{"DATA_BAIXA", hoje}, {"VALOR_RECEBIDO", 500.0}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe&) {
+        script.acknowledge(QStringLiteral("Operação não permitida! O Título já foi baixado."));
+        t.click(QStringLiteral("B_EnviarAprovacao"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(situacao(), QStringLiteral("P"));
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_ANEXO")), 0);
+}
+
+// A failure at any write of the send (state, attachment) leaves the title pending and without
+// attachment, told once; sending again succeeds.
+TEST_F(Aprovacao, AFailedWriteOfTheSendLeavesTheTitlePendingAndTheRetrySends)
+{
+    tituloDoCte(9001, QStringLiteral("9001-1"));
+    const test::Snapshot antes = test::snapshot(db);
+    int escritas = 0;
+    {
+        db::TransactionGuard ensaio(db);
+        test::FaultInjector contagem(db);
+        alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe&) {
+            enviaAprovacao(t);
+            escritas = contagem.writes();
+            t.click(QStringLiteral("B_Sair"));
+        });
+    }
+    ASSERT_GE(escritas, 2);
+    ASSERT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        for (int ponto = 1; ponto <= escritas; ++ponto) {
+            SCOPED_TRACE(ponto);
+            test::FaultInjector falhas(db);
+            falhas.failAt(ponto);
+            script.answer(ui::mrYes, QStringLiteral("Deseja Enviar para Aprovação o Título à Receber?"));
+            script.acknowledge(QStringLiteral("Falha ao enviar o Título à Receber para Aprovação. Erro: ")
+                               + test::FaultInjector::message());
+            t.click(QStringLiteral("B_EnviarAprovacao"));
+            EXPECT_TRUE(falhas.fired());
+            const QString diferenca = test::diff(antes, test::snapshot(db));
+            EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
+            EXPECT_EQ(e.B_EnviarAprovacao->Caption(), QStringLiteral("Enviar Aprovação"));
+        }
+        enviaAprovacao(t);
+        t.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(situacao(), QStringLiteral("N"));
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_ANEXO")), 1);
+}
+
+} // namespace
+} // namespace zorva::receivables_test
