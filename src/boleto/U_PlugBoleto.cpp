@@ -591,7 +591,11 @@ void ConsultarBoletoPlugBoleto(db::Dataset& titulos, const QString& origem, cons
         if (id.isEmpty())
             continue;
         const QList<BoletoPlugBoleto> boletos = consultaId(servico, QStringLiteral("IdIntegracao"), id);
-        if (boletos.isEmpty() || !SituacaoImprimivel(boletos.first().situacao))
+        if (boletos.isEmpty()) {
+            ui::MessageDlg(QStringLiteral("O boleto ") + id + QStringLiteral(" não foi encontrado no serviço de boletos."), ui::mtWarning, ui::mbOK);
+            continue;
+        }
+        if (!SituacaoImprimivel(boletos.first().situacao))
             continue;
         const net::HttpResponse pedido =
             servico.envia(net::HttpMethod::Post, servico.url + QLatin1String(kCaminhoImpressao),

@@ -282,9 +282,11 @@ TEST_F(ConsultaFixture, DownloadQueNaoEPdfNaoGuardaNada)
 TEST_F(ConsultaFixture, ListaDeDadosVaziaNaoPedeNada)
 {
     tituloRegistro(52, QStringLiteral("000052"), {{"ID_INTEGRACAO_PLUGBOLETO", "PB-SUMIU"}});
+    ui.acknowledge(QStringLiteral("O boleto PB-SUMIU não foi encontrado no serviço de boletos."));
     ConsultarBoletoPlugBoleto(*solicitacao({52}), QStringLiteral("FINANCEIRO"), QStringLiteral("TITULOS_RECEBER"), QString());
     EXPECT_EQ(pedidos("POST", fakes::FakeRegistroBoleto::PathImpressao), 0);
     EXPECT_EQ(logs(52), 0);
+    EXPECT_TRUE(ui.scriptDone());
 }
 
 // An id holding a path reaches neither the file name nor the address raw.
