@@ -236,7 +236,7 @@ TEST_F(Documentos, NossoNumeroQueFalhaFicaEmVermelhoNoLog)
         for (int i = 0; i < log.size(); ++i)
             cores << tela->RichProgresso->LineColor(i);
     });
-    const qsizetype linha = log.indexOf(QRegularExpression(QStringLiteral("^Não foi possível gerar o nosso número do título 88001: .*esgotada")));
+    const qsizetype linha = log.indexOf(QRegularExpression(QStringLiteral("^Não foi possível gerar o nosso número do título 88001: .*esgotada.*")));
     ASSERT_GE(linha, 0) << log.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cores[linha], ui::clRed);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NUMERO_TITULO_BANCO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 88001")).toString(),
