@@ -345,6 +345,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAcoesIndisponiveis()
 // locked when the company's sales parameters give abatements on the boleto.
 void TF_Titulo_Receber_Novo_Detalhe::btAtualizarBoletoClick(QObject*)
 {
+    if (!ServicoTela<ServicoBoletoTitulo>::Registrada())
+        TelaNaoDisponivel(QStringLiteral("Impressão Boleto"));
     const double titulo = campo("SEQUENCIAL_TITULO_RECEBER").AsFloat();
     const QVariant conta = db::Query::scalar(
         BaseDados(),
