@@ -1,7 +1,8 @@
 // The boleto generator as the manager screen's boleto service: each request (boletos of key 9, the
-// trade bill of key 8) creates the generator, runs it once and releases it. The registration-service entries are not part of local
-// generation and stay with the stand-in.
+// trade bill of key 8) creates the generator, runs it once and releases it. The registration
+// entries go to the boleto-registration client.
 #include "U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
+#include "U_PlugBoleto.h"
 
 #include "cte/ServicoTela.h"
 #include "shell/U_Preview.h"
@@ -12,7 +13,7 @@ namespace {
 
 class ServicoBoletoLocal : public ServicoBoleto {
 public:
-    explicit ServicoBoletoLocal(QWidget* dono) : dono_(dono), indisponivel_(ServicoBoleto::Indisponivel(dono)) {}
+    explicit ServicoBoletoLocal(QWidget* dono) : dono_(dono) {}
 
     bool GerenciarGeracaoBoleto(double, bool enviaApenasSeNaoExistir, TOperacaoBoleto operacao, bool enviar,
                                 bool somenteLinhaDigitavel) override
@@ -28,20 +29,20 @@ public:
     }
     void IncluirBoletosPlugBoleto(db::Dataset& parametros, ui::TRichEdit* log) override
     {
-        indisponivel_->IncluirBoletosPlugBoleto(parametros, log);
+        zorva::IncluirBoletosPlugBoleto(parametros, nullptr, log);
     }
-    void ConsultarBoletoPlugBoleto(db::Dataset& titulos, const QString& origem, const QString& pasta, const QString& fonte) override
+    // The manager keeps no justification; the print lot picks its own folder.
+    void ConsultarBoletoPlugBoleto(db::Dataset& titulos, const QString& origem, const QString&, const QString& fonte) override
     {
-        indisponivel_->ConsultarBoletoPlugBoleto(titulos, origem, pasta, fonte);
+        zorva::ConsultarBoletoPlugBoleto(titulos, origem, fonte, QString());
     }
     void ImprimirBoletosPlugBoleto(db::Dataset& titulos, const QString& modo, const QString& pasta) override
     {
-        indisponivel_->ImprimirBoletosPlugBoleto(titulos, modo, pasta);
+        zorva::ImprimirBoletosPlugBoleto(titulos, modo, nullptr, pasta);
     }
 
 private:
     QWidget* dono_;
-    std::unique_ptr<ServicoBoleto> indisponivel_;
 };
 
 } // namespace

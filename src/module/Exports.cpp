@@ -5,6 +5,7 @@
 // guard, which shows an error in the error dialog (a message box before DBSync installs it) and
 // returns normally.
 #include "boleto/U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
+#include "boleto/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
 #include "cte_import/U_CteImportarArquivoXMLDetalhe/U_CteImportarArquivoXMLDetalhe.h"
@@ -38,6 +39,7 @@ void load()
     zorva::registraEDoc();
     zorva::registraTitulosReceber();
     zorva::registraBoleto();
+    zorva::registraBoletoTitulo();
     zorva::RegistraTelasTituloPagar();
     zorva::RegistraIntegracoes();
     zorva::registraImportacaoCTe();

@@ -17,6 +17,8 @@
 #include "platform/report/Report.h"
 #include "shell/U_Preview.h"
 
+#include <QRegularExpression>
+
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -209,6 +211,37 @@ INSTANTIATE_TEST_SUITE_P(
                     Remessa{"PM", "PM", {"incluir:1", "consultar:GESTAO_VENDAS:E-DOC", "imprimir:Print"}, false},
                     Remessa{"SM", "SM", {}, true}, Remessa{"SemTipo", nullptr, {}, true}, Remessa{"Outro", "XX", {}, false}),
     zorva::test::CaseName());
+
+// The title has no nosso número and the numbering routine fails: a red line names the title and
+// its number stays "." (the registration leaves such a title out).
+TEST_F(Documentos, NossoNumeroQueFalhaFicaEmVermelhoNoLog)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    entregar(ids);
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_BANCO, TIPO_REMESSA) VALUES (501, 1, 'PA')"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, VALOR, "
+                           "NUMERO_TITULO_BANCO, SEQ_CONTA_CORRENTE_DEFAULT) VALUES (88001, 1, 150, '.', 501)"));
+    db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.CTE_TITULO_RECEBER (ID_CTE_TITULO_RECEBER, ID_CTE, SEQUENCIAL_TITULO_RECEBER) "
+                           "VALUES (88001, :id, 88001)"),
+            {{"id", ids[0]}});
+    db.replaceRoutine(QStringLiteral("ZORVA_FIN.PKG_TITULO_RECEBER.GERANOSSONUMERO"),
+                      [](auto&, auto&) -> QVariant { throw std::runtime_error("ORA-20001: Faixa de nosso número esgotada."); });
+    QStringList log;
+    QList<ui::TColor> cores;
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnDocumentos"));
+        log = tela->RichProgresso->Lines();
+        for (int i = 0; i < log.size(); ++i)
+            cores << tela->RichProgresso->LineColor(i);
+    });
+    const qsizetype linha = log.indexOf(QRegularExpression(QStringLiteral("^Não foi possível gerar o nosso número do título 88001: .*esgotada.*")));
+    ASSERT_GE(linha, 0) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(cores[linha], ui::clRed);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NUMERO_TITULO_BANCO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 88001")).toString(),
+              QStringLiteral("."));
+}
 
 // ---- Duplicates: the layout setting ----
 

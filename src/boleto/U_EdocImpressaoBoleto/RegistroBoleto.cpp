@@ -11,6 +11,7 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
@@ -44,6 +45,8 @@ void GravaBoletoPlugBoleto(const TDadosBoleto& dados, const QString& origem, con
         justificativaLog = justificativa;
     }
     try {
+        // The sequence and the row together: a failed insert uses up no id.
+        db::TransactionGuard transacao(BaseDados());
         db::Query::run(BaseDados(),
                        QStringLiteral(" INSERT INTO ZORVA_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER,\n"
                                       "  NOME_ARQUIVO, BOLETO_IMPRESSO, USUARIO_CRIACAO, DATA_CRIACAO, ORIGEM, VALOR_BOLETO, JUSTIFICATIVA)\n"
@@ -55,6 +58,7 @@ void GravaBoletoPlugBoleto(const TDadosBoleto& dados, const QString& origem, con
                         {QStringLiteral("ORIGEM"), origemLog},
                         {QStringLiteral("VALOR"), dados.valorBoleto},
                         {QStringLiteral("JUSTIFICATIVA"), justificativaLog}});
+        transacao.commit();
     } catch (const std::exception&) {
         ui::MessageDlg(ui::exceptionMessage(std::current_exception()), ui::mtError, ui::mbOK);
     }

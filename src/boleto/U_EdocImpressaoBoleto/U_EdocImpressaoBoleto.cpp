@@ -1,10 +1,13 @@
 #include "U_EdocImpressaoBoleto.h"
 
+#include "receivables/U_FaixaNossoNumero.h"
+
 #include "boleto/U_Rel_DivergenciaHomologacao.h"
 #include "boleto/U_ValidacaoHomologacaoBoleto.h"
 #include "cte/U_CteApoio.h"
 #include "edoc/U_eDoc.h"
 #include "shell/CodigosBoleto.h"
+#include "shell/C_Global_Form5.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Preview.h"
@@ -151,6 +154,8 @@ TF_eDocImpressaoBoleto::TF_eDocImpressaoBoleto(QWidget* owner) : TFilter(owner, 
     setWindowTitle(QStringLiteral("Detalhe Nota Faturada"));
     criaConsultas();
     OnShow = ui::handler(this, &TF_eDocImpressaoBoleto::FormShow);
+    B_ImpressaoLaser = AddToolButton(*ToolBar1, QStringLiteral("B_ImpressaoLaser"), QStringLiteral("&Impressão"), QString());
+    B_ImpressaoLaser->OnClick = ui::handler(this, &TF_eDocImpressaoBoleto::B_ImpressaoLaserClick);
 
     logouEnderecos_ = false;
     ID_SERASA_PEFIN_ITEM = 0;
@@ -351,7 +356,8 @@ bool TF_eDocImpressaoBoleto::tituloAceito()
         return recusa(QStringLiteral("não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
     const int banco = int(t.FieldByName(QStringLiteral("CODIGO_BANCO")).AsInteger());
     const QString bancoPacote = banco == 107 || banco == 741 ? QStringLiteral("237") : QString::number(banco);
-    if (!gb::BancoSuportado(bancoPacote))
+    // The CobreBemX component carries the layouts of its own banks.
+    if (t.FieldByName(QStringLiteral("UTILIZA_COBREBEMX")).AsInteger() != 1 && !gb::BancoSuportado(bancoPacote))
         return recusa(QStringLiteral("Banco %1 não suportado pela geração local de boletos.").arg(banco));
     try {
         ValorCodigoBarras(t.FieldByName(QStringLiteral("VALOR")).AsFloat());
@@ -380,19 +386,11 @@ bool TF_eDocImpressaoBoleto::tituloAceito()
     return true;
 }
 
+// The receivables' range check warns when the range is ending or used up; its answer does not
+// stop the generation (a used-up range was refused before numbering).
 void TF_eDocImpressaoBoleto::avisoFaixa(const QVariant& banco, const QVariant& conta)
 {
-    const db::Dataset& t = *Q_Impressao_Boleto_Laser;
-    const QVariant fim = t.FieldByName(QStringLiteral("NOSSO_NUMERO_FIM")).Value();
-    if (fim.isNull() || t.FieldByName(QStringLiteral("FLAG_MENSAGEM")).AsInteger() != 1)
-        return;
-    const qint64 numero = SomenteNumeros(NumeroBoletoTitulo).toLongLong();
-    if (fim.toLongLong() - numero <= t.FieldByName(QStringLiteral("QUANTIDADE_RESTA_MSG")).AsInteger())
-        ui::MessageDlg(QStringLiteral("A faixa de nosso-número do banco %1 (conta %2) está acabando!! Último número: %3, limite: %4.")
-                           .arg(banco.toString(), conta.toString())
-                           .arg(numero)
-                           .arg(fim.toLongLong()),
-                       ui::mtWarning, ui::mbOK);
+    VerificaFaixaNossoNumero(banco, conta);
 }
 
 void TF_eDocImpressaoBoleto::GeraNossoNumero()
@@ -417,6 +415,7 @@ QString TF_eDocImpressaoBoleto::geraBoletoTitulo(const QString& Origem, const QS
         avisoFaixa(t.FieldByName(QStringLiteral("BANCO_CORRESPONDENTE")).Value(), t.FieldByName(QStringLiteral("SEQ_CONTA_CORRESPONDENTE")).Value());
     else
         avisoFaixa(t.FieldByName(QStringLiteral("CODIGO_BANCO")).Value(), t.FieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).Value());
+    DesviaCobreBemX(unidade);
 
     PreencheTitulo(OpcaoValor);
 

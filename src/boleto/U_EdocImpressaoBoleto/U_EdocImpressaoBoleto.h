@@ -13,6 +13,7 @@
 // Files: every boleto of a run is written to a folder private to the generator, removed with
 // it; the merged document the user opens or prints goes to the temporary folder under a name of
 // its own.
+#include "boleto/CobreBemX.h"
 #include "boleto/GBBoleto.h"
 #include "edoc/ServicosDocumentos.h"
 #include "shell/C_Filter.h"
@@ -30,6 +31,9 @@ namespace zorva {
 
 namespace report {
 class Report;
+}
+namespace db {
+class TransactionGuard;
 }
 
 // Raised by the manager screen with the text "erro tratado" and caught by class.
@@ -137,6 +141,15 @@ public:
     void FormShow(QObject* Sender);
     void b_SairClick(QObject* Sender);
 
+    // The laser button: the boletos of the invoices under key 9, one by one, previewed
+    // (Imprimir 0) or printed, nothing stored but their numbers.
+    ui::TSpeedButton* B_ImpressaoLaser;
+    void B_ImpressaoLaserClick(QObject* Sender);
+    // The current title printed through the CobreBemX component.
+    void ImprimeBoletoCobreBemX();
+    QString HTMLBoletoCobreBemX(const QVariant& banco);
+    std::unique_ptr<TCobreBemX> CobreBemX;
+
 private:
     void criaConsultas();
     // Nothing numbered, rendered or logged for a title refused here; the message names it.
@@ -147,6 +160,9 @@ private:
     QString geraBoletoTitulo(const QString& Origem, const QString& Justificativa, bool enviar, int OpcaoValor,
                              bool& resultado, bool& imprimeNoFim);
     void GeraNossoNumero();
+    TContaCobreBemX ConfiguraContaCobreBemX();
+    TDocumentoCobreBemX PreencheDocumentoCobreBemX(const TCobreBemX& componente);
+    void DesviaCobreBemX(db::TransactionGuard& numeracao);
     void avisoFaixa(const QVariant& banco, const QVariant& conta);
     double valorDesconto() const;
     QDate dataProtesto() const;

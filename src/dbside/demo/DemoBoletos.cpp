@@ -39,12 +39,17 @@ const char* const kBoletoGuardado =
     "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
     "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n";
 
+// The demo's boleto-registration service is the fake one (scripts/run starts it on this port).
+constexpr int kDemoRegistroBoletoPort = 8184;
+
 QVariant dia(int ano, int mes, int diaDoMes)
 {
     return QDateTime(QDate(ano, mes, diaDoMes), QTime(0, 0));
 }
 
 } // namespace
+
+void loadRegistroBoletoDemoData(db::Connection& c);
 
 void loadBoletoDemoData(db::Connection& c)
 {
@@ -86,6 +91,33 @@ void loadBoletoDemoData(db::Connection& c)
                {"SEQUENCIAL_TITULO_RECEBER", 9109}, {"NOME_ARQUIVO", "Boleto_9109-1_1.pdf"},
                {"BOLETO_IMPRESSO", QByteArray(kBoletoGuardado)}, {"USUARIO_CRIACAO", "DEMO"}, {"DATA_CRIACAO", dia(2026, 12, 2)},
                {"ORIGEM", "M"}, {"VALOR_BOLETO", 1250.40}});
+    loadRegistroBoletoDemoData(c);
+}
+
+// An account of bank 341 whose boletos are registered with the boleto-registration service ("PA"),
+// and a title of it without a nosso número yet.
+void loadRegistroBoletoDemoData(db::Connection& c)
+{
+    const QString porta = qEnvironmentVariable("ZORVA_PLUGBOLETO_DEMO_PORTA", QString::number(kDemoRegistroBoletoPort));
+    Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET PLUGBOLETO_URL = :url, PLUGBOLETO_URL_IMPRESSAO = :url, "
+                                 "PLUGBOLETO_CNPJ_SH = '01001001000113', PLUGBOLETO_TOKEN_SH = 'f22b97c0c9a3d41ac0a3875aba69e5aa', "
+                                 "PLUGBOLETO_CNPJ_CEDENTE = '11222333000181'"),
+               {{QStringLiteral("url"), QStringLiteral("http://127.0.0.1:") + porta}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"),
+              {{"SEQUENCIAL_CONTA_CORRENTE", 39001}, {"CODIGO_BANCO", 341}, {"NUMERO_CONTA", "04567"}, {"DIGITO", "8"},
+               {"TIPO_REMESSA", "PA"}, {"CODIGO_AGENCIA", "0293"}, {"CODIGO_CEDENTE", "04567"}, {"CODIGO_EMPRESA", 1},
+               {"NOSSO_NUMERO_INI", 1}, {"NOSSO_NUMERO_FIM", 999999}, {"QUANTIDADE_RESTA_MSG", 100}, {"FLAG_MENSAGEM", 1},
+               {"NOME", "ITAU REGISTRO PLUGBOLETO"}, {"TIPO_IMPRESSAO_PLUGBOLETO", 0}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_COBRANCA"),
+              {{"CODIGO_ESPECIE", 39002}, {"DESCRICAO", "BOLETO REGISTRADO"}, {"TIPO", "CO"}, {"CARTEIRA", "109"},
+               {"ESPECIE_BOLETO", "DM"}, {"ACEITE_COBRANCA", "N"}, {"MULTA", 2}, {"PERCENTUAL_MORA_DIARIA", 0.033}, {"DIAS_PROTESTO", 5}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.HOMOLOGACAO_BOLETO"),
+              {{"ID_HOMOLOGACAO_BOLETO", 39003}, {"ID_ESPECIE_COBRANCA", 39002}, {"SEQUENCIAL_CONTA_CORRENTE", 39001}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+              {{"SEQUENCIAL_TITULO_RECEBER", 39010}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 201}, {"NUMERO_TITULO", "39010/1"},
+               {"ORIGEM", "M"}, {"MANUAL", 1}, {"SITUACAO_APROVACAO", "A"}, {"DATA_EMISSAO", dia(2026, 12, 1)},
+               {"DATA_VENCIMENTO", dia(2027, 1, 20)}, {"VALOR", 1234.50}, {"CODIGO_ESPECIE_COBRANCA", 39002}, {"CODIGO_BANCO", 341},
+               {"SEQUENCIAL_CONTA_CORRENTE", 39001}, {"SEQUENCIAL_ESPECIE_TITULO", 1}});
 }
 
 } // namespace zorva::dbside

@@ -13,7 +13,8 @@ namespace {
 
 using db::Query;
 
-// geranossonumero(p_sequencial_titulo_receber): a title numbers once; later calls keep its number.
+// geranossonumero(p_sequencial_titulo_receber): a title numbers once (one without a number holds
+// null or "."); later calls keep its number.
 // The next number follows the counter (or starts at the range's first number); past the end of
 // the range nothing is written and the call fails.
 QVariant geraNossoNumero(db::Connection& c, db::RoutineArgs& a)
@@ -30,7 +31,9 @@ QVariant geraNossoNumero(db::Connection& c, db::RoutineArgs& a)
     dados.exec();
     if (!dados.next())
         throw db::DbError(QStringLiteral("ORA-20001: Título %1 não encontrado.").arg(titulo.toString()));
-    if (!dados.value(0).toString().trimmed().isEmpty())
+    // "." is the mark of a title that has no number yet.
+    const QString atual = dados.value(0).toString().trimmed();
+    if (!atual.isEmpty() && atual != QLatin1String("."))
         return {};
     const bool porConta = dados.value(3).toString() == QLatin1String("C");
     const QString tabela = porConta ? QStringLiteral("ZORVA_FIN.CONTA_CORRENTE") : QStringLiteral("ZORVA_FIN.BANCO");

@@ -10,6 +10,8 @@
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
@@ -413,14 +415,19 @@ void TF_eDoc::imprimirBoletosPlugBoleto()
     servico->ImprimirBoletosPlugBoleto(*Q_SolicitaPlugBoleto, QStringLiteral("Print"), QString());
 }
 
+// A title that cannot be numbered is told in red and keeps no number, so the registration leaves
+// it out instead of sending ".".
 void TF_eDoc::gerarNossoNumero(double titulo)
 {
     try {
-        db::Query::runCommitting(BaseDados(),
-                                 QStringLiteral("BEGIN zorva_fin.pkg_titulo_receber.geranossonumero(:p_sequencial_titulo_receber); "
-                                                "COMMIT; END;"),
-                                 {{QStringLiteral("p_sequencial_titulo_receber"), qint64(titulo)}});
+        db::TransactionGuard transacao(BaseDados());
+        db::Query::run(BaseDados(), QStringLiteral("BEGIN zorva_fin.pkg_titulo_receber.geranossonumero(:p_sequencial_titulo_receber); END;"),
+                       {{QStringLiteral("p_sequencial_titulo_receber"), qint64(titulo)}});
+        transacao.commit();
     } catch (const std::exception&) {
+        exibirLog(QStringLiteral("Não foi possível gerar o nosso número do título %1: ").arg(qint64(titulo))
+                      + ui::exceptionMessage(std::current_exception()),
+                  ui::clRed);
     }
 }
 

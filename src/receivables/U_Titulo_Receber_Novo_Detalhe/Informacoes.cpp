@@ -4,6 +4,7 @@
 
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/ServicoBoletoTitulo.h"
 
 #include "cte/DialogosCte.h"
 #include "cte/ServicoTela.h"
@@ -309,8 +310,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
     linhas.inteira(cbRetornadoCarteira);
 }
 
-// The boleto, complementary and substitute screens are not part of this build: their buttons
-// say so and do nothing else.
+// The "Envia", complementary and substitute screens are not part of this build: their buttons
+// say so and do nothing else. "Atualizar" and "Visualiza" open the boleto screens.
 void TF_Titulo_Receber_Novo_Detalhe::buildAcoesIndisponiveis()
 {
     struct Acao {
@@ -334,6 +335,41 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAcoesIndisponiveis()
         const QString tela = QString::fromUtf8(acao.tela);
         (*acao.botao)->OnClick = [tela](QObject*) { ui::guarded([&] { TelaNaoDisponivel(tela); }); };
     }
+    btAtualizarBoleto->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btAtualizarBoletoClick);
+    btVisualizaBoleto->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btVisualizaBoletoClick);
+}
+
+// The boleto dialog of this title, once its account and species are homologated; the value is
+// locked when the company's sales parameters give abatements on the boleto.
+void TF_Titulo_Receber_Novo_Detalhe::btAtualizarBoletoClick(QObject*)
+{
+    if (!ServicoTela<ServicoBoletoTitulo>::Registrada())
+        TelaNaoDisponivel(QStringLiteral("Impressão Boleto"));
+    const double titulo = campo("SEQUENCIAL_TITULO_RECEBER").AsFloat();
+    const QVariant conta = db::Query::scalar(
+        BaseDados(),
+        QStringLiteral("SELECT NVL(t.SEQUENCIAL_CONTA_CORRENTE, b.SEQ_CONTA_CORRENTE_DEFAULT) FROM ZORVA_FIN.TITULO_RECEBER t "
+                       "LEFT JOIN ZORVA_FIN.BANCO b ON b.CODIGO_BANCO = t.CODIGO_BANCO WHERE t.SEQUENCIAL_TITULO_RECEBER = :t"),
+        {{QStringLiteral("t"), qint64(titulo)}});
+    const QString numeroConta = db::Query::scalar(BaseDados(),
+                                                  QStringLiteral("SELECT NUMERO_CONTA || '-' || DIGITO FROM ZORVA_FIN.CONTA_CORRENTE "
+                                                                 "WHERE SEQUENCIAL_CONTA_CORRENTE = :c"),
+                                                  {{QStringLiteral("c"), conta}})
+                                    .toString();
+    if (!BoletoHomologado(numeroConta, conta.toLongLong(), campo("CODIGO_ESPECIE_COBRANCA").AsInteger()))
+        throw ui::Abort();
+    const bool trava = db::Query::scalar(BaseDados(),
+                                         QStringLiteral("SELECT DESCONTO_ABATIMENTO_BOLETO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e"),
+                                         {{QStringLiteral("e"), campo("CODIGO_EMPRESA").Value()}})
+                           .toInt()
+                       == 1;
+    ServicoTela<ServicoBoletoTitulo>::Cria(this)->AbreImpressaoBoleto(titulo, trava);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btVisualizaBoletoClick(QObject*)
+{
+    if (!ServicoTela<ServicoBoletoTitulo>::Cria(this)->ImprimeBoletoGerado(campo("SEQUENCIAL_TITULO_RECEBER").AsFloat(), true))
+        ui::MessageDlg(QStringLiteral("Não há boleto gerado para este título!"), ui::mtInformation, ui::mbOK);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildLucrosPerdas()

@@ -184,6 +184,8 @@ public:
     TF_Titulo_Receber_Novo& Lista() const { return lista_; }
 
     void FormShow(QObject* Sender);
+    void btAtualizarBoletoClick(QObject* Sender);
+    void btVisualizaBoletoClick(QObject* Sender);
     void Grava() override;
     // Saves, then a new title: the client's CNPJ, the species' rates and the advance cleared.
     void B_NovoClick(QObject* Sender);

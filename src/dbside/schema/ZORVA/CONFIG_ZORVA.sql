@@ -41,5 +41,16 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1),
     -- 1: every new order gets its occurrence row at once; the most items an order takes.
     CONTROLA_NUMERACAO_PEDIDO  NUMBER(1),
-    LIMITE_ITENS_PEDIDO  NUMBER(5)
+    LIMITE_ITENS_PEDIDO  NUMBER(5),
+    -- The boleto-registration service: its two base addresses and the three header values.
+    PLUGBOLETO_URL            VARCHAR2(300),
+    PLUGBOLETO_URL_IMPRESSAO  VARCHAR2(300),
+    PLUGBOLETO_CNPJ_SH        VARCHAR2(14),
+    PLUGBOLETO_TOKEN_SH       VARCHAR2(64),
+    PLUGBOLETO_CNPJ_CEDENTE   VARCHAR2(14),
+    -- The CobreBemX component's e-mail defaults: SMTP user and password, bar-code image and logo URLs.
+    COBREBEMX_SMTP_USUARIO    VARCHAR2(100),
+    COBREBEMX_SMTP_SENHA      VARCHAR2(100),
+    COBREBEMX_URL_IMAGENS     VARCHAR2(300),
+    COBREBEMX_URL_LOGOTIPO    VARCHAR2(300)
 );

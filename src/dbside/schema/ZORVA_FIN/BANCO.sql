@@ -24,5 +24,7 @@ CREATE TABLE ZORVA_FIN.BANCO (
     -- The bank's own account, proposed for a title whose bank changes.
     SEQUENCIAL_CONTA_CORRENTE   NUMBER(10),
     -- 1: titles typed on its accounts move to the account's correspondent account.
-    BANCO_CORRESPONDENTE        NUMBER(1)
+    BANCO_CORRESPONDENTE        NUMBER(1),
+    -- A receipt layout of its own for boletos printed through the CobreBemX component.
+    HTML_BOLETO_COBREBEMX       CLOB
 );

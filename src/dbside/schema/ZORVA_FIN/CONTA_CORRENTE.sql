@@ -51,5 +51,7 @@ CREATE TABLE ZORVA_FIN.CONTA_CORRENTE (
     SEQUENCIAL_AGENCIA         NUMBER(10),
     NOME                       VARCHAR2(100),
     SEQ_CONTA_CORRESPONDENTE   NUMBER(10),
-    ATIVA                      VARCHAR2(1)
+    ATIVA                      VARCHAR2(1),
+    -- The print layout the boleto-registration service renders this account's boletos in.
+    TIPO_IMPRESSAO_PLUGBOLETO  NUMBER(3)
 );

@@ -82,6 +82,8 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     DATA_APROVACAO              DATE,
     USUARIO_APROVACAO           VARCHAR2(30),
     USUARIO_CRIACAO             VARCHAR2(30),
-    DATA_CRIACAO                DATE
+    DATA_CRIACAO                DATE,
+    -- The remittance type of the account the title was registered through at the boleto service.
+    TIPO_REMESSA                VARCHAR2(2)
 );
 CREATE INDEX ZORVA_FIN.IX_TITULO_RECEBER_CLIENTE ON ZORVA_FIN.TITULO_RECEBER (CODIGO_CLIENTE);

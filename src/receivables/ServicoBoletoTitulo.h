@@ -1,0 +1,24 @@
+#pragma once
+// The boleto screens the receivable-title editor opens, registered by the boleto subsystem when
+// its library loads; until then the stand-in says the screen is not available.
+#include "cte/ServicoTela.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace zorva {
+
+class ServicoBoletoTitulo {
+public:
+    virtual ~ServicoBoletoTitulo() = default;
+    // The boleto dialog of one title, shown modally; true when it generated a new boleto.
+    // travaValor fixes the value at the original one (no base date).
+    virtual bool AbreImpressaoBoleto(double sequencialTitulo, bool travaValor) = 0;
+    // The title's newest stored boleto opened (or printed); false when it has none.
+    virtual bool ImprimeBoletoGerado(double sequencialTitulo, bool visualizar) = 0;
+
+    static std::unique_ptr<ServicoBoletoTitulo> Indisponivel(QWidget* dono);
+};
+
+} // namespace zorva
