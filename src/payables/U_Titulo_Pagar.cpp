@@ -131,6 +131,11 @@ void TF_Titulo_Pagar::criaConsulta()
     UPD_TituloPagar->DeleteSQL.SetText(titulo_pagar::SqlExclui());
     Q_TituloPagar->SetCachedUpdates(true);
     Q_TituloPagar->SetUpdateObject(UPD_TituloPagar);
+    // Amounts the routines compute: money even when the first rows hold whole values, since the
+    // editor writes cents into them.
+    for (const char* nome : {"VALOR_TITULO", "VALOR_LIQUIDO", "VALOR_ABERTO", "VALOR_ATUALIZADO", "VALOR_ATUALIZADO_DOLAR",
+                             "VALOR_LIQUIDO_DOLAR", "COTACAO_HOJE", "VALOR_CAMBIO", "VALOR_TOTAL"})
+        Q_TituloPagar->AddField(QLatin1String(nome), db::FieldType::Float);
     DS_TituloPagar = new db::DataSource(this);
     DS_TituloPagar->setObjectName(QStringLiteral("DS_TituloPagar"));
     DS_TituloPagar->SetDataSet(Q_TituloPagar);

@@ -38,5 +38,9 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CONTROLA_LUCRO_PERDA      NUMBER(1),
     CODIGO_COOPERATIVA        NUMBER(10),
     UTILIZA_EMITENTE_TITULO   NUMBER(1),
-    FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1)
+    FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1),
+    -- The second foreign currency, and 1 when settlements are counted in the currency they were
+    -- paid in rather than the foreign currencies above.
+    MOEDA_ESTRANGEIRA2        NUMBER(10),
+    CONTA_MOEDA_INTERNACIONAL NUMBER(1)
 );

@@ -23,5 +23,8 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     SEQUENCIAL_CARTA_FRETE   NUMBER(10),
     -- A return: 'C' gives the customer a credit voucher, VOUCHER_UTILIZADO 1 once it was spent.
     OPCAO_DEVOLUCAO          VARCHAR2(1),
-    VOUCHER_UTILIZADO        NUMBER(1)
+    VOUCHER_UTILIZADO        NUMBER(1),
+    -- The note's total, and when it was entered.
+    VALOR_TOTAL              NUMBER(15,2),
+    DATA_ENTRADA             DATE
 );
