@@ -84,6 +84,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     criaDocumento(TabSheet1);
     criaFavorecido(tbFavorecido);
     criaAbasSatelites();
+    criaHistoricoPagamento();
     PageControl1->OnChange = ui::handler(this, &TF_Titulo_Pagar_Detalhe::PageControl1Change);
 
     OnCommit = [this](int operacao) {
@@ -519,10 +520,20 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
                                " WHERE SEQUENCIAL_TITULO_ORIGEM = :chave OR SEQUENCIAL_TITULO_DESTINO = :chave"),
                 {{QStringLiteral("chave"), chave}})
         > 0);
-    // The cancelled electronic payments and the advance titles that paid this one come with
-    // their lists; until then there is nothing to show on their tabs.
-    TabSheet7->setTabVisible(false);
+    // The advance titles that paid this one come with their list; until then there is nothing
+    // to show on its tab.
     tabTitulosAdiantamento->setTabVisible(false);
+    reabreHistorico();
+    MostraHistoricoPagamento();
+    const bool cotacao = Valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CONFIG_ZORVA"
+                                              " WHERE :indice IN (NVL(MOEDA_NACIONAL, -1), NVL(MOEDA_ESTRANGEIRA1, -1))"),
+                               {{QStringLiteral("indice"), campo(ds, "CODIGO_INDICE").Value()}})
+                             .toInt()
+                         == 0
+                         && !campo(ds, "CODIGO_INDICE").IsNull();
+    Label45->setVisible(cotacao);
+    DBText28->setVisible(cotacao);
+    pnlFechamentoCambio->setVisible(MoedaEstrangeira());
     if (origem == QLatin1String("T")) {
         B_Novo->setVisible(false);
         B_Novo->setEnabled(false);
@@ -804,8 +815,13 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
 {
-    if (F_GerarParcelasContasPagar->GeraParcelas(titulo()))
-        gerou_parcela = 1;
+    if (!F_GerarParcelasContasPagar->GeraParcelas(titulo()))
+        return;
+    reabreCusto();
+    PageControl1->setActivePage(TabSheet1);
+    if (DBDateEdit3->isEnabled())
+        FocaDepois(DBDateEdit3);
+    gerou_parcela = 1;
 }
 
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
@@ -884,6 +900,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
     desabilita_origem_avulso();
     if (PageControl1->ActivePage() == tbFavorecido)
         AjustaDocumentoFavorecido();
+    if (PageControl1->ActivePage() == TabSheet3)
+        EntraHistoricoPagamento();
 }
 
 } // namespace zorva
