@@ -138,17 +138,9 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     for (QWidget* controle :
          std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
         modalidade->addWidget(controle);
-    // The modality rows refer to the title: a title being inserted is saved first.
-    const auto comTituloGravado = [this](auto acao) {
-        return [this, acao](QObject*) {
-            if (titulo().State() == db::DatasetState::Insert)
-                Gravar(titulo());
-            (F_Titulo_Pagar_Detalhe_Modalidade.get()->*acao)(titulo());
-        };
-    };
-    b_adicionaModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Adiciona);
-    b_modificaModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Modifica);
-    b_excluiModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Exclui);
+    b_adicionaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_adicionaModalidadeClick);
+    b_modificaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_modificaModalidadeClick);
+    b_excluiModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_excluiModalidadeClick);
 
     criaOcorrencias();
     b_adicionaOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Adiciona(titulo()); };

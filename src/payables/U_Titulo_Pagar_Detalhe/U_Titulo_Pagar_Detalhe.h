@@ -11,7 +11,8 @@
 //
 // Sections: Cabecalho.cpp (origin, company, species, number, supplier, contract, enrolment and
 // the favoured party), Documento.cpp (the tab "Documento"), Valores.cpp (its net value and the
-// rules of its value fields), HistoricoPagamento.cpp (what was paid, and its print), this
+// rules of its value fields), HistoricoPagamento.cpp (what was paid, and its print),
+// Sublistas.cpp (the actions around the modality, occurrence and invoice lists), this
 // unit's .cpp (construction, show, save and close).
 #include "payables/ServicosTituloPagar.h"
 #include "shell/C_DetailGrid2.h"
@@ -248,6 +249,18 @@ public:
     void b_indiceClick(QObject* Sender);
     void DBEdit10Exit(QObject* Sender);
     void b_BancoClick(QObject* Sender);
+
+    // Actions of the editor's sub-lists (Sublistas.cpp). The modality rows refer to the title: a
+    // title being inserted is saved first.
+    void b_adicionaModalidadeClick(QObject* Sender);
+    void b_modificaModalidadeClick(QObject* Sender);
+    void b_excluiModalidadeClick(QObject* Sender);
+    // Saves the title before a satellite row refers to it (the wizard's save in returns mode)
+    // and puts it back in edit.
+    void GravaAntesDoSatelite();
+    // After an occurrence, whose database rules may have changed the title: the row read again
+    // from the database, the cost split reopened and the header locked.
+    void RecarregaTitulo();
 
     // Payment history (HistoricoPagamento.cpp). TotalPagoSemModalidade leaves the history
     // filtered to the settlements of no modality; its caller reopens it.
