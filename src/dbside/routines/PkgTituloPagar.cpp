@@ -57,6 +57,11 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
         return umValor(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 0 ELSE 1 END"
                                          " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
+    // (key): what was paid of the title.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                         " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+    });
     // (key): the amount paid.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.PAGO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"

@@ -85,6 +85,7 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     criaFavorecido(tbFavorecido);
     criaAbasSatelites();
     criaHistoricoPagamento();
+    criaVisoes();
     PageControl1->OnChange = ui::handler(this, &TF_Titulo_Pagar_Detalhe::PageControl1Change);
 
     OnCommit = [this](int operacao) {
@@ -506,15 +507,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     if (!campo(ds, "SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull())
         bloqueiaTributacaoEntrada();
     habilita_origem_previsao();
-    const QVariant chave = campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value();
-    tbs_Conversao->setTabVisible(
-        Inteiro(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR"
-                               " WHERE SEQUENCIAL_TITULO_ORIGEM = :chave OR SEQUENCIAL_TITULO_DESTINO = :chave"),
-                {{QStringLiteral("chave"), chave}})
-        > 0);
-    // The advance titles that paid this one come with their list; until then there is nothing
-    // to show on its tab.
-    tabTitulosAdiantamento->setTabVisible(false);
+    reabreVisoes();
     reabreHistorico();
     MostraHistoricoPagamento();
     const bool cotacao = Valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CONFIG_ZORVA"

@@ -12,7 +12,8 @@
 // Sections: Cabecalho.cpp (origin, company, species, number, supplier, contract, enrolment and
 // the favoured party), Documento.cpp (the tab "Documento"), Valores.cpp (its net value and the
 // rules of its value fields), HistoricoPagamento.cpp (what was paid, and its print),
-// Sublistas.cpp (the actions around the modality, occurrence and invoice lists), this
+// Sublistas.cpp (the actions around the modality, occurrence and invoice lists), Visoes.cpp
+// (the invoice's due dates, the conversion, the exchange rate and the advances), this
 // unit's .cpp (construction, show, save and close).
 #include "payables/ServicosTituloPagar.h"
 #include "shell/C_DetailGrid2.h"
@@ -147,6 +148,17 @@ public:
     db::Dataset* Q_CancelamentoBaixa;
     ui::TDBGrid* DBGridCancelamentoBaixa;
 
+    // Views around the title (Visoes.cpp).
+    ui::TButton* b_Vencimentos;
+    ui::TMenuItem* Vencimentos1;
+    db::Dataset* Q_ConversaoOrigem;
+    db::Dataset* Q_ConversaoDestino;
+    ui::TDBGrid* dbg_Origem;
+    ui::TDBGrid* dbg_Destino;
+    db::Dataset* Q_Cotacao;
+    db::Dataset* Q_TitulosAdiantamento;
+    ui::TDBGrid* dbgTitulosAdiantamento;
+
     // Satellite commands.
     ui::TButton* b_adiciona;
     ui::TButton* b_modifica;
@@ -262,6 +274,9 @@ public:
     // from the database, the cost split reopened and the header locked.
     void RecarregaTitulo();
 
+    // "&Vencimentos": the due dates of the invoice of the invoice tab.
+    void b_VencimentosClick(QObject* Sender);
+
     // Payment history (HistoricoPagamento.cpp). TotalPagoSemModalidade leaves the history
     // filtered to the settlements of no modality; its caller reopens it.
     double TotalPagoSemModalidade();
@@ -312,6 +327,8 @@ private:
     void habilitaDataDesconto(bool comDesconto, QWidget* foco);
     bool conflitoDataDesconto();
     void criaHistoricoPagamento();
+    void criaVisoes();
+    void reabreVisoes();
     void reabreHistorico();
     void MostraHistoricoPagamento();
     void EntraHistoricoPagamento();

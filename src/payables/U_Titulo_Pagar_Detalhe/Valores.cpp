@@ -281,11 +281,10 @@ void TF_Titulo_Pagar_Detalhe::DBEdit7Exit(QObject* Sender)
     if (ds.State() != db::DatasetState::Insert)
         return;
     const QVariant indice = campo(ds, "CODIGO_INDICE").Value();
-    const QVariant cotacaoHoje = Valor(QStringLiteral("SELECT ZORVA_FIN.VALOR_INDICE(:indice, :emissao) FROM DUAL"),
-                                       {{QStringLiteral("indice"), indice},
-                                        {QStringLiteral("emissao"), campo(ds, "DATA_EMISSAO").Value()}});
-    const QVariant cambio = campo(ds, "ORIGEM").AsString() == QLatin1String("T") ? campo(ds, "VALOR_CAMBIO").Value()
-                                                                                  : cotacaoHoje;
+    Q_Cotacao->Close();
+    Q_Cotacao->Open();
+    const QVariant cambio = campo(*Q_Cotacao, "VALOR_CAMBIO").Value();
+    const QVariant cotacaoHoje = campo(*Q_Cotacao, "COTACAO_HOJE").Value();
     const double taxa = CotacaoIndice(indice);
     const double valor = campo(ds, "VALOR").AsFloat();
     if (indice.toLongLong() != 1) {
