@@ -42,5 +42,7 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     -- The second foreign currency, and 1 when settlements are counted in the currency they were
     -- paid in rather than the foreign currencies above.
     MOEDA_ESTRANGEIRA2        NUMBER(10),
-    CONTA_MOEDA_INTERNACIONAL NUMBER(1)
+    CONTA_MOEDA_INTERNACIONAL NUMBER(1),
+    -- The layout of the payables' payment receipts ("LAYOUT_B" to "LAYOUT_F"; any other: A).
+    IMPRIME_RECIBO_PAGAR      VARCHAR2(20)
 );
