@@ -2,6 +2,10 @@
 // took part in, its exchange rate and the advance titles that paid it.
 #include "FixturePagar.h"
 
+#include "platform/ui/Control.h"
+
+#include <QFile>
+
 namespace zorva::pagar_test {
 namespace {
 
@@ -124,6 +128,46 @@ TEST_F(Visoes, TheExchangeRateOfAContractTitleIsItsOwn)
             EXPECT_DOUBLE_EQ(editor.Q_Cotacao->FieldByName(QStringLiteral("COTACAO_HOJE")).AsFloat(), 5.25)
                 << "the rate of the emission date";
         });
+}
+
+TEST_F(Visoes, TheInvoiceAttachmentsIncludeThoseOfItsTitles)
+{
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 77}, {"NOTA_ENTRADA", 4512}});
+    titulo(1, 10, {{"ORIGEM", "M"}, {"SEQUENCIAL_NOTA_ENTRADA", 77}});
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_ANEXOS"),
+              {{"ID_NOTA_ENTRADA_ANEXOS", 5}, {"SEQUENCIAL_NOTA_ENTRADA", 77}, {"DESCRICAO", "DANFE"},
+               {"NOME_ARQUIVO", "danfe.txt"}, {"ARQUIVO", QByteArray("nota 4512")}});
+    db.insert(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_ANEXOS"),
+              {{"ID_TITULO_PAGAR_ANEXOS", 6}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"DESCRICAO", "BOLETO"},
+               {"NOME_ARQUIVO", "boleto.txt"}, {"ARQUIVO", QByteArray("boleto NF-1")}});
+    abre(1, &TF_Titulo_Pagar_Detalhe::TabSheet6, [&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada"), [&](FormDriver& v) {
+            auto& grade = v.find<ui::TDBGrid>(QStringLiteral("grdAnexosNota"));
+            EXPECT_EQ(coluna(grade, "DESCRICAO"), (QStringList{"DANFE", "BOLETO"}));
+            EXPECT_EQ(coluna(grade, "ORIGEM"), (QStringList{"Nota Entrada", "Título NF-1"}));
+            QStringList conteudos;
+            for (int linha = 0; linha < 2; ++linha) {
+                grade.DataSet()->SetRecNo(linha + 1);
+                ui::notify(grade.OnDblClick, &grade);
+                QFile arquivo(script.opened().last());
+                EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly));
+                conteudos << QString::fromLatin1(arquivo.readAll());
+            }
+            EXPECT_EQ(conteudos, (QStringList{"nota 4512", "boleto NF-1"}));
+            v.close();
+        });
+        f.click(QStringLiteral("b_AnexosNota"));
+    });
+}
+
+TEST_F(Visoes, AnInvoiceWithoutAttachmentsIsSaid)
+{
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 77}, {"NOTA_ENTRADA", 4512}});
+    titulo(1, 10, {{"ORIGEM", "M"}, {"SEQUENCIAL_NOTA_ENTRADA", 77}});
+    abre(1, &TF_Titulo_Pagar_Detalhe::TabSheet6, [&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
+        script.acknowledge(QStringLiteral("ATENÇÃO! A Nota Fiscal selecionada não possue anexos."));
+        f.click(QStringLiteral("b_AnexosNota"));
+    });
 }
 
 } // namespace

@@ -150,6 +150,7 @@ public:
 
     // Views around the title (Visoes.cpp).
     ui::TButton* b_Vencimentos;
+    ui::TButton* b_AnexosNota;
     ui::TMenuItem* Vencimentos1;
     db::Dataset* Q_ConversaoOrigem;
     db::Dataset* Q_ConversaoDestino;
@@ -276,6 +277,8 @@ public:
 
     // "&Vencimentos": the due dates of the invoice of the invoice tab.
     void b_VencimentosClick(QObject* Sender);
+    // " &Anexos": the attachments of the invoice of the invoice tab and of its titles.
+    void b_AnexosNotaClick(QObject* Sender);
 
     // Payment history (HistoricoPagamento.cpp). TotalPagoSemModalidade leaves the history
     // filtered to the settlements of no modality; its caller reopens it.

@@ -4,9 +4,11 @@
 
 #include "payables/ConsultasPagar.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada.h"
 #include "payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 
 #include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -68,7 +70,13 @@ void TF_Titulo_Pagar_Detalhe::criaVisoes()
 {
     b_Vencimentos = new ui::TButton(TabSheet6, QStringLiteral("b_Vencimentos"), QStringLiteral("&Vencimentos"));
     b_Vencimentos->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_VencimentosClick);
-    static_cast<QVBoxLayout*>(TabSheet6->layout())->addWidget(b_Vencimentos, 0, Qt::AlignRight);
+    b_AnexosNota = new ui::TButton(TabSheet6, QStringLiteral("b_AnexosNota"), QStringLiteral(" &Anexos"));
+    b_AnexosNota->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_AnexosNotaClick);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(b_Vencimentos);
+    botoes->addWidget(b_AnexosNota);
+    static_cast<QVBoxLayout*>(TabSheet6->layout())->addLayout(botoes);
     auto* menu = new ui::TPopupMenu(DBGridNotas, QStringLiteral("PopupNotas"));
     Vencimentos1 = menu->addItem(QStringLiteral("Vencimentos1"), QStringLiteral("&Vencimentos"));
     Vencimentos1->OnClick = [this](QObject* sender) {
@@ -159,6 +167,19 @@ void TF_Titulo_Pagar_Detalhe::reabreVisoes()
     Q_TitulosAdiantamento->Open();
     tabTitulosAdiantamento->setTabVisible(!Q_TitulosAdiantamento->IsEmpty());
     b_Vencimentos->setEnabled(!Q_NotaEntrada->IsEmpty());
+    b_AnexosNota->setEnabled(!Q_NotaEntrada->IsEmpty());
+}
+
+void TF_Titulo_Pagar_Detalhe::b_AnexosNotaClick(QObject*)
+{
+    if (!b_AnexosNota->isEnabled() || Q_NotaEntrada->IsEmpty())
+        return;
+    TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada anexos(this, *F_Titulo_Pagar_Detalhe_Anexos);
+    if (!anexos.AbreNota(campo(*Q_NotaEntrada, "SEQUENCIAL_NOTA_ENTRADA").AsInteger())) {
+        ui::MessageDlg(QStringLiteral("ATENÇÃO! A Nota Fiscal selecionada não possue anexos."), ui::mtWarning, ui::mbOK);
+        return;
+    }
+    anexos.ShowModal();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_VencimentosClick(QObject*)
