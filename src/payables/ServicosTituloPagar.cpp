@@ -46,7 +46,7 @@ public:
     void Adiciona(db::Dataset&) override { TelaNaoDisponivel(kCaption); }
     void Modifica(db::Dataset&) override { TelaNaoDisponivel(kCaption); }
     void Exclui(db::Dataset&) override { TelaNaoDisponivel(kCaption); }
-    void Abre(qint64) override { TelaNaoDisponivel(kCaption); }
+    void Abre(qint64, bool) override { TelaNaoDisponivel(kCaption); }
     void Fecha() override {}
 
 private:

@@ -69,8 +69,9 @@ public:
     virtual void Adiciona(db::Dataset& titulo) = 0;
     virtual void Modifica(db::Dataset& titulo) = 0;
     virtual void Exclui(db::Dataset& titulo) = 0;
-    // Writes the attachment where the desktop can open it, and opens it.
-    virtual void Abre(qint64 idAnexo) = 0;
+    // Writes the attachment where the desktop can open it, and opens it: one of the title's, or
+    // with daNota one of its inbound invoice's.
+    virtual void Abre(qint64 idAnexo, bool daNota = false) = 0;
     // The files written to open attachments go.
     virtual void Fecha() = 0;
 

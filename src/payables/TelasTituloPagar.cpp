@@ -1,5 +1,6 @@
 #include "TelasTituloPagar.h"
 
+#include "U_GerarParcelasContasPagar.h"
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
 #include "U_Titulo_Pagar_Detalhe_Ocorrencia.h"
@@ -11,6 +12,7 @@ void RegistraTelasTituloPagar()
     RegistraCustoTituloPagar();
     RegistraOcorrenciasTituloPagar();
     RegistraAnexosTituloPagar();
+    RegistraGerarParcelasContasPagar();
 }
 
 } // namespace zorva

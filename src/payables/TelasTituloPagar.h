@@ -1,6 +1,6 @@
 #pragma once
 // What the module registers at load for the payables: the satellite screens of the payable-title
-// editor (cost split, occurrences, attachments) behind the editor's seams.
+// editor (cost split, occurrences, attachments, instalments) behind the editor's seams.
 namespace zorva {
 
 void RegistraTelasTituloPagar();

@@ -15,6 +15,17 @@ const QString kEstrangeira = QStringLiteral(
 const QString kLiquidado = QStringLiteral(
     "ROUND(ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2)");
 
+// One column of the title's payments through their bank movement and account: the one value, or
+// `varios` when the payments differ in it.
+QString pagamento(const QString& coluna, const QString& varios)
+{
+    return QStringLiteral("(SELECT CASE WHEN COUNT(DISTINCT ") + coluna + QStringLiteral(") > 1 THEN '") + varios
+           + QStringLiteral("' ELSE MAX(") + coluna + QStringLiteral(") END FROM ZORVA_FIN.PAGAMENTO_TITULO PG"
+                            " JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO = PG.SEQUENCIAL_MOVIMENTO"
+                            " LEFT JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE"
+                            " WHERE PG.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)");
+}
+
 QStringList montaLista()
 {
     const QString atualizado = QStringLiteral("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE)");
@@ -66,8 +77,13 @@ QStringList montaLista()
         QStringLiteral("       (SELECT MAX(CC.VALOR_CAMBIO) FROM ZORVA_FIN.CONTRATO_CAMBIO CC WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) VALOR_CAMBIO,"),
         QStringLiteral("       (SELECT COUNT(*) FROM ZORVA_FIN.CONTRATO_CAMBIO CC WHERE CC.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) CONTRATO_CAMBIO,"),
         QStringLiteral("       T.VALOR VALOR_TOTAL, T.CODIGO_TIPO_BAIXA TIPO_BAIXA,"),
-        QStringLiteral("       NULL DESCRICAO_MODALIDADE_PAGAMENTO, NULL CODIGO_BANCO_PAGAMENTO, NULL CODIGO_AGENCIA_PAGAMENTO,"),
-        QStringLiteral("       NULL NUMERO_CONTA_PAGAMENTO, NULL DOCUMENTO_PAGAMENTO,"),
+        QStringLiteral("       (SELECT CASE WHEN COUNT(DISTINCT MO.DESCRICAO_MODALIDADE) > 1 THEN 'DIVERSAS' ELSE MAX(MO.DESCRICAO_MODALIDADE) END"),
+        QStringLiteral("          FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE MO WHERE MO.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) DESCRICAO_MODALIDADE_PAGAMENTO,"),
+        QStringLiteral("       ") + pagamento(QStringLiteral("TO_CHAR(C.CODIGO_BANCO)"), QStringLiteral("DIVERSOS")) + QStringLiteral(" CODIGO_BANCO_PAGAMENTO,"),
+        QStringLiteral("       ") + pagamento(QStringLiteral("C.CODIGO_AGENCIA"), QStringLiteral("DIVERSAS")) + QStringLiteral(" CODIGO_AGENCIA_PAGAMENTO,"),
+        QStringLiteral("       ") + pagamento(QStringLiteral("C.NUMERO_CONTA"), QStringLiteral("DIVERSAS")) + QStringLiteral(" NUMERO_CONTA_PAGAMENTO,"),
+        QStringLiteral("       ") + pagamento(QStringLiteral("'(' || M.ESPECIE || ') ' || M.DOCUMENTO"), QStringLiteral("DIVERSOS"))
+            + QStringLiteral(" DOCUMENTO_PAGAMENTO,"),
         QStringLiteral("       :ABERTO P_ABERTO, :VENCIDO P_VENCIDO, :LIQUIDADO P_LIQUIDADO, :CHAVE P_CHAVE, :HOJE P_HOJE,"),
         QStringLiteral("       :USUARIO USUARIO, :EMPRESA P_EMPRESA, :NUMERO_TITULO P_NUMERO_TITULO, :CODIGO_ESPECIE P_CODIGO_ESPECIE,"),
         QStringLiteral("       :NUMERO_TITULO_BANCO P_NUMERO_TITULO_BANCO, :FAVORECIDO P_FAVORECIDO, :NOME_FANTASIA P_NOME_FANTASIA,"),

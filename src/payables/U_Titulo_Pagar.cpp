@@ -3,6 +3,7 @@
 #include "ConsultasPagar.h"
 #include "TituloPagarSql.h"
 #include "U_Relatorio_Solicitacao_Cheque.h"
+#include "U_Titulo_Pagar_DataPagamento.h"
 #include "U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
 
 #include "cte/LinhasCte.h"
@@ -101,6 +102,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner, QStringL
     OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(sender, key, shift); };
 
     F_Titulo_Pagar_Detalhe = new TF_Titulo_Pagar_Detalhe(*this);
+    F_Titulo_Pagar_DataPagamento = new TF_Titulo_Pagar_DataPagamento(this);
     sql_titulo_pagar = Q_TituloPagar->SQL.Text();
     v_origem = QStringLiteral("O");
     vCapitalGiro = false;
@@ -114,6 +116,8 @@ TF_Titulo_Pagar::~TF_Titulo_Pagar()
     // while the list is still whole.
     delete F_Titulo_Pagar_Detalhe;
     F_Titulo_Pagar_Detalhe = nullptr;
+    delete F_Titulo_Pagar_DataPagamento;
+    F_Titulo_Pagar_DataPagamento = nullptr;
     if (F_Titulo_Pagar == this)
         F_Titulo_Pagar = nullptr;
 }
@@ -131,6 +135,11 @@ void TF_Titulo_Pagar::criaConsulta()
     UPD_TituloPagar->DeleteSQL.SetText(titulo_pagar::SqlExclui());
     Q_TituloPagar->SetCachedUpdates(true);
     Q_TituloPagar->SetUpdateObject(UPD_TituloPagar);
+    // Amounts the routines compute: money even when the first rows hold whole values, since the
+    // editor writes cents into them.
+    for (const char* nome : {"VALOR_TITULO", "VALOR_LIQUIDO", "VALOR_ABERTO", "VALOR_ATUALIZADO", "VALOR_ATUALIZADO_DOLAR",
+                             "VALOR_LIQUIDO_DOLAR", "COTACAO_HOJE", "VALOR_CAMBIO", "VALOR_TOTAL"})
+        Q_TituloPagar->AddField(QLatin1String(nome), db::FieldType::Float);
     DS_TituloPagar = new db::DataSource(this);
     DS_TituloPagar->setObjectName(QStringLiteral("DS_TituloPagar"));
     DS_TituloPagar->SetDataSet(Q_TituloPagar);
@@ -806,7 +815,7 @@ void TF_Titulo_Pagar::B_PrintClick(QObject* Sender)
 
 void TF_Titulo_Pagar::B_ReciboClick(QObject*)
 {
-    TelaNaoDisponivel(QStringLiteral("Recibo de Pagamento"));
+    F_Titulo_Pagar_DataPagamento->ImprimeRecibo(*this);
 }
 
 void TF_Titulo_Pagar::b_solicitacaoClick(QObject*)

@@ -17,6 +17,7 @@
 namespace zorva {
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_DataPagamento;
 
 class TF_Titulo_Pagar : public TF_EntryGrid2 {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     ui::TDBGrid* DBGrid1;
 
     TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
+    // The payment-date prompt, which prints the payment receipts.
+    TF_Titulo_Pagar_DataPagamento* F_Titulo_Pagar_DataPagamento;
 
     // "O" until the list is first shown, "T" afterwards: the origin rule of the delete applies
     // only once it is "T".

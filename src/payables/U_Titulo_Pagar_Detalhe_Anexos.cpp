@@ -30,7 +30,7 @@ public:
     void Adiciona(db::Dataset&) override { dialogo_->Adiciona(); }
     void Modifica(db::Dataset&) override { dialogo_->Modifica(); }
     void Exclui(db::Dataset&) override { dialogo_->Exclui(); }
-    void Abre(qint64 idAnexo) override { dialogo_->AbreArquivo(idAnexo); }
+    void Abre(qint64 idAnexo, bool daNota) override { dialogo_->AbreArquivo(idAnexo, daNota); }
     void Fecha() override { dialogo_->RemoverArquivosTemporarios(); }
 
 private:
@@ -211,12 +211,14 @@ QString TF_Titulo_Pagar_Detalhe_Anexos::NomeSeguro(const QString& nome)
     return base;
 }
 
-QString TF_Titulo_Pagar_Detalhe_Anexos::AbreArquivo(qint64 idAnexo)
+QString TF_Titulo_Pagar_Detalhe_Anexos::AbreArquivo(qint64 idAnexo, bool daNota)
 {
     db::Dataset anexo;
     anexo.SetDatabaseName(QStringLiteral("Data_Base"));
-    anexo.SQL.SetText(QStringLiteral(
-        "SELECT NOME_ARQUIVO, ARQUIVO FROM ZORVA_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :id"));
+    anexo.SQL.SetText(daNota ? QStringLiteral("SELECT NOME_ARQUIVO, ARQUIVO FROM ZORVA_MAT.NOTA_ENTRADA_ANEXOS"
+                                              " WHERE ID_NOTA_ENTRADA_ANEXOS = :id")
+                             : QStringLiteral("SELECT NOME_ARQUIVO, ARQUIVO FROM ZORVA_FIN.TITULO_PAGAR_ANEXOS"
+                                              " WHERE ID_TITULO_PAGAR_ANEXOS = :id"));
     anexo.ParamByName(QStringLiteral("id")).SetValue(idAnexo);
     anexo.Open();
     if (anexo.IsEmpty())

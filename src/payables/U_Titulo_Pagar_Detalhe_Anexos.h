@@ -36,8 +36,9 @@ public:
     void Adiciona();
     void Modifica();
     void Exclui();
-    // Writes the attachment into the private folder and opens it; the path written.
-    QString AbreArquivo(qint64 idAnexo);
+    // Writes the attachment (with daNota, of the inbound invoice) into the private folder and
+    // opens it; the path written.
+    QString AbreArquivo(qint64 idAnexo, bool daNota = false);
     // The private folder's files go (the editor's close).
     void RemoverArquivosTemporarios();
 

@@ -259,20 +259,11 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::gravaTitulo(bool tambemInsercao)
     t.Edit();
 }
 
-void TF_Titulo_Pagar_Detalhe_Ocorrencia::recarregaTitulo()
-{
-    db::Dataset& t = titulo();
-    if (db::IsEditState(t.State()))
-        t.Cancel();
-    t.RefreshRecord(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
-    t.Edit();
-}
-
 void TF_Titulo_Pagar_Detalhe_Ocorrencia::Adiciona()
 {
     gravaTitulo(true);
     NovoRegistro(ocorrencias());
-    recarregaTitulo();
+    editor_.RecarregaTitulo();
     Reabre(ocorrencias());
 }
 
@@ -300,7 +291,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::Exclui()
         lista.Delete();
     else
         ExcluiRegistro(lista);
-    recarregaTitulo();
+    editor_.RecarregaTitulo();
 }
 
 } // namespace zorva

@@ -46,7 +46,6 @@ private:
     db::Dataset& titulo() const;
     // The title saved (and back in edit) when it has changes the occurrence must find stored.
     void gravaTitulo(bool tambemInsercao);
-    void recarregaTitulo();
     void verificaPermissao(const QVariant& tipo, const QString& descricao);
 
     TF_Titulo_Pagar_Detalhe& editor_;

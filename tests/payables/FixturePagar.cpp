@@ -53,6 +53,7 @@ FixturePagar::~FixturePagar()
     ServicoTela<OcorrenciaTituloPagar>::Registra({});
     ServicoTela<AnexosTituloPagar>::Registra({});
     ServicoTela<CustoTituloPagar>::Registra({});
+    ServicoTela<ParcelasTituloPagar>::Registra({});
     LiberaPesquisasGlobais();
 }
 

@@ -80,6 +80,86 @@ void loadExtrasPrimeiroTitulo(db::Connection& c, qint64 chave)
                {"ARQUIVO", QByteArray("Orcamento de pecas: 1.850,00\n")}});
 }
 
+qint64 chaveTitulo(db::Connection& c, const char* numero)
+{
+    return Query::scalar(c, QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZORVA_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = :n"),
+                         {{QStringLiteral("n"), QString::fromLatin1(numero)}})
+        .toLongLong();
+}
+
+// What was paid: the settled titles' payments (one reversed and paid again), an inbound invoice
+// with three due dates, a conversion, an advance that paid a title, a cancelled settlement; the
+// receipts print layout B.
+void loadPagamentosDemo(db::Connection& c)
+{
+    const QString usuario = QLatin1String(kDemoUser);
+    Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET RECIBO_TITULO_PAGAR = 1, IMPRIME_RECIBO_PAGAR = 'LAYOUT_B'"));
+    Query::run(c, QStringLiteral("UPDATE ZORVA_MAT.FORNECEDOR SET ENDERECO = 'AV. DAS INDÚSTRIAS', NUMERO = '1200',"
+                                 " CIDADE = 'CAMPO GRANDE', UF = 'MS', FONE = '(67) 3321-4455' WHERE CODIGO_FORNECEDOR IN (:a, :b)"),
+               {{QStringLiteral("a"), kFornecedorPecas}, {QStringLiteral("b"), kOficina}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"),
+              {{"SEQUENCIAL_CONTA_CORRENTE", 53001}, {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "0912"},
+               {"NUMERO_CONTA", "88120"}, {"NOME", "CONTA MOVIMENTO"}, {"CODIGO_EMPRESA", kDemoCompany}});
+    const std::tuple<qint64, const char*, qint64, const char*> movimentos[] = {
+        {53001, "CH", 4410, "C"}, {53002, "TED", 7781, nullptr}, {53003, "EST", 7781, nullptr}, {53004, "TED", 7790, nullptr}};
+    for (const auto& [chave, especie, documento, situacao] : movimentos)
+        insertRow(c, QStringLiteral("ZORVA_FIN.MOVIMENTO_BANCARIO"),
+                  {{"SEQUENCIAL_MOVIMENTO", chave}, {"SEQUENCIAL_CONTA_CORRENTE", 53001}, {"DATA_MOVIMENTO", dia(-1)},
+                   {"ESPECIE", especie}, {"DOCUMENTO", documento}, {"SITUACAO", situacao ? QVariant(situacao) : QVariant()}});
+    const auto pagamento = [&](qint64 chave, const char* titulo, qint64 movimento, double valor, int dias) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.PAGAMENTO_TITULO"),
+                  {{"SEQUENCIAL_PAGAMENTO_TITULO", chave}, {"SEQUENCIAL_TITULO_PAGAR", chaveTitulo(c, titulo)},
+                   {"SEQUENCIAL_MOVIMENTO", movimento}, {"DATA_PAGAMENTO", dia(dias)}, {"DATA_CRIACAO", dia(dias)},
+                   {"CODIGO_TIPO_BAIXA", 1}, {"VALOR_BRUTO", valor}, {"VALOR_LIQUIDO", valor}, {"VALOR_PAGO", valor},
+                   {"USUARIO", usuario}});
+    };
+    pagamento(53001, "PC-8001", 53001, 155.00, -1);
+    pagamento(53002, "AD-6001", 53004, 800.00, -1);
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESTORNO_PAGAMENTO"),
+              {{"SEQUENCIAL_ESTORNO", 53001}, {"SEQUENCIAL_MOVIMENTO", 53003}, {"DATA_ESTORNO", dia(-2)},
+               {"DATA_CRIACAO", dia(-2)}, {"USUARIO", "GERENTE"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESTORNO_PAGAMENTO_TITULO"),
+              {{"SEQUENCIAL_ESTORNO_TITULO", 53001}, {"SEQUENCIAL_ESTORNO", 53001},
+               {"SEQUENCIAL_TITULO_PAGAR", chaveTitulo(c, "AD-6001")}, {"SEQUENCIAL_MOVIMENTO", 53002},
+               {"DATA_PAGAMENTO", dia(-4)}, {"DATA_CRIACAO", dia(-4)}, {"USUARIO", usuario}, {"CODIGO_TIPO_BAIXA", 1},
+               {"VALOR_BRUTO", 800.00}, {"VALOR_LIQUIDO", 800.00}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.HISTORICO_CANCELAMENTO_LIQUIDA"),
+              {{"ID_HISTORICO_CANCELAMENTO", 53001}, {"TIPO", "P"}, {"ID_DOCUMENTO", chaveTitulo(c, "PC-8001")},
+               {"DATA_BAIXA", dia(-3)}, {"VALOR", 155.00}, {"USUARIO", usuario}, {"DATA_CRIACAO", dia(-2)}});
+
+    // An inbound invoice paid in three due dates.
+    const qint64 notaTitulo = chaveTitulo(c, "NF-3001");
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
+              {{"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"NOTA_ENTRADA", 53001}, {"SERIE", "1"}, {"CODIGO_FORNECEDOR", kFornecedorPecas},
+               {"DATA_EMISSAO", dia(-20)}, {"DATA_ENTRADA", dia(-19)}, {"VALOR_TOTAL", 3825.35}, {"CODIGO_EMPRESA", kDemoCompany}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 53001 WHERE SEQUENCIAL_TITULO_PAGAR = :t"),
+               {{QStringLiteral("t"), notaTitulo}});
+    int parcela = 2;
+    for (const qint64 chave : {qint64(53010), qint64(53011)}) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+                  {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_EMPRESA_LOCAL", kDemoCompany},
+                   {"NUMERO_TITULO", QStringLiteral("NF-3001/%1").arg(parcela)}, {"NUMERO_TITULO_BANCO", "."},
+                   {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"ORIGEM", "M"}, {"CODIGO_FORNECEDOR", kFornecedorPecas},
+                   {"DATA_EMISSAO", dia(-20)}, {"DATA_VENCIMENTO_ORIGINAL", dia(10 + 30 * (parcela - 1))},
+                   {"DATA_VENCIMENTO", dia(10 + 30 * (parcela - 1))}, {"VALOR", 1275.00}, {"TIPO_DESCONTO", "P"},
+                   {"MODALIDADE_PAGAMENTO", "00"}, {"USUARIO_CRIACAO", usuario}, {"SITUACAO_APROVACAO", "N"}});
+        ++parcela;
+    }
+    for (const qint64 chave : {notaTitulo, qint64(53010), qint64(53011)})
+        insertRow(c, QStringLiteral("ZORVA_MAT.VENCIMENTOS_NOTA"),
+                  {{"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"SEQUENCIAL_TITULO_PAGAR", chave}, {"VALOR", 1275.00}});
+
+    // A conversion of company 2 and an advance that paid a title.
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_PAGAR"),
+              {{"SEQUENCIAL_CONVERSAO", 53001}, {"CODIGO_EMPRESA", 2}, {"DATA_CONVERSAO", dia(-8)}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_PAGAR"),
+              {{"SEQUENCIAL_CONVERSAO", 53001}, {"SEQUENCIAL_TITULO_ORIGEM", chaveTitulo(c, "PC-8001")},
+               {"SEQUENCIAL_TITULO_DESTINO", chaveTitulo(c, "CV-7001")}, {"VALOR_CONVERTIDO", 155.00}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO"),
+              {{"ID_PAGAMENTO_TIT_ADIANTAMENTO", 53001}, {"SEQUENCIAL_TITULO_PAGAR", chaveTitulo(c, "PC-1003")},
+               {"SEQUENCIAL_TITULO_ADIANTAMENTO", chaveTitulo(c, "AD-6001")}, {"VALOR_PAGO", 800.00}});
+}
+
 } // namespace
 
 void loadPagarDemoData(db::Connection& c)
@@ -159,6 +239,7 @@ void loadPagarDemoData(db::Connection& c)
         if (QLatin1String(t.numero) == QLatin1String("PC-1001"))
             loadExtrasPrimeiroTitulo(c, chave);
     }
+    loadPagamentosDemo(c);
 }
 
 } // namespace zorva::dbside

@@ -23,6 +23,25 @@ const QString kAberto = QStringLiteral(
     "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
     " ELSE ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) + NVL(T.DESPESAS, 0) - NVL(T.VALOR_PAGO, 0), 2) END");
 
+// A column of the listed titles (key 0 of the key list) of one supplier, each once, in the order
+// of the titles, joined by ", " (LISTAGG over the titles).
+QVariant concatenaTitulos(db::Connection& c, const db::RoutineArgs& a, const QString& coluna)
+{
+    db::Query q(c, QStringLiteral("SELECT ") + coluna + QStringLiteral(
+        " FROM ZORVA_FIN.TITULO_PAGAR T WHERE NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :fornecedor"
+        "   AND T.SEQUENCIAL_TITULO_PAGAR IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 0)"
+        " ORDER BY T.SEQUENCIAL_TITULO_PAGAR"));
+    q.bind(QStringLiteral("fornecedor"), db::argument(a, 0));
+    q.exec();
+    QStringList partes;
+    while (q.next()) {
+        const QString parte = q.value(0).toString();
+        if (!parte.isEmpty() && !partes.contains(parte))
+            partes << parte;
+    }
+    return partes.isEmpty() ? QVariant() : QVariant(partes.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 void registerPkgTituloPagar(db::RoutineRegistry& r)
@@ -47,6 +66,20 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
         return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
                                          " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
+    // (supplier, date): the receipt's titles of the supplier: numbers, emission and due dates,
+    // receipt observations.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_NUMERO_TITULO", [](db::Connection& c, db::RoutineArgs& a) {
+        return concatenaTitulos(c, a, QStringLiteral("T.NUMERO_TITULO"));
+    });
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_EMISSAO", [](db::Connection& c, db::RoutineArgs& a) {
+        return concatenaTitulos(c, a, QStringLiteral("TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY')"));
+    });
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_DATA_VENCIMENTO", [](db::Connection& c, db::RoutineArgs& a) {
+        return concatenaTitulos(c, a, QStringLiteral("TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY')"));
+    });
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_OBS_TITULO_RECIBO", [](db::Connection& c, db::RoutineArgs& a) {
+        return concatenaTitulos(c, a, QStringLiteral("T.OBSERVACAO"));
+    });
     // (key): 1 while the title is not settled.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 1 ELSE 0 END"
@@ -56,6 +89,11 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.LIQUIDADO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 0 ELSE 1 END"
                                          " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+    });
+    // (key): what was paid of the title.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                         " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
     // (key): the amount paid.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.PAGO", [](db::Connection& c, db::RoutineArgs& a) {

@@ -43,6 +43,7 @@ void TF_Titulo_Pagar_Detalhe::criaDocumento(ui::TTabSheet* aba)
     DBText_Abatimento = TextoDados(painel, QStringLiteral("DBText_Abatimento"), fonte, QStringLiteral("ABATIMENTO"));
     DBText_ValorAtualizado =
         TextoDados(painel, QStringLiteral("DBText_ValorAtualizado"), fonte, QStringLiteral("VALOR_ATUALIZADO"));
+    DBText_ValorLiquido = TextoDados(painel, QStringLiteral("DBText_ValorLiquido"), fonte, QStringLiteral("VALOR_LIQUIDO"));
     DBEdit10 = CampoDados(painel, QStringLiteral("DBEdit10"), fonte, QStringLiteral("CODIGO_BANCO"));
     b_Banco = BotaoPesquisa(painel, QStringLiteral("b_Banco"));
     DBText8 = TextoDados(painel, QStringLiteral("DBText8"), fonte, QStringLiteral("NOME_BANCO"));
@@ -54,8 +55,8 @@ void TF_Titulo_Pagar_Detalhe::criaDocumento(ui::TTabSheet* aba)
     auto* cambio = new QHBoxLayout(pnlFechamentoCambio);
     cambio->addWidget(ControleDados<ui::TDBDateEdit>(pnlFechamentoCambio, QStringLiteral("cxDBDateEdit1"), fonte,
                                                      QStringLiteral("DATA_FECHAMENTO_CAMBIO")));
-    cambio->addWidget(CampoDados(pnlFechamentoCambio, QStringLiteral("DBEdit3"), fonte,
-                                 QStringLiteral("VALOR_FECHAMENTO_CAMBIO")));
+    DBEdit3 = CampoDados(pnlFechamentoCambio, QStringLiteral("DBEdit3"), fonte, QStringLiteral("VALOR_FECHAMENTO_CAMBIO"));
+    cambio->addWidget(DBEdit3);
 
     Label6 = campos.linha(QStringLiteral("Emissão"), {DBDateEdit1});
     Label6->setObjectName(QStringLiteral("Label6"));
@@ -72,6 +73,7 @@ void TF_Titulo_Pagar_Detalhe::criaDocumento(ui::TTabSheet* aba)
     campos.linha(QStringLiteral("Despesas"), {DBEdit14});
     campos.linha(QStringLiteral("Abatimento"), {DBText_Abatimento});
     campos.linha(QStringLiteral("Valor Atualizado"), {DBText_ValorAtualizado});
+    campos.linha(QStringLiteral("Valor Líquido"), {DBText_ValorLiquido});
     campos.linha(QStringLiteral("Banco Portador"), {DBEdit10, b_Banco, DBText8});
     campos.linha(QStringLiteral("Nº Título Banco"), {DBEdit11});
     campos.linha(QStringLiteral("Taxa de Boleto"), {dbEdtTaxaBoleto});
@@ -107,6 +109,7 @@ void TF_Titulo_Pagar_Detalhe::criaDocumento(ui::TTabSheet* aba)
                                                             QStringLiteral("OBSERVACAO_PAGFOR"));
     (new QVBoxLayout(tbsObservacaoPagEletronico))->addWidget(edmObservacaoPagEletronico);
     coluna->addWidget(PageControl2, 1);
+    ligaValores();
 }
 
 } // namespace zorva

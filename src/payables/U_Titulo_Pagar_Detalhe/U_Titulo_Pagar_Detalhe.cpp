@@ -84,6 +84,8 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     criaDocumento(TabSheet1);
     criaFavorecido(tbFavorecido);
     criaAbasSatelites();
+    criaHistoricoPagamento();
+    criaVisoes();
     PageControl1->OnChange = ui::handler(this, &TF_Titulo_Pagar_Detalhe::PageControl1Change);
 
     OnCommit = [this](int operacao) {
@@ -137,17 +139,9 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     for (QWidget* controle :
          std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
         modalidade->addWidget(controle);
-    // The modality rows refer to the title: a title being inserted is saved first.
-    const auto comTituloGravado = [this](auto acao) {
-        return [this, acao](QObject*) {
-            if (titulo().State() == db::DatasetState::Insert)
-                Gravar(titulo());
-            (F_Titulo_Pagar_Detalhe_Modalidade.get()->*acao)(titulo());
-        };
-    };
-    b_adicionaModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Adiciona);
-    b_modificaModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Modifica);
-    b_excluiModalidade->OnClick = comTituloGravado(&ModalidadeTituloPagar::Exclui);
+    b_adicionaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_adicionaModalidadeClick);
+    b_modificaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_modificaModalidadeClick);
+    b_excluiModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_excluiModalidadeClick);
 
     criaOcorrencias();
     b_adicionaOcorrencia->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Ocorrencia->Adiciona(titulo()); };
@@ -513,16 +507,18 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     if (!campo(ds, "SEQUENCIAL_TRIBUTACAO_ENTRADA").IsNull())
         bloqueiaTributacaoEntrada();
     habilita_origem_previsao();
-    const QVariant chave = campo(ds, "SEQUENCIAL_TITULO_PAGAR").Value();
-    tbs_Conversao->setTabVisible(
-        Inteiro(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.ITEM_CONVERSAO_PAGAR"
-                               " WHERE SEQUENCIAL_TITULO_ORIGEM = :chave OR SEQUENCIAL_TITULO_DESTINO = :chave"),
-                {{QStringLiteral("chave"), chave}})
-        > 0);
-    // The cancelled electronic payments and the advance titles that paid this one come with
-    // their lists; until then there is nothing to show on their tabs.
-    TabSheet7->setTabVisible(false);
-    tabTitulosAdiantamento->setTabVisible(false);
+    reabreVisoes();
+    reabreHistorico();
+    MostraHistoricoPagamento();
+    const bool cotacao = Valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CONFIG_ZORVA"
+                                              " WHERE :indice IN (NVL(MOEDA_NACIONAL, -1), NVL(MOEDA_ESTRANGEIRA1, -1))"),
+                               {{QStringLiteral("indice"), campo(ds, "CODIGO_INDICE").Value()}})
+                             .toInt()
+                         == 0
+                         && !campo(ds, "CODIGO_INDICE").IsNull();
+    Label45->setVisible(cotacao);
+    DBText28->setVisible(cotacao);
+    pnlFechamentoCambio->setVisible(MoedaEstrangeira());
     if (origem == QLatin1String("T")) {
         B_Novo->setVisible(false);
         B_Novo->setEnabled(false);
@@ -804,8 +800,13 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
 {
-    if (F_GerarParcelasContasPagar->GeraParcelas(titulo()))
-        gerou_parcela = 1;
+    if (!F_GerarParcelasContasPagar->GeraParcelas(titulo()))
+        return;
+    reabreCusto();
+    PageControl1->setActivePage(TabSheet1);
+    if (DBDateEdit3->isEnabled())
+        FocaDepois(DBDateEdit3);
+    gerou_parcela = 1;
 }
 
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
@@ -884,6 +885,8 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
     desabilita_origem_avulso();
     if (PageControl1->ActivePage() == tbFavorecido)
         AjustaDocumentoFavorecido();
+    if (PageControl1->ActivePage() == TabSheet3)
+        EntraHistoricoPagamento();
 }
 
 } // namespace zorva

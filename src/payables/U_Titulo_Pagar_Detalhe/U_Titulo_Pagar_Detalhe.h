@@ -10,8 +10,11 @@
 // them all again.
 //
 // Sections: Cabecalho.cpp (origin, company, species, number, supplier, contract, enrolment and
-// the favoured party), Documento.cpp (the tab "Documento"), this unit's .cpp (construction,
-// show, save and close).
+// the favoured party), Documento.cpp (the tab "Documento"), Valores.cpp (its net value and the
+// rules of its value fields), HistoricoPagamento.cpp (what was paid, and its print),
+// Sublistas.cpp (the actions around the modality, occurrence and invoice lists), Visoes.cpp
+// (the invoice's due dates, the conversion, the exchange rate and the advances), this
+// unit's .cpp (construction, show, save and close).
 #include "payables/ServicosTituloPagar.h"
 #include "shell/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"
@@ -20,9 +23,11 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <memory>
+#include <utility>
 
 namespace zorva {
 
@@ -104,11 +109,56 @@ public:
     ui::TLabel* Label45;
     ui::TDBText* DBText28;
     ui::TPanel* pnlFechamentoCambio;
+    ui::TDBEdit* DBEdit3; // exchange-closing value
     ui::TDBMemo* edmObservacao;
     ui::TDBMemo* edmObservacaoPagEletronico;
     ui::TPageControl* PageControl2;
     ui::TTabSheet* tbsObservacao;
     ui::TTabSheet* tbsObservacaoPagEletronico;
+
+    ui::TDBText* DBText_ValorLiquido;
+
+    // Tab "Histórico Pagamento" (HistoricoPagamento.cpp).
+    db::Dataset* Q_HistoricoPagamento;
+    db::DataSource* DS_HistoricoPagamento;
+    db::Dataset* Q_Liquidado;
+    db::Dataset* Q_ValorAtualizado;
+    ui::TDBGrid* DBGridHistorico;
+    ui::TPanel* pnlLegenda;
+    ui::TPanel* pnlMoedaNacional;
+    ui::TPanel* pnlCotacao;
+    ui::TPanel* pnlMoedaEstrangeira;
+    ui::TLabel* lblMoedaNacional;
+    ui::TLabel* lblMoedaEstrangeira;
+    ui::TLabel* lblLiquidadoN;
+    ui::TLabel* lblLiquidado1E;
+    ui::TLabel* lblLiquidado2E;
+    ui::TLabel* lblEmAberto;
+    ui::TLabel* lblValorLiquidadoN;
+    ui::TLabel* lblValorLiquidado1E;
+    ui::TLabel* lblValorLiquidado2E;
+    ui::TLabel* lblValorEmAberto;
+    ui::TButton* b_imprimir;
+    ui::TMenuItem* Imprime1;
+    // The history's text as designed; its settlements member is followed by "/*FILTRO*/".
+    QString sql_baixa;
+    // Tabs "Histórico Cancelamento PagFor" and "Hist. Cancelamento Baixa".
+    db::Dataset* Q_CancelamentoPagFor;
+    ui::TDBGrid* DBGridCancelamentoPagFor;
+    db::Dataset* Q_CancelamentoBaixa;
+    ui::TDBGrid* DBGridCancelamentoBaixa;
+
+    // Views around the title (Visoes.cpp).
+    ui::TButton* b_Vencimentos;
+    ui::TButton* b_AnexosNota;
+    ui::TMenuItem* Vencimentos1;
+    db::Dataset* Q_ConversaoOrigem;
+    db::Dataset* Q_ConversaoDestino;
+    ui::TDBGrid* dbg_Origem;
+    ui::TDBGrid* dbg_Destino;
+    db::Dataset* Q_Cotacao;
+    db::Dataset* Q_TitulosAdiantamento;
+    ui::TDBGrid* dbgTitulosAdiantamento;
 
     // Satellite commands.
     ui::TButton* b_adiciona;
@@ -188,6 +238,54 @@ public:
     // an approved or visaed title the right to change its split; a refusal ends the action.
     void VerificaPermissaoDistribuicao(int acao);
 
+    // Values and charges (Valores.cpp): the net value of the row as it stands on the screen, and
+    // its refresh into the row (with the stored title's updated value) while the row is edited.
+    double ValorLiquidoCalculado();
+    void Calcula_Valor_Liquido();
+    void AjustaFechamentoCambio();
+    QString CifraMoeda(const QVariant& indice);
+    double CotacaoIndice(const QVariant& indice);
+    // The title's index is not the national currency.
+    bool MoedaEstrangeira();
+    void dbMultaPercExit(QObject* Sender);
+    void dbMoraPercExit(QObject* Sender);
+    void DBEdit12Exit(QObject* Sender);
+    void DBEdit16Exit(QObject* Sender);
+    void cxDBCalcEdit1Exit(QObject* Sender);
+    void DBComboBox1Exit(QObject* Sender);
+    void dbEdtTaxaBoletoExit(QObject* Sender);
+    void DataDescontoExit(QObject* Sender);
+    void DBDateEdit2Exit(QObject* Sender);
+    void DBDateEdit3Exit(QObject* Sender);
+    void DBEdit7Exit(QObject* Sender);
+    void DBEdit4Exit(QObject* Sender);
+    void b_indiceClick(QObject* Sender);
+    void DBEdit10Exit(QObject* Sender);
+    void b_BancoClick(QObject* Sender);
+
+    // Actions of the editor's sub-lists (Sublistas.cpp). The modality rows refer to the title: a
+    // title being inserted is saved first.
+    void b_adicionaModalidadeClick(QObject* Sender);
+    void b_modificaModalidadeClick(QObject* Sender);
+    void b_excluiModalidadeClick(QObject* Sender);
+    // Saves the title before a satellite row refers to it (the wizard's save in returns mode)
+    // and puts it back in edit.
+    void GravaAntesDoSatelite();
+    // After an occurrence, whose database rules may have changed the title: the row read again
+    // from the database, the cost split reopened and the header locked.
+    void RecarregaTitulo();
+
+    // "&Vencimentos": the due dates of the invoice of the invoice tab.
+    void b_VencimentosClick(QObject* Sender);
+    // " &Anexos": the attachments of the invoice of the invoice tab and of its titles.
+    void b_AnexosNotaClick(QObject* Sender);
+
+    // Payment history (HistoricoPagamento.cpp). TotalPagoSemModalidade leaves the history
+    // filtered to the settlements of no modality; its caller reopens it.
+    double TotalPagoSemModalidade();
+    void MostraPaineisMoeda(bool estrangeira);
+    void b_imprimirClick(QObject* Sender);
+
     // Header (Cabecalho.cpp).
     void RG_OrigemEnter(QObject* Sender);
     void RG_OrigemClick(QObject* Sender);
@@ -217,6 +315,9 @@ public:
     // The title's invoice links are removed with the next save (the origin no longer has them).
     bool RemoveNotasAoGravar() const { return removeNotas_; }
 
+    // The payables list whose current row the editor edits.
+    TF_Titulo_Pagar& Lista() const { return lista_; }
+
     // The title number as stored: symbols become a full stop and accented vowels lose the accent.
     static QString NormalizaNumeroTitulo(const QString& texto);
 
@@ -225,6 +326,17 @@ private:
     void criaDocumento(ui::TTabSheet* aba);
     void criaFavorecido(ui::TTabSheet* aba);
     void criaAbasSatelites();
+    void ligaValores();
+    void habilitaDataDesconto(bool comDesconto, QWidget* foco);
+    bool conflitoDataDesconto();
+    void criaHistoricoPagamento();
+    void criaVisoes();
+    void reabreVisoes();
+    void reabreHistorico();
+    void MostraHistoricoPagamento();
+    void EntraHistoricoPagamento();
+    QString ValorEmAberto();
+    std::pair<QVariant, QVariant> MoedasPagamento();
     void regrasEstadoAprovacao();
     void bloqueiaFolhaPagamento();
     void bloqueiaTributacaoEntrada();

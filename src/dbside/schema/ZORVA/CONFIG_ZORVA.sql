@@ -52,5 +52,11 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     COBREBEMX_SMTP_USUARIO    VARCHAR2(100),
     COBREBEMX_SMTP_SENHA      VARCHAR2(100),
     COBREBEMX_URL_IMAGENS     VARCHAR2(300),
-    COBREBEMX_URL_LOGOTIPO    VARCHAR2(300)
+    COBREBEMX_URL_LOGOTIPO    VARCHAR2(300),
+    -- The second foreign currency, and 1 when settlements are counted in the currency they were
+    -- paid in rather than the foreign currencies above.
+    MOEDA_ESTRANGEIRA2        NUMBER(10),
+    CONTA_MOEDA_INTERNACIONAL NUMBER(1),
+    -- The layout of the payables' payment receipts ("LAYOUT_B" to "LAYOUT_F"; any other: A).
+    IMPRIME_RECIBO_PAGAR      VARCHAR2(20)
 );

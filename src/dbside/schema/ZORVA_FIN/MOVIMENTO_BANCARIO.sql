@@ -4,5 +4,7 @@ CREATE TABLE ZORVA_FIN.MOVIMENTO_BANCARIO (
     SEQUENCIAL_CONTA_CORRENTE  NUMBER(10),
     DATA_MOVIMENTO             DATE,
     ESPECIE                    VARCHAR2(5),
-    DOCUMENTO                  NUMBER(15)
+    DOCUMENTO                  NUMBER(15),
+    -- "C" once reconciled with the bank statement.
+    SITUACAO                   VARCHAR2(1)
 );

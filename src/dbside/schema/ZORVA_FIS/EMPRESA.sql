@@ -19,5 +19,9 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     -- The inspection number of the establishment and its name as the certificates print it.
     SIF             VARCHAR2(10),
     ESTABELECIMENTO_ORIGEM  VARCHAR2(100),
-    ENDERECO        VARCHAR2(100)
+    ENDERECO        VARCHAR2(100),
+    -- The rest of the address block of receipts: number, phone and state registration.
+    NUMERO               VARCHAR2(10),
+    FONE                 VARCHAR2(20),
+    INSCRICAO_ESTADUAL   VARCHAR2(20)
 );

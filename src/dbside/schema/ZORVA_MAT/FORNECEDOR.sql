@@ -16,5 +16,11 @@ CREATE TABLE ZORVA_MAT.FORNECEDOR (
     CHAVE_PIX                   VARCHAR2(100),
     NOME_FANTASIA                VARCHAR2(100),
     SITUACAO                     VARCHAR2(1),
-    SITUACAO_FINANCEIRA          VARCHAR2(1)
+    SITUACAO_FINANCEIRA          VARCHAR2(1),
+    -- Where the supplier is and how to reach him, as the payment receipts print it.
+    ENDERECO                     VARCHAR2(100),
+    NUMERO                       VARCHAR2(10),
+    CIDADE                       VARCHAR2(60),
+    UF                           VARCHAR2(2),
+    FONE                         VARCHAR2(20)
 );

@@ -25,5 +25,7 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     OPCAO_DEVOLUCAO          VARCHAR2(1),
     VOUCHER_UTILIZADO        NUMBER(1),
     -- When the goods came in.
-    DATA_ENTRADA  DATE
+    DATA_ENTRADA  DATE,
+    -- The note's total, and when it was entered.
+    VALOR_TOTAL              NUMBER(15,2)
 );
