@@ -7,7 +7,9 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoModalidades.h"
 #include "interaction/FormDriver.h"
+#include "payment_modalities/ChavePix.h"
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
+#include "cte/U_CteApoio.h"
 #include "shell/U_Rotinas.h"
 
 namespace zorva::modalidade_test {
@@ -90,6 +92,34 @@ TEST(DemoModalidades, CodigosDaDemonstracaoConferem)
                                        " WHERE MODALIDADE_PAGAMENTO = '11'"))
                   .toString());
     EXPECT_EQ(analise.codigo.Valor, 123.00);
+}
+
+// The demo's suppliers carry a PIX key of each kind that the key check keeps as it is, an agency
+// with its leading zero, and every demo paying bank has its default layout type.
+TEST(DemoModalidades, ChavesPixDeCadaTipoEAgenciaComZero)
+{
+    test::TestDatabase db;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModalidadesDemoData(db);
+    const auto fornecedores = AbreConsultaParametros(
+        QStringLiteral("SELECT TIPO_CHAVE, CHAVE_PIX, CODIGO_AGENCIA FROM ZORVA_MAT.FORNECEDOR"
+                       " WHERE CODIGO_FORNECEDOR BETWEEN 52001 AND 52099 ORDER BY TIPO_CHAVE"),
+        {});
+    QStringList tipos;
+    for (fornecedores->First(); !fornecedores->Eof(); fornecedores->Next()) {
+        const QString tipo = fornecedores->FieldByName(QStringLiteral("TIPO_CHAVE")).AsString();
+        const QString chave = fornecedores->FieldByName(QStringLiteral("CHAVE_PIX")).AsString();
+        tipos << tipo;
+        const VerificacaoChavePix v = VerificaChavePix(TipoChavePixDoCodigo(tipo), chave);
+        EXPECT_EQ(v.erro, QString()) << chave.toStdString();
+        EXPECT_EQ(v.chave, chave);
+        EXPECT_EQ(fornecedores->FieldByName(QStringLiteral("CODIGO_AGENCIA")).AsString(), QStringLiteral("0123"));
+    }
+    EXPECT_EQ(tipos, QStringList({"01", "02", "03", "04"}));
+    for (const int banco : {1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756})
+        EXPECT_EQ(TipoCodBarPadrao(banco), banco);
+    EXPECT_GT(db.count(QStringLiteral("ZORVA_FIN.V_FINALIDADE_DOC_PAGTO"), QStringLiteral("CODIGO_BANCO = 756")), 0);
 }
 
 } // namespace

@@ -155,6 +155,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     setCaption(QStringLiteral("Modalidade de Pagamento"));
     B_AtualizaCadForn = AddToolButton(*ToolBar1, QStringLiteral("B_AtualizaCadForn"), QStringLiteral("&Atualizar Fornecedor"),
                                       QStringLiteral("Atualizar dados de conta corrente no cadastro do fornecedor"));
+    B_AtualizaCadForn->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick);
     B_Leitor = AddToolButton(*ToolBar1, QStringLiteral("B_Leitor"), QStringLiteral("&Leitor"),
                              QStringLiteral("Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"));
 
@@ -225,6 +226,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(QObject*)
 {
     SQL_Boleto = QStringLiteral("SELECT CAST(NULL AS VARCHAR2(100)) DESCRICAO_CAMPO, CAST(NULL AS VARCHAR2(100)) "
                                 "VALOR_CAMPO, CAST(NULL AS VARCHAR2(100)) NOME_CAMPO FROM DUAL");
+    ligaReferencias();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::criaPaginas()
@@ -362,8 +364,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             aba->layout()->addWidget(new ui::TPanel(aba, QLatin1String(painel)));
     if (nome == QStringLiteral("TabDupBancariaItau"))
         aba->layout()->addWidget(new ui::TPanel(aba, QStringLiteral("pnlPagadorItau"), QStringLiteral("Pagador")));
-    if (nome == QStringLiteral("TabCreditoCCCtb"))
-        painelCampo(aba, QStringLiteral("pnlFilialCCCtb"), QStringLiteral("Filial"), QStringLiteral("CODIGO_FILIAL"));
+    if (nome == QStringLiteral("TabCreditoCCCtb")) {
+        QWidget* filial =
+            painelCampo(aba, QStringLiteral("pnlFilialCCCtb"), QStringLiteral("Filial"), QStringLiteral("CODIGO_FILIAL"));
+        filial->findChild<ui::TDBEdit*>()->setObjectName(QStringLiteral("dbeFilialCitiBank"));
+        filial->layout()->addWidget(BotaoPesquisa(filial, QStringLiteral("psqFilialCitiBank")));
+        filial->layout()->addWidget(new ui::TLabel(filial, QStringLiteral("lblFilialCitiBank"), QString()));
+    }
     if (nome == QStringLiteral("TabDupBancariaBB") || nome == QStringLiteral("TabDupBancariaReal")
         || nome == QStringLiteral("TbSContasTributosComCodigoBarrasSicoob")) {
         const QString marca = nome.endsWith(QStringLiteral("BB")) ? QStringLiteral("ckPagFGTSBB")
@@ -405,6 +412,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             campos->addWidget(tipo);
             campos->addWidget(CampoDados(pix, QStringLiteral("edt_Banrisul_chave_pix"), fonte, QStringLiteral("CHAVE_PIX")));
             aba->layout()->addWidget(pix);
+            ligaPix(tipo);
         }
     }
     if (nome == AbaTributo(definicao))
@@ -425,6 +433,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
         aba->layout()->addWidget(tipoChave);
         aba->layout()->addWidget(ControleDados<ui::TDBMemo>(aba, chave, fonte, QStringLiteral("CHAVE_PIX")));
         aba->layout()->addWidget(ControleDados<ui::TDBMemo>(aba, qrcode, fonte, QStringLiteral("PIX_QRCODE")));
+        ligaPix(tipoChave);
         if (itau) {
             auto* finalidade = ControleDados<ui::TDBRadioGroup>(aba, QStringLiteral("cxDBRG_itau_pix"), fonte,
                                                                QStringLiteral("FINALIDADE_DOC"));
@@ -475,6 +484,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaPaineisTributo(const Pagina& defini
     }
     for (const PainelTributo& p : kPaineisTributo) {
         QWidget* painel = painelCampo(aba, QLatin1String(p.painel) + s, QString::fromUtf8(p.rotulo), QLatin1String(p.coluna));
+        if (QLatin1String(p.curto) == QLatin1String("Código"))
+            criaCodigoPagamento(painel, s);
         if (QLatin1String(p.curto) == QLatin1String("Data"))
             if (auto* rotulo = painel->findChild<ui::TLabel*>())
                 rotulo->setObjectName(QStringLiteral("lblExercicio") + s);
@@ -784,6 +795,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     V_ModalidadePagamento.clear();
     if (const Pagina* pagina = paginaDaChave(chave); pagina && pagina->pesquisa)
         Reabre(*controle<db::Dataset>(QStringLiteral("Q_Modalidade") + pagina->sufixo));
+    if (const Pagina* pagina = paginaDaChave(chave); pagina && (pagina->pesquisa || pagina->banco == 422))
+        AbreListasModalidadeBanco();
     ConfiguraTelaModalidade();
 }
 
@@ -820,7 +833,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
         return;
     const QString modalidade = S("MODALIDADE_PAGAMENTO");
     if (pagina->pesquisa || pagina->banco == 422) {
+        // The Banrisul presets go by the key kind the user had chosen, which the screen routine
+        // empties on a new row.
+        tipoChaveBanrisul_ = controle<ui::TRadioGroup>(QStringLiteral("ckb_Banrisul_tipo_chave_pix"))->Value();
         configuraNovosBancos(chave, modalidade);
+        switch (pagina->banco) {
+        case 41:
+            PreparaCamposBanrisul();
+            break;
+        case 422:
+            PreparaCamposSafra();
+            break;
+        case 637:
+            PreparaCamposSofisa();
+            break;
+        default:
+            PreparaCamposSicoob();
+        }
     } else if (chave != QStringLiteral("399")) {
         configuraPelaTabela(chave, QStringLiteral("tela"));
         configuraDepois(chave, modalidade);
@@ -1209,6 +1238,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject*)
         Close();
         return;
     }
+    DBM_chave_pixExit(this);
     Grava();
     Close();
 }
