@@ -131,9 +131,10 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
     db::DataSource* fonte = contexto_.DS_Titulo_Modalidade;
     auto* linhaBanco = new QHBoxLayout;
     linhaBanco->addWidget(new ui::TLabel(aba, {}, QStringLiteral("Banco")));
-    linhaBanco->addWidget(CampoDados(aba, QLatin1String(pagina->bancoFornecedor), fonte,
-                                     QStringLiteral("CODIGO_BANCO_FORNECEDOR")));
-    linhaBanco->addWidget(TextoDados(aba, {}, fonte, QStringLiteral("BANCO_CREDITO")));
+    auto* bancoFornecedor = CampoDados(aba, QLatin1String(pagina->bancoFornecedor), fonte,
+                                       QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    linhaBanco->addWidget(bancoFornecedor);
+    criaBancoBoleto(aba, linhaBanco, bancoFornecedor);
     static_cast<QVBoxLayout*>(aba->layout())->addLayout(linhaBanco);
 
     auto* layout = new ui::TRadioGroup(aba, QLatin1String(pagina->layout));

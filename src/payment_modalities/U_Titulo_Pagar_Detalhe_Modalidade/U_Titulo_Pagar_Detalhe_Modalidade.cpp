@@ -351,7 +351,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             campos->addWidget(CampoDados(linha, NomeConta(base, definicao), fonte, QLatin1String(coluna)));
         };
         campo("dbeCodBancoForn", "CODIGO_BANCO_FORNECEDOR", "Banco");
-        campos->addWidget(BotaoPesquisa(linha, QStringLiteral("psqBanco") + s + u'1'));
+        auto* pesquisaBanco = BotaoPesquisa(linha, QStringLiteral("psqBanco") + s + u'1');
+        campos->addWidget(pesquisaBanco);
+        criaBancoConta(s, linha->findChild<ui::TDBEdit*>(NomeConta("dbeCodBancoForn", definicao)), pesquisaBanco);
         campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")));
         campo("dbAgForn", "CODIGO_AGENCIA_FORNECEDOR", "Agência");
         campo("dbDigAgForn", "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
@@ -760,7 +762,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     AbreLeitorCodBar();
     if (codigoFavorecido > 0) {
         for (const char* botao : {"SpeedButton29", "SpeedButton2", "SpeedButton8", "psqBancoBB1", "psqBancoReal1",
-                                  "psqBancoUnb1", "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco1"})
+                                  "psqBancoUnb1", "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco"})
             habilitado(QLatin1String(botao), false);
         const QStringList travados = {QStringLiteral("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"),
                                       QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), QStringLiteral("DIGITO_CONTA_FORNECEDOR"),

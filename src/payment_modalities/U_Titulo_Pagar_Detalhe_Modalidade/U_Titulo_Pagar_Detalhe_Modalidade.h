@@ -20,6 +20,8 @@
 #include <QHash>
 #include <functional>
 
+class QBoxLayout;
+
 namespace zorva {
 
 struct ContextoModalidade {
@@ -126,6 +128,16 @@ public:
     void B_AtualizaCadFornClick(QObject* Sender);
     void AtualizaBancoFornecedor();
 
+    // The bank that issued the boleto (BancoBoleto.cpp): its look-up and, on leaving its edit, its
+    // name beside it and, for another bank than NovoCodBanco, the bank's default layout type.
+    void BancoBoletoClick(QObject* Sender);
+    void BancoBoletoExit(QObject* Sender);
+    // The favoured party's bank of the account sub-pages: its look-up and, on leaving it, the
+    // bank's name into BANCO_CREDITO (Bradesco CNAB 240 and the newer banks say when it is not
+    // found; Banco do Brasil empties the clearing code for its own accounts).
+    void BancoContaClick(QObject* Sender);
+    void BancoContaExit(QObject* Sender);
+
     // Reference codes (Referencias.cpp): the social-security payment code's look-up and exits
     // (verifying on Itaú, Bradesco CNAB 240, Banrisul, Sofisa and Sicoob; a quiet look-up on
     // HSBC), the GPS list of the Unibanco GPS page and the Citibank branches.
@@ -217,6 +229,8 @@ private:
     QVariant fornecedorDoTitulo() const;
     QString tipoChaveBanrisul_;
     void criaCodigoPagamento(QWidget* painel, const QString& sufixo);
+    void criaBancoBoleto(QWidget* aba, QBoxLayout* linha, ui::TDBEdit* edit);
+    void criaBancoConta(const QString& sufixo, ui::TDBEdit* edit, ui::TSpeedButton* botao);
     void ligaReferencias();
     void ligaGps();
     void pesquisaGps(const char* edit, int coluna, const char* campo);
