@@ -9,6 +9,7 @@
 #include "interaction/FormDriver.h"
 #include "payment_modalities/ChavePix.h"
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
+#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "cte/U_CteApoio.h"
 #include "shell/U_Rotinas.h"
 
@@ -120,6 +121,16 @@ TEST(DemoModalidades, ChavesPixDeCadaTipoEAgenciaComZero)
     for (const int banco : {1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756})
         EXPECT_EQ(TipoCodBarPadrao(banco), banco);
     EXPECT_GT(db.count(QStringLiteral("ZORVA_FIN.V_FINALIDADE_DOC_PAGTO"), QStringLiteral("CODIGO_BANCO = 756")), 0);
+    // The GPS row's code is one of the GPS list and its social-security parameter exists.
+    const auto gps = AbreConsultaParametros(QStringLiteral("SELECT COUNT(*) N FROM (") + ListaCodigosGps()
+                                                + QStringLiteral(") WHERE \"Código\" = 2100 AND \"Tipo documento\" = 3"),
+                                            {});
+    EXPECT_EQ(gps->Fields(0).AsInteger(), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE M"),
+                       QStringLiteral("M.SEQUENCIAL_TITULO_PAGAR = 52010 AND M.CODIGO_RECEITA_TRIBUTO = '2100' AND EXISTS"
+                                      " (SELECT 1 FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS P"
+                                      "   WHERE P.ID_PARAMETRO_PAGAMENTO_INSS = M.ID_PARAMETRO_PAGAMENTO_INSS)")),
+              1);
 }
 
 } // namespace

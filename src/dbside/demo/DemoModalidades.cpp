@@ -217,6 +217,19 @@ void loadModalidadesDemoData(db::Connection& c)
                                    {"LINHA_DIGITAVEL_BOLETO", "826400000012230000012024612310000007000000000000"},
                                    {"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())},
                                    {"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())}}));
+
+    // A GPS paid through Unibanco: companies in general (CNPJ), the social-security code 2100.
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloGps}, {"CODIGO_EMPRESA_LOCAL", 1},
+               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 845.30},
+               {"VALOR_CARTEIRA", 0.0}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(comum, {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloGps},
+                                  {"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                  {"VALOR", 845.30}, {"CODIGO_BANCO_MODALIDADE", 409}, {"MODALIDADE_PAGAMENTO", "07"},
+                                  {"DESCRICAO_MODALIDADE", "Tributo - GPS (Guia da Previdência Social)"},
+                                  {"CODIGO_RECEITA_TRIBUTO", "2100"}, {"TIPO_DOCUMENTO", "3"},
+                                  {"ID_PARAMETRO_PAGAMENTO_INSS", 1}, {"EXERCICIO", "112026"}}));
 }
 
 } // namespace zorva::dbside
