@@ -5,6 +5,7 @@
 #include "FixtureModalidade.h"
 #include "main/CaseName.h"
 
+#include "payables/ServicosBanco.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -115,6 +116,31 @@ TEST_P(BancoDaConta, SaidaDoBanco)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paginas, BancoDaConta, ::testing::ValuesIn(kContas), zorva::test::CaseName());
+
+// "Cadastrar Bancos" opens the registered bank register; without one the user is told the screen
+// is not available.
+class CadastroFalso : public CadastroBancos {
+public:
+    explicit CadastroFalso(int& mostras) : mostras_(mostras) {}
+    void Mostra() override { ++mostras_; }
+
+private:
+    int& mostras_;
+};
+
+TEST_F(Modalidades, CadastrarBancosAbreOCadastro)
+{
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"VALOR", 10.0}});
+    abre();
+    criaEditor();
+    script.acknowledge(QStringLiteral("Banco"));
+    EXPECT_THROW(tela->SpeedButton7->Click(), ui::Abort);
+    int mostras = 0;
+    ServicoTela<CadastroBancos>::Registra([&mostras](QWidget*) { return std::make_unique<CadastroFalso>(mostras); });
+    tela->SpeedButton7->Click();
+    ServicoTela<CadastroBancos>::Registra({});
+    EXPECT_EQ(mostras, 1);
+}
 
 } // namespace
 } // namespace zorva::modalidade_test

@@ -2,6 +2,7 @@
 
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
 #include "payment_modalities/TabelasModalidade.h"
+#include "payables/ServicosBanco.h"
 #include "cte/DialogosCte.h"
 #include "cte/LinhasCte.h"
 #include "cte/U_CteApoio.h"
@@ -167,6 +168,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
                          QStringLiteral("CODIGO_BANCO_MODALIDADE"));
     SpeedButton6 = BotaoPesquisa(Panel1, QStringLiteral("SpeedButton6"));
     SpeedButton7 = new ui::TSpeedButton(Panel1, QStringLiteral("SpeedButton7"));
+    ui::setHint(SpeedButton7, QStringLiteral("Cadastrar Bancos"));
+    SpeedButton7->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick);
     DBText2 = TextoDados(Panel1, QStringLiteral("DBText2"), contexto_.DS_Titulo_Modalidade,
                          QStringLiteral("BANCO_MODALIDADE"));
     cabecalho->addWidget(new ui::TLabel(Panel1, {}, QStringLiteral("Banco")));
@@ -1471,6 +1474,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(QObje
                        QStringLiteral(".:: Opção Não Disponível ::."), ui::mbOK, ui::mtInformation);
         throw ui::Abort();
     }
+}
+
+// "Cadastrar Bancos": the bank register, modal; nothing here is refreshed afterwards, a new bank's
+// name shows when its code is next entered.
+void TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick(QObject*)
+{
+    ServicoTela<CadastroBancos>::Cria(this)->Mostra();
 }
 
 } // namespace zorva

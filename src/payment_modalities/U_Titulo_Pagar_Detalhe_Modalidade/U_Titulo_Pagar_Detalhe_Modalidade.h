@@ -136,6 +136,8 @@ public:
     // bank's name into BANCO_CREDITO (Bradesco CNAB 240 and the newer banks say when it is not
     // found; Banco do Brasil empties the clearing code for its own accounts).
     void BancoContaClick(QObject* Sender);
+    // "Cadastrar Bancos" (SpeedButton7, beside the paying bank): the bank register, modal.
+    void cadBancoClick(QObject* Sender);
     void BancoContaExit(QObject* Sender);
 
     // Reference codes (Referencias.cpp): the social-security payment code's look-up and exits
