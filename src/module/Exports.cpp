@@ -15,6 +15,7 @@
 #include "freight_service/ServicoFrete.h"
 #include "integrations/Integracoes.h"
 #include "payables/TelasTituloPagar.h"
+#include "payment_modalities/ModalidadesTituloPagar.h"
 #include "platform/ui/Guard.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "shell/U_Datamodule_Library.h"
@@ -41,6 +42,7 @@ void load()
     zorva::registraBoleto();
     zorva::registraBoletoTitulo();
     zorva::RegistraTelasTituloPagar();
+    zorva::RegistraModalidadeTituloPagar();
     zorva::RegistraIntegracoes();
     zorva::registraImportacaoCTe();
     // The freight service's ports: registered, never called, no endpoint configured.

@@ -42,8 +42,8 @@ FixturePagar::FixturePagar()
     db.insert(QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", 341}, {"NOME", "ITAU"}});
     db.insert(QStringLiteral("ZORVA_FIN.CONTA_CORRENTE_ENTIDADE"),
               {{"ID_CONTA_CORRENTE_ENTIDADE", 500}, {"ID_ENTIDADE", kFornecedor + 100},
-               {"ID_ENTIDADE_FAVORECIDO", kFavorecido + 100}, {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "1234"},
-               {"DIGITO_AGENCIA", "5"}, {"CONTA_CORRENTE", "98765"}, {"DIGITO_CONTA", "0"}, {"TIPO_PESSOA", "J"},
+               {"ID_ENTIDADE_FAVORECIDO", kFavorecido + 100}, {"CODIGO_BANCO", 341}, {"AGENCIA", "1234"},
+               {"DIGITO_AGENCIA", "5"}, {"CONTA", "98765"}, {"DIGITO_CONTA", "0"}, {"TIPO_PESSOA", "J"},
                {"ATIVA", 1}});
 }
 

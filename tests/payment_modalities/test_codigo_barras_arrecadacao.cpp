@@ -217,5 +217,27 @@ TEST_F(SubpaginaArrecadacao, DigitoErradoEmCadaBlocoSeguinte)
     }
 }
 
+// The clear buttons of the Sicoob sub-page: the bar code (edit and stored code), then the blocks
+// (edits and the stored line).
+TEST_F(SubpaginaArrecadacao, BotoesLimpamCodigoELinha)
+{
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](test::FormDriver& f) {
+        f.type(QStringLiteral("EdtCodBarraSicoobCtaTriComCodigoBarra"), kAgua);
+        EXPECT_TRUE(f.focus(QStringLiteral("EdtDataVencimentoSicoobCtaTriComCodigoBarra")));
+        EXPECT_EQ(valor("LINHA_DIGITAVEL_BOLETO").toString(), kAguaLinha);
+        f.click(QStringLiteral("SpeedButton30"));
+        EXPECT_TRUE(valor("CODIGO_BARRA_BOLETO").isNull());
+        EXPECT_TRUE(f.find<ui::TDBEdit>(QStringLiteral("EdtCodBarraSicoobCtaTriComCodigoBarra")).text().isEmpty());
+        EXPECT_EQ(valor("LINHA_DIGITAVEL_BLOCO1").toString(), kAguaLinha.left(12)) << "the blocks stay";
+        f.click(QStringLiteral("SpeedButton32"));
+        EXPECT_TRUE(valor("LINHA_DIGITAVEL_BOLETO").isNull());
+        EXPECT_TRUE(valor("LINHA_DIGITAVEL_BLOCO1").isNull());
+        EXPECT_TRUE(f.find<ui::TDBEdit>(QStringLiteral("EdtLinDig1SicoobCtaTriComCodigoBarra")).text().isEmpty());
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.close();
+    });
+    tela->AlteraRegistro(*modalidades);
+}
+
 } // namespace
 } // namespace zorva::modalidade_test

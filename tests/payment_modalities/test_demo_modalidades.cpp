@@ -7,7 +7,10 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoModalidades.h"
 #include "interaction/FormDriver.h"
+#include "payment_modalities/ChavePix.h"
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
+#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "cte/U_CteApoio.h"
 #include "shell/U_Rotinas.h"
 
 namespace zorva::modalidade_test {
@@ -90,6 +93,44 @@ TEST(DemoModalidades, CodigosDaDemonstracaoConferem)
                                        " WHERE MODALIDADE_PAGAMENTO = '11'"))
                   .toString());
     EXPECT_EQ(analise.codigo.Valor, 123.00);
+}
+
+// The demo's suppliers carry a PIX key of each kind that the key check keeps as it is, an agency
+// with its leading zero, and every demo paying bank has its default layout type.
+TEST(DemoModalidades, ChavesPixDeCadaTipoEAgenciaComZero)
+{
+    test::TestDatabase db;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModalidadesDemoData(db);
+    const auto fornecedores = AbreConsultaParametros(
+        QStringLiteral("SELECT TIPO_CHAVE, CHAVE_PIX, CODIGO_AGENCIA FROM ZORVA_MAT.FORNECEDOR"
+                       " WHERE CODIGO_FORNECEDOR BETWEEN 52001 AND 52099 ORDER BY TIPO_CHAVE"),
+        {});
+    QStringList tipos;
+    for (fornecedores->First(); !fornecedores->Eof(); fornecedores->Next()) {
+        const QString tipo = fornecedores->FieldByName(QStringLiteral("TIPO_CHAVE")).AsString();
+        const QString chave = fornecedores->FieldByName(QStringLiteral("CHAVE_PIX")).AsString();
+        tipos << tipo;
+        const VerificacaoChavePix v = VerificaChavePix(TipoChavePixDoCodigo(tipo), chave);
+        EXPECT_EQ(v.erro, QString()) << chave.toStdString();
+        EXPECT_EQ(v.chave, chave);
+        EXPECT_EQ(fornecedores->FieldByName(QStringLiteral("CODIGO_AGENCIA")).AsString(), QStringLiteral("0123"));
+    }
+    EXPECT_EQ(tipos, QStringList({"01", "02", "03", "04"}));
+    for (const int banco : {1, 33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756})
+        EXPECT_EQ(TipoCodBarPadrao(banco), banco);
+    EXPECT_GT(db.count(QStringLiteral("ZORVA_FIN.V_FINALIDADE_DOC_PAGTO"), QStringLiteral("CODIGO_BANCO = 756")), 0);
+    // The GPS row's code is one of the GPS list and its social-security parameter exists.
+    const auto gps = AbreConsultaParametros(QStringLiteral("SELECT COUNT(*) N FROM (") + ListaCodigosGps()
+                                                + QStringLiteral(") WHERE \"Código\" = 2100 AND \"Tipo documento\" = 3"),
+                                            {});
+    EXPECT_EQ(gps->Fields(0).AsInteger(), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE M"),
+                       QStringLiteral("M.SEQUENCIAL_TITULO_PAGAR = 52010 AND M.CODIGO_RECEITA_TRIBUTO = '2100' AND EXISTS"
+                                      " (SELECT 1 FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS P"
+                                      "   WHERE P.ID_PARAMETRO_PAGAMENTO_INSS = M.ID_PARAMETRO_PAGAMENTO_INSS)")),
+              1);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // the code edit of the row's bank and modality, and a real pseudo-terminal delivering a code in
 // two writes.
 #include "FixtureModalidade.h"
+
+#include "database/FaultInjector.h"
 #include "main/CaseName.h"
 
 #include "payment_modalities/LeitorCodBar.h"
@@ -223,6 +225,41 @@ TEST_F(LeitorNoTerminal, PortaInexistenteAvisaEOEditorSegue)
                                       "no cadastro de parâmetros ou no botão \"Leitor\" desta Tela!"));
     mostra(341, "31");
     EXPECT_FALSE(tela->ComPortLeitor->Connected());
+}
+
+// The "Leitor" button: the port closed while the set-up dialog is open, then opened with what
+// the dialog left; cancelling keeps the configuration. Nothing is written to the settings.
+TEST_F(LeitorNoTerminal, BotaoLeitorReconfiguraAPortaSoNesteEditor)
+{
+    parametros(1);
+    mostra(341, "31");
+    ASSERT_TRUE(tela->ComPortLeitor->Connected());
+    const test::Snapshot antes = test::snapshot(db);
+    script.onModal(QStringLiteral("F_ConfiguraPortaLeitor"), [&](test::FormDriver& f) {
+        EXPECT_FALSE(tela->ComPortLeitor->Connected()) << "closed while the dialog is open";
+        EXPECT_EQ(f.find<ui::TComboBox>(QStringLiteral("cbPorta")).Text(), dispositivo_);
+        EXPECT_EQ(f.find<ui::TComboBox>(QStringLiteral("cbBaud")).Text(), QStringLiteral("9600"));
+        f.choose(QStringLiteral("cbBaud"), QStringLiteral("19200"));
+        f.choose(QStringLiteral("cbParidade"), QStringLiteral("Even"));
+        f.click(QStringLiteral("B_OK"));
+    });
+    tela->B_LeitorClick(nullptr);
+    EXPECT_TRUE(tela->ComPortLeitor->Connected());
+    EXPECT_EQ(tela->ComPortLeitor->configuracao().baud, 19200);
+    EXPECT_EQ(tela->ComPortLeitor->configuracao().paridade, QSerialPort::EvenParity);
+
+    script.onModal(QStringLiteral("F_ConfiguraPortaLeitor"), [&](test::FormDriver& f) {
+        f.choose(QStringLiteral("cbBaud"), QStringLiteral("2400"));
+        f.click(QStringLiteral("B_Cancela"));
+    });
+    tela->B_LeitorClick(nullptr);
+    EXPECT_TRUE(tela->ComPortLeitor->Connected());
+    EXPECT_EQ(tela->ComPortLeitor->configuracao().baud, 19200) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(test::diff(antes, test::snapshot(db)), QString());
+
+    auto* edit = ui::FindControl<QLineEdit>(tela, QStringLiteral("edtCodBarItau"));
+    envia("34199987600000150751091234567801234567890001\r\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !edit->text().isEmpty(); }, 5000));
 }
 
 } // namespace

@@ -56,6 +56,37 @@ const Codigo kCodigos[] = {
     {756, "41", "TED - Outra Titularidade"}, {756, "43", "TED - Mesma Titularidade"},
 };
 
+// The purpose, service and TED purpose lists of those banks, from their CNAB 240 manuals.
+struct CodigoLista {
+    const char* lista;
+    const char* codigo;
+    const char* descricao;
+};
+const CodigoLista kListas[] = {
+    {"FINALIDADE_DOC", "01", "Crédito em Conta Corrente"}, {"FINALIDADE_DOC", "05", "Pagamento de Tributos"},
+    {"FINALIDADE_DOC", "07", "Pagamento a Fornecedores"}, {"FINALIDADE_DOC", "20", "Pagamento a Fornecedores"},
+    {"FINALIDADE_DOC", "3", "Pagamento de Títulos"}, {"FINALIDADE_DOC", "99", "Outros"},
+    {"COMP_TIPO_SERVICO", "01", "Pagamento a Fornecedores"}, {"COMP_TIPO_SERVICO", "02", "Pagamento de Salários"},
+    {"COMP_TIPO_SERVICO", "03", "Pagamento de Dividendos"},
+    {"FINALIDADE_TED", "5", "Pagamento a Fornecedores"}, {"FINALIDADE_TED", "10", "Crédito em Conta"},
+    {"FINALIDADE_TED", "11", "Pagamento de Salários"},
+};
+
+// Suppliers with a PIX key of each kind and an account whose agency keeps its leading zero.
+struct FornecedorPix {
+    int codigo;
+    const char* nome;
+    const char* cgc;
+    const char* tipo;
+    const char* chave;
+};
+const FornecedorPix kFornecedoresPix[] = {
+    {52001, "TRANSPORTES TELEFONE LTDA", "11222333000181", "01", "+5511987654321"},
+    {52002, "LOGÍSTICA E-MAIL LTDA", "45997418000153", "02", "financeiro@logistica-email.com.br"},
+    {52003, "CARGAS CPF/CNPJ LTDA", "60701190000104", "03", "60701190000104"},
+    {52004, "FRETES ALEATÓRIA LTDA", "33000167000101", "04", "123e4567-e89b-12d3-a456-426614174000"},
+};
+
 void loadBancos(db::Connection& c)
 {
     for (const Banco& banco : kBancos) {
@@ -75,6 +106,11 @@ void loadBancos(db::Connection& c)
         insertRow(c, QStringLiteral("ZORVA_FIN.MODALIDADE_PAGAMENTO_BANCO"),
                   {{"CODIGO_BANCO", codigo.banco}, {"MODALIDADE_PAGAMENTO", codigo.codigo},
                    {"DESCRICAO_MODALIDADE", QString::fromUtf8(codigo.descricao)}});
+    for (const int banco : {41, 422, 637, 756})
+        for (const CodigoLista& codigo : kListas)
+            insertRow(c, QStringLiteral("ZORVA_FIN.CODIGO_PAGAMENTO_BANCO"),
+                      {{"CODIGO_BANCO", banco}, {"LISTA", codigo.lista}, {"CODIGO", codigo.codigo},
+                       {"DESCRICAO", QString::fromUtf8(codigo.descricao)}});
     for (const auto& [id, codigo, descricao] :
          {std::tuple{1, 2100, "Empresas em Geral - CNPJ"}, {2, 1007, "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"}})
         insertRow(c, QStringLiteral("ZORVA_RH.PARAMETRO_PAGAMENTO_INSS"),
@@ -102,7 +138,8 @@ void loadLeiautes(db::Connection& c)
     int idCampo = 0;
     for (const Banco& banco : kBancos) {
         insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_CODBAR"),
-                  {{"ID_TIPO_CODBAR", banco.codigo}, {"CODIGO_BANCO", banco.codigo}, {"DESCRICAO", "PADRÃO FEBRABAN"}});
+                  {{"ID_TIPO_CODBAR", banco.codigo}, {"CODIGO_BANCO", banco.codigo}, {"DESCRICAO", "PADRÃO FEBRABAN"},
+                   {"CODIGO_BARRA_PADRAO", 1}});
         int ordem = 0;
         for (const Campo& campo : campos)
             insertRow(c, QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
@@ -124,6 +161,12 @@ void loadModalidadesDemoData(db::Connection& c)
                {"CODIGO_BANCO", 237}, {"CODIGO_AGENCIA", "1234"}, {"DIGITO_AGENCIA", "3"},
                {"CONTA_CORRENTE_FORNECEDOR", "1234567"}, {"DIGITO_CONTA_CORRENTE", "4"}, {"TIPO_CONTA", "1"},
                {"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "77889900000166"}});
+    for (const FornecedorPix& f : kFornecedoresPix)
+        insertRow(c, QStringLiteral("ZORVA_MAT.FORNECEDOR"),
+                  {{"CODIGO_FORNECEDOR", f.codigo}, {"ID_ENTIDADE", f.codigo}, {"RAZAO_SOCIAL", QString::fromUtf8(f.nome)},
+                   {"TIPO_PESSOA", "J"}, {"CGC", f.cgc}, {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "0123"},
+                   {"DIGITO_AGENCIA", "4"}, {"CONTA_CORRENTE_FORNECEDOR", "0045678"}, {"DIGITO_CONTA_CORRENTE", "9"},
+                   {"TIPO_CONTA", "1"}, {"TIPO_CHAVE", f.tipo}, {"CHAVE_PIX", f.chave}});
     insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE_ENTIDADE"),
               {{"ID_CONTA_CORRENTE_ENTIDADE", 2}, {"ID_ENTIDADE", kDemoFornecedorModalidades}, {"CODIGO_BANCO", 341},
                {"AGENCIA", "0501"}, {"DIGITO_AGENCIA", "1"}, {"CONTA", "44556"}, {"DIGITO_CONTA", "7"}, {"ATIVA", 1}});
@@ -174,6 +217,19 @@ void loadModalidadesDemoData(db::Connection& c)
                                    {"LINHA_DIGITAVEL_BOLETO", "826400000012230000012024612310000007000000000000"},
                                    {"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())},
                                    {"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())}}));
+
+    // A GPS paid through Unibanco: companies in general (CNPJ), the social-security code 2100.
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloGps}, {"CODIGO_EMPRESA_LOCAL", 1},
+               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 845.30},
+               {"VALOR_CARTEIRA", 0.0}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+              withColumns(comum, {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloGps},
+                                  {"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
+                                  {"VALOR", 845.30}, {"CODIGO_BANCO_MODALIDADE", 409}, {"MODALIDADE_PAGAMENTO", "07"},
+                                  {"DESCRICAO_MODALIDADE", "Tributo - GPS (Guia da Previdência Social)"},
+                                  {"CODIGO_RECEITA_TRIBUTO", "2100"}, {"TIPO_DOCUMENTO", "3"},
+                                  {"ID_PARAMETRO_PAGAMENTO_INSS", 1}, {"EXERCICIO", "112026"}}));
 }
 
 } // namespace zorva::dbside

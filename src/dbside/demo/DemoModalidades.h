@@ -12,6 +12,8 @@ namespace zorva::dbside {
 // The payable title whose modalities the demo shows.
 inline constexpr int kDemoTituloModalidades = 9001;
 inline constexpr int kDemoFornecedorModalidades = 102;
+// A title paid by a GPS through Unibanco.
+inline constexpr int kDemoTituloGps = 52010;
 
 void loadModalidadesDemoData(db::Connection& connection);
 

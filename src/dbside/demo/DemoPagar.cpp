@@ -181,7 +181,7 @@ void loadPagarDemoData(db::Connection& c)
     fornecedor(c, kOficina, "OFICINA MECÂNICA GAMA LTDA", "34.567.890/0001-10", "L");
     insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE_ENTIDADE"),
               {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"ID_ENTIDADE", kFornecedorPecas}, {"ID_ENTIDADE_FAVORECIDO", kOficina},
-               {"CODIGO_BANCO", 341}, {"CODIGO_AGENCIA", "0912"}, {"DIGITO_AGENCIA", "3"}, {"CONTA_CORRENTE", "45120"},
+               {"CODIGO_BANCO", 341}, {"AGENCIA", "0912"}, {"DIGITO_AGENCIA", "3"}, {"CONTA", "45120"},
                {"DIGITO_CONTA", "7"}, {"TIPO_PESSOA", "J"}, {"ATIVA", 1}});
     insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_CONTRATO"), {{"ID_TIPO_CONTRATO", 1}, {"DESCRICAO", "FORNECIMENTO"}, {"TIPO", "FO"}});
     insertRow(c, QStringLiteral("ZORVA_FIN.CONTRATO"),

@@ -476,7 +476,7 @@ void TF_Titulo_Pagar_Detalhe::btnFavorecidoClick(QObject*)
         Recusa(QStringLiteral("Informe o Fornecedor!"), ui::mtError);
     const QString sql = QStringLiteral(
         "SELECT FAV.CODIGO_FORNECEDOR \"Código\", FAV.RAZAO_SOCIAL \"Razão Social\",\n"
-        "       CCE.CONTA_CORRENTE || '-' || CCE.DIGITO_CONTA \"Conta\", CCE.CODIGO_AGENCIA || '-' || CCE.DIGITO_AGENCIA \"Agência\",\n"
+        "       CCE.CONTA || '-' || CCE.DIGITO_CONTA \"Conta\", CCE.AGENCIA || '-' || CCE.DIGITO_AGENCIA \"Agência\",\n"
         "       FAV.CGC \"CNPJ\"\n"
         "  FROM ZORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE\n"
         "  JOIN ZORVA_MAT.FORNECEDOR FAV ON FAV.ID_ENTIDADE = CCE.ID_ENTIDADE_FAVORECIDO\n"
@@ -493,8 +493,8 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit(QObject*)
     db::Dataset favorecido;
     favorecido.SetDatabaseName(QStringLiteral("Data_Base"));
     favorecido.SQL.SetText(QStringLiteral(
-        "SELECT FAV.ID_ENTIDADE, FAV.RAZAO_SOCIAL, FAV.CGC, FAV.TIPO_PESSOA, CCE.CODIGO_BANCO, CCE.CODIGO_AGENCIA,\n"
-        "       CCE.DIGITO_AGENCIA, CCE.CONTA_CORRENTE, CCE.DIGITO_CONTA, B.NOME NOME_BANCO, CCE.TIPO_PESSOA TIPO_PESSOA_CCE\n"
+        "SELECT FAV.ID_ENTIDADE, FAV.RAZAO_SOCIAL, FAV.CGC, FAV.TIPO_PESSOA, CCE.CODIGO_BANCO, CCE.AGENCIA,\n"
+        "       CCE.DIGITO_AGENCIA, CCE.CONTA, CCE.DIGITO_CONTA, B.NOME NOME_BANCO, CCE.TIPO_PESSOA TIPO_PESSOA_CCE\n"
         "  FROM ZORVA_FIN.CONTA_CORRENTE_ENTIDADE CCE\n"
         "  JOIN ZORVA_MAT.FORNECEDOR FAV ON FAV.ID_ENTIDADE = CCE.ID_ENTIDADE_FAVORECIDO\n"
         "  LEFT JOIN ZORVA_FIN.BANCO B ON B.CODIGO_BANCO = CCE.CODIGO_BANCO\n"
@@ -512,13 +512,13 @@ void TF_Titulo_Pagar_Detalhe::edtFavorecidoExit(QObject*)
     campo(ds, "RAZAO_FAVORECIDO").SetValue(valor("RAZAO_SOCIAL"));
     campo(ds, "CGC_FAVORECIDO").SetValue(valor("CGC"));
     campo(ds, "BANCO_FAV").SetValue(valor("CODIGO_BANCO") + QStringLiteral("-") + valor("NOME_BANCO"));
-    campo(ds, "CODIGO_AGENCIA_FAV").SetValue(valor("CODIGO_AGENCIA") + QStringLiteral("-") + valor("DIGITO_AGENCIA"));
-    campo(ds, "CONTA_CORRENTE_FAV").SetValue(valor("CONTA_CORRENTE") + QStringLiteral("-") + valor("DIGITO_CONTA"));
+    campo(ds, "CODIGO_AGENCIA_FAV").SetValue(valor("AGENCIA") + QStringLiteral("-") + valor("DIGITO_AGENCIA"));
+    campo(ds, "CONTA_CORRENTE_FAV").SetValue(valor("CONTA") + QStringLiteral("-") + valor("DIGITO_CONTA"));
     campo(ds, "CODIGO_BANCO_FAVORECIDO_CCE").SetValue(campo(favorecido, "CODIGO_BANCO").Value());
     campo(ds, "TIPO_PESSOA_FAVORECIDO_CCE").SetValue(campo(favorecido, "TIPO_PESSOA_CCE").Value());
-    campo(ds, "CONTA_FAVORECIDO_CCE").SetValue(campo(favorecido, "CONTA_CORRENTE").Value());
+    campo(ds, "CONTA_FAVORECIDO_CCE").SetValue(campo(favorecido, "CONTA").Value());
     campo(ds, "DIGITO_CONTA_FAVORECIDO_CCE").SetValue(campo(favorecido, "DIGITO_CONTA").Value());
-    campo(ds, "AGENCIA_FAVORECIDO_CCE").SetValue(campo(favorecido, "CODIGO_AGENCIA").Value());
+    campo(ds, "AGENCIA_FAVORECIDO_CCE").SetValue(campo(favorecido, "AGENCIA").Value());
     campo(ds, "DIGITO_AGENCIA_CCE").SetValue(campo(favorecido, "DIGITO_AGENCIA").Value());
     AjustaDocumentoFavorecido();
 }

@@ -28,7 +28,8 @@ struct TF_Titulo_Pagar_Detalhe_Modalidade::Arrecadacao {
     const char* blocos[4];
     const char* vencimento;
     const char* valor;
-    const char* limpa;
+    const char* limpa;       // empties the four blocks
+    const char* limpaCodigo; // empties the bar code
 };
 
 namespace {
@@ -40,29 +41,31 @@ const Arrecadacao kArrecadacao[] = {
      "edtCodBarraSantanderCtaTriComCodigoBarra",
      {"edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig2SantanderCtaTriComCodigoBarra",
       "edtLinDig3SantanderCtaTriComCodigoBarra", "edtLinDig4SantanderCtaTriComCodigoBarra"},
-     "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra", nullptr},
+     "edtDataVencimentoSantanderCtaTriComCodigoBarra", "edtValorSantanderCtaTriComCodigoBarra", "SpeedButton28",
+     "SpeedButton24"},
     {41, "tabBanrisulContasTributosComCodigoBarras", "RdGTipoLayoutTributosBanrisul",
      "EdtCodBarraBanrisulCtaTriComCodigoBarra",
      {"EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig2BanrisulCtaTriComCodigoBarra",
       "edtLinDig3BanrisulCtaTriComCodigoBarra", "edtLinDig4BanrisulCtaTriComCodigoBarra"},
      "edtDataVencimentoBanrisulCtaTriComCodigoBarra", "edtValorBanrisulCtaTriComCodigoBarra",
-     "btnBanrisulCodBrrasLimpaLinhaDigitavel"},
+     "btnBanrisulCodBrrasLimpaLinhaDigitavel", "SpeedButton39"},
     {237, "TabContasTributosComCodigoBarras", "rgTipoLayoutBradescoCtaTriComCodigoBarra",
      "edtCodBarraBradescoCtaTriComCodigoBarra",
      {"edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig2BradescoCtaTriComCodigoBarra",
       "edtLinDig3BradescoCtaTriComCodigoBarra", "edtLinDig4BradescoCtaTriComCodigoBarra"},
-     "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra", nullptr},
+     "edtDataVencimentoCtaTriComCodigoBarra", "edtValorCtaTriComCodigoBarra", "SpeedButton13", "SpeedButton27"},
     {637, "tabSofisaContasTributosComCodigoBarras", "RdGTipoLayoutTributosSofisa",
      "EdtCodBarraSofisaCtaTriComCodigoBarra",
      {"EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig2SofisaCtaTriComCodigoBarra",
       "EdtLinDig3SofisaCtaTriComCodigoBarra", "EdtLinDig4SofisaCtaTriComCodigoBarra"},
      "EdtDataVencimentoSofisaCtaTriComCodigoBarra", "edtValorSofisaCtaTriComCodigoBarra",
-     "btnSofisaCodBrrasLimpaLinhaDigitavel"},
+     "btnSofisaCodBrrasLimpaLinhaDigitavel", "btnCodBarraSofisaCtaTriComCodigoBarra"},
     {756, "TbSContasTributosComCodigoBarrasSicoob", "RdGTipoLayoutTributosSicoob",
      "EdtCodBarraSicoobCtaTriComCodigoBarra",
      {"EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig2SicoobCtaTriComCodigoBarra",
       "EdtLinDig3SicoobCtaTriComCodigoBarra", "EdtLinDig4SicoobCtaTriComCodigoBarra"},
-     "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra", nullptr},
+     "EdtDataVencimentoSicoobCtaTriComCodigoBarra", "edtValorSicoobCtaTriComCodigoBarra", "SpeedButton32",
+     "SpeedButton30"},
 };
 
 const char* const kBlocos[] = {"LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2", "LINHA_DIGITAVEL_BLOCO3",
@@ -118,6 +121,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaArrecadacao(const Arrecadacao& a, u
     codigo->setMaxLength(44);
     codigo->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarraCtaTriComCodigoBarraExit);
     aba->layout()->addWidget(codigo);
+    auto* limpaCodigo = new ui::TSpeedButton(aba, QLatin1String(a.limpaCodigo));
+    limpaCodigo->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::btnLimpaCodBarraCtaTriClick);
+    aba->layout()->addWidget(limpaCodigo);
     criaLedLeitor(aba, QLatin1String(a.codigo));
     auto* linha = new QHBoxLayout;
     for (int n = 0; n < 4; ++n) {
@@ -218,6 +224,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::edtLinDigCtaTriComCodigoBarraExit(QObje
         codigo += linha.mid(12 * n, 11);
     F("CODIGO_BARRA_BOLETO").SetAsString(codigo);
     aplicaCodigoArrecadacao(*a);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::btnLimpaCodBarraCtaTriClick(QObject*)
+{
+    const Arrecadacao* a = arrecadacaoDoBanco();
+    if (!a)
+        return;
+    auto* edit = controle<ui::TDBEdit>(QLatin1String(a->codigo));
+    edit->clear();
+    FocaDepois(edit);
+    if (editando())
+        F("CODIGO_BARRA_BOLETO").Clear();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::btnCodBrrasLimpaLinhaDigitavelClick(QObject*)

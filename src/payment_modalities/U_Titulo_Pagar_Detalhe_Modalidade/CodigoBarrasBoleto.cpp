@@ -43,23 +43,23 @@ const PaginaBoleto kPaginasBoleto[] = {
      "psqTipoCodBarBB", "dbtCodBancoFornBB", "dbeCampoBoletoBB", {"30", "31"}, false, "btnApagaCodBarBB"},
     {"33", "TabDupBancariaSantander", "edtCodBarSantander", "rgTipoLayoutSantander", "lblCodBarSantander",
      "dbtTipoCodBarSantander", "lblTipoCodBarSantander", "psqTipoCodBarSantander", "dbtCodBancoFornSantander",
-     "dbeCampoBoletoSantander", {"11", "30", "31"}},
+     "dbeCampoBoletoSantander", {"11", "30", "31"}, false, "SpeedButton23"},
     {"41", "tabBanrisulTT", "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout", "lblBanrisulCodBarras",
      "edtBanrisulTipoCodBarraTT", "LblTipoCodigoBarraBanrisul", "btnBanrisulTipoCodigoBarra",
      "edtBanrisulBancoFornecedorTT", "edtBanrisulCampoCodBarraTT", {"30", "31"}, true, "btnBanrisulCodBarraLimpa"},
     {"237-PAGFOR", "TabSheet_terceiro", "ed_Codigo_Barra", "rg_Linha_Barra", "lb_Linha_Barra", "dbtTipoCodBar",
-     "lblTipoCodBar", "psqTipoCodBar", "edBanco", "dbeCampoBoletoBrd", {"31"}},
+     "lblTipoCodBar", "psqTipoCodBar", "edBanco", "dbeCampoBoletoBrd", {"31"}, false, "SpeedButton1"},
     {"237-CNAB240", "TabDupBancariaBradesco", "edtCodBarBradesco", "rgTipoLayoutBradesco", "Label230",
      "dbtTipoCodBarBradesco", "lblTipoCodBarBradesco", "psqTipoCodBarbradesco", "dbtCodBancoFornBradesco", "DBEdit157",
-     {"19", "30", "31"}},
+     {"19", "30", "31"}, false, "SpeedButton26"},
     {"341", "TabDupBancariaItau", "edtCodBarItau", "rgTipoLayoutItau", "lblCodBarItau", "dbtTipoCodBarItau",
-     "lblTipoCodBarItau", "psqTipoCodBarItau", "dbtCodBancoFornItau", "dbeCampoBoletoItau", {"13", "19", "28", "30", "31"}},
+     "lblTipoCodBarItau", "psqTipoCodBarItau", "dbtCodBancoFornItau", "dbeCampoBoletoItau", {"13", "19", "28", "30", "31"}, false, "SpeedButton22"},
     {"356", "TabDupBancariaReal", "edtCodBarReal", "rgTipoLayoutReal", "lblCodBarReal", "dbtTipoCodBarReal",
-     "lblTipoCodBarReal", "psqTipoCodBarReal", "dbtCodBancoFornReal", "dbeCampoBoletoReal", {"30", "31"}},
+     "lblTipoCodBarReal", "psqTipoCodBarReal", "dbtCodBancoFornReal", "dbeCampoBoletoReal", {"30", "31"}, false, "SpeedButton16"},
     {"399", "TabSheet2", "edtCodBarHSBC", "rgTipoLayoutHSBC", "Label20", "dbtTipoCodBarHSBC", "lblTipoCodBarHSBC",
-     "psqTipoCodBarHSBC", "DBEdit13", "dbeCampoBoletoHSBC", {"31"}},
+     "psqTipoCodBarHSBC", "DBEdit13", "dbeCampoBoletoHSBC", {"31"}, false, "SpeedButton12"},
     {"409", "TabDupBancariaUnb", "edtCodBarUnb", "rgTipoLayoutUnb", "lblCodBarUnb", "dbtTipoCodBarUnb", "lblTipoCodBarUnb",
-     "psqTipoCodBarUnb", "dbtCodBancoFornUnb", "dbeCampoBoletoUnb", {"30", "31"}},
+     "psqTipoCodBarUnb", "dbtCodBancoFornUnb", "dbeCampoBoletoUnb", {"30", "31"}, false, "SpeedButton18"},
     {"422", "tabSafraTitulo", "edtSafraCodBarraTT", "rgpSafraTipoLayout", "lblSafraCodBarras", "edtSafraTipoCodBarraTT",
      "LblTipoCodigoBarraSafra", "btnSafraTipoCodigoBarra", "edtSafraBancoFornecedorTT", "edtSafraCampoCodBarraTT",
      {"CAB", "COB"}, true, "btnSafraCodBarraLimpa"},
@@ -67,7 +67,7 @@ const PaginaBoleto kPaginasBoleto[] = {
      "LblTipoCodigoBarraSofisa", "btnSofisaTipoCodigoBarra", "edtSofisaBancoFornecedorTT", "edtSofisaCampoCodBarraTT",
      {"30", "31"}, true, "btnSofisaCodBarraLimpa"},
     {"745", "TabDupBancariaCtb", "edtCodBarCtb", "rgTipoLayoutCtb", "lblCodBarCtb", "dbtTipoCodBarCtb", "lblTipoCodBarCtb",
-     "psqTipoCodBarCtb", "dbtCodBancoFornCtb", "dbeCampoBoletouCtb", {"081"}},
+     "psqTipoCodBarCtb", "dbtCodBancoFornCtb", "dbeCampoBoletouCtb", {"081"}, false, "SpeedButton20"},
     {"756", "TbSDupBancariaSicoob", "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "Label296", "DBEdTipoCodBarSicoob",
      "LblTipoCodigoBarraSicoob", "SpBTipoCodigoBarraSicoob", "DBEdtCodBancoFornSicoob", "DBEdit184", {"30", "31"}, true,
      "SpBCodigoBarraSicoob"},
@@ -131,9 +131,10 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
     db::DataSource* fonte = contexto_.DS_Titulo_Modalidade;
     auto* linhaBanco = new QHBoxLayout;
     linhaBanco->addWidget(new ui::TLabel(aba, {}, QStringLiteral("Banco")));
-    linhaBanco->addWidget(CampoDados(aba, QLatin1String(pagina->bancoFornecedor), fonte,
-                                     QStringLiteral("CODIGO_BANCO_FORNECEDOR")));
-    linhaBanco->addWidget(TextoDados(aba, {}, fonte, QStringLiteral("BANCO_CREDITO")));
+    auto* bancoFornecedor = CampoDados(aba, QLatin1String(pagina->bancoFornecedor), fonte,
+                                       QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    linhaBanco->addWidget(bancoFornecedor);
+    criaBancoBoleto(aba, linhaBanco, bancoFornecedor);
     static_cast<QVBoxLayout*>(aba->layout())->addLayout(linhaBanco);
 
     auto* layout = new ui::TRadioGroup(aba, QLatin1String(pagina->layout));

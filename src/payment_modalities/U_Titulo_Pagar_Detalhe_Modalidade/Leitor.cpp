@@ -1,6 +1,7 @@
 // The serial bar-code reader: its port, the LEDs of the pages and the routing of a code read.
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include "payment_modalities/ConfiguraPortaLeitor.h"
 #include "payment_modalities/TabelasModalidade.h"
 #include "cte/U_CteApoio.h"
 #include "shell/U_FuncoesBD.h"
@@ -117,13 +118,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar()
     }
 }
 
-// The port is opened again as the settings say; errors are ignored.
+// The port closed while its set-up dialog is open, then opened again with what the dialog left;
+// errors are ignored. The choices last for this editor only.
 void TF_Titulo_Pagar_Detalhe_Modalidade::B_LeitorClick(QObject*)
 {
     try {
-        const ConfiguracaoLeitor configuracao = ComPortLeitor->configuracao();
-        ComPortLeitor->Close();
-        ComPortLeitor->Abre(configuracao);
+        if (ComPortLeitor->Connected())
+            ComPortLeitor->Close();
+        ConfiguracaoLeitor configuracao = ComPortLeitor->configuracao();
+        auto* dialogo = new TF_ConfiguraPortaLeitor(configuracao, this);
+        if (dialogo->ShowModal() == ui::mrOk)
+            configuracao = dialogo->configuracao();
+        dialogo->Free();
+        if (!ComPortLeitor->Connected())
+            ComPortLeitor->Abre(configuracao);
     } catch (const std::exception&) {
     }
 }

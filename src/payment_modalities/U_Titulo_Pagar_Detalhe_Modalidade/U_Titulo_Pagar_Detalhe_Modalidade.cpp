@@ -2,6 +2,7 @@
 
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
 #include "payment_modalities/TabelasModalidade.h"
+#include "payables/ServicosBanco.h"
 #include "cte/DialogosCte.h"
 #include "cte/LinhasCte.h"
 #include "cte/U_CteApoio.h"
@@ -155,6 +156,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     setCaption(QStringLiteral("Modalidade de Pagamento"));
     B_AtualizaCadForn = AddToolButton(*ToolBar1, QStringLiteral("B_AtualizaCadForn"), QStringLiteral("&Atualizar Fornecedor"),
                                       QStringLiteral("Atualizar dados de conta corrente no cadastro do fornecedor"));
+    B_AtualizaCadForn->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick);
     B_Leitor = AddToolButton(*ToolBar1, QStringLiteral("B_Leitor"), QStringLiteral("&Leitor"),
                              QStringLiteral("Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"));
 
@@ -166,6 +168,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
                          QStringLiteral("CODIGO_BANCO_MODALIDADE"));
     SpeedButton6 = BotaoPesquisa(Panel1, QStringLiteral("SpeedButton6"));
     SpeedButton7 = new ui::TSpeedButton(Panel1, QStringLiteral("SpeedButton7"));
+    ui::setHint(SpeedButton7, QStringLiteral("Cadastrar Bancos"));
+    SpeedButton7->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick);
     DBText2 = TextoDados(Panel1, QStringLiteral("DBText2"), contexto_.DS_Titulo_Modalidade,
                          QStringLiteral("BANCO_MODALIDADE"));
     cabecalho->addWidget(new ui::TLabel(Panel1, {}, QStringLiteral("Banco")));
@@ -225,6 +229,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(QObject*)
 {
     SQL_Boleto = QStringLiteral("SELECT CAST(NULL AS VARCHAR2(100)) DESCRICAO_CAMPO, CAST(NULL AS VARCHAR2(100)) "
                                 "VALOR_CAMPO, CAST(NULL AS VARCHAR2(100)) NOME_CAMPO FROM DUAL");
+    ligaReferencias();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::criaPaginas()
@@ -349,7 +354,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             campos->addWidget(CampoDados(linha, NomeConta(base, definicao), fonte, QLatin1String(coluna)));
         };
         campo("dbeCodBancoForn", "CODIGO_BANCO_FORNECEDOR", "Banco");
-        campos->addWidget(BotaoPesquisa(linha, QStringLiteral("psqBanco") + s + u'1'));
+        auto* pesquisaBanco = BotaoPesquisa(linha, QStringLiteral("psqBanco") + s + u'1');
+        campos->addWidget(pesquisaBanco);
+        criaBancoConta(s, linha->findChild<ui::TDBEdit*>(NomeConta("dbeCodBancoForn", definicao)), pesquisaBanco);
         campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")));
         campo("dbAgForn", "CODIGO_AGENCIA_FORNECEDOR", "Agência");
         campo("dbDigAgForn", "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
@@ -362,8 +369,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             aba->layout()->addWidget(new ui::TPanel(aba, QLatin1String(painel)));
     if (nome == QStringLiteral("TabDupBancariaItau"))
         aba->layout()->addWidget(new ui::TPanel(aba, QStringLiteral("pnlPagadorItau"), QStringLiteral("Pagador")));
-    if (nome == QStringLiteral("TabCreditoCCCtb"))
-        painelCampo(aba, QStringLiteral("pnlFilialCCCtb"), QStringLiteral("Filial"), QStringLiteral("CODIGO_FILIAL"));
+    if (nome == QStringLiteral("TabCreditoCCCtb")) {
+        QWidget* filial =
+            painelCampo(aba, QStringLiteral("pnlFilialCCCtb"), QStringLiteral("Filial"), QStringLiteral("CODIGO_FILIAL"));
+        filial->findChild<ui::TDBEdit*>()->setObjectName(QStringLiteral("dbeFilialCitiBank"));
+        filial->layout()->addWidget(BotaoPesquisa(filial, QStringLiteral("psqFilialCitiBank")));
+        filial->layout()->addWidget(new ui::TLabel(filial, QStringLiteral("lblFilialCitiBank"), QString()));
+    }
     if (nome == QStringLiteral("TabDupBancariaBB") || nome == QStringLiteral("TabDupBancariaReal")
         || nome == QStringLiteral("TbSContasTributosComCodigoBarrasSicoob")) {
         const QString marca = nome.endsWith(QStringLiteral("BB")) ? QStringLiteral("ckPagFGTSBB")
@@ -405,6 +417,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             campos->addWidget(tipo);
             campos->addWidget(CampoDados(pix, QStringLiteral("edt_Banrisul_chave_pix"), fonte, QStringLiteral("CHAVE_PIX")));
             aba->layout()->addWidget(pix);
+            ligaPix(tipo);
         }
     }
     if (nome == AbaTributo(definicao))
@@ -425,6 +438,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
         aba->layout()->addWidget(tipoChave);
         aba->layout()->addWidget(ControleDados<ui::TDBMemo>(aba, chave, fonte, QStringLiteral("CHAVE_PIX")));
         aba->layout()->addWidget(ControleDados<ui::TDBMemo>(aba, qrcode, fonte, QStringLiteral("PIX_QRCODE")));
+        ligaPix(tipoChave);
         if (itau) {
             auto* finalidade = ControleDados<ui::TDBRadioGroup>(aba, QStringLiteral("cxDBRG_itau_pix"), fonte,
                                                                QStringLiteral("FINALIDADE_DOC"));
@@ -475,6 +489,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaPaineisTributo(const Pagina& defini
     }
     for (const PainelTributo& p : kPaineisTributo) {
         QWidget* painel = painelCampo(aba, QLatin1String(p.painel) + s, QString::fromUtf8(p.rotulo), QLatin1String(p.coluna));
+        if (QLatin1String(p.curto) == QLatin1String("Código"))
+            criaCodigoPagamento(painel, s);
         if (QLatin1String(p.curto) == QLatin1String("Data"))
             if (auto* rotulo = painel->findChild<ui::TLabel*>())
                 rotulo->setObjectName(QStringLiteral("lblExercicio") + s);
@@ -749,7 +765,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     AbreLeitorCodBar();
     if (codigoFavorecido > 0) {
         for (const char* botao : {"SpeedButton29", "SpeedButton2", "SpeedButton8", "psqBancoBB1", "psqBancoReal1",
-                                  "psqBancoUnb1", "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco1"})
+                                  "psqBancoUnb1", "psqBancoCtb1", "psqBancoItau1", "psqBancoSantander1", "psqBancoBradesco"})
             habilitado(QLatin1String(botao), false);
         const QStringList travados = {QStringLiteral("CODIGO_BANCO_FORNECEDOR"), QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"),
                                       QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), QStringLiteral("DIGITO_CONTA_FORNECEDOR"),
@@ -784,6 +800,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     V_ModalidadePagamento.clear();
     if (const Pagina* pagina = paginaDaChave(chave); pagina && pagina->pesquisa)
         Reabre(*controle<db::Dataset>(QStringLiteral("Q_Modalidade") + pagina->sufixo));
+    if (const Pagina* pagina = paginaDaChave(chave); pagina && (pagina->pesquisa || pagina->banco == 422))
+        AbreListasModalidadeBanco();
     ConfiguraTelaModalidade();
 }
 
@@ -820,7 +838,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ConfiguraTelaModalidade()
         return;
     const QString modalidade = S("MODALIDADE_PAGAMENTO");
     if (pagina->pesquisa || pagina->banco == 422) {
+        // The Banrisul presets go by the key kind the user had chosen, which the screen routine
+        // empties on a new row.
+        tipoChaveBanrisul_ = controle<ui::TRadioGroup>(QStringLiteral("ckb_Banrisul_tipo_chave_pix"))->Value();
         configuraNovosBancos(chave, modalidade);
+        switch (pagina->banco) {
+        case 41:
+            PreparaCamposBanrisul();
+            break;
+        case 422:
+            PreparaCamposSafra();
+            break;
+        case 637:
+            PreparaCamposSofisa();
+            break;
+        default:
+            PreparaCamposSicoob();
+        }
     } else if (chave != QStringLiteral("399")) {
         configuraPelaTabela(chave, QStringLiteral("tela"));
         configuraDepois(chave, modalidade);
@@ -1209,6 +1243,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject*)
         Close();
         return;
     }
+    DBM_chave_pixExit(this);
     Grava();
     Close();
 }
@@ -1439,6 +1474,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(QObje
                        QStringLiteral(".:: Opção Não Disponível ::."), ui::mbOK, ui::mtInformation);
         throw ui::Abort();
     }
+}
+
+// "Cadastrar Bancos": the bank register, modal; nothing here is refreshed afterwards, a new bank's
+// name shows when its code is next entered.
+void TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick(QObject*)
+{
+    ServicoTela<CadastroBancos>::Cria(this)->Mostra();
 }
 
 } // namespace zorva

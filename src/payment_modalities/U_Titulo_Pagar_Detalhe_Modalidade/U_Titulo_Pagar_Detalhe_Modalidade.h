@@ -20,6 +20,8 @@
 #include <QHash>
 #include <functional>
 
+class QBoxLayout;
+
 namespace zorva {
 
 struct ContextoModalidade {
@@ -112,11 +114,71 @@ public:
     // else the four blocks of the typeable line; the due date is typed only when the code gives
     // none.
     void AlternaCodBarLinhaDigitavel(const QString& modo);
-    // Exits of the bar-code edit and of the block edits of those sub-pages, and the Banrisul and
-    // Sofisa buttons that empty the blocks.
+    // Exits of the bar-code edit and of the block edits of those sub-pages, and the buttons that
+    // empty the blocks.
     void edtCodBarraCtaTriComCodigoBarraExit(QObject* Sender);
     void edtLinDigCtaTriComCodigoBarraExit(QObject* Sender);
     void btnCodBrrasLimpaLinhaDigitavelClick(QObject* Sender);
+    // The bar-code clear buttons of those sub-pages: the code edit and the stored code emptied,
+    // the focus put there.
+    void btnLimpaCodBarraCtaTriClick(QObject* Sender);
+
+    // "Atualizar Fornecedor": after asking, the row's favoured account (or, for the PIX
+    // modalities of 341, 237, 41 and 637, its checked PIX key) written into the title's supplier.
+    void B_AtualizaCadFornClick(QObject* Sender);
+    void AtualizaBancoFornecedor();
+
+    // The bank that issued the boleto (BancoBoleto.cpp): its look-up and, on leaving its edit, its
+    // name beside it and, for another bank than NovoCodBanco, the bank's default layout type.
+    void BancoBoletoClick(QObject* Sender);
+    void BancoBoletoExit(QObject* Sender);
+    // The favoured party's bank of the account sub-pages: its look-up and, on leaving it, the
+    // bank's name into BANCO_CREDITO (Bradesco CNAB 240 and the newer banks say when it is not
+    // found; Banco do Brasil empties the clearing code for its own accounts).
+    void BancoContaClick(QObject* Sender);
+    // "Cadastrar Bancos" (SpeedButton7, beside the paying bank): the bank register, modal.
+    void cadBancoClick(QObject* Sender);
+    void BancoContaExit(QObject* Sender);
+
+    // Reference codes (Referencias.cpp): the social-security payment code's look-up and exits
+    // (verifying on Itaú, Bradesco CNAB 240, Banrisul, Sofisa and Sicoob; a quiet look-up on
+    // HSBC), the GPS list of the Unibanco GPS page and the Citibank branches.
+    void PesquisaCodigoPagamento(QWidget* edit);
+    void CodigoPagamentoExit(QObject* Sender);
+    void DBEdit11Exit(QObject* Sender);
+    void psqCodPagGPSUnbClick(QObject* Sender);
+    void psqTipoDocUnbClick(QObject* Sender);
+    void psqFilialCitiBankClick(QObject* Sender);
+    void dbeFilialCitiBankExit(QObject* Sender);
+
+    // The banks whose modality codes are data (41, 422, 637, 756): their code lists, opened for the
+    // row's paying bank when its page is shown, and the presets of a new row for the modality
+    // chosen (columns of other kinds of payment emptied, the kind's defaults set, the modality
+    // remembered in V_ModalidadePagamento); a stored row is never changed by them.
+    db::Dataset* Q_ModalidadePagFor = nullptr;
+    db::Dataset* Q_FinalidadeDocPagto = nullptr;
+    db::Dataset* Q_CompTipoServicoPagto = nullptr;
+    db::Dataset* Q_FinalidadeTedPagto = nullptr;
+    void AbreListasModalidadeBanco();
+    void PreparaCamposBanrisul();
+    void PreparaCamposSafra();
+    void PreparaCamposSofisa();
+    void PreparaCamposSicoob();
+    struct ControlesPredefinicao;
+
+    // PIX keys (the sub-pages of Itaú, Bradesco CNAB 240 and Sofisa, the Banrisul panel): the
+    // kind of key sets how many characters the key takes (the Itaú page also empties it), phone
+    // and CPF/CNPJ keys take digits only, a phone key gets "+55" in front; leaving the key checks
+    // it (ChavePix.h); the QR-code text must be a PIX payload. DBM_chave_pixExit is also the
+    // save's key check.
+    void TipoChavePixChange(QObject* Sender);
+    void ChavePixKeyPress(QObject* Sender, QChar& Key);
+    void DBM_chave_pixExit(QObject* Sender);
+    void QRCodePixExit(QObject* Sender);
+    // A key kind locks the supplier account of the Banrisul sub-page; bank data unlock it.
+    void ckb_Banrisul_tipo_chave_pixClick(QObject* Sender);
+    // The most characters the key edit takes now (-1 before any kind was chosen).
+    int LimiteChavePixDe(const QString& chave) const;
 
     // The page of a paying bank's table key ("1", "237-CNAB240", ...), and the page shown.
     ui::TTabSheet* PaginaDaChave(const QString& chave) const;
@@ -166,6 +228,22 @@ private:
     bool montandoGrade_ = false;
     // The reader's LED and label beside a code edit, when it has one.
     void criaLedLeitor(QWidget* aba, const QString& edit);
+    QVariant fornecedorDoTitulo() const;
+    QString tipoChaveBanrisul_;
+    void criaCodigoPagamento(QWidget* painel, const QString& sufixo);
+    void criaBancoBoleto(QWidget* aba, QBoxLayout* linha, ui::TDBEdit* edit);
+    void criaBancoConta(const QString& sufixo, ui::TDBEdit* edit, ui::TSpeedButton* botao);
+    void ligaReferencias();
+    void ligaGps();
+    void pesquisaGps(const char* edit, int coluna, const char* campo);
+    void preparaInicio();
+    void preparaSeVazio(const char* coluna, const QString& valor);
+    void esvaziaEntradaBoleto(const char* codigo, const char* rotuloBanco, const char* rotuloTipo, bool tipo);
+    void preparaTributo(const ControlesPredefinicao& c, const QString& modalidade, bool rotuloBanco);
+    void preparaSofisaSicoob(const ControlesPredefinicao& c, bool sofisa);
+    // The handlers of a PIX key kind's group, its key and its QR code.
+    void ligaPix(QWidget* tipo);
+    QHash<QString, int> limitesPix_;
     void mostraConexaoLeitor(bool conectado);
     ui::TDBRadioGroup* radio(QWidget* pai, const QString& nome, const QString& campo, const QStringList& itens,
                              const QStringList& valores);
@@ -189,5 +267,14 @@ private:
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;
+
+// The fixed reference lists as SQL over DUAL: the GPS payment codes ("Código", "Descrição",
+// "Tipo documento", ordered by the type) and the Citibank branches ("Código", "Filial").
+QString ListaCodigosGps();
+QString ListaFiliaisCitiBank();
+
+// ID_TIPO_CODBAR of the bank's default bar-code layout type (CODIGO_BARRA_PADRAO = 1), 0 when
+// the bank has none.
+double TipoCodBarPadrao(double banco);
 
 } // namespace zorva

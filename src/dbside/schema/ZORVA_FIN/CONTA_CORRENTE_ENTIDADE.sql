@@ -1,7 +1,6 @@
 -- The bank accounts of an entity, and those through which it pays another one (the favoured
 -- entity); ATIVA = 1 marks the usable ones. TIPO_PESSOA: the favoured party's person type, J
--- company or F person. The payment modalities read the account as AGENCIA and CONTA, the payable
--- titles as CODIGO_AGENCIA and CONTA_CORRENTE.
+-- company or F person. The agency and the account are text: their leading zeros count.
 CREATE TABLE ZORVA_FIN.CONTA_CORRENTE_ENTIDADE (
     ID_CONTA_CORRENTE_ENTIDADE  NUMBER(10) NOT NULL PRIMARY KEY,
     ID_ENTIDADE                 NUMBER(10),
@@ -12,7 +11,5 @@ CREATE TABLE ZORVA_FIN.CONTA_CORRENTE_ENTIDADE (
     DIGITO_CONTA                VARCHAR2(2),
     ATIVA                       NUMBER(1),
     ID_ENTIDADE_FAVORECIDO      NUMBER(10),
-    CODIGO_AGENCIA              VARCHAR2(10),
-    CONTA_CORRENTE              VARCHAR2(20),
     TIPO_PESSOA                 VARCHAR2(1)
 );

@@ -1,0 +1,106 @@
+#include "ModalidadesTituloPagar.h"
+
+#include "payment_modalities/RegrasModalidade.h"
+#include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "payables/SateliteTitulo.h"
+#include "platform/ui/DBGrids.h"
+
+#include <QBoxLayout>
+
+namespace zorva {
+
+namespace {
+
+class ModalidadesTitulo : public ModalidadeTituloPagar {
+public:
+    explicit ModalidadesTitulo(TF_Titulo_Pagar_Detalhe& editor) : editor_(editor)
+    {
+        Q_Titulo_Modalidade_ = new db::Dataset(&editor);
+        Q_Titulo_Modalidade_->setObjectName(QStringLiteral("Q_Titulo_Modalidade"));
+        UPD_Titulo_Modalidade_ = new db::UpdateSql(&editor);
+        ConfiguraConsultaModalidades(*Q_Titulo_Modalidade_, *UPD_Titulo_Modalidade_);
+        DS_Titulo_Modalidade_ = new db::DataSource(&editor);
+        DS_Titulo_Modalidade_->SetDataSet(Q_Titulo_Modalidade_);
+
+        auto* grade = new ui::TDBGrid(editor.TabSheet4, QStringLiteral("DBGridModalidade"));
+        grade->setDataSource(DS_Titulo_Modalidade_);
+        grade->setReadOnly(true);
+        for (const auto& [campo, titulo] :
+             {std::pair{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
+              {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"}, {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"},
+              {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor"}, {"DIGITO_AGENCIA_FORNECEDOR", "Dígito"},
+              {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor"}, {"DIGITO_CONTA_FORNECEDOR", "Dígito"}})
+            grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+        if (auto* linha = qobject_cast<QBoxLayout*>(editor.TabSheet4->layout()))
+            linha->insertWidget(0, grade, 1);
+    }
+
+    ~ModalidadesTitulo() override
+    {
+        if (tela_)
+            tela_->Free();
+    }
+
+    void Adiciona(db::Dataset& titulo) override { prepara(titulo).NovoRegistro(*Q_Titulo_Modalidade_); }
+
+    void Modifica(db::Dataset& titulo) override
+    {
+        TF_Titulo_Pagar_Detalhe_Modalidade& tela = prepara(titulo);
+        if (!Q_Titulo_Modalidade_->IsEmpty())
+            tela.AlteraRegistro(*Q_Titulo_Modalidade_);
+    }
+
+    void Exclui(db::Dataset& titulo) override
+    {
+        TF_Titulo_Pagar_Detalhe_Modalidade& tela = prepara(titulo);
+        if (!Q_Titulo_Modalidade_->IsEmpty())
+            tela.ExcluiRegistro(*Q_Titulo_Modalidade_);
+    }
+
+private:
+    // The rules and the editor are made on first use, with the title's query; the list is
+    // opened again when it belongs to another title.
+    TF_Titulo_Pagar_Detalhe_Modalidade& prepara(db::Dataset& titulo)
+    {
+        if (!regras_) {
+            EditorTituloModalidades editor;
+            editor.titulo = &titulo;
+            editor.ValorLiquidoCalculado = [&titulo] { return titulo.FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat(); };
+            editor.TotalPagoSemModalidade = [] { return 0.0; };
+            editor.Calcula_Valor_Liquido = [] {};
+            editor.GravaTitulo = [this, &titulo](bool) { editor_.Gravar(titulo); };
+            editor.HabilitaNovaModalidade = [this](bool habilita) { editor_.b_adicionaModalidade->setEnabled(habilita); };
+            editor.HabilitaFavorecido = [this](bool habilita) {
+                editor_.edtFavorecido->setEnabled(habilita);
+                editor_.btnFavorecido->setEnabled(habilita);
+            };
+            regras_ = std::make_unique<RegrasModalidade>(editor, *Q_Titulo_Modalidade_);
+            tela_ = new TF_Titulo_Pagar_Detalhe_Modalidade(ContextoModalidade{
+                editor, Q_Titulo_Modalidade_, DS_Titulo_Modalidade_, regras_.get(), [] { return false; }});
+        }
+        const QVariant chave = titulo.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).Value();
+        db::Param& parametro = Q_Titulo_Modalidade_->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"));
+        if (!Q_Titulo_Modalidade_->Active() || parametro.Value() != chave) {
+            Q_Titulo_Modalidade_->Close();
+            parametro.SetValue(chave);
+            Q_Titulo_Modalidade_->Open();
+        }
+        return *tela_;
+    }
+
+    TF_Titulo_Pagar_Detalhe& editor_;
+    db::Dataset* Q_Titulo_Modalidade_;
+    db::UpdateSql* UPD_Titulo_Modalidade_;
+    db::DataSource* DS_Titulo_Modalidade_;
+    std::unique_ptr<RegrasModalidade> regras_;
+    TF_Titulo_Pagar_Detalhe_Modalidade* tela_ = nullptr;
+};
+
+} // namespace
+
+void RegistraModalidadeTituloPagar()
+{
+    RegistraSateliteTitulo<ModalidadeTituloPagar, ModalidadesTitulo>();
+}
+
+} // namespace zorva

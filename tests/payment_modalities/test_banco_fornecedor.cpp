@@ -1,0 +1,146 @@
+// The banks of the favoured party. The bank that issued a boleto, left on a boleto sub-page: its
+// name beside the edit, and the layout type: another bank brings its default type (when it has
+// one), the same bank keeps a type chosen by hand, an empty type takes the bank's default. The
+// bank of an account sub-page: its name, and what each page says of a bank it does not know.
+#include "FixtureModalidade.h"
+#include "main/CaseName.h"
+
+#include "payables/ServicosBanco.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace zorva::modalidade_test {
+namespace {
+
+struct CasoBanco {
+    const char* nome;
+    qint64 banco;
+    QVariant tipoAntes;
+    QVariant tipoDepois;
+    QString rotulo;
+    bool tipoDoBanco; // the type belongs to the bank, so its name shows
+};
+
+const CasoBanco kBancos[] = {
+    {"MesmoBancoGuardaTipoEscolhido", 341, 7, 7, "ITAÚ UNIBANCO S.A.", true},
+    {"MesmoBancoSemTipoTomaOPadrao", 341, QVariant(), 8, "ITAÚ UNIBANCO S.A.", true},
+    {"OutroBancoTomaSeuPadrao", 1, 7, 10, "BANCO DO BRASIL S.A.", true},
+    {"OutroBancoSemPadraoGuardaOTipo", 237, 7, 7, "BANCO BRADESCO S.A.", false},
+};
+
+class BancoDoBoleto : public Modalidades, public ::testing::WithParamInterface<CasoBanco> {};
+
+TEST_P(BancoDoBoleto, SaidaDoBanco)
+{
+    const CasoBanco& caso = GetParam();
+    for (const auto& [id, banco, padrao] : {std::tuple{7, 341, 0}, {8, 341, 1}, {9, 237, 0}, {10, 1, 1}})
+        db.insert(QStringLiteral("ZORVA_FIN.TIPO_CODBAR"),
+                  {{"ID_TIPO_CODBAR", id}, {"CODIGO_BANCO", banco}, {"DESCRICAO", QStringLiteral("TIPO %1").arg(id)},
+                   {"CODIGO_BARRA_PADRAO", padrao}});
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"MODALIDADE_PAGAMENTO", "31"}, {"VALOR", 10.0},
+                           {"CODIGO_BANCO_FORNECEDOR", 341}});
+    abre();
+    criaEditor();
+    modalidades->Edit();
+    tela->MainTable = modalidades.get();
+    tela->FormShow(nullptr);
+    EXPECT_EQ(tela->NovoCodBanco, 341.0);
+    define("ID_TIPO_CODBAR", caso.tipoAntes);
+    define("CODIGO_BANCO_FORNECEDOR", caso.banco);
+    auto* edit = ui::FindControl<ui::TDBEdit>(tela, QStringLiteral("dbtCodBancoFornItau"));
+    ASSERT_NE(edit, nullptr);
+    tela->BancoBoletoExit(edit);
+    EXPECT_EQ(valor("ID_TIPO_CODBAR").toInt(), caso.tipoDepois.toInt());
+    EXPECT_EQ(ui::FindControl<ui::TLabel>(tela, QStringLiteral("lblBancoFornItau"))->Caption(), caso.rotulo);
+    EXPECT_EQ(ui::FindControl<ui::TLabel>(tela, QStringLiteral("lblTipoCodBarItau"))->Caption(),
+              caso.tipoDoBanco ? QStringLiteral("TIPO %1").arg(caso.tipoDepois.toInt()) : QString())
+        << "the layout-type rule ran";
+}
+
+INSTANTIATE_TEST_SUITE_P(Itau, BancoDoBoleto, ::testing::ValuesIn(kBancos), zorva::test::CaseName());
+
+struct CasoConta {
+    const char* nome;
+    qint64 pagina;
+    const char* edit;
+    QVariant banco;
+    QVariant nomeBanco;    // BANCO_CREDITO after leaving
+    QString mensagem;      // shown, when any
+    bool recusa = false;   // the silent abort keeps the focus
+    QVariant compensacao = QStringLiteral("700");
+};
+
+const CasoConta kContas[] = {
+    {"ItauNomeDoBanco", 341, "dbeCodBancoFornItau", 1, "BANCO DO BRASIL S.A.", {}},
+    {"ItauVazioEsvaziaONome", 341, "dbeCodBancoFornItau", QVariant(), QVariant(), {}},
+    {"BancoDoBrasilProprioEsvaziaACamara", 1, "dbeCodBancoForn", 1, "BANCO DO BRASIL S.A.", {}, false, QVariant()},
+    {"BancoDoBrasilVazioGuardaONome", 1, "dbeCodBancoForn", QVariant(), "ANTES", {}},
+    {"BradescoDesconhecidoAvisa", 237, "dbeCodBancoFornBradesco", 999, QVariant(), "Banco não encontrado. Verifique!"},
+    {"SicoobDesconhecidoRecusa", 756, "DBEdit156", 999, QVariant(),
+     "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+    {"SicoobVazioNaoFazNada", 756, "DBEdit156", QVariant(), "ANTES", {}},
+    {"BanrisulConhecido", 41, "edtBanrisulBancoFornecedor", 341, "ITAÚ UNIBANCO S.A.", {}},
+};
+
+class BancoDaConta : public Modalidades, public ::testing::WithParamInterface<CasoConta> {};
+
+TEST_P(BancoDaConta, SaidaDoBanco)
+{
+    const CasoConta& caso = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237"));
+    db.insert(QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", 41}, {"NOME", "BANRISUL"}});
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", caso.pagina}, {"MODALIDADE_PAGAMENTO", "01"}, {"VALOR", 10.0}});
+    abre();
+    criaEditor();
+    modalidades->Edit();
+    tela->MainTable = modalidades.get();
+    if (caso.pagina == 237) {
+        tela->leiaute_pagfor = QStringLiteral("CNAB 240");
+        define("LEIAUTE_PAGFOR", "CNAB 240");
+    }
+    tela->FormShow(nullptr);
+    define("BANCO_CREDITO", "ANTES");
+    define("CODIGO_COMPENSACAO", "700");
+    define("CODIGO_BANCO_FORNECEDOR", caso.banco);
+    auto* edit = ui::FindControl<ui::TDBEdit>(tela, QLatin1String(caso.edit));
+    ASSERT_NE(edit, nullptr);
+    if (!caso.mensagem.isEmpty())
+        script.acknowledge(caso.mensagem);
+    if (caso.recusa)
+        EXPECT_THROW(tela->BancoContaExit(edit), ui::Abort);
+    else
+        tela->BancoContaExit(edit);
+    EXPECT_EQ(valor("BANCO_CREDITO"), caso.nomeBanco);
+    EXPECT_EQ(valor("CODIGO_BANCO_FORNECEDOR"), caso.banco) << "the code stays";
+    EXPECT_EQ(valor("CODIGO_COMPENSACAO"), caso.compensacao);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, BancoDaConta, ::testing::ValuesIn(kContas), zorva::test::CaseName());
+
+// "Cadastrar Bancos" opens the registered bank register; without one the user is told the screen
+// is not available.
+class CadastroFalso : public CadastroBancos {
+public:
+    explicit CadastroFalso(int& mostras) : mostras_(mostras) {}
+    void Mostra() override { ++mostras_; }
+
+private:
+    int& mostras_;
+};
+
+TEST_F(Modalidades, CadastrarBancosAbreOCadastro)
+{
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"VALOR", 10.0}});
+    abre();
+    criaEditor();
+    script.acknowledge(QStringLiteral("Banco"));
+    EXPECT_THROW(tela->SpeedButton7->Click(), ui::Abort);
+    int mostras = 0;
+    ServicoTela<CadastroBancos>::Registra([&mostras](QWidget*) { return std::make_unique<CadastroFalso>(mostras); });
+    tela->SpeedButton7->Click();
+    ServicoTela<CadastroBancos>::Registra({});
+    EXPECT_EQ(mostras, 1);
+}
+
+} // namespace
+} // namespace zorva::modalidade_test
