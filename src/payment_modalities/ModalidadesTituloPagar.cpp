@@ -65,9 +65,9 @@ private:
         if (!regras_) {
             EditorTituloModalidades editor;
             editor.titulo = &titulo;
-            editor.ValorLiquidoCalculado = [&titulo] { return titulo.FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat(); };
-            editor.TotalPagoSemModalidade = [] { return 0.0; };
-            editor.Calcula_Valor_Liquido = [] {};
+            editor.ValorLiquidoCalculado = [this] { return editor_.ValorLiquidoCalculado(); };
+            editor.TotalPagoSemModalidade = [this] { return editor_.TotalPagoSemModalidade(); };
+            editor.Calcula_Valor_Liquido = [this] { editor_.Calcula_Valor_Liquido(); };
             editor.GravaTitulo = [this, &titulo](bool) { editor_.Gravar(titulo); };
             editor.HabilitaNovaModalidade = [this](bool habilita) { editor_.b_adicionaModalidade->setEnabled(habilita); };
             editor.HabilitaFavorecido = [this](bool habilita) {
