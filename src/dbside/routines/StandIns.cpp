@@ -29,6 +29,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgTituloPagar(registry);
     registerPkgTituloReceberBoleto(registry);
     registerPkgFinanceiro(registry);
+    registerPkgTipoBaixa(registry);
 }
 
 } // namespace zorva::dbside

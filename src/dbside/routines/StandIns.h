@@ -32,6 +32,7 @@ void registerPkgNotaFiscal(db::RoutineRegistry& registry);       // ZORVA_NFE, Z
 void registerPkgTituloPagar(db::RoutineRegistry& registry);      // ZORVA_FIN payable-title routines
 void registerPkgTituloReceberBoleto(db::RoutineRegistry& registry); // ZORVA_FIN nosso número
 void registerPkgFinanceiro(db::RoutineRegistry& registry);       // ZORVA_FIN finance packages of the receivables
+void registerPkgTipoBaixa(db::RoutineRegistry& registry);        // ZORVA_FIN settlement types, fine and interest
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";

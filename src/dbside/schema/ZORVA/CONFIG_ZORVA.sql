@@ -38,5 +38,8 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     CONTROLA_LUCRO_PERDA      NUMBER(1),
     CODIGO_COOPERATIVA        NUMBER(10),
     UTILIZA_EMITENTE_TITULO   NUMBER(1),
-    FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1)
+    FILTRA_AGENTE_TITULO_RECEBER  NUMBER(1),
+    -- 1: a bank movement's key is drawn before it is written and proposed as its document, and a
+    -- document already used on the same account and species is refused.
+    GERA_DOC_SEQUENCIAL_BANCARIO  NUMBER(1)
 );

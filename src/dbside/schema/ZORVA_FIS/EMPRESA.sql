@@ -19,5 +19,7 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     -- The inspection number of the establishment and its name as the certificates print it.
     SIF             VARCHAR2(10),
     ESTABELECIMENTO_ORIGEM  VARCHAR2(100),
-    ENDERECO        VARCHAR2(100)
+    ENDERECO        VARCHAR2(100),
+    -- The bank history a settlement of receivables by bank proposes.
+    CODIGO_HISTORICO_RECEBIMENTO  NUMBER(10)
 );

@@ -25,5 +25,7 @@ CREATE TABLE ZORVA_RH.funcionario (
     modo_emissao_documento_edoc    VARCHAR2(1),
     -- "1": may change every field of an existing title; 0: sees only the titles he created.
     alterar_titulo                VARCHAR2(1),
-    visualizar_titulo_receber     NUMBER(1)
+    visualizar_titulo_receber     NUMBER(1),
+    -- 1: the employee may cancel settlements of receivable titles.
+    cancelar_liquidacao           NUMBER(1)
 );
