@@ -97,6 +97,7 @@ TEST_F(Recebimento, APeriodEndingBeforeItStartsIsRefusedAndLeavesTheListClosed)
         EXPECT_FALSE(tela.Q_Titulo_Aberto->Active());
         EXPECT_FALSE(tela.DateEdit1->Date().isValid());
         tela.DateEdit1->setDate(QDate(2026, 11, 1));
+        tela.DateEdit2->setDate(QDate(2026, 12, 31));
         f.click(QStringLiteral("b_executa"));
         EXPECT_EQ(chavesListadas(tela), (QStringList{QStringLiteral("101"), QStringLiteral("103")}));
     });
