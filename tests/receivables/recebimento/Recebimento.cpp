@@ -1,5 +1,6 @@
 #include "Recebimento.h"
 
+#include "dbside/demo/DemoRows.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrids.h"
 
@@ -8,11 +9,17 @@ namespace zorva::test {
 Recebimento::Recebimento()
 {
     script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
-    preenche(db);
+    preenche(db.connection());
 }
 
-void Recebimento::preenche(TestDatabase& b)
+void Recebimento::preenche(db::Connection& c)
 {
+    struct Base {
+        db::Connection& c;
+        void insert(const QString& tabela, const Values& linha) { dbside::insertRow(c, tabela, linha); }
+        void exec(const QString& sql) { db::Query::run(c, sql); }
+    } b{c};
+    const QString usuario = db::Query::scalar(c, QStringLiteral("SELECT USER FROM DUAL")).toString();
     b.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "TRANSPORTES ALFA"}, {"CIDADE", "CURITIBA"},
                                                    {"UF", "PR"}, {"CODIGO_INDICE", 1}, {"CODIGO_HISTORICO_RECEBIMENTO", 7}});
     b.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 2}, {"RAZAO_SOCIAL", "ALFA FILIAL SUL"}});
@@ -27,7 +34,8 @@ void Recebimento::preenche(TestDatabase& b)
                  Com({{"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", local},
                       {"CODIGO_CLIENTE", cliente}, {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"NUMERO_TITULO", numero},
                       {"VALOR", valor}, {"DATA_EMISSAO", QDateTime(QDate(2026, 1, 5), QTime())},
-                      {"DATA_VENCIMENTO", QDateTime(vencimento, QTime())}, {"ID_ESPECIE_COBRANCA", 1}},
+                      {"DATA_VENCIMENTO", QDateTime(vencimento, QTime())}, {"ID_ESPECIE_COBRANCA", 1},
+                      {"USUARIO_CRIACAO", "DEMO"}, {"DATA_CRIACAO", QDateTime(QDate(2026, 1, 5), QTime(9, 0))}},
                      extra));
     };
     titulo(kAberto, 1, 10, "A-101", 500.0, QDate(2026, 12, 25),
@@ -46,7 +54,7 @@ void Recebimento::preenche(TestDatabase& b)
         b.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", codigo}, {"DESCRICAO", descricao}, {"TIPO", letra},
                                                           {"RECEBER", 1}});
         if (codigo != kSemPermissao)
-            b.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA_USUARIO"), {{"CODIGO_TIPO_BAIXA", codigo}, {"USERNAME", "DEMO"}});
+            b.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA_USUARIO"), {{"CODIGO_TIPO_BAIXA", codigo}, {"USERNAME", usuario}});
     }
     b.exec(QStringLiteral("UPDATE ZORVA_FIN.TIPO_BAIXA SET SEQUENCIAL_CONTA_CORRENTE = 21, PERMITE_ALTERAR_CONTA = 1,"
                           " CODIGO_HISTORICO_BANCARIO = 7, PERMITE_ALTERAR_HISTORICO = 1 WHERE CODIGO_TIPO_BAIXA = 2"));

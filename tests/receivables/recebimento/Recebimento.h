@@ -28,25 +28,24 @@ inline constexpr int kLetraInvalida = 5;
 inline constexpr int kSemPermissao = 6;
 
 class Recebimento : public ::testing::Test {
-protected:
-    Recebimento();
-
-    // Fills the fixture's rows into a database (the default one unless told).
-    static void preenche(TestDatabase& base);
-
-    // Opens the screen through its entry point, runs the driver on it and checks the script ran.
-    void naTela(const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz);
-
+public:
     // The keys the open-title list shows, in order.
     static QStringList chavesListadas(TF_Recebimento_Titulo& tela);
     // The text of the open-title list's cell of a title by column title.
     static QString celula(TF_Recebimento_Titulo& tela, int chave, const QString& coluna);
-
     // Adds titles under "Chave" by typing their keys.
     static void reuneChaves(FormDriver& f, const QList<int>& chaves);
     // Types the settlement type and leaves it.
     static void tipoBaixa(FormDriver& f, int tipo);
 
+    // Fills the fixture's rows into a database.
+    static void preenche(db::Connection& base);
+
+protected:
+    Recebimento();
+
+    // Opens the screen through its entry point, runs the driver on it and checks the script ran.
+    void naTela(const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz);
     // The rows of a settlement table (ordered columns as text).
     QStringList linhas(const QString& sql);
 
