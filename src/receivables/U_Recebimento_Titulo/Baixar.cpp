@@ -137,6 +137,7 @@ std::unique_ptr<db::Dataset> TF_Recebimento_Titulo::leParametros()
     parametros->SQL.SetText(kSqlParametros);
     parametros->ParamByName(QStringLiteral("empresa")).SetValue(EmpresaLocal());
     parametros->Open();
+    parametros->FetchAll();
     if (parametros->IsEmpty()) {
         ui::MessageDlg(QStringLiteral("Atenção! É preciso configurar a tabela de parâmetros financeiros!"), ui::mtWarning, ui::mbOK);
         throw ui::Abort();
@@ -250,6 +251,10 @@ void TF_Recebimento_Titulo::baixaUmTitulo(db::Dataset& parametros)
     }
     if (resultado == 1) {
         db::Dataset& w = *Q_Recebimento_Titulo;
+        // In return mode the editor saved nothing: its edit is dropped and the row carries the
+        // values built here.
+        if (db::IsEditState(w.State()))
+            w.Cancel();
         // The title, the settlement row and what the database sets on the title are one unit: a
         // savepoint of the caller's transaction in return mode.
         db::TransactionGuard transacao(Conexao());
@@ -260,7 +265,7 @@ void TF_Recebimento_Titulo::baixaUmTitulo(db::Dataset& parametros)
         insere.exec();
         transacao.commit();
     }
-    if (Q_Recebimento_Titulo->State() != db::DatasetState::Browse && Q_Recebimento_Titulo->Active())
+    if (db::IsEditState(Q_Recebimento_Titulo->State()))
         Q_Recebimento_Titulo->Cancel();
     AbreTrabalho();
 }
@@ -291,16 +296,21 @@ void TF_Recebimento_Titulo::baixaPorBanco(db::Dataset& parametros, const QList<i
         banco->Edit7->setText(Q_Recebimento_Titulo->RecordCount() == 1
                                   ? Q_Recebimento_Titulo->FieldByName(QStringLiteral("NUMERO_TITULO")).AsString()
                                   : QStringLiteral("DIVERSOS"));
-        db::Query historico(Conexao(), QStringLiteral("SELECT E.codigo_historico_recebimento, I.codigo_indice, I.descricao\n"
-                                                      "  FROM zorva_fis.empresa E LEFT JOIN zorva_fin.indice I ON I.codigo_indice = E.codigo_indice\n"
-                                                      " WHERE E.codigo_empresa = :empresa"));
-        historico.bind(QStringLiteral("empresa"), EmpresaLocal());
-        historico.exec();
-        if (historico.next()) {
-            banco->Edit5->setText(historico.value(0).toString());
-            banco->Edit5Exit(nullptr);
-            banco->Label14->setCaption(historico.value(2).toString());
+        {
+            // Read and let go before the dialog shows: an unfinished statement would hold the
+            // connection's view of the database while the user works.
+            db::Query historico(Conexao(),
+                                QStringLiteral("SELECT E.codigo_historico_recebimento, I.codigo_indice, I.descricao\n"
+                                               "  FROM zorva_fis.empresa E LEFT JOIN zorva_fin.indice I ON I.codigo_indice = E.codigo_indice\n"
+                                               " WHERE E.codigo_empresa = :empresa"));
+            historico.bind(QStringLiteral("empresa"), EmpresaLocal());
+            historico.exec();
+            if (historico.next()) {
+                banco->Edit5->setText(historico.value(0).toString());
+                banco->Label14->setCaption(historico.value(2).toString());
+            }
         }
+        banco->Edit5Exit(nullptr);
         Q_Movimento->Close();
         Q_Movimento->ParamByName(QStringLiteral("sequencial_movimento_bancario")).SetValue(QVariant());
         Q_Movimento->Open();

@@ -131,7 +131,7 @@ void Recebimento::reuneChaves(FormDriver& f, const QList<int>& chaves)
 void Recebimento::tipoBaixa(FormDriver& f, int tipo)
 {
     f.type(QStringLiteral("Edit3"), QString::number(tipo));
-    f.focus(QStringLiteral("Edit1"));
+    f.focus(QStringLiteral("DBGrid3"));
 }
 
 QStringList Recebimento::linhas(const QString& sql)
