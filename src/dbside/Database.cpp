@@ -8,6 +8,7 @@
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoEDoc.h"
 #include "dbside/demo/DemoIntegracoes.h"
+#include "dbside/demo/DemoLiquidacao.h"
 #include "dbside/demo/DemoModelos.h"
 #include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
@@ -42,6 +43,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadIntegracoesDemoData(*c);
     loadModalidadesDemoData(*c);
     loadPagarDemoData(*c);
+    loadLiquidacaoDemoData(*c);
     guard.commit();
     return c;
 }
