@@ -93,6 +93,24 @@ void TF_Recebimento_Titulo::Edit3Exit(QObject*)
     b_baixar->setEnabled(true);
 }
 
+void TF_Recebimento_Titulo::b_tipobaixaClick(QObject*)
+{
+    const QVariant codigo = PesquisaGlobal(
+        QStringLiteral("SELECT Descricao \"Descrição\", Codigo_Tipo_Baixa \"Código\",\n"
+                       "       DECODE(Tipo, 'C', 'Cheque Pré-Datado', 'B', 'Banco', 'N', 'Cancelamento', 'F', 'Desconto Folha',\n"
+                       "              'D', 'A Vista', 'V', 'Conversão', '') \"Tipo\"\n"
+                       "  FROM ZORVA_FIN.Tipo_Baixa\n"
+                       " WHERE Tipo IN ('C', 'B', 'N', 'F', 'D', 'V') AND RECEBER = 1\n"
+                       "   AND zorva_fin.pkg_tipo_baixa.permissao_usuario(codigo_tipo_baixa) = 1\n"
+                       "   AND Descricao like :wordsearch\n"
+                       " ORDER BY Descricao"),
+        {}, 2, true);
+    if (codigo.isNull())
+        return;
+    Edit3->setText(codigo.toString());
+    Edit3Exit(Edit3);
+}
+
 void TF_Recebimento_Titulo::marcaTitulos(const QList<int>& linhas)
 {
     db::Connection& c = Conexao();

@@ -1,6 +1,9 @@
 #include "U_Recebimento_Titulo.h"
 
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
+#include "shell/U_FuncoesTela.h"
+#include "shell/C_PesquisaGlobal.h"
 #include "shell/U_Preview.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -136,6 +139,26 @@ QString DescricaoContaContabil(db::Connection& conexao, const QVariant& conta, i
                                             " FROM ZORVA_FIS.FILIAL WHERE CODIGO_EMPRESA_FILIAL = :empresa))"),
                              {{QStringLiteral("conta"), conta}, {QStringLiteral("empresa"), empresaLocal}})
         .toString();
+}
+
+QVariant PesquisaGlobal(const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros, int coluna,
+                        bool palavra)
+{
+    F_PesquisaGlobal->Query->Close();
+    F_PesquisaGlobal->Query->SQL.SetText(sql);
+    for (const auto& [nome, valor] : parametros)
+        F_PesquisaGlobal->Query->ParamByName(nome).SetValue(valor);
+    F_PesquisaGlobal->ResultField = coluna;
+    F_PesquisaGlobal->WordSearch = palavra;
+    return F_PesquisaGlobal->Open();
+}
+
+void LigaF3(ui::TEdit* edit, ui::TSpeedButton* botao)
+{
+    edit->OnKeyDown = [botao](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3 && botao->isEnabled())
+            botao->Click();
+    };
 }
 
 TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& conexao)
@@ -297,7 +320,10 @@ void TF_Recebimento_Titulo::ligaEventos()
     DBLookupComboBox1->OnExit = ui::handler(this, &TF_Recebimento_Titulo::DBLookupComboBox1CloseUp);
     DBLookupComboBox1->OnChange = ui::handler(this, &TF_Recebimento_Titulo::DBLookupComboBox1CloseUp);
     Edit3->OnExit = ui::handler(this, &TF_Recebimento_Titulo::Edit3Exit);
+    b_tipobaixa->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_tipobaixaClick);
+    LigaF3(Edit3, b_tipobaixa);
     b_baixar->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_baixarClick);
+    b_detalhes->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_detalhesClick);
     PageControl1->OnChange = ui::handler(this, &TF_Recebimento_Titulo::PageControl1Change);
     Q_Recebimento_Titulo->BeforePost = [this](db::Dataset& d) { Q_Recebimento_TituloBeforePost(d); };
     Q_Recebimento_Titulo->AfterOpen = [](db::Dataset& d) {
@@ -578,6 +604,26 @@ void TF_Recebimento_Titulo::AbreTrabalho(const QString& condicao, const QVariant
     if (!titulo.isNull())
         Q_Recebimento_Titulo->ParamByName(QStringLiteral("TITULO")).SetValue(titulo);
     Q_Recebimento_Titulo->Open();
+}
+
+void TF_Recebimento_Titulo::b_detalhesClick(QObject*)
+{
+    if (!Q_Titulo_Aberto->Active() || Q_Titulo_Aberto->IsEmpty())
+        return;
+    TTemporario<TF_Titulo_Receber_Novo> lista(F_Titulo_Receber_Novo, new TF_Titulo_Receber_Novo(this));
+    db::Dataset& titulos = *lista->Q_Titulo_Receber;
+    titulos.Close();
+    titulos.ParamByName(QStringLiteral("empresa")).SetValue(Q_Titulo_Aberto->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    titulos.ParamByName(QStringLiteral("chave")).SetValue(Q_Titulo_Aberto->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+    for (const char* situacao : {"aberto", "liquidado", "vencido"})
+        titulos.ParamByName(QLatin1String(situacao)).SetValue(QStringLiteral("S"));
+    titulos.Open();
+    if (titulos.IsEmpty())
+        return;
+    TF_Titulo_Receber_Novo_Detalhe* editor = lista->Detalhe();
+    HabilitaControles(editor, false);
+    editor->B_Sair->setEnabled(true);
+    editor->AlteraRegistro(titulos);
 }
 
 void AbreRecebimentoTitulo(QWidget* owner)

@@ -92,11 +92,14 @@ public:
     void DataBaseExit(QObject* Sender);
     void DBLookupComboBox1CloseUp(QObject* Sender);
     void Edit3Exit(QObject* Sender);
+    void b_tipobaixaClick(QObject* Sender);
     void b_baixarClick(QObject* Sender);
     void Q_Recebimento_TituloBeforePost(db::Dataset& DataSet);
     void Q_MovimentoAfterInsert(db::Dataset& DataSet);
     void Q_Titulo_AbertoAfterOpen(db::Dataset& DataSet);
     void PageControl1Change(QObject* Sender);
+    // The current open title in the receivable-title editor, every control off but its exit.
+    void b_detalhesClick(QObject* Sender);
     void Reativa_Sql();
 
     // Reopens the work dataset on the rows of this settlement, restoring its design SQL.
@@ -145,6 +148,12 @@ QString DescricaoContaContabil(db::Connection& conexao, const QVariant& conta, i
 // Refuses, with the message of a title not found, a title settled meanwhile (by another
 // workstation, or an earlier settlement).
 void VerificaTituloAberto(db::Connection& conexao, const QVariant& titulo);
+
+// Runs the older lookup dialog over the query and gives the chosen row's column, or Null.
+QVariant PesquisaGlobal(const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros, int coluna,
+                        bool palavra);
+// F3 in the edit clicks its lookup button while the button is enabled.
+void LigaF3(ui::TEdit* edit, ui::TSpeedButton* botao);
 
 // A value rounded to cents, halves to the even cent.
 double Centavos(double valor);

@@ -109,6 +109,12 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(TF_Recebimento_Titulo& 
     Edit5->OnExit = ui::handler(this, &TF_Recebimento_Titulo_Banco::Edit5Exit);
     Edit7->OnExit = ui::handler(this, &TF_Recebimento_Titulo_Banco::Edit7Exit);
     b_modifica->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_modificaClick);
+    b_conta->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_contaClick);
+    b_historico->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_historicoClick);
+    b_especie->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_especieClick);
+    LigaF3(Edit3, b_conta);
+    LigaF3(Edit5, b_historico);
+    LigaF3(Edit6, b_especie);
     b_exclui->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_excluiClick);
     DBGrid1->OnDblClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_modificaClick);
 
@@ -230,6 +236,46 @@ void TF_Recebimento_Titulo_Banco::Edit7Exit(QObject*)
         Edit7->setFocus();
         throw ui::Abort();
     }
+}
+
+void TF_Recebimento_Titulo_Banco::b_contaClick(QObject*)
+{
+    const QVariant numero = PesquisaGlobal(
+        QStringLiteral("SELECT c.numero_conta \"Conta\", c.nome \"Nome\", a.nome \"Agência\"\n"
+                       "  FROM ZORVA_FIN.CONTA_CORRENTE c LEFT JOIN ZORVA_FIN.AGENCIA a ON a.sequencial_agencia = c.sequencial_agencia\n"
+                       " WHERE c.Ativa = 'S'\n"
+                       "   AND (NVL((SELECT MAX(utiliza_empresa_local) FROM ZORVA.CONFIG_ZORVA), 0) <> 1\n"
+                       "        OR c.codigo_empresa = :local\n"
+                       "        OR c.codigo_empresa IN (SELECT codigo_empresa FROM ZORVA_FIS.FILIAL WHERE codigo_empresa_filial = :local))\n"
+                       "   AND zorva_fin.pkg_tipo_baixa.permissao_conta_corrente(:tipo, c.sequencial_conta_corrente) = 1\n"
+                       "   AND c.nome like :WordSearch ORDER BY c.nome"),
+        {{QStringLiteral("local"), tela_.EmpresaLocal()}, {QStringLiteral("tipo"), tela_.Edit3->text().trimmed().toLongLong()}}, 1, true);
+    if (numero.isNull())
+        return;
+    Edit3->setText(numero.toString());
+    Edit3Exit(b_conta);
+}
+
+void TF_Recebimento_Titulo_Banco::b_historicoClick(QObject*)
+{
+    const QVariant codigo = PesquisaGlobal(
+        QStringLiteral("SELECT descricao \"Descrição\", codigo_historico_bancario \"Código\" FROM ZORVA_FIN.HISTORICO_BANCARIO\n"
+                       " WHERE descricao like :WordSearch ORDER BY descricao"),
+        {}, 2, true);
+    if (codigo.isNull())
+        return;
+    Edit5->setText(codigo.toString());
+    Edit5Exit(b_historico);
+}
+
+void TF_Recebimento_Titulo_Banco::b_especieClick(QObject*)
+{
+    const QVariant especie = PesquisaGlobal(
+        QStringLiteral("SELECT codigo_especie_movimento \"Espécie\", tipo \"Tipo\" FROM ZORVA_FIN.ESPECIE_MOVIMENTO\n"
+                       " WHERE tipo = 'C' ORDER BY codigo_especie_movimento"),
+        {}, 1, false);
+    if (!especie.isNull())
+        Edit6->setText(especie.toString());
 }
 
 void TF_Recebimento_Titulo_Banco::atualizaTotal()

@@ -47,6 +47,9 @@ public:
     void Edit3Exit(QObject* Sender);
     void Edit5Exit(QObject* Sender);
     void Edit7Exit(QObject* Sender);
+    void b_contaClick(QObject* Sender);
+    void b_historicoClick(QObject* Sender);
+    void b_especieClick(QObject* Sender);
     void b_modificaClick(QObject* Sender);
     void b_excluiClick(QObject* Sender);
 

@@ -122,6 +122,11 @@ TF_Recebimento_Titulo_Banco_Detalhe::TF_Recebimento_Titulo_Banco_Detalhe(TF_Rece
         valor->OnExit = [this](QObject*) { Atualiza_Valor(); };
     for (ui::TDBEdit* conta : {DBEdit11, DBEdit12, DBEdit13, DBEdit14})
         conta->OnExit = [this](QObject*) { AtualizaContas(); };
+    const std::pair<ui::TSpeedButton*, ui::TDBEdit*> pesquisas[] = {{b_ca1, DBEdit11}, {b_ca2, DBEdit12}, {b_cd1, DBEdit13}, {b_cd2, DBEdit14}};
+    for (const auto& [botaoConta, conta] : pesquisas) {
+        LigaF3(conta, botaoConta);
+        botaoConta->OnClick = [this, edit = conta](QObject*) { PesquisaConta(edit); };
+    }
     for (ui::TRadioButton* opcao : {RadioButton1, RadioButton2})
         connect(opcao, &QRadioButton::clicked, this, [this] { ui::guarded([this] { Verifica_Opcao(this); }); });
     FirstTabField = DBEdit1;
@@ -154,6 +159,24 @@ void TF_Recebimento_Titulo_Banco_Detalhe::Verifica_Opcao(QObject*)
     DBEdit6->setEnabled(!bruto);
     DBEdit1->setColor(bruto ? ui::clWindow : ui::clBtnFace);
     DBEdit6->setColor(bruto ? ui::clBtnFace : ui::clWindow);
+}
+
+void TF_Recebimento_Titulo_Banco_Detalhe::PesquisaConta(ui::TDBEdit* edit)
+{
+    const QVariant conta = PesquisaGlobal(
+        QStringLiteral("SELECT descricao \"Descrição\", conta \"Conta Contábil\" FROM ZORVA_FIS.Conta_Contabil\n"
+                       " WHERE (codigo_empresa = :empresa OR codigo_empresa IN (SELECT codigo_empresa FROM ZORVA_FIS.FILIAL\n"
+                       "                                                         WHERE codigo_empresa_filial = :empresa))\n"
+                       "   AND descricao like :wordsearch ORDER BY descricao"),
+        {{QStringLiteral("empresa"), tela_.EmpresaLocal()}}, 2, true);
+    edit->setFocus();
+    if (conta.isNull())
+        return;
+    db::Dataset& d = *tela_.Q_Recebimento_Titulo;
+    if (!db::IsEditState(d.State()))
+        d.Edit();
+    d.FieldByName(edit->DataField()).SetValue(conta);
+    AtualizaContas();
 }
 
 void TF_Recebimento_Titulo_Banco_Detalhe::AtualizaContas()

@@ -48,6 +48,8 @@ public:
     void Verifica_Opcao(QObject* Sender);
     // The description label of each account number.
     void AtualizaContas();
+    // The account lookup of an account edit (its button or F3).
+    void PesquisaConta(ui::TDBEdit* edit);
 
 private:
     TF_Recebimento_Titulo& tela_;
