@@ -24,6 +24,9 @@ CREATE TABLE ZORVA_FIN.CLIENTE (
     BAIRRO         VARCHAR2(60),
     CIDADE         VARCHAR2(60),
     LATITUDE       NUMBER(12,8),
-    LONGITUDE      NUMBER(12,8)
+    LONGITUDE      NUMBER(12,8),
+    -- The client's state and its registration (printed as "RG" on promissory notes).
+    UF                 VARCHAR2(2),
+    INSCRICAO_ESTADUAL VARCHAR2(20)
 );
 CREATE INDEX ZORVA_FIN.IX_CLIENTE_ENTIDADE ON ZORVA_FIN.CLIENTE (ID_ENTIDADE);
