@@ -45,6 +45,13 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
                                     "            THEN 1 ELSE 0 END FROM DUAL"),
                              a);
           });
+    // (title): who owes the title, as the lists show it: the client's name.
+    r.add("ZORVA_FIN.DESCRICAO_TITULO_RECEBER", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT C.RAZAO_SOCIAL FROM ZORVA_FIN.TITULO_RECEBER T"
+                                         " JOIN ZORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE"
+                                         " WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
+                       a);
+    });
     // (title, date): the fine once the title is late: its open value times its fine percent.
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT CASE WHEN ") + kDiasAtraso

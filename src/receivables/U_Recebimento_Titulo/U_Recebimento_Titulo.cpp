@@ -222,6 +222,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& cone
     TabSheet2 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Títulos Liquidados"));
     FormColumn(*this).addWidget(PageControl1);
     buildPendentes();
+    buildLiquidados();
     buildTipoBaixa();
     ligaEventos();
 
@@ -575,8 +576,25 @@ void TF_Recebimento_Titulo::Q_Titulo_AbertoAfterOpen(db::Dataset& DataSet)
 
 void TF_Recebimento_Titulo::PageControl1Change(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheet1)
+    if (PageControl1->ActivePage() == TabSheet1) {
         b_detalhes->setEnabled(Q_Titulo_Aberto->Active() && !Q_Titulo_Aberto->IsEmpty());
+        return;
+    }
+    b_detalhes->setEnabled(false);
+    if (!DateEdit3->Date().isValid() && !DateEdit4->Date().isValid() && ComboBox1->currentIndex() == 3) {
+        DateEdit3->setDate(DateEdit1->Date());
+        DateEdit4->setDate(DateEdit2->Date());
+    }
+    if (!Q_Tipo_Baixa->Active()) {
+        Q_Tipo_Baixa->Open();
+        DBLookupComboBox2->clear();
+        for (Q_Tipo_Baixa->First(); !Q_Tipo_Baixa->Eof(); Q_Tipo_Baixa->Next())
+            DBLookupComboBox2->addItem(Q_Tipo_Baixa->FieldByName(QStringLiteral("DESCRICAO")).AsString(),
+                                       Q_Tipo_Baixa->FieldByName(QStringLiteral("CODIGO_TIPO_BAIXA")).AsInteger());
+        DBLookupComboBox2->setCurrentIndex(qMax(DBLookupComboBox2->findData(0), 0));
+    }
+    if (!Q_Baixa->Active() && DateEdit3->Date().isValid() && DateEdit4->Date().isValid())
+        SpeedButton1Click(SpeedButton1);
 }
 
 void TF_Recebimento_Titulo::Q_Recebimento_TituloBeforePost(db::Dataset& DataSet)
@@ -586,9 +604,16 @@ void TF_Recebimento_Titulo::Q_Recebimento_TituloBeforePost(db::Dataset& DataSet)
                                                           {"CONTA_CA2", "CONTA_ACRESCIMO2"},
                                                           {"CONTA_CD1", "CONTA_DESCONTO1"},
                                                           {"CONTA_CD2", "CONTA_DESCONTO2"}};
-    for (const auto& [numero, chave] : contas)
-        DataSet.FieldByName(QLatin1String(chave))
-            .SetValue(ChaveContaContabil(Conexao(), DataSet.FieldByName(QLatin1String(numero)).Value(), local));
+    for (const auto& [numero, chave] : contas) {
+        const QVariant conta = DataSet.FieldByName(QLatin1String(numero)).Value();
+        const QVariant resolvida = ChaveContaContabil(Conexao(), conta, local);
+        if (modificandoContas_ && resolvida.isNull() && !conta.isNull() && !conta.toString().trimmed().isEmpty()
+            && conta.toDouble() != 0) {
+            ui::MessageDlg(QStringLiteral("Conta contábil %1 inexistente nesta empresa !").arg(conta.toString()), ui::mtError, ui::mbOK);
+            throw ui::Abort();
+        }
+        DataSet.FieldByName(QLatin1String(chave)).SetValue(resolvida);
+    }
 }
 
 void TF_Recebimento_Titulo::Q_MovimentoAfterInsert(db::Dataset& DataSet)
@@ -601,6 +626,7 @@ void TF_Recebimento_Titulo::AbreTrabalho(const QString& condicao, const QVariant
 {
     Q_Recebimento_Titulo->Close();
     Q_Recebimento_Titulo->SQL.SetText(sql_anterior + condicao);
+    Q_Recebimento_Titulo->SetUpdateObject(Upd_Recebimento_Titulo);
     if (!titulo.isNull())
         Q_Recebimento_Titulo->ParamByName(QStringLiteral("TITULO")).SetValue(titulo);
     Q_Recebimento_Titulo->Open();

@@ -74,6 +74,27 @@ public:
     ui::TSpeedButton* B_Imprime;
     ui::TDBGrid* DBGrid3;
 
+    // "Títulos Liquidados" (Liquidados.cpp).
+    db::Dataset* Q_Tipo_Baixa;
+    db::Dataset* Q_Baixa;
+    db::DataSource* DS_Baixa;
+    db::Dataset* Q_Recebimento_Fatura;
+    db::Dataset* Q_Recebimento;
+    db::DataSource* DS_Detalhe;
+    db::UpdateSql* Upd_Recebimento_Titulo2;
+    db::UpdateSql* Upd_Recebimento_Titulo4;
+    ui::TcxDateEdit* DateEdit3;
+    ui::TcxDateEdit* DateEdit4;
+    ui::TComboBox* DBLookupComboBox2;
+    ui::TSpeedButton* SpeedButton1;
+    ui::TDBGrid* DBGrid1;
+    ui::TSpeedButton* b_cancelar;
+    ui::TLabel* VALOR_TOTAL;
+    ui::TLabel* QUANTIDADE_TOTAL;
+    ui::TDBGrid* DBGrid2;
+    ui::TSpeedButton* SpeedButton2;
+    ui::TSpeedButton* b_modifica;
+
     // The local company: the chosen one, or in return mode the current open title's.
     int EmpresaLocal() const;
     // The company chosen in "&Empresa" (0: any).
@@ -102,11 +123,20 @@ public:
     void b_detalhesClick(QObject* Sender);
     void Reativa_Sql();
 
+    void SpeedButton1Click(QObject* Sender);
+    void Q_BaixaAfterOpen(db::Dataset& DataSet);
+    void Q_BaixaAfterScroll(db::Dataset& DataSet);
+    void b_cancelarClick(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void b_modificaClick(QObject* Sender);
+
     // Reopens the work dataset on the rows of this settlement, restoring its design SQL.
     void AbreTrabalho(const QString& condicao = {}, const QVariant& titulo = {});
 
 private:
     void buildPendentes();
+    void buildLiquidados();
+    void abreBaixas();
     void buildTipoBaixa();
     void ligaEventos();
     void abreEmpresas();
@@ -131,6 +161,9 @@ private:
     int criterioAtual_ = -1;
     std::vector<std::pair<QString, QVariant>> parametrosTitulos_;
     QString condicaoTitulos_;
+    // While the accounts of a stored settlement are changed, an account number that names no
+    // account of the local company is refused instead of stored as none.
+    bool modificandoContas_ = false;
 };
 
 extern TF_Recebimento_Titulo* F_Recebimento_Titulo;
