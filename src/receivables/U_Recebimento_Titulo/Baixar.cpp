@@ -226,7 +226,7 @@ void TF_Recebimento_Titulo::b_baixarClick(QObject*)
         throw ui::Abort();
     }
     Edit3Exit(b_baixar);
-    db::Query::run(Conexao(), QStringLiteral("delete from work_recebimento"));
+    db::Query::run(Conexao(), QStringLiteral("delete from zorva.work_recebimento"));
     QList<int> linhas = DBGrid3->MultiSelect() ? DBGrid3->SelectedRows() : QList<int>();
     marcaTitulos(linhas);
     verificaEspecieCobranca();

@@ -325,7 +325,7 @@ void TF_Recebimento_Titulo::b_modificaClick(QObject*)
     const bool movimento = linhaDe(*Q_Baixa, "MOVIMENTO_BANCARIO");
     const QString tabela = movimento ? QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO") : QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA");
     QString sql = sql_anterior.left(sql_anterior.indexOf(QLatin1String(" WHERE WORK_RECEBIMENTO.")));
-    sql.replace(QLatin1String("  FROM WORK_RECEBIMENTO\n"), QStringLiteral("  FROM ") + tabela + QStringLiteral(" WORK_RECEBIMENTO\n"));
+    sql.replace(QLatin1String("  FROM ZORVA.WORK_RECEBIMENTO WORK_RECEBIMENTO\n"), QStringLiteral("  FROM ") + tabela + QStringLiteral(" WORK_RECEBIMENTO\n"));
     Q_Recebimento_Titulo->Close();
     if (movimento) {
         Q_Recebimento_Titulo->SQL.SetText(sql + QStringLiteral(" WHERE WORK_RECEBIMENTO.SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQUENCIAL_MOVIMENTO_BANCARIO"

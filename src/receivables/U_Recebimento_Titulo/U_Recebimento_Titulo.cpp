@@ -44,7 +44,7 @@ const QString kSqlTrabalho = QStringLiteral(
     "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO,\n"
     "       NVL(WORK_RECEBIMENTO.ACRESCIMO1, 0) + NVL(WORK_RECEBIMENTO.ACRESCIMO2, 0) ACRESCIMOS,\n"
     "       NVL(WORK_RECEBIMENTO.DESCONTO1, 0) + NVL(WORK_RECEBIMENTO.DESCONTO2, 0) DESCONTOS\n"
-    "  FROM WORK_RECEBIMENTO\n"
+    "  FROM ZORVA.WORK_RECEBIMENTO WORK_RECEBIMENTO\n"
     "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER\n"
     "  LEFT JOIN ZORVA_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
     "  LEFT JOIN ZORVA_FIS.CONTA_CONTABIL CA1 ON CA1.CODIGO_CONTA_CONTABIL = WORK_RECEBIMENTO.CONTA_ACRESCIMO1\n"
@@ -181,14 +181,14 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& cone
     Upd_Recebimento_Titulo = new db::UpdateSql(this);
     Upd_Recebimento_Titulo->setObjectName(QStringLiteral("Upd_Recebimento_Titulo"));
     Upd_Recebimento_Titulo->InsertSQL.SetText(
-        QStringLiteral("INSERT INTO WORK_RECEBIMENTO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE,\n"
+        QStringLiteral("INSERT INTO ZORVA.WORK_RECEBIMENTO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE,\n"
                        " SEQUENCIAL_TITULO_RECEBER, CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO,\n"
                        " ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1,\n"
                        " CONTA_DESCONTO2, OBSERVACAO)\n"
                        "VALUES (:SEQUENCIAL_MOVIMENTO_BANCARIO, :SEQUENCIAL_CHEQUE_PRE, :SEQUENCIAL_TITULO_RECEBER, ")
         + kValoresTrabalho + u')');
     Upd_Recebimento_Titulo->ModifySQL.SetText(
-        QStringLiteral("UPDATE WORK_RECEBIMENTO SET\n"
+        QStringLiteral("UPDATE ZORVA.WORK_RECEBIMENTO SET\n"
                        " CONTA_ACRESCIMO1 = CASE WHEN NVL(:ACRESCIMO1, 0) = 0 THEN NULL ELSE :CONTA_ACRESCIMO1 END,\n"
                        " CODIGO_TIPO_BAIXA = :CODIGO_TIPO_BAIXA, VALOR_BRUTO = :VALOR_BRUTO, VALOR_LIQUIDO = :VALOR_LIQUIDO,\n"
                        " ACRESCIMO1 = :ACRESCIMO1, ACRESCIMO2 = :ACRESCIMO2, DESCONTO1 = :DESCONTO1, DESCONTO2 = :DESCONTO2,\n"
@@ -198,7 +198,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& cone
                        " CONTA_DESCONTO2 = CASE WHEN NVL(:DESCONTO2, 0) = 0 THEN NULL ELSE :CONTA_DESCONTO2 END,\n"
                        " OBSERVACAO = :OBSERVACAO\n")
         + kChaveTrabalho);
-    Upd_Recebimento_Titulo->DeleteSQL.SetText(QStringLiteral("DELETE FROM WORK_RECEBIMENTO") + kChaveTrabalho);
+    Upd_Recebimento_Titulo->DeleteSQL.SetText(QStringLiteral("DELETE FROM ZORVA.WORK_RECEBIMENTO") + kChaveTrabalho);
     Q_Recebimento_Titulo->SetUpdateObject(Upd_Recebimento_Titulo);
     DS_Recebimento_Titulo = new db::DataSource(this);
     DS_Recebimento_Titulo->setObjectName(QStringLiteral("DS_Recebimento_Titulo"));
@@ -229,7 +229,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& cone
     sql_anterior_titulo = Q_Titulo_Aberto->SQL.Text();
     sql_anterior = Q_Recebimento_Titulo->SQL.Text();
     // The work table belongs to this connection: whatever an earlier screen left there goes.
-    db::Query::run(Conexao(), QStringLiteral("DELETE FROM WORK_RECEBIMENTO"));
+    db::Query::run(Conexao(), QStringLiteral("DELETE FROM ZORVA.WORK_RECEBIMENTO"));
 }
 
 TF_Recebimento_Titulo::~TF_Recebimento_Titulo()

@@ -28,7 +28,7 @@ const QString kInsereRecebimento = QStringLiteral(
     "  W.SEQUENCIAL_TITULO_RECEBER, W.CONTA_ACRESCIMO1, W.CODIGO_TIPO_BAIXA, W.VALOR_BRUTO, W.VALOR_LIQUIDO, W.ACRESCIMO1,\n"
     "  W.ACRESCIMO2, W.DESCONTO1, W.DESCONTO2, W.DATA, W.CONTA_ACRESCIMO2, W.CONTA_DESCONTO1, W.CONTA_DESCONTO2,\n"
     "  W.OBSERVACAO, W.DATA, W.VALOR_BRUTO, USER\n"
-    "  FROM WORK_RECEBIMENTO W\n"
+    "  FROM ZORVA.WORK_RECEBIMENTO W\n"
     " WHERE W.SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento AND W.SEQUENCIAL_TITULO_RECEBER = :titulo");
 
 } // namespace
@@ -363,7 +363,7 @@ void TF_Recebimento_Titulo_Banco::B_OKClick(QObject*)
         m.ApplyUpdates();
         if (novo) {
             const QVariant movimento = m.FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).Value();
-            db::Query::run(c, QStringLiteral("UPDATE WORK_RECEBIMENTO SET sequencial_movimento_bancario = :movimento, data = TRUNC(:data)"),
+            db::Query::run(c, QStringLiteral("UPDATE ZORVA.WORK_RECEBIMENTO SET sequencial_movimento_bancario = :movimento, data = TRUNC(:data)"),
                            {{QStringLiteral("movimento"), movimento}, {QStringLiteral("data"), QDateTime(DateEdit1->Date(), QTime(0, 0))}});
             for (const QVariant& titulo : titulos)
                 db::Query::run(c, kInsereRecebimento, {{QStringLiteral("movimento"), movimento}, {QStringLiteral("titulo"), titulo}});

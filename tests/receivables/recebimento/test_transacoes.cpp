@@ -151,7 +151,7 @@ TEST(RecebimentoDuasEstacoes, KeepTheirOwnWorkRowsAndRefuseATitleSettledMeanwhil
     const auto segunda = primeira->openSession(QStringLiteral("Estacao2"));
     segunda->setSessionUser(QStringLiteral("DEMO"));
     const auto trabalho = [](db::Connection& c) {
-        return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM WORK_RECEBIMENTO")).toInt();
+        return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA.WORK_RECEBIMENTO")).toInt();
     };
 
     TF_Recebimento_Titulo telaA(nullptr, QStringLiteral("Estacao1"));

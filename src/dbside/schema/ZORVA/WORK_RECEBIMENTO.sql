@@ -1,6 +1,6 @@
 -- The titles of the settlement being made on the settlement screen, one row per title, with the
 -- values due at the base date. Private to the connection, so two screens never share their rows.
-CREATE GLOBAL TEMPORARY TABLE WORK_RECEBIMENTO (
+CREATE GLOBAL TEMPORARY TABLE ZORVA.WORK_RECEBIMENTO (
     SEQUENCIAL_MOVIMENTO_BANCARIO  NUMBER,
     SEQUENCIAL_CHEQUE_PRE          NUMBER,
     SEQUENCIAL_TITULO_RECEBER      NUMBER,
