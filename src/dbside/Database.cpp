@@ -9,6 +9,7 @@
 #include "dbside/demo/DemoDevolucao.h"
 #include "dbside/demo/DemoEDoc.h"
 #include "dbside/demo/DemoIntegracoes.h"
+#include "dbside/demo/DemoLiquidacao.h"
 #include "dbside/demo/DemoModelos.h"
 #include "dbside/demo/DemoMDFe.h"
 #include "dbside/demo/DemoNFe.h"
@@ -44,6 +45,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadModalidadesDemoData(*c);
     loadPagarDemoData(*c);
     loadDevolucaoDemoData(*c);
+    loadLiquidacaoDemoData(*c);
     guard.commit();
     return c;
 }

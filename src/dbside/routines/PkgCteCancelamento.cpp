@@ -27,13 +27,21 @@ QVariant cancelarCte(db::Connection& c, db::RoutineArgs& a)
 }
 
 // zorva_fin.pkg_titulo_receber.valor_recebido_todos(sequencial_titulo_receber): what was received
-// on the title, every settlement counted; here a title is received whole once it is settled.
+// on the title, every settlement counted (partial ones included); a title settled by an older
+// routine, without settlement rows, counts as received whole.
 QVariant valorRecebidoTodos(db::Connection& c, db::RoutineArgs& a)
 {
-    return db::Query::scalar(c,
-                             QStringLiteral("SELECT NVL(SUM(CASE WHEN DATA_LIQUIDACAO IS NULL THEN 0 ELSE NVL(VALOR, 0) END), 0) "
-                                            "FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :seq"),
-                             {{QStringLiteral("seq"), db::argument(a, 0)}});
+    return db::Query::scalar(
+        c,
+        QStringLiteral("SELECT CASE WHEN S.TOTAL > 0 THEN S.TOTAL WHEN T.DATA_LIQUIDACAO IS NOT NULL THEN NVL(T.VALOR, 0) ELSE 0 END "
+                       "  FROM ZORVA_FIN.TITULO_RECEBER T, "
+                       "       (SELECT NVL(SUM(VALOR_BRUTO), 0) TOTAL FROM ("
+                       "          SELECT VALOR_BRUTO FROM ZORVA_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = :seq"
+                       "          UNION ALL SELECT VALOR_BRUTO FROM ZORVA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :seq"
+                       "          UNION ALL SELECT VALOR_BRUTO FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE"
+                       "                     WHERE SEQUENCIAL_TITULO_RECEBER = :seq)) S "
+                       " WHERE T.SEQUENCIAL_TITULO_RECEBER = :seq"),
+        {{QStringLiteral("seq"), db::argument(a, 0)}});
 }
 
 QVariant nada(db::Connection&, db::RoutineArgs&)

@@ -31,6 +31,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgFinanceiro(registry);
     registerPkgDevolucaoPedido(registry);
     registerPkgPedido(registry);
+    registerPkgTipoBaixa(registry);
 }
 
 } // namespace zorva::dbside

@@ -34,6 +34,7 @@ void registerPkgTituloReceberBoleto(db::RoutineRegistry& registry); // ZORVA_FIN
 void registerPkgFinanceiro(db::RoutineRegistry& registry);       // ZORVA_FIN finance packages of the receivables
 void registerPkgDevolucaoPedido(db::RoutineRegistry& registry);  // ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO
 void registerPkgPedido(db::RoutineRegistry& registry);           // ZORVA_VEN.PKG_PEDIDO, the card checkout
+void registerPkgTipoBaixa(db::RoutineRegistry& registry);        // ZORVA_FIN settlement types, fine and interest
 
 // Names of the session values kept by PKG_ZORVA.
 inline constexpr const char* kSessionCompany = "EMPRESA";

@@ -58,5 +58,8 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     MOEDA_ESTRANGEIRA2        NUMBER(10),
     CONTA_MOEDA_INTERNACIONAL NUMBER(1),
     -- The layout of the payables' payment receipts ("LAYOUT_B" to "LAYOUT_F"; any other: A).
-    IMPRIME_RECIBO_PAGAR      VARCHAR2(20)
+    IMPRIME_RECIBO_PAGAR      VARCHAR2(20),
+    -- 1: a bank movement's key is drawn before it is written and proposed as its document, and a
+    -- document already used on the same account and species is refused.
+    GERA_DOC_SEQUENCIAL_BANCARIO  NUMBER(1)
 );

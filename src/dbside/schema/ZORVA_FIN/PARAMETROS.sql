@@ -20,5 +20,28 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     -- 1: a new title needs a cost object.
     OBRIGATORIO_OBJETO_CUSTO  NUMBER(1),
     -- The highest collection instruction the instructions screen offers; Null offers all.
-    CODIGO_INSTRUCAO_COBRANCA  NUMBER(10)
+    CODIGO_INSTRUCAO_COBRANCA  NUMBER(10),
+    -- Settlement of receivables: the ledger accounts proposed for the two surcharges and the two
+    -- discounts, what each one takes (fine, interest, early-payment discount, abatement; on when 1)
+    -- and whether the user may change each amount and account (1).
+    REC_ACRESCIMO1               NUMBER(10),
+    REC_ACRESCIMO2               NUMBER(10),
+    REC_DESCONTO1                NUMBER(10),
+    REC_DESCONTO2                NUMBER(10),
+    REC_ACRESCIMO1_MULTA         NUMBER(1),
+    REC_ACRESCIMO1_MORA          NUMBER(1),
+    REC_ACRESCIMO2_MULTA         NUMBER(1),
+    REC_ACRESCIMO2_MORA          NUMBER(1),
+    REC_DESCONTO1_DESCONTO_ATE   NUMBER(1),
+    REC_DESCONTO1_ABATIMENTO     NUMBER(1),
+    REC_DESCONTO2_DESCONTO_ATE   NUMBER(1),
+    REC_DESCONTO2_ABATIMENTO     NUMBER(1),
+    REC_ACRESCIMO1_PERMITE_VALOR NUMBER(1),
+    REC_ACRESCIMO2_PERMITE_VALOR NUMBER(1),
+    REC_DESCONTO1_PERMITE_VALOR  NUMBER(1),
+    REC_DESCONTO2_PERMITE_VALOR  NUMBER(1),
+    REC_ACRESCIMO1_PERMITE_CONTA NUMBER(1),
+    REC_ACRESCIMO2_PERMITE_CONTA NUMBER(1),
+    REC_DESCONTO1_PERMITE_CONTA  NUMBER(1),
+    REC_DESCONTO2_PERMITE_CONTA  NUMBER(1)
 );

@@ -15,5 +15,15 @@ CREATE TABLE ZORVA_FIN.RECEBIMENTO_FATURA (
     NUMERO_COMPROVANTE_RETENCAO  VARCHAR2(30),
     DATA_PAGAMENTO               DATE,
     NUMERO_FATURA                VARCHAR2(30),
-    OBSERVACAO                   VARCHAR2(2000)
+    OBSERVACAO                   VARCHAR2(2000),
+    -- The settlement as the settlement screen writes it: the type, the date, the gross and net
+    -- values, two surcharges and two discounts with their ledger accounts, and a note.
+    VALOR_BRUTO                NUMBER(12,2),
+    DATA                       DATE,
+    CONTA_ACRESCIMO1           NUMBER(10),
+    CONTA_ACRESCIMO2           NUMBER(10),
+    CONTA_DESCONTO1            NUMBER(10),
+    CONTA_DESCONTO2            NUMBER(10),
+    -- Key of a settlement written by the settlement screen (from SQ_RECEBIMENTO_FATURA).
+    SEQUENCIAL_RECEBIMENTO_FATURA  NUMBER(10)
 );

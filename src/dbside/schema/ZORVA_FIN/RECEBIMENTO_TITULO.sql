@@ -14,5 +14,15 @@ CREATE TABLE ZORVA_FIN.RECEBIMENTO_TITULO (
     VALOR_LIQUIDO              NUMBER(15,2),
     SEQUENCIAL_MOVIMENTO       NUMBER(10),
     CODIGO_INDICE              NUMBER(10),
-    COTACAO                    NUMBER(15,6)
+    COTACAO                    NUMBER(15,6),
+    -- The settlement as the settlement screen writes it: the type, the date, the gross and net
+    -- values, two surcharges and two discounts with their ledger accounts, and a note.
+    VALOR_BRUTO                NUMBER(12,2),
+    DATA                       DATE,
+    CONTA_ACRESCIMO1           NUMBER(10),
+    CONTA_ACRESCIMO2           NUMBER(10),
+    CONTA_DESCONTO1            NUMBER(10),
+    CONTA_DESCONTO2            NUMBER(10),
+    OBSERVACAO                     VARCHAR2(512),
+    SEQUENCIAL_MOVIMENTO_BANCARIO  NUMBER(10)
 );

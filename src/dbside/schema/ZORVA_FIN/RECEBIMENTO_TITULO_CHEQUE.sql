@@ -15,5 +15,14 @@ CREATE TABLE ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE (
     NUMERO_CHEQUE                  NUMBER(10),
     CODIGO_BANCO                   NUMBER(5),
     CODIGO_AGENCIA                 NUMBER(10),
-    NUMERO_CONTA                   VARCHAR2(20)
+    NUMERO_CONTA                   VARCHAR2(20),
+    -- The settlement as the settlement screen writes it: the type, the date, the gross and net
+    -- values, two surcharges and two discounts with their ledger accounts, and a note.
+    VALOR_BRUTO                NUMBER(12,2),
+    DATA                       DATE,
+    CONTA_ACRESCIMO1           NUMBER(10),
+    CONTA_ACRESCIMO2           NUMBER(10),
+    CONTA_DESCONTO1            NUMBER(10),
+    CONTA_DESCONTO2            NUMBER(10),
+    OBSERVACAO                     VARCHAR2(512)
 );

@@ -23,5 +23,7 @@ CREATE TABLE ZORVA_FIS.EMPRESA (
     -- The rest of the address block of receipts: number, phone and state registration.
     NUMERO               VARCHAR2(10),
     FONE                 VARCHAR2(20),
-    INSCRICAO_ESTADUAL   VARCHAR2(20)
+    INSCRICAO_ESTADUAL   VARCHAR2(20),
+    -- The bank history a settlement of receivables by bank proposes.
+    CODIGO_HISTORICO_RECEBIMENTO  NUMBER(10)
 );

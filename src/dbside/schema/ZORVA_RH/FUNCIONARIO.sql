@@ -30,5 +30,7 @@ CREATE TABLE ZORVA_RH.funcionario (
     VISUALIZAR_PEDIDOS  NUMBER(1),
     ALTERAR_PEDIDOS  NUMBER(1),
     -- Not 0: the user may delete collection instructions of receivable titles.
-    permite_excluir_instrucoes    NUMBER(1)
+    permite_excluir_instrucoes    NUMBER(1),
+    -- 1: the employee may cancel settlements of receivable titles.
+    cancelar_liquidacao           NUMBER(1)
 );

@@ -1,0 +1,112 @@
+#include "DemoLiquidacao.h"
+
+#include "DemoDatabase.h"
+#include "DemoRows.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+#include <QDateTime>
+
+namespace zorva::dbside {
+
+namespace {
+
+using db::Query;
+
+QDateTime dia(int ano, int mes, int d)
+{
+    return QDateTime(QDate(ano, mes, d), QTime(0, 0));
+}
+
+void loadTipos(db::Connection& c)
+{
+    for (const auto& [codigo, nome, letra] :
+         {std::tuple{kDemoTipoBaixaAVista, "DINHEIRO NO CAIXA", "D"}, {kDemoTipoBaixaBanco, "DEPÓSITO BANCÁRIO", "B"},
+          {443, "CANCELAMENTO DE SALDO", "N"}, {444, "DESCONTO EM FOLHA", "F"}}) {
+        insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA"),
+                  {{"CODIGO_TIPO_BAIXA", codigo}, {"DESCRICAO", nome}, {"TIPO", letra}, {"RECEBER", 1}});
+        insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA_USUARIO"), {{"CODIGO_TIPO_BAIXA", codigo}, {"USERNAME", kDemoUser}});
+    }
+    // A deposit goes to the movement account of the demo company by default, with its history.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.TIPO_BAIXA SET SEQUENCIAL_CONTA_CORRENTE = 1, PERMITE_ALTERAR_CONTA = 1,"
+                                 " CODIGO_HISTORICO_BANCARIO = 44001, PERMITE_ALTERAR_HISTORICO = 1 WHERE CODIGO_TIPO_BAIXA = :tipo"),
+               {{QStringLiteral("tipo"), kDemoTipoBaixaBanco}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET ATIVA = 'S' WHERE CODIGO_EMPRESA = :empresa"),
+               {{QStringLiteral("empresa"), kDemoCompany}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_MOVIMENTO"), {{"CODIGO_ESPECIE_MOVIMENTO", "CRD"}, {"DESCRICAO", "CRÉDITO"}, {"TIPO", "C"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.HISTORICO_BANCARIO"), {{"CODIGO_HISTORICO_BANCARIO", 44001}, {"DESCRICAO", "RECEBIMENTO DE CLIENTES"},
+                                                                {"CODIGO_ESPECIE_MOVIMENTO", "CRD"}, {"PERMITE_ALTERAR_ESPECIE", 0}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIS.EMPRESA SET CODIGO_HISTORICO_RECEBIMENTO = 44001 WHERE CODIGO_EMPRESA = :empresa"),
+               {{QStringLiteral("empresa"), kDemoCompany}});
+}
+
+// Fine into surcharge 1, interest into surcharge 2, the early-payment discount into discount 1
+// and the abatement into discount 2; every amount and account may be changed.
+void loadParametros(db::Connection& c)
+{
+    for (const auto& [conta, chave, nome] : {std::tuple{44101, 44001, "MULTAS RECEBIDAS"}, {44102, 44002, "JUROS RECEBIDOS"},
+                                             {44103, 44003, "DESCONTOS CONCEDIDOS"}, {44104, 44004, "ABATIMENTOS CONCEDIDOS"}})
+        insertRow(c, QStringLiteral("ZORVA_FIS.CONTA_CONTABIL"),
+                  {{"CONTA", conta}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_CONTA_CONTABIL", chave}, {"DESCRICAO", nome}});
+    if (Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"),
+                      {{QStringLiteral("e"), kDemoCompany}})
+            .toInt()
+        == 0)
+        insertRow(c, QStringLiteral("ZORVA_FIN.PARAMETROS"), {{"CODIGO_EMPRESA", kDemoCompany}});
+    Query::run(c, QStringLiteral(
+                      "UPDATE ZORVA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 44001, REC_ACRESCIMO2 = 44002, REC_DESCONTO1 = 44003,"
+                      " REC_DESCONTO2 = 44004, REC_ACRESCIMO1_MULTA = 1, REC_ACRESCIMO2_MORA = 1, REC_DESCONTO1_DESCONTO_ATE = 1,"
+                      " REC_DESCONTO2_ABATIMENTO = 1, REC_ACRESCIMO1_PERMITE_VALOR = 1, REC_ACRESCIMO2_PERMITE_VALOR = 1,"
+                      " REC_DESCONTO1_PERMITE_VALOR = 1, REC_DESCONTO2_PERMITE_VALOR = 1, REC_ACRESCIMO1_PERMITE_CONTA = 1,"
+                      " REC_ACRESCIMO2_PERMITE_CONTA = 1, REC_DESCONTO1_PERMITE_CONTA = 1, REC_DESCONTO2_PERMITE_CONTA = 1"
+                      " WHERE CODIGO_EMPRESA = :e"),
+               {{QStringLiteral("e"), kDemoCompany}});
+}
+
+void loadTitulos(db::Connection& c)
+{
+    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", kDemoClienteLiquidacao}, {"RAZAO_SOCIAL", "SUPERMERCADO BOA COMPRA LTDA"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", 44002}, {"RAZAO_SOCIAL", "MADEIREIRA SERRA ALTA LTDA"}});
+    struct Titulo {
+        int chave;
+        int cliente;
+        const char* numero;
+        double valor;
+        QDateTime vencimento;
+    };
+    const Titulo titulos[] = {{kDemoTituloLiquidacao, kDemoClienteLiquidacao, "LQ-44001", 1250.00, dia(2027, 1, 15)},
+                              {44002, kDemoClienteLiquidacao, "LQ-44002", 860.40, dia(2026, 10, 5)},
+                              {44003, kDemoClienteLiquidacao, "LQ-44003", 310.00, dia(2026, 11, 20)},
+                              {44004, 44002, "LQ-44004", 2100.00, dia(2026, 9, 30)},
+                              {44005, 44002, "LQ-44005", 540.00, dia(2026, 8, 31)}};
+    for (const Titulo& t : titulos)
+        insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+                  {{"SEQUENCIAL_TITULO_RECEBER", t.chave}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_EMPRESA_LOCAL", kDemoCompany},
+                   {"CODIGO_CLIENTE", t.cliente}, {"NUMERO_TITULO", t.numero}, {"NUMERO_TITULO_BANCO", QStringLiteral("BB%1").arg(t.chave)},
+                   {"ORIGEM", "M"}, {"VALOR", t.valor}, {"DATA_EMISSAO", dia(2026, 8, 1)}, {"DATA_VENCIMENTO", t.vencimento},
+                   {"MULTA", 2}, {"MORA_DIARIA", 0.15}, {"DESCONTO", 3}, {"DATA_DESCONTO", t.vencimento.addDays(-10)},
+                   {"USUARIO_CRIACAO", kDemoUser}, {"DATA_CRIACAO", dia(2026, 8, 1)}});
+    // The last one was received by deposit: its movement and settlement row.
+    insertRow(c, QStringLiteral("ZORVA_FIN.MOVIMENTO_BANCARIO"),
+              {{"SEQUENCIAL_MOVIMENTO", 44001}, {"SEQUENCIAL_MOVIMENTO_BANCARIO", 44001}, {"SEQUENCIAL_CONTA_CORRENTE", 1},
+               {"DATA", dia(2026, 8, 31)}, {"DATA_MOVIMENTO", dia(2026, 8, 31)}, {"CODIGO_HISTORICO", 44001},
+               {"CODIGO_ESPECIE_MOVIMENTO", "CRD"}, {"ESPECIE", "CRD"}, {"DOCUMENTO", "LQ-44005"}, {"VALOR", 540.00},
+               {"ORIGEM", "R"}, {"CODIGO_EMPRESA", kDemoCompany}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"),
+              {{"SEQUENCIAL_RECEBIMENTO", 44001}, {"SEQUENCIAL_MOVIMENTO_BANCARIO", 44001}, {"SEQUENCIAL_MOVIMENTO", 44001},
+               {"SEQUENCIAL_TITULO_RECEBER", 44005}, {"CODIGO_TIPO_BAIXA", kDemoTipoBaixaBanco}, {"VALOR_BRUTO", 540.00},
+               {"VALOR", 540.00}, {"VALOR_LIQUIDO", 540.00}, {"ACRESCIMO1", 0}, {"ACRESCIMO2", 0}, {"DESCONTO1", 0},
+               {"DESCONTO2", 0}, {"DATA", dia(2026, 8, 31)}, {"DATA_RECEBIMENTO", dia(2026, 8, 31)}, {"USUARIO", kDemoUser}});
+}
+
+} // namespace
+
+void loadLiquidacaoDemoData(db::Connection& c)
+{
+    loadTipos(c);
+    loadParametros(c);
+    loadTitulos(c);
+}
+
+} // namespace zorva::dbside

@@ -1,0 +1,71 @@
+// The database side of the settlement of receivable titles: who may use a settlement type and
+// which bank accounts a type may credit (ZORVA_FIN.PKG_TIPO_BAIXA), and the fine and interest a
+// title owes at a date (ZORVA_FIN.PKG_TITULO_RECEBER). The title itself follows its settlement
+// rows through the triggers of the settlement tables (RECEBIMENTO_*_TG_BAIXA_*).
+#include "StandIns.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+namespace zorva::dbside {
+
+namespace {
+
+QVariant umValor(db::Connection& c, const QString& sql, const db::RoutineArgs& a)
+{
+    std::vector<std::pair<QString, QVariant>> valores;
+    for (size_t i = 0; i < a.size(); ++i)
+        valores.push_back({QStringLiteral("p%1").arg(i), db::argument(a, i)});
+    return db::Query::scalar(c, sql, valores);
+}
+
+// Whole days the title is late at the date (0 when not late or already settled).
+const QString kDiasAtraso = QStringLiteral(
+    "CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
+    " THEN TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO) ELSE 0 END");
+
+} // namespace
+
+void registerPkgTipoBaixa(db::RoutineRegistry& r)
+{
+    // (type): 1 when the session user has a row for the type in TIPO_BAIXA_USUARIO, else 0.
+    r.add("ZORVA_FIN.PKG_TIPO_BAIXA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.TIPO_BAIXA_USUARIO"
+                                         " WHERE CODIGO_TIPO_BAIXA = :p0 AND UPPER(USERNAME) = UPPER(USER)"),
+                       a);
+    });
+    // (type, account): 1 when the type may credit the account: it lists the account in
+    // TIPO_BAIXA_CONTA_CORRENTE, or lists no account at all.
+    r.add("ZORVA_FIN.PKG_TIPO_BAIXA.PERMISSAO_CONTA_CORRENTE", db::RoutineAccess::Reads,
+          [](db::Connection& c, db::RoutineArgs& a) {
+              return umValor(c, QStringLiteral(
+                                    "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TIPO_BAIXA_CONTA_CORRENTE WHERE CODIGO_TIPO_BAIXA = :p0)"
+                                    "              OR EXISTS (SELECT 1 FROM ZORVA_FIN.TIPO_BAIXA_CONTA_CORRENTE"
+                                    "                          WHERE CODIGO_TIPO_BAIXA = :p0 AND SEQUENCIAL_CONTA_CORRENTE = :p1)"
+                                    "            THEN 1 ELSE 0 END FROM DUAL"),
+                             a);
+          });
+    // (title): who owes the title, as the lists show it: the client's name.
+    r.add("ZORVA_FIN.DESCRICAO_TITULO_RECEBER", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT C.RAZAO_SOCIAL FROM ZORVA_FIN.TITULO_RECEBER T"
+                                         " JOIN ZORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE"
+                                         " WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
+                       a);
+    });
+    // (title, date): the fine once the title is late: its open value times its fine percent.
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT CASE WHEN ") + kDiasAtraso
+                              + QStringLiteral(" > 0 THEN ROUND(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
+                                               " * NVL(T.MULTA, 0) / 100, 2) ELSE 0 END"
+                                               " FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
+                       a);
+    });
+    // (title, date): the interest: the title's daily interest for each day late.
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT ROUND(NVL(T.MORA_DIARIA, 0) * (") + kDiasAtraso
+                              + QStringLiteral("), 2) FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
+                       a);
+    });
+}
+
+} // namespace zorva::dbside

@@ -1,0 +1,7 @@
+-- Histories of bank movements, with the movement species each proposes.
+CREATE TABLE ZORVA_FIN.HISTORICO_BANCARIO (
+    CODIGO_HISTORICO_BANCARIO  NUMBER(10) NOT NULL PRIMARY KEY,
+    DESCRICAO                  VARCHAR2(100),
+    CODIGO_ESPECIE_MOVIMENTO   VARCHAR2(5),
+    PERMITE_ALTERAR_ESPECIE    NUMBER(1)
+);

@@ -1,0 +1,6 @@
+-- The settlements a promissory note's title paid: the note's title and each settlement row.
+CREATE TABLE ZORVA_FIN.LINK_RECEBIMENTO_NOTA (
+    SEQUENCIAL_TITULO_RECEBER  NUMBER(10) NOT NULL,
+    ID_RECEBIMENTO_TITULO      NUMBER(10) NOT NULL,
+    PRIMARY KEY (SEQUENCIAL_TITULO_RECEBER, ID_RECEBIMENTO_TITULO)
+);

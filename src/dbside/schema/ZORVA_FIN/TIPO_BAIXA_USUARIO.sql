@@ -1,0 +1,6 @@
+-- The database users who may use a settlement type.
+CREATE TABLE ZORVA_FIN.TIPO_BAIXA_USUARIO (
+    CODIGO_TIPO_BAIXA  NUMBER(10) NOT NULL,
+    USERNAME           VARCHAR2(30) NOT NULL,
+    PRIMARY KEY (CODIGO_TIPO_BAIXA, USERNAME)
+);

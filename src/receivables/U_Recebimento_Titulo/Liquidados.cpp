@@ -1,0 +1,357 @@
+// "Títulos Liquidados": the settlements of a period, by document, with the titles each settled;
+// a whole settlement cancelled, one title taken out of a bank deposit, the accounts of a
+// settlement changed.
+#include "U_Recebimento_Titulo.h"
+#include "U_Recebimento_Titulo_Banco_Detalhe.h"
+
+#include "shell/U_Preview.h"
+#include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
+#include "platform/text/Format.h"
+#include "platform/ui/Abort.h"
+#include "platform/ui/Guard.h"
+#include "platform/ui/Interaction.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zorva {
+
+namespace {
+
+const QString kSqlTiposBaixa = QStringLiteral(
+    "SELECT 0 CODIGO_TIPO_BAIXA, '<Todos>' DESCRICAO FROM DUAL\n"
+    "UNION ALL\n"
+    "SELECT CODIGO_TIPO_BAIXA, DESCRICAO FROM ZORVA_FIN.TIPO_BAIXA\n"
+    " WHERE TIPO IN ('C', 'B', 'N', 'D', 'F', 'V') AND RECEBER = 1\n"
+    "   AND zorva_fin.pkg_tipo_baixa.permissao_usuario(CODIGO_TIPO_BAIXA) = 1\n"
+    " ORDER BY 1");
+
+// The settlements without a bank movement and the bank movements of the period.
+const QString kSqlBaixas = QStringLiteral(
+    "SELECT B.* FROM (\n"
+    "SELECT DISTINCT F.DATA, 'T I T' ESPECIE, T.NUMERO_TITULO DOCUMENTO, F.VALOR_LIQUIDO VALOR,\n"
+    "       F.SEQUENCIAL_RECEBIMENTO_FATURA, T.SEQUENCIAL_TITULO_RECEBER TITULO, 0 MOVIMENTO_BANCARIO, 0 CHEQUE_PRE,\n"
+    "       TB.DESCRICAO DESCRICAO_HISTORICO, F.CODIGO_TIPO_BAIXA\n"
+    "  FROM ZORVA_FIN.RECEBIMENTO_FATURA F\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = F.SEQUENCIAL_TITULO_RECEBER\n"
+    "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA\n"
+    " WHERE TB.TIPO <> 'V' AND TB.RECEBER = 1 AND zorva_fin.pkg_tipo_baixa.permissao_usuario(TB.CODIGO_TIPO_BAIXA) = 1\n"
+    "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
+    "   AND TRUNC(F.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
+    "UNION\n"
+    "SELECT DISTINCT M.DATA, M.CODIGO_ESPECIE_MOVIMENTO ESPECIE, M.DOCUMENTO, M.VALOR,\n"
+    "       0 SEQUENCIAL_RECEBIMENTO_FATURA, 0 TITULO, M.SEQUENCIAL_MOVIMENTO_BANCARIO MOVIMENTO_BANCARIO, 0 CHEQUE_PRE,\n"
+    "       H.DESCRICAO DESCRICAO_HISTORICO, R.CODIGO_TIPO_BAIXA\n"
+    "  FROM ZORVA_FIN.MOVIMENTO_BANCARIO M\n"
+    "  JOIN ZORVA_FIN.RECEBIMENTO_TITULO R ON R.SEQUENCIAL_MOVIMENTO_BANCARIO = M.SEQUENCIAL_MOVIMENTO_BANCARIO\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
+    "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
+    "  LEFT JOIN ZORVA_FIN.HISTORICO_BANCARIO H ON H.CODIGO_HISTORICO_BANCARIO = M.CODIGO_HISTORICO\n"
+    " WHERE T.VALOR_RECEBIDO IS NOT NULL\n"
+    "   AND TB.RECEBER = 1 AND zorva_fin.pkg_tipo_baixa.permissao_usuario(TB.CODIGO_TIPO_BAIXA) = 1\n"
+    "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
+    "   AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
+    ") B\n"
+    " WHERE (B.CODIGO_TIPO_BAIXA = :TIPO_BAIXA OR :TIPO_BAIXA = 0)\n"
+    " ORDER BY B.DATA, B.MOVIMENTO_BANCARIO");
+
+QString sqlDetalhe(const QString& tabela, const QString& chave, const QString& condicao)
+{
+    return QStringLiteral("SELECT ES.CODIGO_ESPECIE, T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_CLIENTE,\n"
+                          "       SUBSTR(ZORVA_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) DESCRICAO,\n"
+                          "       R.VALOR_BRUTO, NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0) ACRESCIMOS,\n"
+                          "       NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0) DESCONTOS, R.VALOR_LIQUIDO, R.")
+        + chave + QStringLiteral("\n  FROM ") + tabela
+        + QStringLiteral(" R\n"
+                         "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
+                         "  LEFT JOIN ZORVA_FIN.ESPECIE_TITULO ES ON ES.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
+                         " WHERE ")
+        + condicao + QStringLiteral("\n ORDER BY ES.CODIGO_ESPECIE, T.NUMERO_TITULO");
+}
+
+const QString kContas = QStringLiteral(
+    " SET CONTA_ACRESCIMO1 = :CONTA_ACRESCIMO1, CONTA_ACRESCIMO2 = :CONTA_ACRESCIMO2,"
+    " CONTA_DESCONTO1 = :CONTA_DESCONTO1, CONTA_DESCONTO2 = :CONTA_DESCONTO2");
+
+ui::TSpeedButton* botao(QWidget* pai, const QString& nome, const QString& texto)
+{
+    auto* b = new ui::TSpeedButton(pai, nome);
+    b->setText(texto);
+    return b;
+}
+
+bool linhaDe(db::Dataset& baixa, const char* campo)
+{
+    return baixa.FieldByName(QLatin1String(campo)).AsFloat() != 0;
+}
+
+} // namespace
+
+void TF_Recebimento_Titulo::buildLiquidados()
+{
+    const auto consulta = [&](const QString& nome, const QString& sql) {
+        auto* d = new db::Dataset(this);
+        d->setObjectName(nome);
+        d->SetConnection(&Conexao());
+        d->SQL.SetText(sql);
+        return d;
+    };
+    Q_Tipo_Baixa = consulta(QStringLiteral("Q_Tipo_Baixa"), kSqlTiposBaixa);
+    Q_Baixa = consulta(QStringLiteral("Q_Baixa"), kSqlBaixas);
+    DS_Baixa = new db::DataSource(this);
+    DS_Baixa->SetDataSet(Q_Baixa);
+    Q_Recebimento_Fatura = consulta(QStringLiteral("Q_Recebimento_Fatura"),
+                                    sqlDetalhe(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"), QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"),
+                                               QStringLiteral("R.SEQUENCIAL_RECEBIMENTO_FATURA = :SEQUENCIAL_RECEBIMENTO_FATURA")));
+    Q_Recebimento = consulta(QStringLiteral("Q_Recebimento"),
+                             sqlDetalhe(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"), QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"),
+                                        QStringLiteral("R.SEQUENCIAL_MOVIMENTO_BANCARIO = :MOVIMENTO_BANCARIO")));
+    DS_Detalhe = new db::DataSource(this);
+    Upd_Recebimento_Titulo4 = new db::UpdateSql(this);
+    Upd_Recebimento_Titulo4->setObjectName(QStringLiteral("Upd_Recebimento_Titulo4"));
+    Upd_Recebimento_Titulo4->ModifySQL.SetText(QStringLiteral("UPDATE ZORVA_FIN.RECEBIMENTO_FATURA") + kContas
+                                               + QStringLiteral(" WHERE SEQUENCIAL_RECEBIMENTO_FATURA = :OLD_SEQUENCIAL_RECEBIMENTO_FATURA"));
+    Upd_Recebimento_Titulo2 = new db::UpdateSql(this);
+    Upd_Recebimento_Titulo2->setObjectName(QStringLiteral("Upd_Recebimento_Titulo2"));
+    Upd_Recebimento_Titulo2->ModifySQL.SetText(QStringLiteral("UPDATE ZORVA_FIN.RECEBIMENTO_TITULO") + kContas
+                                               + QStringLiteral(" WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO"
+                                                                " AND SEQUENCIAL_TITULO_RECEBER = :OLD_SEQUENCIAL_TITULO_RECEBER"));
+    for (db::Dataset* d : {Q_Baixa, Q_Recebimento_Fatura, Q_Recebimento})
+        d->AfterOpen = [](db::Dataset& aberto) {
+            for (const char* campo : {"VALOR_BRUTO", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
+                if (db::Field* f = aberto.FindField(QLatin1String(campo)))
+                    f->SetDisplayFormat(QStringLiteral(",0.00"));
+        };
+    Q_Baixa->AfterOpen = [this](db::Dataset& d) { Q_BaixaAfterOpen(d); };
+    Q_Baixa->AfterScroll = [this](db::Dataset& d) { Q_BaixaAfterScroll(d); };
+
+    auto* coluna = new QVBoxLayout(TabSheet2);
+    auto* periodo = new ui::TPanel(TabSheet2, QStringLiteral("Panel3"));
+    auto* linha = new QHBoxLayout(periodo);
+    DateEdit3 = new ui::TcxDateEdit(periodo, QStringLiteral("DateEdit3"));
+    DateEdit4 = new ui::TcxDateEdit(periodo, QStringLiteral("DateEdit4"));
+    DateEdit3->setDate(QDate());
+    DateEdit4->setDate(QDate());
+    DBLookupComboBox2 = new ui::TComboBox(periodo, QStringLiteral("DBLookupComboBox2"));
+    SpeedButton1 = botao(periodo, QStringLiteral("SpeedButton1"), QStringLiteral("Executa"));
+    linha->addWidget(new ui::TLabel(periodo, {}, QStringLiteral("Período")));
+    linha->addWidget(DateEdit3);
+    linha->addWidget(DateEdit4);
+    linha->addWidget(new ui::TLabel(periodo, {}, QStringLiteral("Tipo Baixa")));
+    linha->addWidget(DBLookupComboBox2);
+    linha->addWidget(SpeedButton1);
+    coluna->addWidget(periodo);
+    coluna->addWidget(new ui::TLabel(TabSheet2, {}, QStringLiteral("Movimento")));
+    DBGrid1 = new ui::TDBGrid(TabSheet2, QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DS_Baixa);
+    DBGrid1->setReadOnly(true);
+    for (const auto& [campo, titulo] : {std::pair{"DATA", "Data"}, {"CODIGO_TIPO_BAIXA", "Tipo"}, {"ESPECIE", "Esp."},
+                                        {"DOCUMENTO", "Documento"}, {"DESCRICAO_HISTORICO", "Histórico"}, {"VALOR", "Valor"}})
+        DBGrid1->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo));
+    coluna->addWidget(DBGrid1);
+    auto* totais = new ui::TPanel(TabSheet2, QStringLiteral("Panel4"));
+    auto* linhaTotais = new QHBoxLayout(totais);
+    b_cancelar = botao(totais, QStringLiteral("b_cancelar"), QStringLiteral("C&ancelar"));
+    b_cancelar->setEnabled(false);
+    VALOR_TOTAL = new ui::TLabel(totais, QStringLiteral("VALOR_TOTAL"));
+    QUANTIDADE_TOTAL = new ui::TLabel(totais, QStringLiteral("QUANTIDADE_TOTAL"));
+    linhaTotais->addWidget(b_cancelar);
+    linhaTotais->addWidget(new ui::TLabel(totais, {}, QStringLiteral("Valor Total")));
+    linhaTotais->addWidget(VALOR_TOTAL);
+    linhaTotais->addWidget(new ui::TLabel(totais, {}, QStringLiteral("Quantidade")));
+    linhaTotais->addWidget(QUANTIDADE_TOTAL);
+    coluna->addWidget(totais);
+    coluna->addWidget(new ui::TLabel(TabSheet2, {}, QStringLiteral("Detalhes do Movimento")));
+    DBGrid2 = new ui::TDBGrid(TabSheet2, QStringLiteral("DBGrid2"));
+    DBGrid2->setDataSource(DS_Detalhe);
+    DBGrid2->setReadOnly(true);
+    for (const auto& [campo, titulo] : {std::pair{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"}, {"CODIGO_CLIENTE", "Cliente"},
+                                        {"DESCRICAO", "Sacado"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acrésc."},
+                                        {"DESCONTOS", "Desc."}, {"VALOR_LIQUIDO", "Líquido"}})
+        DBGrid2->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo));
+    coluna->addWidget(DBGrid2);
+    auto* detalhe = new ui::TPanel(TabSheet2, QStringLiteral("Panel5"));
+    auto* linhaDetalhe = new QHBoxLayout(detalhe);
+    SpeedButton2 = botao(detalhe, QStringLiteral("SpeedButton2"), QStringLiteral("Ca&ncelar"));
+    b_modifica = botao(detalhe, QStringLiteral("b_modifica"), QStringLiteral("&Modifica"));
+    SpeedButton2->setEnabled(false);
+    b_modifica->setEnabled(false);
+    linhaDetalhe->addWidget(SpeedButton2);
+    linhaDetalhe->addWidget(b_modifica);
+    coluna->addWidget(detalhe);
+
+    SpeedButton1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::SpeedButton1Click);
+    b_cancelar->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_cancelarClick);
+    SpeedButton2->OnClick = ui::handler(this, &TF_Recebimento_Titulo::SpeedButton2Click);
+    b_modifica->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_modificaClick);
+    DBGrid2->OnDblClick = [this](QObject*) {
+        if (b_modifica->isEnabled() && b_modifica->isVisible())
+            b_modifica->Click();
+    };
+}
+
+void TF_Recebimento_Titulo::SpeedButton1Click(QObject*)
+{
+    abreBaixas();
+}
+
+void TF_Recebimento_Titulo::abreBaixas()
+{
+    Q_Baixa->Close();
+    Q_Baixa->ParamByName(QStringLiteral("DATA_INICIAL")).SetValue(QDateTime(DateEdit3->Date(), QTime(0, 0)));
+    Q_Baixa->ParamByName(QStringLiteral("DATA_FINAL")).SetValue(QDateTime(DateEdit4->Date(), QTime(0, 0)));
+    Q_Baixa->ParamByName(QStringLiteral("EMPRESA")).SetValue(EmpresaEscolhida());
+    Q_Baixa->ParamByName(QStringLiteral("LOCAL")).SetValue(EmpresaLocal());
+    Q_Baixa->ParamByName(QStringLiteral("TIPO_BAIXA"))
+        .SetValue(DBLookupComboBox2->currentIndex() < 0 ? 0 : DBLookupComboBox2->currentData().toInt());
+    Q_Baixa->Open();
+}
+
+void TF_Recebimento_Titulo::Q_BaixaAfterOpen(db::Dataset& DataSet)
+{
+    if (db::Field* f = DataSet.FindField(QStringLiteral("VALOR")))
+        f->SetDisplayFormat(QStringLiteral("##,###,##0.00"));
+    double total = 0;
+    int quantidade = 0;
+    for (DataSet.First(); !DataSet.Eof(); DataSet.Next()) {
+        total += DataSet.FieldByName(QStringLiteral("VALOR")).AsFloat();
+        ++quantidade;
+    }
+    DataSet.First();
+    VALOR_TOTAL->setCaption(text::FormatFloat(QStringLiteral("##,###,##0.00"), Centavos(total)));
+    QUANTIDADE_TOTAL->setCaption(QString::number(quantidade));
+    const bool linhas = quantidade > 0;
+    b_cancelar->setEnabled(linhas && permite_cancelar == 1);
+    b_modifica->setEnabled(linhas);
+    if (!linhas) {
+        SpeedButton2->setEnabled(false);
+        Q_Recebimento_Fatura->Close();
+        Q_Recebimento->Close();
+        return;
+    }
+    Q_BaixaAfterScroll(DataSet);
+}
+
+void TF_Recebimento_Titulo::Q_BaixaAfterScroll(db::Dataset& DataSet)
+{
+    if (DataSet.IsEmpty())
+        return;
+    const bool movimento = linhaDe(DataSet, "MOVIMENTO_BANCARIO");
+    db::Dataset* aberto = movimento ? Q_Recebimento : Q_Recebimento_Fatura;
+    db::Dataset* fechado = movimento ? Q_Recebimento_Fatura : Q_Recebimento;
+    fechado->Close();
+    aberto->Close();
+    if (movimento)
+        aberto->ParamByName(QStringLiteral("MOVIMENTO_BANCARIO")).SetValue(DataSet.FieldByName(QStringLiteral("MOVIMENTO_BANCARIO")).Value());
+    else
+        aberto->ParamByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"))
+            .SetValue(DataSet.FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value());
+    aberto->Open();
+    DS_Detalhe->SetDataSet(aberto);
+    b_modifica->setEnabled(true);
+    SpeedButton2->setEnabled(movimento && permite_cancelar == 1);
+    B_Imprime->setVisible(false);
+}
+
+void TF_Recebimento_Titulo::b_cancelarClick(QObject*)
+{
+    if (ui::MessageDlg(QStringLiteral("Deseja Realmente Cancelar a Baixa ?"), ui::mtConfirmation, ui::mbYesNo) != ui::mrYes)
+        return;
+    db::Connection& c = Conexao();
+    {
+        // In return mode a savepoint of the caller's transaction: the caller decides.
+        db::TransactionGuard transacao(c);
+        if (linhaDe(*Q_Baixa, "MOVIMENTO_BANCARIO")) {
+            const QVariant movimento = Q_Baixa->FieldByName(QStringLiteral("MOVIMENTO_BANCARIO")).Value();
+            db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.recebimento_titulo WHERE sequencial_movimento_bancario = :m"),
+                           {{QStringLiteral("m"), movimento}});
+            db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.movimento_bancario WHERE sequencial_movimento_bancario = :m"),
+                           {{QStringLiteral("m"), movimento}});
+        } else {
+            db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.recebimento_fatura WHERE sequencial_recebimento_fatura = :f"),
+                           {{QStringLiteral("f"), Q_Baixa->FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value()}});
+        }
+        transacao.commit();
+    }
+    Reativa_Sql();
+    abreBaixas();
+}
+
+void TF_Recebimento_Titulo::SpeedButton2Click(QObject*)
+{
+    if (!Q_Recebimento->Active() || Q_Recebimento->IsEmpty())
+        return;
+    db::Connection& c = Conexao();
+    const QVariant movimento = Q_Recebimento->FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).Value();
+    bool ultimo = false;
+    {
+        db::TransactionGuard transacao(c);
+        // The title follows its settlement rows (the database reopens it): a title settled in
+        // part elsewhere keeps what it received there.
+        db::Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"
+                                         " AND SEQUENCIAL_TITULO_RECEBER = :t"),
+                       {{QStringLiteral("m"), movimento},
+                        {QStringLiteral("t"), Q_Recebimento->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value()}});
+        db::Query soma(c, QStringLiteral("SELECT COUNT(*) CONTADOR, SUM(VALOR_LIQUIDO) VALOR FROM ZORVA_FIN.RECEBIMENTO_TITULO"
+                                         " WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :movimento_bancario"));
+        soma.bind(QStringLiteral("movimento_bancario"), movimento);
+        soma.exec();
+        soma.next();
+        const int restantes = soma.value(0).toInt();
+        const double valor = Centavos(soma.value(1).toDouble());
+        soma = db::Query(c);
+        ultimo = restantes == 0;
+        if (ultimo)
+            db::Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"),
+                           {{QStringLiteral("m"), movimento}});
+        else
+            db::Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.MOVIMENTO_BANCARIO SET VALOR = :v WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"),
+                           {{QStringLiteral("v"), valor}, {QStringLiteral("m"), movimento}});
+        transacao.commit();
+    }
+    if (ultimo)
+        abreBaixas();
+    Q_Recebimento->Close();
+    Q_Recebimento->Open();
+    Reativa_Sql();
+}
+
+void TF_Recebimento_Titulo::b_modificaClick(QObject*)
+{
+    db::Dataset* detalhe = DS_Detalhe->DataSet();
+    if (!detalhe || !detalhe->Active() || detalhe->IsEmpty())
+        return;
+    const bool movimento = linhaDe(*Q_Baixa, "MOVIMENTO_BANCARIO");
+    const QString tabela = movimento ? QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO") : QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA");
+    QString sql = sql_anterior.left(sql_anterior.indexOf(QLatin1String(" WHERE WORK_RECEBIMENTO.")));
+    sql.replace(QLatin1String("  FROM ZORVA.WORK_RECEBIMENTO WORK_RECEBIMENTO\n"), QStringLiteral("  FROM ") + tabela + QStringLiteral(" WORK_RECEBIMENTO\n"));
+    Q_Recebimento_Titulo->Close();
+    if (movimento) {
+        Q_Recebimento_Titulo->SQL.SetText(sql + QStringLiteral(" WHERE WORK_RECEBIMENTO.SEQUENCIAL_MOVIMENTO_BANCARIO = :SEQUENCIAL_MOVIMENTO_BANCARIO"
+                                                               " AND WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER "));
+        Q_Recebimento_Titulo->ParamByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"))
+            .SetValue(detalhe->FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).Value());
+        Q_Recebimento_Titulo->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))
+            .SetValue(detalhe->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
+        Q_Recebimento_Titulo->SetUpdateObject(Upd_Recebimento_Titulo2);
+    } else {
+        Q_Recebimento_Titulo->SQL.SetText(sql + QStringLiteral(" WHERE WORK_RECEBIMENTO.SEQUENCIAL_RECEBIMENTO_FATURA = :SEQUENCIAL_RECEBIMENTO_FATURA "));
+        Q_Recebimento_Titulo->ParamByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"))
+            .SetValue(detalhe->FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value());
+        Q_Recebimento_Titulo->SetUpdateObject(Upd_Recebimento_Titulo4);
+    }
+    Q_Recebimento_Titulo->Open();
+    modificandoContas_ = true;
+    struct Fim {
+        bool& flag;
+        ~Fim() { flag = false; }
+    } fim{modificandoContas_};
+    TTemporario<TF_Recebimento_Titulo_Banco_Detalhe> editor(F_Recebimento_Titulo_Banco_Detalhe,
+                                                            new TF_Recebimento_Titulo_Banco_Detalhe(*this, this));
+    for (ui::TDBEdit* valor : {editor->DBEdit1, editor->DBEdit6, editor->DBEdit7, editor->DBEdit8, editor->DBEdit9, editor->DBEdit10})
+        valor->setReadOnly(true);
+    editor->AlteraRegistro(*Q_Recebimento_Titulo);
+}
+
+} // namespace zorva

@@ -1,0 +1,194 @@
+#pragma once
+// "Liquidação de Títulos": settles open receivable titles of one local company. The first tab
+// finds open titles by a criterion; "&Baixar" writes one work row per chosen title into the
+// connection's work table WORK_RECEBIMENTO with the values due at the base date and, by the
+// letter of the settlement type, settles one title itself ("D" cash, "F" payroll deduction, "N"
+// cancellation; through the values editor) or hands the rows to the bank dialog ("B"). Cheques
+// ("C") and conversions ("V") are not available yet.
+//
+// No control of this module opens the screen: other screens (the goods-return wizard, the host's
+// menu) call AbreRecebimentoTitulo, or create the form, set its public fields and show it.
+// In return mode (`devolucao`) the screen writes inside its caller's open transaction and
+// commits nothing: each settlement is a savepoint the caller's transaction decides on.
+#include "shell/C_Form.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Dataset.h"
+#include "platform/db/UpdateSql.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace zorva {
+
+namespace db {
+class Connection;
+}
+
+class TF_Recebimento_Titulo : public TF_Single_Form {
+    Q_OBJECT
+public:
+    // The screen works on the named connection (the module's own, "Data_Base", unless another
+    // workstation's session is meant).
+    explicit TF_Recebimento_Titulo(QWidget* owner = nullptr,
+                                   const QString& conexao = QStringLiteral("Data_Base"));
+    ~TF_Recebimento_Titulo() override;
+
+    bool devolucao = false;
+    bool devolucao_integral = false;
+    int permite_cancelar = 0;
+    QString v_tipo_baixa;
+    double v_total_cheques_inserido = 0;
+
+    db::Dataset* Q_Titulo_Aberto;
+    db::DataSource* DS_Titulo_Aberto;
+    db::Dataset* Q_Recebimento_Titulo;
+    db::UpdateSql* Upd_Recebimento_Titulo;
+    db::DataSource* DS_Recebimento_Titulo;
+    db::Dataset* Q_Movimento;
+    db::UpdateSql* Upd_Movimento;
+    db::Dataset* Q_Empresa;
+    db::Dataset* Q_Local;
+
+    ui::TPageControl* PageControl1;
+    ui::TTabSheet* TabSheet1;
+    ui::TTabSheet* TabSheet2;
+    ui::TComboBox* DBLookupComboBox3; // "&Empresa"
+    ui::TComboBox* DBLookupComboBox1; // "&Local"
+    ui::TcxDateEdit* DataBase;
+    ui::TComboBox* ComboBox1;
+    ui::TEdit* Edit1;
+    ui::TEdit* Edit4;
+    ui::TEdit* Edit2;
+    ui::TLabel* Label2;
+    ui::TSpeedButton* b_cliente;
+    ui::TLabel* LabelMes;
+    ui::TEdit* Edit_Mes;
+    ui::TcxDateEdit* DateEdit1;
+    ui::TcxDateEdit* DateEdit2;
+    ui::TSpeedButton* b_executa;
+    ui::TEdit* Edit3;
+    ui::TLabel* Label4;
+    ui::TSpeedButton* b_tipobaixa;
+    ui::TSpeedButton* b_baixar;
+    ui::TSpeedButton* b_detalhes;
+    ui::TSpeedButton* B_Imprime;
+    ui::TDBGrid* DBGrid3;
+
+    // "Títulos Liquidados" (Liquidados.cpp).
+    db::Dataset* Q_Tipo_Baixa;
+    db::Dataset* Q_Baixa;
+    db::DataSource* DS_Baixa;
+    db::Dataset* Q_Recebimento_Fatura;
+    db::Dataset* Q_Recebimento;
+    db::DataSource* DS_Detalhe;
+    db::UpdateSql* Upd_Recebimento_Titulo2;
+    db::UpdateSql* Upd_Recebimento_Titulo4;
+    ui::TcxDateEdit* DateEdit3;
+    ui::TcxDateEdit* DateEdit4;
+    ui::TComboBox* DBLookupComboBox2;
+    ui::TSpeedButton* SpeedButton1;
+    ui::TDBGrid* DBGrid1;
+    ui::TSpeedButton* b_cancelar;
+    ui::TLabel* VALOR_TOTAL;
+    ui::TLabel* QUANTIDADE_TOTAL;
+    ui::TDBGrid* DBGrid2;
+    ui::TSpeedButton* SpeedButton2;
+    ui::TSpeedButton* b_modifica;
+
+    // The local company: the chosen one, or in return mode the current open title's.
+    int EmpresaLocal() const;
+    // The company chosen in "&Empresa" (0: any).
+    int EmpresaEscolhida() const;
+    void EscolheEmpresa(ui::TComboBox* lista, int empresa);
+    db::Connection& Conexao() const;
+
+    void FormShow(QObject* Sender);
+    void ComboBox1Change(QObject* Sender);
+    void Edit1Exit(QObject* Sender);
+    void Edit4Exit(QObject* Sender);
+    void Edit2Exit(QObject* Sender);
+    void b_executaClick(QObject* Sender);
+    void Edit_MesExit(QObject* Sender);
+    void DataBaseEnter(QObject* Sender);
+    void DataBaseExit(QObject* Sender);
+    void DBLookupComboBox1CloseUp(QObject* Sender);
+    void Edit3Exit(QObject* Sender);
+    void b_tipobaixaClick(QObject* Sender);
+    void b_baixarClick(QObject* Sender);
+    void Q_Recebimento_TituloBeforePost(db::Dataset& DataSet);
+    void Q_MovimentoAfterInsert(db::Dataset& DataSet);
+    void Q_Titulo_AbertoAfterOpen(db::Dataset& DataSet);
+    void PageControl1Change(QObject* Sender);
+    // The current open title in the receivable-title editor, every control off but its exit.
+    void b_detalhesClick(QObject* Sender);
+    void Reativa_Sql();
+
+    void SpeedButton1Click(QObject* Sender);
+    void Q_BaixaAfterOpen(db::Dataset& DataSet);
+    void Q_BaixaAfterScroll(db::Dataset& DataSet);
+    void b_cancelarClick(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void b_modificaClick(QObject* Sender);
+
+    // Reopens the work dataset on the rows of this settlement, restoring its design SQL.
+    void AbreTrabalho(const QString& condicao = {}, const QVariant& titulo = {});
+
+private:
+    void buildPendentes();
+    void buildLiquidados();
+    void abreBaixas();
+    void buildTipoBaixa();
+    void ligaEventos();
+    void abreEmpresas();
+    // Runs the open-title list with its design SQL plus the condition and the parameters.
+    void abreTitulos(const QString& condicao, const std::vector<std::pair<QString, QVariant>>& parametros);
+    void adicionaTitulo(ui::TEdit* entrada, int criterio);
+    void mostraCriterio(int criterio);
+    void limpaTitulosReunidos();
+
+    // The settle action's steps (Baixar.cpp).
+    void marcaTitulos(const QList<int>& linhas);
+    void verificaEspecieCobranca();
+    std::unique_ptr<db::Dataset> leParametros();
+    void gravaTrabalho(db::Dataset& parametros);
+    void baixaUmTitulo(db::Dataset& parametros);
+    void baixaPorBanco(db::Dataset& parametros, const QList<int>& linhas);
+
+    QString conexao_;
+    QString sql_anterior;
+    QString sql_anterior_titulo;
+    QDate v_data_base;
+    int criterioAtual_ = -1;
+    std::vector<std::pair<QString, QVariant>> parametrosTitulos_;
+    QString condicaoTitulos_;
+    // While the accounts of a stored settlement are changed, an account number that names no
+    // account of the local company is refused instead of stored as none.
+    bool modificandoContas_ = false;
+};
+
+extern TF_Recebimento_Titulo* F_Recebimento_Titulo;
+
+// Opens the settlement screen modally on the module's connection, in normal mode, and releases
+// it when it closes: the entry point of the host's menu and of screens outside this module.
+void AbreRecebimentoTitulo(QWidget* owner = nullptr);
+
+// The account key of an account number for the local company or one of its branches; Null when
+// the number is Null or 0, or names no such account.
+QVariant ChaveContaContabil(db::Connection& conexao, const QVariant& conta, int empresaLocal);
+// The name of that account; empty when there is none.
+QString DescricaoContaContabil(db::Connection& conexao, const QVariant& conta, int empresaLocal);
+
+// Refuses, with the message of a title not found, a title settled meanwhile (by another
+// workstation, or an earlier settlement).
+void VerificaTituloAberto(db::Connection& conexao, const QVariant& titulo);
+
+// Runs the older lookup dialog over the query and gives the chosen row's column, or Null.
+QVariant PesquisaGlobal(const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros, int coluna,
+                        bool palavra);
+// F3 in the edit clicks its lookup button while the button is enabled.
+void LigaF3(ui::TEdit* edit, ui::TSpeedButton* botao);
+
+// A value rounded to cents, halves to the even cent.
+double Centavos(double valor);
+
+} // namespace zorva

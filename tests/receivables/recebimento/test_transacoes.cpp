@@ -1,0 +1,200 @@
+// Where a settlement's writes go: inside a caller's transaction in return mode, on the screen's
+// own connection beside another workstation's, and what the amount received says afterwards.
+#include "Recebimento.h"
+#include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo_Banco.h"
+
+#include "database/FaultInjector.h"
+#include "dbside/SchemaLoader.h"
+#include "platform/db/Query.h"
+#include "platform/db/TransactionGuard.h"
+
+#include <QItemSelectionModel>
+#include <QTemporaryDir>
+
+namespace zorva::test {
+namespace {
+
+// The goods-return wizard's use: the client fixed, every month, the criterion locked.
+void preparaDevolucao(TF_Recebimento_Titulo& tela)
+{
+    tela.devolucao = true;
+    tela.DataBase->setDate(QDate(2026, 12, 18));
+    tela.ComboBox1->setCurrentIndex(2);
+    tela.ComboBox1Change(nullptr);
+    tela.Edit2->setText(QStringLiteral("10"));
+    tela.Label2->setCaption(QStringLiteral("MERCADO BOM PRECO"));
+    for (QWidget* w : std::initializer_list<QWidget*>{tela.DBLookupComboBox1, tela.DBLookupComboBox3, tela.DataBase,
+                                                      tela.ComboBox1, tela.Edit2, tela.Edit_Mes, tela.b_cliente})
+        w->setEnabled(false);
+}
+
+TEST_F(Recebimento, InReturnModeAFailedSettlementUndoesOnlyItsOwnWrites)
+{
+    for (const bool falha : {true, false}) {
+        SCOPED_TRACE(falha);
+        FaultInjector falhas(db);
+        {
+            db::TransactionGuard devolucao(db);
+            db.insert(QStringLiteral("ZORVA_FIN.INDICE"), {{"CODIGO_INDICE", falha ? 2 : 3}, {"DESCRICAO", "DEVOLUCAO"}});
+            TF_Recebimento_Titulo tela;
+            preparaDevolucao(tela);
+            script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
+                // Another local company's titles are listed too.
+                EXPECT_EQ(chavesListadas(tela), (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("104")}));
+                tela.DBGrid3->selectRow(1);
+                tipoBaixa(f, kAVista);
+                script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [](FormDriver& e) {
+                    // Confirmed, not saved: the row keeps the values the screen built.
+                    e.type(QStringLiteral("DBMemo1"), QStringLiteral("devolvido"));
+                    e.click(QStringLiteral("B_Grava"));
+                });
+                if (falha) {
+                    falhas.failAt(1);
+                    script.acknowledge(FaultInjector::message());
+                }
+                f.click(QStringLiteral("b_baixar"));
+                falhas.clear();
+                f.close();
+            });
+            tela.ShowModal();
+            devolucao.commit();
+        }
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.INDICE"), QStringLiteral("DESCRICAO = 'DEVOLUCAO'")), falha ? 1 : 2);
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA")), falha ? 0 : 1);
+    }
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, TO_CHAR(VALOR_LIQUIDO, 'FM990.00'), NVL(OBSERVACAO, '-')"
+                                    " FROM ZORVA_FIN.RECEBIMENTO_FATURA")),
+              QStringList{QStringLiteral("102|334.30|-")});
+    EXPECT_TRUE(script.scriptDone());
+}
+
+TEST_F(Recebimento, AFullReturnSettlesWithZeroValuesAndNoAccounts)
+{
+    TF_Recebimento_Titulo tela;
+    preparaDevolucao(tela);
+    tela.devolucao_integral = true;
+    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
+        tela.DBGrid3->selectRow(1);
+        tipoBaixa(f, kCancelamento);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+        f.click(QStringLiteral("b_baixar"));
+        f.close();
+    });
+    tela.ShowModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1 + ACRESCIMO2 + DESCONTO1 + DESCONTO2,"
+                                    " CONTA_ACRESCIMO1 + CONTA_ACRESCIMO2 + CONTA_DESCONTO1 + CONTA_DESCONTO2 FROM ZORVA_FIN.RECEBIMENTO_FATURA")),
+              QStringList{QStringLiteral("102|0|0|0|0")});
+}
+
+TEST_F(Recebimento, APartialSettlementCountsInTheAmountReceivedAndLeavesTheTitleOpen)
+{
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
+        reuneChaves(f, {kVencido});
+        tipoBaixa(f, kAVista);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [](FormDriver& e) {
+            for (const char* zero : {"DBEdit7", "DBEdit8"}) {
+                e.focus(QLatin1String(zero));
+                e.pressKey(Qt::Key_A, Qt::ControlModifier);
+                e.type(QLatin1String(zero), QStringLiteral("0"));
+            }
+            e.focus(QStringLiteral("DBEdit1"));
+            e.pressKey(Qt::Key_A, Qt::ControlModifier);
+            e.type(QStringLiteral("DBEdit1"), QStringLiteral("100"));
+            e.focus(QStringLiteral("DBMemo1"));
+            e.click(QStringLiteral("B_Grava"));
+        });
+        f.click(QStringLiteral("b_baixar"));
+    });
+    const auto valor = [&](const char* funcao, int titulo) {
+        return db.scalar(QStringLiteral("SELECT ZORVA_FIN.PKG_TITULO_RECEBER.%1(%2) FROM DUAL").arg(QLatin1String(funcao)).arg(titulo)).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(valor("VALOR_RECEBIDO_TODOS", kVencido), 100.0);
+    EXPECT_DOUBLE_EQ(valor("VALOR_ABERTO", kVencido), 200.0);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT DATA_LIQUIDACAO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 102")).isNull());
+    // A title settled before settlement rows were kept counts as received whole; an open one not at all.
+    EXPECT_DOUBLE_EQ(valor("VALOR_RECEBIDO_TODOS", kLiquidado), 80.0);
+    EXPECT_DOUBLE_EQ(valor("VALOR_RECEBIDO_TODOS", kAberto), 0.0);
+    // Removing the settlement row opens the title's whole value again.
+    db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.RECEBIMENTO_FATURA"));
+    EXPECT_DOUBLE_EQ(valor("VALOR_ABERTO", kVencido), 300.0);
+}
+
+TEST_F(Recebimento, DeletingASettlementRowReopensTheTitle)
+{
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
+        reuneChaves(f, {kOutroCliente});
+        tipoBaixa(f, kCancelamento);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+        f.click(QStringLiteral("b_baixar"));
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = 103 AND DATA_LIQUIDACAO IS NOT NULL")), 1);
+    db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.RECEBIMENTO_FATURA"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT NVL(TO_CHAR(DATA_BAIXA), '-'), NVL(TO_CHAR(DATA_LIQUIDACAO), '-'), NVL(TO_CHAR(CODIGO_TIPO_BAIXA), '-'),"
+                                    " VALOR_RECEBIDO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 103")),
+              QStringList{QStringLiteral("-|-|-|0")});
+}
+
+// Two workstations on one database file: each screen keeps its own work rows, and a title that
+// one of them settled meanwhile is refused by the other.
+TEST(RecebimentoDuasEstacoes, KeepTheirOwnWorkRowsAndRefuseATitleSettledMeanwhile)
+{
+    ScriptedInteraction script;
+    script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+    // The module's own connection, where the record editors read the user's rights.
+    TestDatabase modulo;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto primeira = db::Connection::open(pasta.filePath(QStringLiteral("zorva.db")), QStringLiteral("Estacao1"));
+    dbside::loadSchema(*primeira);
+    primeira->setSessionUser(QStringLiteral("DEMO"));
+    Recebimento::preenche(*primeira);
+    const auto segunda = primeira->openSession(QStringLiteral("Estacao2"));
+    segunda->setSessionUser(QStringLiteral("DEMO"));
+    const auto trabalho = [](db::Connection& c) {
+        return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA.WORK_RECEBIMENTO")).toInt();
+    };
+
+    TF_Recebimento_Titulo telaA(nullptr, QStringLiteral("Estacao1"));
+    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& a) {
+        Recebimento::reuneChaves(a, {kAberto, kVencido});
+        Recebimento::tipoBaixa(a, kBanco);
+        for (int linha : {0, 1})
+            telaA.DBGrid3->selectionModel()->select(telaA.DBGrid3->model()->index(linha, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco"), [&](FormDriver& banco) {
+            EXPECT_EQ(trabalho(*primeira), 2);
+            {
+                TF_Recebimento_Titulo telaB(nullptr, QStringLiteral("Estacao2"));
+                script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& b) {
+                    Recebimento::reuneChaves(b, {kVencido});
+                    Recebimento::tipoBaixa(b, kAVista);
+                    script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"),
+                                   [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+                    b.click(QStringLiteral("b_baixar"));
+                    EXPECT_EQ(trabalho(*segunda), 1);
+                    b.close();
+                });
+                telaB.ShowModal();
+            }
+            // The other screen's work rows are still here.
+            EXPECT_EQ(trabalho(*primeira), 2);
+            script.acknowledge(QStringLiteral("Título receber inexistente nesta empresa ou já liquidado !"));
+            banco.click(QStringLiteral("B_OK"));
+            EXPECT_TRUE(banco.isOpen());
+            banco.click(QStringLiteral("B_Cancela"));
+        });
+        a.click(QStringLiteral("b_baixar"));
+        a.close();
+    });
+    telaA.ShowModal();
+    EXPECT_TRUE(script.scriptDone());
+    const auto conta = [&](const char* tabela) {
+        return db::Query::scalar(*primeira, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
+    };
+    EXPECT_EQ(conta("ZORVA_FIN.RECEBIMENTO_FATURA"), 1);
+    EXPECT_EQ(conta("ZORVA_FIN.MOVIMENTO_BANCARIO"), 0);
+    EXPECT_EQ(conta("ZORVA_FIN.RECEBIMENTO_TITULO"), 0);
+}
+
+} // namespace
+} // namespace zorva::test
