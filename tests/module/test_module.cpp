@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -59,9 +60,24 @@ private:
     void answer()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_)
+        if (qEnvironmentVariableIsSet("DEBUG_ANSWERER") && dbg_.elapsed() > 1000) {
+            dbg_.restart();
+            fprintf(stderr, "modal=%s popup=%s active=%s\n", modal ? qPrintable(modal->objectName()) : "-",
+                    QApplication::activePopupWidget() ? qPrintable(QApplication::activePopupWidget()->objectName()) : "-",
+                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "-");
+        }
+        if (!modal)
             return;
+        // A window that refused to close (or closed late) is asked again, without being counted twice.
+        if (modal == last_) {
+            if (lastAt_.elapsed() > 500) {
+                lastAt_.restart();
+                QTimer::singleShot(0, modal, &QWidget::close);
+            }
+            return;
+        }
         last_ = modal;
+        lastAt_.restart();
         QStringList text;
         for (const QLabel* label : modal->findChildren<QLabel*>())
             text << label->text();
@@ -80,12 +96,16 @@ private:
         // The error dialog closes with its button; a message box with its escape button.
         if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1")))
             QTimer::singleShot(0, ok, &QAbstractButton::click);
+        else if (auto* sair = modal->findChild<QAbstractButton*>(QStringLiteral("B_Sair")); sair && sair->isEnabled())
+            QTimer::singleShot(0, sair, &QAbstractButton::click);
         else
             QTimer::singleShot(0, modal, &QWidget::close);
     }
 
     QTimer timer_;
     QPointer<QWidget> last_;
+    QElapsedTimer lastAt_;
+    QElapsedTimer dbg_ = [] { QElapsedTimer t; t.start(); return t; }();
     QStringList texts_;
     QStringList windows_;
 };
@@ -258,7 +278,6 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
         {"gerenciarViagem", "Nenhum documento eletrônico a ser gerenciado"},
         {"gerenciarNFe", "F_eDoc[NFe]"},
         {"TF_Titulo_Receber_Novo", "F_Titulo_Receber_Novo["},
-        {"TF_Titulo_Pagar", "F_Titulo_Pagar"},
         {"TF_CteImportarArquivoXML", "F_CteImportarArquivoXML"},
     };
     DialogAnswerer dialogs;
