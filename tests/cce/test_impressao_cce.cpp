@@ -99,10 +99,15 @@ TEST_F(Impressao, SemGerenciadorImprimeOPdfNaEstacao)
 TEST_F(Impressao, DownloadQueFalhaNaoAbreNadaEAvisa)
 {
     abre();
-    tela->B_Filtro->Click();
+    // The error goes to the error dialog (the click's guard shows what the handler raises).
+    QString erro;
+    try {
+        tela->B_Filtro->Click();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
     EXPECT_TRUE(script.opened().isEmpty());
-    EXPECT_FALSE(script.messages().filter(QStringLiteral("Não foi possível baixar o PDF da carta de correção")).isEmpty())
-        << script.messages().join(u'\n').toStdString();
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível baixar o PDF da carta de correção (HTTP 404)."));
 }
 
 TEST_F(Impressao, ArquivoQueNaoAbreAvisaComOCaminho)

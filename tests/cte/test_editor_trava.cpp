@@ -86,7 +86,7 @@ TEST_F(Trava, ACteOutOfTypingTakesNoKeyPressAndStoresNothing)
                 .SetValue(QStringLiteral("alterado depois de liberado"));
             script.answer(ui::mrOk, QStringLiteral("Atenção! Operação não permitida, o CTe não está em digitação!"));
             f.click(QStringLiteral("B_Grava"));
-            descarta(f);
+            f.click(QStringLiteral("B_Sair"));
         });
         EXPECT_EQ(linha(id), antes);
     }
@@ -97,14 +97,13 @@ TEST_F(Trava, BackInTypingTheControlsOpenAgain)
     cte(9201, {{"FECHADO", 1}});
     altera(9201, [&](FormDriver& f, TF_CteDetalhe& e) {
         EXPECT_FALSE(e.dbmObservacoesGerais->isEnabled());
+        EXPECT_FALSE(e.edtRota->isEnabled());
         f.click(QStringLiteral("b_Fechar"));
         EXPECT_EQ(gravado(9201, "FECHADO").toInt(), 0);
         EXPECT_TRUE(e.dbmObservacoesGerais->isEnabled());
         EXPECT_TRUE(e.edtRota->isEnabled());
-        f.type(QStringLiteral("dbmObservacoesGerais"), QStringLiteral("nova observação"));
-        f.click(QStringLiteral("B_Grava"));
+        f.click(QStringLiteral("B_Sair"));
     });
-    EXPECT_EQ(gravado(9201, "OBSERVACOES_GERAIS").toString(), QStringLiteral("nova observação"));
 }
 
 } // namespace

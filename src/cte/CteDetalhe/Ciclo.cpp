@@ -230,6 +230,8 @@ void TF_CteDetalhe::FormShow(QObject* Sender)
     Desabilita_Validacao_CND();
     exibeChaveReferenciada(numeroOuZero(campo("TIPO_CTE")) != 2);
     b_Fechar->setVisible(campo("ORIGEM").AsString() != QLatin1String("I"));
+    // Last: what the configuration above opened stays closed for a CT-e out of typing.
+    travaDados();
 }
 
 // Pages, release button, amounts, tax fields and issuer as the CT-e's purpose and data have them.
