@@ -5,7 +5,8 @@
 // issuer, series and number); the console's statements never write the kind.
 //
 // Access key, only while the CT-e is in typing: built from the CT-e's own fields (CHAVE_ACESSO and
-// its check digit CHAVE_ACESSO_DV). The numeric code is drawn once and kept in the key, so the
+// its check digit CHAVE_ACESSO_DV). The numeric code is drawn once (from the CT-e's id, the same
+// for a save undone and made again) and kept in the key, so the
 // key changes only when one of its fields does (a contingency mode changes the emission-mode
 // digit); a copy, whose key is cleared, draws its own. Once the CT-e leaves typing the key stays.
 //
@@ -37,7 +38,6 @@
 #include "platform/db/Query.h"
 
 #include <QDateTime>
-#include <QRandomGenerator>
 
 namespace zorva::dbside {
 
@@ -207,8 +207,9 @@ void computeKey(const Row& r, Values& out)
     campos.formaEmissao = r.value("FORMA_EMISSAO");
     const QString atual = r.text("CHAVE_ACESSO");
     campos.codigoNumerico = codigoDaChave(atual);
+    // Drawn from the CT-e's id, so that a save undone and made again stores the same key.
     if (campos.codigoNumerico == 0)
-        campos.codigoNumerico = QRandomGenerator::system()->bounded(1, 100000000);
+        campos.codigoNumerico = (r.value("ID_CTE").toLongLong() * 48271 + 7919) % 99999999 + 1;
     const QString chave = pkg_cte::chaveAcesso(campos);
     if (chave == atual)
         return;
