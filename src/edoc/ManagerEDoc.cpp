@@ -585,10 +585,31 @@ void ManagerEDoc::configurar(const ParametrosManager& p)
     delimitador_ = p.delimitador;
 }
 
+namespace {
+
+// A value of the Cookie goes as typed, except what a cookie value cannot hold (control
+// characters, blanks, double quote, comma, semicolon, backslash, bytes beyond ASCII) and what
+// would split or end its fields ("%", "&", "="), which go percent-encoded.
+QByteArray valorCookie(const QString& valor)
+{
+    static const QByteArray reservados = QByteArrayLiteral("\",;\\%&= ");
+    QByteArray saida;
+    for (const char ch : valor.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte >= 0x7F || reservados.contains(ch))
+            saida += '%' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        else
+            saida += ch;
+    }
+    return saida;
+}
+
+} // namespace
+
 QByteArray ManagerEDoc::linhaCookie(const ParametrosManager& p)
 {
-    return "ManagerAPIWeb=cnpj=" + net::urlEncode(p.cnpj) + "&grupo=" + net::urlEncode(p.grupo)
-           + "&usuario=" + net::urlEncode(p.usuario) + "&senha=" + net::urlEncode(p.senha) + ";";
+    return "ManagerAPIWeb=cnpj=" + valorCookie(p.cnpj) + "&grupo=" + valorCookie(p.grupo)
+           + "&usuario=" + valorCookie(p.usuario) + "&senha=" + valorCookie(p.senha) + ";";
 }
 
 net::HttpRequest ManagerEDoc::montar(bool post, const QString& caminho, const QByteArray& corpo)

@@ -250,6 +250,8 @@ public:
     void setarSituacaoCTeDenegado(double id);
     void setarSituacaoCTeDigitacao(double id);
     void setarSituacaoCTeCancelado(const QString& chave, const QString& modo, double id);
+    // True (after its warning) when a live manifest carries the CT-e.
+    bool cteVinculadoMDFe(double idCte, double idNota);
     void atualizarFormaEmissaoCTe(TCTe& cte);
     void gravarXmlCTe(const TRetornoManager& retorno);
     void descartarCTe(const QString& chave);

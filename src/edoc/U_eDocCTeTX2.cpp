@@ -454,6 +454,10 @@ QString sqlDocAnteriorEmissor()
         parte("3", "destinatario_cnpj", "destinatario_inscri_estadual", "destinatario_uf", "destinatario_razao_social").split(QLatin1Char('|')),
         parte("4", "tomador_cnpj", "tomador_inscricao_estadual", "tomador_uf", "tomador_razao_social").split(QLatin1Char('|')),
     };
+    // The layout takes the state registration as digits or "ISENTO".
+    auto inscricao = [](const QString& ie) {
+        return QStringLiteral("CASE WHEN UPPER(TRIM(%1)) = 'ISENTO' THEN 'ISENTO' ELSE ZORVA.SO_NUMERO(%1) END").arg(ie);
+    };
     auto coluna = [&](int i, const QString& semPapel) {
         QString caso = QStringLiteral("CASE c.emissor_doc_anterior_papel ");
         for (const QStringList& p : partes)
@@ -463,7 +467,7 @@ QString sqlDocAnteriorEmissor()
                + QStringLiteral(" END END");
     };
     return QStringLiteral("SELECT DISTINCT ZORVA.SO_NUMERO(") + coluna(0, QStringLiteral("SUBSTR(da.chave_acesso, 7, 14)"))
-           + QStringLiteral(") \"CNPJ_284\",\n       ") + coluna(1, QStringLiteral("en.rg_inscricao"))
+           + QStringLiteral(") \"CNPJ_284\",\n       ") + inscricao(coluna(1, QStringLiteral("en.rg_inscricao")))
            + QStringLiteral(" \"IE_286\",\n       ") + coluna(2, QStringLiteral("en.uf")) + QStringLiteral(" \"UF_287\",\n       ")
            + coluna(3, QStringLiteral("en.nome"))
            + QStringLiteral(" \"xNome_288\", c.id_cte \"chave\"\n"
@@ -569,6 +573,11 @@ void TF_eDoc::gerarTX2CTe(TCTe& cte)
         Q_Parametros->Open();
     QString hashCSRT;
     if (Q_Parametros->FieldByName(QStringLiteral("envia_hash_resp_tecnico")).AsInteger() == 1) {
+        // Without its code the hash would be the bare key's, which the authority refuses.
+        if (codigoCSRT().trimmed().isEmpty())
+            throw std::runtime_error("Atenção! O envio do hash do responsável técnico está ativo "
+                                     "(envia_hash_resp_tecnico = 1), mas o código CSRT não foi configurado "
+                                     "(ZORVA_CSRT_CODIGO).");
         // The key is needed before the hash: read it from the CT-e row.
         const QVariant chave = db::Query::scalar(Q_TagsCTe->GetConnection(),
                                                  QStringLiteral("SELECT CHAVE_ACESSO FROM ZORVA_FIS.CTE WHERE ID_CTE = :id"),

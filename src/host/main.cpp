@@ -1,6 +1,7 @@
 // zorva-host: stands in for the ERP executable. It opens (or creates) the database, leaves the
 // session rows for the module, loads the module and drives it through its three exports.
 #include "HostSession.h"
+#include "Menu.h"
 
 #include "dbside/Database.h"
 #include "dbside/SchemaLoader.h"
@@ -11,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
 #include <cstdio>
 #include <exception>
 
@@ -84,11 +86,17 @@ int main(int argc, char** argv)
         const bool modal = !parser.isSet(nonModalOption);
         zorva::host::ModuleLibrary module(moduleLibraryPath());
         module.DBSync(connection->sessionHandle());
-        module.Ex_F_Cte(modal);
+        // The ERP's window: its menu opens the console and the screens the ERP's other screens
+        // reach through the module's entry points. The console shows first, as the ERP opens it.
         int result = 0;
-        if (!modal)
+        {
+            zorva::host::MenuWindow menu([&module, modal] { module.Ex_F_Cte(modal); });
+            menu.show();
+            QTimer::singleShot(0, &menu, [&module, modal] { module.Ex_F_Cte(modal); });
             result = app.exec();
+        }
         module.LibExit();
+        zorva::host::menuEntries().clear();
         return result;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zorva-host: %s\n", e.what());

@@ -12,6 +12,7 @@
 #include "dbside/routines/StandIns.h"
 #include "edoc/TransferenciaCaixas.h"
 #include "edoc/U_eDoc.h"
+#include "module/EntryPoints.h"
 #include "freight_service/ServicoFrete.h"
 #include "integrations/Integracoes.h"
 #include "payables/TelasTituloPagar.h"
@@ -49,6 +50,8 @@ void load()
     zorva::frete::registraServicoFrete();
     zorva::LoadModule();
     loaded = true;
+    // The host standing in for the ERP lists the screens its other screens would open.
+    zorva::module::offerEntryPointsToHost();
 }
 
 template <class F>

@@ -6,6 +6,7 @@
 
 #include "database/FaultInjector.h"
 #include "edoc/Inutilizacao.h"
+#include <QRegularExpression>
 #include "edoc/U_Inutilizacao_CTe.h"
 #include "edoc/U_Inutilizacao_eDoc.h"
 #include "main/CaseName.h"
@@ -114,6 +115,23 @@ protected:
 
     QString ano;
 };
+
+// The manager's own answer, as the stand-in server gives it: the protocol's digits are stored,
+// for CT-e and NF-e ranges alike.
+TEST_F(Inutilizacao, ProtocoloDaRespostaDoManagerGravado)
+{
+    const QRegularExpression protocolo(QStringLiteral("^\\d{15}$"));
+    tela->FEmitente_CTe = 100;
+    inutilizarCTe({}, [&] { interacao.acknowledge(QStringLiteral("Inutilizacao de numero homologado")); });
+    ASSERT_EQ(linhasCTe().size(), 1);
+    EXPECT_TRUE(protocolo.match(linhasCTe().first().section(QLatin1Char('|'), 5, 5)).hasMatch()) << linhasCTe().first().toStdString();
+
+    inutilizarEDoc(0, {}, [&] { interacao.acknowledge(QStringLiteral("102 Inutilizacao de numero homologado")); });
+    const QStringList edoc = linhasEDoc();
+    ASSERT_EQ(edoc.size(), 1);
+    for (const QString& linha : edoc)
+        EXPECT_TRUE(protocolo.match(linha.section(QLatin1Char('|'), 5, 5)).hasMatch()) << linha.toStdString();
+}
 
 TEST_F(Inutilizacao, CTeDoEmitenteDoConsoleComPedidoExatoEProtocoloGravado)
 {

@@ -182,22 +182,41 @@ TEST(ValoresCodificados, CaracteresReservadosNaoCriamCampos)
 
     // The fake's server library decodes header values, so the Cookie's bytes are checked at the source.
     EXPECT_EQ(ManagerEDoc::linhaCookie(p),
-              "ManagerAPIWeb=cnpj=11222333000181&grupo=A%26grupo%3DB&usuario=transmissor&senha=x%3By%3D%25%2Bz;");
+              "ManagerAPIWeb=cnpj=11222333000181&grupo=A%26grupo%3DB&usuario=transmissor&senha=x%3By%3D%25+z;");
     const fakes::FakeRequest r = manager.lastRequest();
     EXPECT_EQ(r.body, "ChaveNota=" + kChave.toLatin1()
                           + "&Justificativa=pre%C3%A7o+10%25+%26+fuso%3D%2B1%3B+fim&fuso=-03%3A00"
                             "&CNPJ=11222333000181&Grupo=A%26grupo%3DB");
 }
 
+// A server compares the Cookie's values as they stand: ordinary passwords go as typed; only what a
+// cookie value cannot hold, or what would split its fields, is encoded.
 TEST(Cookie, ValoresCodificados)
 {
-    ParametrosManager p;
-    p.cnpj = QStringLiteral("11222333000181");
-    p.grupo = QStringLiteral("MATRIZ");
-    p.usuario = QStringLiteral("transmissor");
-    p.senha = QStringLiteral("s3nh@");
-    EXPECT_EQ(ManagerEDoc::linhaCookie(p),
-              "ManagerAPIWeb=cnpj=11222333000181&grupo=MATRIZ&usuario=transmissor&senha=s3nh%40;");
+    struct Caso {
+        const char* senha;
+        const char* enviada;
+    };
+    const Caso casos[] = {
+        {"s3nh@", "s3nh@"},
+        {"p@ss!", "p@ss!"},
+        {"a+b*c(d)~e", "a+b*c(d)~e"},
+        {"<x>[y]{z}?/:", "<x>[y]{z}?/:"},
+        {"dois espaços", "dois%20espa%C3%A7os"},
+        {"a;b,c\"d\\e", "a%3Bb%2Cc%22d%5Ce"},
+        {"100%&k=v", "100%25%26k%3Dv"},
+        {"tab\there", "tab%09here"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.senha);
+        ParametrosManager p;
+        p.cnpj = QStringLiteral("11222333000181");
+        p.grupo = QStringLiteral("MATRIZ");
+        p.usuario = QStringLiteral("transmissor");
+        p.senha = QString::fromUtf8(caso.senha);
+        EXPECT_EQ(ManagerEDoc::linhaCookie(p),
+                  "ManagerAPIWeb=cnpj=11222333000181&grupo=MATRIZ&usuario=transmissor&senha=" + QByteArray(caso.enviada) + ";");
+    }
 }
 
 TEST(ServerURL, HostComEsquemaEPorta)

@@ -142,6 +142,57 @@ TEST_F(CancelamentoCTe, ErroDeTransporteDeixaEmProcessamento)
     EXPECT_TRUE(coluna(id, "NUMERO_PROTOCOLO_CANCELAMENTO").isEmpty());
 }
 
+// What the manager confirmed is stored before the follow-up requests: a consult that fails after
+// the cancellation is its own red line and takes nothing back.
+TEST_F(CancelamentoCTe, ConsultaQueFalhaDepoisDoCancelamentoNaoDesfazOConfirmado)
+{
+    const qint64 id = autorizado();
+    cancelar(id, kJustificativa, true, [&] {
+        manager.injectException(QStringLiteral("cte"), QStringLiteral("consulta"), QStringLiteral("EspdManException"),
+                                QStringLiteral("Servidor ocupado"));
+    });
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_EQ(coluna(id, "NUMERO_PROTOCOLO_CANCELAMENTO"), manager.document(chave(id))->protocoloCancelamento);
+    EXPECT_EQ(coluna(id, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
+    EXPECT_EQ(coluna(id, "USUARIO_CANCELAMENTO"), QStringLiteral("DEMO"));
+    EXPECT_FALSE(vermelho.filter(QStringLiteral("Servidor ocupado")).isEmpty()) << vermelho.join(u'\n').toStdString();
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// A CT-e carried by a live manifest is not cancelled; a manifest in typing or cancelled does not hold it.
+TEST_F(CancelamentoCTe, CTeEmMDFeVivoNaoECancelado)
+{
+    struct Caso {
+        const char* situacaoMDFe;
+        const char* aviso; // empty: the cancellation goes on
+    };
+    const Caso casos[] = {
+        {"A", "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"Autorizado\"!"},
+        {"E", "Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"Encerrado\"!"},
+        {"D", ""},
+        {"C", ""},
+    };
+    qint64 mdfe = 9500;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.situacaoMDFe);
+        const qint64 id = autorizado();
+        ++mdfe;
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.MDFE (ID_MDFE, CODIGO_EMPRESA, SITUACAO_MDFE) VALUES (:m, 1, :s)"),
+                {{"m", mdfe}, {"s", caso.situacaoMDFe}});
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.MDFE_DOCUMENTO (ID_MDFE_DOCUMENTO, ID_MDFE, MODELO_TIPO, ID_CTE) "
+                               "VALUES (:m, :m, 1, :id)"),
+                {{"m", mdfe}, {"id", id}});
+        const bool recusado = *caso.aviso;
+        cancelar(id, kJustificativa, true, [&] {
+            if (recusado)
+                interacao.acknowledge(QString::fromUtf8(caso.aviso));
+        });
+        EXPECT_EQ(coluna(id, "SITUACAO"), recusado ? QStringLiteral("A") : QStringLiteral("C"));
+        EXPECT_EQ(manager.document(chave(id))->situacao == QLatin1String("CANCELADA"), !recusado);
+        EXPECT_TRUE(interacao.scriptDone());
+    }
+}
+
 TEST_F(CancelamentoCTe, SairDoDialogoNaoCancela)
 {
     const qint64 id = autorizado();

@@ -122,6 +122,44 @@ TEST_F(EnvioCTe, LayoutSemEnvelopeConsultaPorChave)
     EXPECT_FALSE(porLote);
 }
 
+// A CT-e whose text cannot be built keeps its state and gets its red line; the rest of the lot goes.
+TEST_F(EnvioCTe, UmCTeQueNaoMontaFicaEmDigitacaoEOLoteSegue)
+{
+    const QList<qint64> ids = emDigitacao(3);
+    ASSERT_EQ(ids.size(), 3);
+    entregar(ids);
+    // Without the state code the database cannot make the middle one's key.
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET EMITENTE_UF_CODIGO_IBGE = NULL WHERE ID_CTE = :id"), {{"id", ids[1]}});
+    ASSERT_TRUE(coluna(ids[1], "CHAVE_ACESSO").isEmpty());
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnEnvia"));
+        const QString numero1 = coluna(ids[1], "NUMERO_DOCUMENTO");
+        EXPECT_TRUE(linhas(ui::clRed).contains(
+            QStringLiteral("CTe %1: Atenção! A Chave de acesso não foi gerada corretamente!").arg(numero1)))
+            << linhas(ui::clRed).join(QLatin1Char('\n')).toStdString();
+    });
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(coluna(ids[1], "SITUACAO"), QStringLiteral("D"));
+    EXPECT_EQ(coluna(ids[2], "SITUACAO"), QStringLiteral("A"));
+    EXPECT_EQ(manager.documents().size(), 2) << "the lot carried the two that were built";
+}
+
+// A CT-e left in "P" by a send that failed before its lot left: the manager does not know it,
+// and the resolve returns it to typing.
+TEST_F(EnvioCTe, ResolveDeCTeQueOManagerNaoRecebeuVoltaParaDigitacao)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'P' WHERE ID_CTE = :id"), {{"id", ids[0]}});
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnResolve"));
+    });
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("D"));
+    EXPECT_EQ(manager.documents().size(), 0);
+}
+
 // A server that fails: each CT-e ends in the state its own answer proves.
 struct CasoFalha {
     const char* nome;

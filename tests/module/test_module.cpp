@@ -1,15 +1,19 @@
 // The library as the host sees it: loaded with dlopen, driven only through its three exports.
 #include "dbside/Database.h"
 #include "host/HostSession.h"
+#include "host/Menu.h"
 #include "platform/db/Query.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -49,14 +53,31 @@ public:
         timer_.start();
     }
     const QStringList& texts() const { return texts_; }
+    // Each modal window by its name and the tabs it showed ("F_eDoc[MDF-e]").
+    const QStringList& windows() const { return windows_; }
 
 private:
     void answer()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_)
+        if (qEnvironmentVariableIsSet("DEBUG_ANSWERER") && dbg_.elapsed() > 1000) {
+            dbg_.restart();
+            fprintf(stderr, "modal=%s popup=%s active=%s\n", modal ? qPrintable(modal->objectName()) : "-",
+                    QApplication::activePopupWidget() ? qPrintable(QApplication::activePopupWidget()->objectName()) : "-",
+                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "-");
+        }
+        if (!modal)
             return;
+        // A window that refused to close (or closed late) is asked again, without being counted twice.
+        if (modal == last_) {
+            if (lastAt_.elapsed() > 500) {
+                lastAt_.restart();
+                QTimer::singleShot(0, modal, &QWidget::close);
+            }
+            return;
+        }
         last_ = modal;
+        lastAt_.restart();
         QStringList text;
         for (const QLabel* label : modal->findChildren<QLabel*>())
             text << label->text();
@@ -66,16 +87,27 @@ private:
             text << memo->toPlainText();
         text.removeAll(QString());
         texts_ << text.join(u' ');
+        QStringList tabs;
+        for (const QTabBar* bar : modal->findChildren<QTabBar*>())
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i))
+                    tabs << bar->tabText(i);
+        windows_ << modal->objectName() + (tabs.isEmpty() ? QString() : "[" + tabs.join(',') + "]");
         // The error dialog closes with its button; a message box with its escape button.
         if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1")))
             QTimer::singleShot(0, ok, &QAbstractButton::click);
+        else if (auto* sair = modal->findChild<QAbstractButton*>(QStringLiteral("B_Sair")); sair && sair->isEnabled())
+            QTimer::singleShot(0, sair, &QAbstractButton::click);
         else
             QTimer::singleShot(0, modal, &QWidget::close);
     }
 
     QTimer timer_;
     QPointer<QWidget> last_;
+    QElapsedTimer lastAt_;
+    QElapsedTimer dbg_ = [] { QElapsedTimer t; t.start(); return t; }();
     QStringList texts_;
+    QStringList windows_;
 };
 
 class Host : public ::testing::Test {
@@ -229,6 +261,71 @@ TEST_F(Host, DatabaseErrorWhileTheConsoleIsBuiltIsShown)
     ASSERT_EQ(dialogs.texts().size(), 1) << dialogs.texts().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.texts()[0].contains("CTE", Qt::CaseInsensitive)) << dialogs.texts()[0].toStdString();
     EXPECT_EQ(topLevel("F_Cte"), nullptr);
+}
+
+// The host's menu lists what the module offered when it loaded and opens each screen through its
+// entry point, with the id the user gave.
+TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
+{
+    struct Case {
+        const char* entry;
+        QString window; // the window shown with its tabs, or the text of the message shown
+    };
+    const Case cases[] = {
+        {"gerenciarMDFe", "F_eDoc[MDFe]"},
+        {"gerenciarRomaneio", "F_eDoc[Romaneio]"},
+        // The demo's only trip carries no CT-e of its own: the page says so itself.
+        {"gerenciarViagem", "Nenhum documento eletrônico a ser gerenciado"},
+        {"gerenciarNFe", "F_eDoc[NFe]"},
+        {"TF_Titulo_Receber_Novo", "F_Titulo_Receber_Novo["},
+        {"TF_CteImportarArquivoXML", "F_CteImportarArquivoXML"},
+    };
+    DialogAnswerer dialogs;
+    {
+        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        module.DBSync(connection->sessionHandle());
+        QStringList offered;
+        for (const host::MenuEntry& e : host::menuEntries())
+            offered << e.name;
+        for (const char* page : {"gerenciarNFe", "gerenciarRomaneio", "gerenciarOrdemCompra", "gerenciarViagem", "gerenciarMDFe"})
+            EXPECT_TRUE(offered.contains(page)) << page;
+
+        bool giveUp = false;
+        QList<std::int64_t> asked;
+        host::MenuWindow menu([] {}, [&](const host::MenuEntry& entry, std::int64_t& id) {
+            id = entry.defaultId;
+            asked << id;
+            return !giveUp;
+        });
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.entry);
+            auto* button = menu.findChild<QPushButton*>(c.entry);
+            ASSERT_NE(button, nullptr);
+            const qsizetype before = dialogs.windows().size();
+            button->click();
+            const QStringList shown = dialogs.windows().mid(before);
+            const QStringList texts = dialogs.texts().mid(before);
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&c](const QString& w) { return w.startsWith(c.window); })
+                        || texts.contains(c.window))
+                << shown.join(" | ").toStdString() << " / " << dialogs.texts().mid(before).join(" | ").toStdString();
+        }
+        EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 9100, 1001})) << "only the manager's pages take an id";
+
+        giveUp = true;
+        const qsizetype before = dialogs.windows().size();
+        menu.findChild<QPushButton*>("gerenciarMDFe")->click();
+        EXPECT_EQ(dialogs.windows().size(), before) << "a user who gives up on the id opens nothing";
+        module.LibExit();
+    }
+    // The module loaded again offers its entries again, each once.
+    {
+        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        EXPECT_EQ(std::count_if(host::menuEntries().begin(), host::menuEntries().end(),
+                                [](const host::MenuEntry& e) { return e.name == "gerenciarMDFe"; }),
+                  1);
+        module.LibExit();
+    }
+    host::menuEntries().clear();
 }
 
 } // namespace

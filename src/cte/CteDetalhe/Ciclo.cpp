@@ -9,7 +9,15 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QResizeEvent>
+#include <QTextEdit>
 #include <QScopedValueRollback>
 
 namespace zorva {
@@ -222,6 +230,8 @@ void TF_CteDetalhe::FormShow(QObject* Sender)
     Desabilita_Validacao_CND();
     exibeChaveReferenciada(numeroOuZero(campo("TIPO_CTE")) != 2);
     b_Fechar->setVisible(campo("ORIGEM").AsString() != QLatin1String("I"));
+    // Last: what the configuration above opened stays closed for a CT-e out of typing.
+    travaDados();
 }
 
 // Pages, release button, amounts, tax fields and issuer as the CT-e's purpose and data have them.
@@ -383,6 +393,53 @@ void TF_CteDetalhe::atualizaBotaoLiberar()
     const bool fechado = numeroOuZero(campo("FECHADO")) == 1;
     b_Fechar->setCaption(fechado ? QStringLiteral("Retornar Digitação") : QStringLiteral("Liberar Emissão"));
     bloqueiaPainel(pnlPrincipal, campo("ORIGEM").AsString() != QLatin1String("I") && !fechado);
+    travaDados();
+}
+
+bool TF_CteDetalhe::cteEmDigitacao() const
+{
+    if (Cte().State() == db::DatasetState::Insert)
+        return true;
+    const QString situacao = campo("SITUACAO").AsString().trimmed();
+    return numeroOuZero(campo("FECHADO")) != 1 && (situacao.isEmpty() || situacao == QLatin1String("D"));
+}
+
+namespace {
+
+// What the user types in or chooses with: the data controls, the plain edits and memos, the
+// lists and the ticks; the grids stay, so that a locked CT-e's rows can still be read.
+bool ehControleDeDado(QWidget* controle)
+{
+    if (qobject_cast<QAbstractItemView*>(controle))
+        return false;
+    return dynamic_cast<ui::DataAware*>(controle) || qobject_cast<QLineEdit*>(controle)
+           || qobject_cast<QTextEdit*>(controle) || qobject_cast<QPlainTextEdit*>(controle)
+           || qobject_cast<QAbstractSpinBox*>(controle) || qobject_cast<QComboBox*>(controle)
+           || qobject_cast<QCheckBox*>(controle) || qobject_cast<QRadioButton*>(controle)
+           || qobject_cast<ui::TRadioGroup*>(controle) || ehEdicao(controle);
+}
+
+} // namespace
+
+void TF_CteDetalhe::travaDados()
+{
+    if (cteEmDigitacao()) {
+        for (const QPointer<QWidget>& controle : travados_)
+            if (controle)
+                controle->setEnabled(true);
+        travados_.clear();
+        return;
+    }
+    for (QWidget* controle : findChildren<QWidget*>()) {
+        // A control inside another data control (the edit of a list) goes with it.
+        if (!ehControleDeDado(controle) || !controle->isEnabled())
+            continue;
+        QWidget* pai = controle->parentWidget();
+        if (pai && pai != this && ehControleDeDado(pai))
+            continue;
+        controle->setEnabled(false);
+        travados_.emplace_back(controle);
+    }
 }
 
 // Edits and dates get the state (and, unless read-only, the colour of it); buttons, radio

@@ -47,8 +47,42 @@ void TF_CteDetalhe::gravaDesfazendoNaFalha(const std::function<void()>& grava)
     }
 }
 
+namespace {
+
+bool camposAlterados(const db::Dataset& dados)
+{
+    if (!db::IsEditState(dados.State()))
+        return false;
+    for (int i = 0; i < dados.FieldCount(); ++i) {
+        const db::Field& campo = dados.Fields(i);
+        if (campo.Kind() == db::FieldKind::Data && campo.Value() != campo.OldValue())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TF_CteDetalhe::temAlteracoes() const
+{
+    const db::Dataset& observacoes = *Console().Q_Observacoes;
+    return camposAlterados(Cte()) || observacoes.UpdatesPending() || camposAlterados(observacoes);
+}
+
+bool TF_CteDetalhe::recusaGravacaoForaDigitacao()
+{
+    if (cteEmDigitacao())
+        return false;
+    if (!temAlteracoes())
+        return true;
+    ui::MessageDlg(QStringLiteral("Atenção! Operação não permitida, o CTe não está em digitação!"), ui::mtWarning, ui::mbOK);
+    throw ui::Abort();
+}
+
 void TF_CteDetalhe::gravaCte()
 {
+    if (recusaGravacaoForaDigitacao())
+        return;
     const bool novo = Cte().State() == db::DatasetState::Insert;
     gravaDesfazendoNaFalha([this] { Grava(); });
     // Written and committed with the CT-e: no longer pending for the next save.
@@ -60,6 +94,10 @@ void TF_CteDetalhe::gravaCte()
 // The user's own save: the CT-e is his from now on, whatever stored it first.
 void TF_CteDetalhe::B_GravaClick(QObject* Sender)
 {
+    if (recusaGravacaoForaDigitacao()) {
+        Close();
+        return;
+    }
     gravaDesfazendoNaFalha([this, Sender] { TF_DetailGrid5::B_GravaClick(Sender); });
     novoGravadoAntes_ = false;
 }

@@ -881,8 +881,18 @@ private:
     void clicaCep(ParteCte& p);
     void defineNumero(db::Field& campo, const QVariant& valor);
     void bloqueiaPainel(QWidget* painel, bool habilita);
+    // A CT-e the editor may store: new, or neither released nor out of typing.
+    bool cteEmDigitacao() const;
+    // Something typed that a save would store (the CT-e's fields or its observations).
+    bool temAlteracoes() const;
+    // Every data control of every page disabled while the CT-e is not in typing; enabled again
+    // (those it disabled) when it returns to typing.
+    void travaDados();
+    // Refuses storing a CT-e that is not in typing; one with nothing typed is left as it is.
+    bool recusaGravacaoForaDigitacao();
 
     QPointer<TF_Cte> console_;
+    std::vector<QPointer<QWidget>> travados_;
     std::vector<ui::DataAware*> camposCte_;
     std::vector<std::unique_ptr<GrupoFilhoCte>> grupos_;
     std::vector<ParteCte> partes_;

@@ -43,7 +43,17 @@ enum class Parte { Remetente, Destinatario, Expedidor, Recebedor, Tomador, Emite
 // Points the party at the entity and fills its snapshot columns from the register, with the
 // entity's own address.
 void atualizarParte(db::Connection& connection, qint64 idCte, Parte parte, const QVariant& idEntidade);
-// Recomputes the CT-e's kind, totals and taxes (ATUALIZAR_CTE).
+// The 44 digits of a CT-e's access key by the public rule: state code, year and month of
+// emission, issuer CNPJ, model, series, number, emission mode, numeric code and the modulus-11
+// check digit; empty when a field the key needs is missing.
+struct CamposChave {
+    QVariant uf, emissao, cnpj, modelo, serie, numero, formaEmissao;
+    qint64 codigoNumerico = 0;
+};
+QString chaveAcesso(const CamposChave& campos);
+// The modulus-11 check digit of the first 43 digits.
+int digitoChaveAcesso(const QString& digitos43);
+// Recomputes the CT-e's kind, key (while in typing), totals and taxes (ATUALIZAR_CTE).
 void atualizarCte(db::Connection& connection, qint64 idCte);
 // The next free number for the issuer, series and kind, reserved for the CT-e id (0: none).
 qint64 reservarNumero(db::Connection& connection, qint64 emitente, qint64 serie, const QString& especie,

@@ -4,6 +4,12 @@
 // Kind: the row takes the kind (ESPECIE) of the number reservation it carries (same CT-e,
 // issuer, series and number); the console's statements never write the kind.
 //
+// Access key, only while the CT-e is in typing: built from the CT-e's own fields (CHAVE_ACESSO and
+// its check digit CHAVE_ACESSO_DV). The numeric code is drawn once (from the CT-e's id, the same
+// for a save undone and made again) and kept in the key, so the
+// key changes only when one of its fields does (a contingency mode changes the emission-mode
+// digit); a copy, whose key is cleared, draws its own. Once the CT-e leaves typing the key stays.
+//
 // Values, only while the CT-e is in typing (state "D" or empty): a document handed to the
 // electronic-document manager keeps the values it was sent with. Money is rounded to cents as
 // the database rounds (half away from zero).
@@ -30,6 +36,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/OracleFormat.h"
 #include "platform/db/Query.h"
+
+#include <QDateTime>
 
 namespace zorva::dbside {
 
@@ -170,6 +178,45 @@ void writeValues(db::Connection& c, qint64 idCte, const Values& values)
                       .arg(assignments.join(QLatin1String(", "))), params);
 }
 
+QString digitos(const QVariant& valor)
+{
+    QString d;
+    for (const QChar ch : valor.toString())
+        if (ch.isDigit())
+            d += ch;
+    return d;
+}
+
+// The numeric code of the stored key, when it is a key of 44 digits; 0 otherwise.
+qint64 codigoDaChave(const QString& chave)
+{
+    if (chave.size() != 44 || digitos(chave) != chave)
+        return 0;
+    return chave.mid(35, 8).toLongLong();
+}
+
+void computeKey(const Row& r, Values& out)
+{
+    pkg_cte::CamposChave campos;
+    campos.uf = r.value("EMITENTE_UF_CODIGO_IBGE");
+    campos.emissao = r.value("DATA_EMISSAO");
+    campos.cnpj = r.value("EMITENTE_CNPJ");
+    campos.modelo = r.value("MODELO_DOCUMENTO_FISCAL");
+    campos.serie = r.value("SERIE");
+    campos.numero = r.value("NUMERO_DOCUMENTO");
+    campos.formaEmissao = r.value("FORMA_EMISSAO");
+    const QString atual = r.text("CHAVE_ACESSO");
+    campos.codigoNumerico = codigoDaChave(atual);
+    // Drawn from the CT-e's id, so that a save undone and made again stores the same key.
+    if (campos.codigoNumerico == 0)
+        campos.codigoNumerico = (r.value("ID_CTE").toLongLong() * 48271 + 7919) % 99999999 + 1;
+    const QString chave = pkg_cte::chaveAcesso(campos);
+    if (chave == atual)
+        return;
+    out.emplace_back(QStringLiteral("CHAVE_ACESSO"), chave.isEmpty() ? QVariant() : QVariant(chave));
+    out.emplace_back(QStringLiteral("CHAVE_ACESSO_DV"), chave.isEmpty() ? QVariant() : QVariant(chave.right(1).toInt()));
+}
+
 void updateKind(db::Connection& c, qint64 idCte)
 {
     const QVariant especie = Query::scalar(c, QStringLiteral(
@@ -228,7 +275,40 @@ void pkg_cte::atualizarCte(db::Connection& c, qint64 idCte)
     computeIcms(row, total, values);
     computePisCofins(row, total, values);
     computeDifal(row, total, values);
+    computeKey(row, values);
     writeValues(c, idCte, values);
+}
+
+int pkg_cte::digitoChaveAcesso(const QString& digitos43)
+{
+    int soma = 0;
+    int peso = 2;
+    for (qsizetype i = digitos43.size() - 1; i >= 0; --i) {
+        soma += digitos43.at(i).digitValue() * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
+QString pkg_cte::chaveAcesso(const CamposChave& campos)
+{
+    const QString uf = digitos(campos.uf);
+    const QDateTime emissao = campos.emissao.toDateTime();
+    const QString cnpj = digitos(campos.cnpj);
+    const QString numero = digitos(campos.numero);
+    if (uf.size() != 2 || !emissao.isValid() || cnpj.isEmpty() || cnpj.size() > 14 || numero.isEmpty()
+        || numero.toLongLong() <= 0 || numero.size() > 9 || campos.codigoNumerico <= 0 || campos.codigoNumerico > 99999999)
+        return {};
+    const QString modelo = campos.modelo.isNull() ? QStringLiteral("57") : digitos(campos.modelo);
+    const QString serie = campos.serie.isNull() ? QStringLiteral("0") : digitos(campos.serie);
+    const QString forma = campos.formaEmissao.isNull() ? QStringLiteral("1") : digitos(campos.formaEmissao);
+    if (modelo.size() != 2 || serie.isEmpty() || serie.size() > 3 || forma.size() != 1)
+        return {};
+    const QString corpo = uf + emissao.toString(QStringLiteral("yyMM")) + cnpj.rightJustified(14, QLatin1Char('0')) + modelo
+        + serie.rightJustified(3, QLatin1Char('0')) + numero.rightJustified(9, QLatin1Char('0')) + forma
+        + QString::number(campos.codigoNumerico).rightJustified(8, QLatin1Char('0'));
+    return corpo + QString::number(digitoChaveAcesso(corpo));
 }
 
 void pkg_cte::registerCalculation(db::RoutineRegistry& r)

@@ -232,6 +232,8 @@ void TF_eDoc::cancelarCTe(double idCte)
                        ui::mtWarning, ui::mbOK);
         return;
     }
+    if (cteVinculadoMDFe(idCte, 0))
+        return;
     if (existeTituloRecebido(idCte)) {
         ui::MessageDlg(QStringLiteral("Atenção! O CTe não poderá ser cancelado pois existe titulo receber baixado. Por favor "
                                       "cancele a baixa do Titulo se quiser continuar o Cancelamento!\""),
@@ -283,9 +285,8 @@ void TF_eDoc::cancelarCTe(double idCte)
         const RetornoCancelamento lido = lerRetornoCancelamentoCTe(resposta, delimitador);
         recusado = !lido.codigo.isEmpty() && lido.codigo != QLatin1String("101") && lido.codigo != QLatin1String("135");
         validaRetornoCancelamentoCTe(resposta, idCte);
-        // The event's XML and date go in with the "C": a failure there leaves the CT-e in "P" for
-        // the resolve, never cancelled without its event.
-        setarSituacaoCTeCancelado(chave, QStringLiteral("N"), idCte);
+        // What the manager confirmed (the "C", its protocol, the justification and the user) is
+        // stored first: the follow-up requests cannot take it back.
         transacao->commit();
     } catch (const std::exception& e) {
         ui::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe.\nVerifique a mensagem destacada em "
@@ -296,6 +297,33 @@ void TF_eDoc::cancelarCTe(double idCte)
             restaurarAutorizada();
         throw std::runtime_error(e.what());
     }
+    // The event's XML and date: a failure here is its own red line and changes nothing stored.
+    try {
+        setarSituacaoCTeCancelado(chave, QStringLiteral("N"), idCte);
+    } catch (const std::exception& e) {
+        exibirLog(QString::fromUtf8(e.what()), ui::clRed);
+    }
+}
+
+// A CT-e carried by a live manifest (neither in typing nor cancelled) cannot be cancelled: the
+// warning names the manifest's state. Every manifest the CT-e was ever put on counts.
+bool TF_eDoc::cteVinculadoMDFe(double idCte, double idNota)
+{
+    db::Query q(BaseDados(), QStringLiteral("SELECT substr(zorva_fis.pkg_mdfe.descricao_situacao(m.situacao_mdfe), 1, 100)\n"
+                                            "  FROM ZORVA_FIS.MDFE_DOCUMENTO d\n"
+                                            "  JOIN ZORVA_FIS.MDFE m ON m.id_mdfe = d.id_mdfe\n"
+                                            " WHERE d.id_cte = :id_cte AND NVL(d.id_nota_fiscal, 0) = :id_nota\n"
+                                            "   AND NVL(m.situacao_mdfe, ' ') NOT IN ('D', 'C')\n"
+                                            " ORDER BY d.id_mdfe_documento"));
+    q.bind(QStringLiteral("id_cte"), qint64(idCte));
+    q.bind(QStringLiteral("id_nota"), qint64(idNota));
+    q.exec();
+    if (!q.next())
+        return false;
+    ui::MessageDlg(QStringLiteral("Atenção! O CTe não poderá ser cancelado pois está ligado a um MDFe que está com a situação \"")
+                       + q.value(0).toString() + QStringLiteral("\"!"),
+                   ui::mtWarning, ui::mbOK);
+    return true;
 }
 
 void TF_eDoc::cancelarCTeBanco(double idCte, const QVariant& dataCancelamento)

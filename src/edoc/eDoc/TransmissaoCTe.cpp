@@ -187,15 +187,25 @@ TRetornoManager TF_eDoc::transmitirLoteCTe(db::Dataset& selecao)
             continue;
         TCTe cte;
         cte.id_cte = idCte;
-        atualizarFormaEmissaoCTe(cte);
+        // Only a CT-e whose text was built goes into the lot and into processing; one that cannot
+        // be built keeps its state, gets its red line, and the rest of the lot goes.
+        try {
+            atualizarFormaEmissaoCTe(cte);
+            gerarTX2CTe(cte);
+        } catch (const ui::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(": ") + QString::fromUtf8(e.what()), ui::clRed);
+            continue;
+        }
         setarSituacaoCTeProcessamento(idCte);
-        gerarTX2CTe(cte);
         documentos << cte.CTe;
         enviados << cte;
         exibirLog(QStringLiteral("CTe ") + numero + QStringLiteral(" adicionado ao lote."));
     }
-    if (!documentos.isEmpty())
-        exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"));
+    if (documentos.isEmpty())
+        return retorno;
+    exibirLog(QStringLiteral("Enviando Lote...aguardando retorno da SEFAZ"));
     const QString requisicao = textoRequisicaoCTe(cabecalho, documentos);
     validaException(IdHTTP1.executar(CatalogoManager::envia(TipoDocumentoManager::CTe, urlEncodeTX2(requisicao))));
 
@@ -416,7 +426,21 @@ TRetornoManager TF_eDoc::resolverCTe(double idCte, const QString& chave)
     TRetornoManager retorno;
     try {
         exibirLog(QStringLiteral("Consultando CTe ..."));
-        retorno = consultarCTePorChave(chave, idCte);
+        try {
+            retorno = consultarCTePorChave(chave, idCte);
+        } catch (const std::exception& e) {
+            // A CT-e the manager never received (a send that failed before its lot left): the
+            // consult finds no line, and the resolve's not-found answer returns it to typing.
+            const QString texto = QString::fromUtf8(e.what());
+            if (texto.contains(QLatin1String("EspdManCTeHandleNotFoundException"))) {
+                setarSituacaoCTeDigitacao(idCte);
+                throw;
+            }
+            if (!texto.contains(QLatin1String("devolveu uma resposta vazia")))
+                throw;
+            retorno = TRetornoManager();
+            retorno.id_documento = idCte;
+        }
         static const QStringList abertas{QStringLiteral("P"), QString(), QStringLiteral("REGISTRADA"),
                                          QStringLiteral("ENVIADA"), QStringLiteral("REJEITADA")};
         if (abertas.contains(retorno.situacao)) {

@@ -248,12 +248,14 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
             return *a;
     const Params params = requestParams(request);
     const QString chave = value(params, QStringLiteral("ChaveNota"));
-    if (op == QLatin1String("envia") || (op == QLatin1String("inutiliza") && kind == QLatin1String("cte"))) {
-        const QString arquivo = value(params, QStringLiteral("arquivo"));
-        if (op == QLatin1String("inutiliza"))
-            return text(QStringLiteral("Inutilização de número homologado|102|Inutilizacao de numero homologado"));
-        return send(kind, arquivo);
+    if (op == QLatin1String("inutiliza")) {
+        // The manager's answer to a voiding: the authority's protocol, its code 102 and its text.
+        std::lock_guard lock(mutex_);
+        const QString protocolo = QStringLiteral("1422500") + QString::number(++voidings_).rightJustified(8, QLatin1Char('0'));
+        return text(protocolo + QStringLiteral("|102|Inutilizacao de numero homologado"));
     }
+    if (op == QLatin1String("envia"))
+        return send(kind, value(params, QStringLiteral("arquivo")));
     if (op == QLatin1String("consulta"))
         return consult(kind, request);
     if (op == QLatin1String("status")) {

@@ -168,6 +168,7 @@ private:
     QString mode_ = QStringLiteral("NORMAL");
     int nextLot_ = 1;
     int nextProtocol_ = 1;
+    int voidings_ = 0;
     QMap<QString, QList<FakeManagerDocument>> outcomeSequences_;
     QList<DriverEvent> driverEvents_;
     bool servePdfs_ = false;

@@ -1,0 +1,144 @@
+// The module's public entry points as the ERP's other screens call them: each makes the screen,
+// hands it what its caller would (the key list, the document's id), shows it and frees it.
+#include "EntryPoints.h"
+
+#include "cte_import/U_CteImportarArquivoXML.h"
+#include "edoc/U_eDoc.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "platform/ui/Guard.h"
+#include "receivables/U_Titulo_Receber_Novo.h"
+#include "shell/U_FuncoesBD.h"
+
+#include <QScopeGuard>
+#include <dlfcn.h>
+#include <iterator>
+
+namespace zorva::module {
+
+namespace {
+
+// The key lists the manager's pages read their documents from.
+constexpr int kChaveRomaneiosViagens = 14;
+constexpr int kChaveMDFes = 16;
+
+// The manager screen as the ERP's screens open it: made, one page called, freed.
+template <class F>
+void comEDoc(F&& pagina)
+{
+    auto* tela = new TF_eDoc();
+    F_eDoc = tela;
+    const auto libera = qScopeGuard([tela] {
+        if (F_eDoc == tela)
+            F_eDoc = nullptr;
+        tela->Free();
+    });
+    pagina(*tela);
+}
+
+// A key list of one id, as the caller leaves it for the page.
+void listaDeUm(int chave, std::int64_t id)
+{
+    LimpaClausulaIn(chave);
+    GravaClausulaIn(chave, double(id));
+}
+
+template <class Tela, class F>
+void mostra(Tela*& global, F&& prepara)
+{
+    auto* tela = new Tela();
+    global = tela;
+    const auto libera = qScopeGuard([&global, tela] {
+        if (global == tela)
+            global = nullptr;
+        tela->Free();
+    });
+    prepara(*tela);
+    tela->ShowModal();
+}
+
+// Every entry runs through the guard: nothing unwinds into the host.
+template <void (*Body)(std::int64_t)>
+void guardado(std::int64_t id)
+{
+    ui::guarded([id] { Body(id); });
+}
+
+void gerenciarNFe(std::int64_t id)
+{
+    comEDoc([id](TF_eDoc& tela) {
+        TNFe nfe;
+        tela.gerenciarNFe(int(id), nfe);
+    });
+}
+
+void gerenciarRomaneio(std::int64_t id)
+{
+    listaDeUm(kChaveRomaneiosViagens, id);
+    comEDoc([](TF_eDoc& tela) { tela.gerenciarRomaneio(); });
+}
+
+void gerenciarOrdemCompra(std::int64_t id)
+{
+    comEDoc([id](TF_eDoc& tela) { tela.gerenciarOrdemCompra(int(id)); });
+}
+
+void gerenciarViagem(std::int64_t id)
+{
+    listaDeUm(kChaveRomaneiosViagens, id);
+    const auto limpa = qScopeGuard([] { LimpaClausulaIn(kChaveRomaneiosViagens); });
+    comEDoc([](TF_eDoc& tela) { tela.gerenciarViagem(); });
+}
+
+void gerenciarMDFe(std::int64_t id)
+{
+    listaDeUm(kChaveMDFes, id);
+    const auto limpa = qScopeGuard([] { LimpaClausulaIn(kChaveMDFes); });
+    comEDoc([](TF_eDoc& tela) { tela.gerenciarMDFe(); });
+}
+
+void titulosReceber(std::int64_t)
+{
+    mostra(F_Titulo_Receber_Novo, [](TF_Titulo_Receber_Novo&) {});
+}
+
+void titulosPagar(std::int64_t)
+{
+    mostra(F_Titulo_Pagar, [](TF_Titulo_Pagar&) {});
+}
+
+void importarXMLCTe(std::int64_t)
+{
+    mostra(F_CteImportarArquivoXML, [](TF_CteImportarArquivoXML& tela) { tela.v_codigo_empresa = double(EmpresaAtual()); });
+}
+
+// One line per screen.
+const EntryPoint kEntryPoints[] = {
+    {"gerenciarNFe", "Gerenciador e-Doc: NF-e", "Id da nota fiscal", 1001, &guardado<gerenciarNFe>},
+    {"gerenciarRomaneio", "Gerenciador e-Doc: Romaneio", "Sequencial do romaneio", 1, &guardado<gerenciarRomaneio>},
+    {"gerenciarOrdemCompra", "Gerenciador e-Doc: Ordem de Compra", "Id da ordem de compra de gado", 1,
+     &guardado<gerenciarOrdemCompra>},
+    {"gerenciarViagem", "Gerenciador e-Doc: Viagem", "Id da viagem", 9100, &guardado<gerenciarViagem>},
+    {"gerenciarMDFe", "Gerenciador e-Doc: MDF-e", "Id do MDF-e", 1, &guardado<gerenciarMDFe>},
+    {"TF_Titulo_Receber_Novo", "Títulos a Receber", nullptr, 0, &guardado<titulosReceber>},
+    {"TF_Titulo_Pagar", "Títulos a Pagar", nullptr, 0, &guardado<titulosPagar>},
+    {"TF_CteImportarArquivoXML", "Importar XML de CT-e", nullptr, 0, &guardado<importarXMLCTe>},
+};
+
+} // namespace
+
+const EntryPoint* entryPoints(int& count)
+{
+    count = int(std::size(kEntryPoints));
+    return kEntryPoints;
+}
+
+void offerEntryPointsToHost()
+{
+    auto hook = reinterpret_cast<HostHook>(dlsym(RTLD_DEFAULT, kHostHook));
+    if (!hook)
+        return;
+    for (const EntryPoint& e : kEntryPoints)
+        hook(e.name, e.caption, e.idPrompt, e.defaultId, e.open);
+}
+
+} // namespace zorva::module
