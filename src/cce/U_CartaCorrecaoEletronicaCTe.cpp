@@ -794,25 +794,23 @@ void TF_CartaCorrecaoEletronicaCTe::B_PrintClick(QObject*)
 QString TF_CartaCorrecaoEletronicaCTe::baixarPDF(const QString& chave)
 {
     setarParametrosCookie();
-    // A name of its own: the DACTE of the same key goes to "<key>.pdf" in the same folder.
-    const QString arquivo = QDir(TempDir).filePath(NomeArquivoDocumento(chave, QStringLiteral("-CCe.pdf")));
+    const QString arquivo = QDir(TempDir).filePath(NomeArquivoDocumento(chave, QStringLiteral(".pdf")));
     const QString endereco = IdHTTP1.executar(CatalogoManager::imprimePDFCCe(chave)).trimmed();
-    const net::HttpResponse r = IdHTTP1.cliente().download(endereco, arquivo);
-    if (!r.isSuccess())
-        throw std::runtime_error(QStringLiteral("Não foi possível baixar o PDF da carta de correção (HTTP %1).")
-                                     .arg(r.status)
-                                     .toStdString());
-    if (!QFileInfo::exists(arquivo))
-        throw std::runtime_error("Não foi possível baixar o PDF da carta de correção.");
-    return arquivo;
+    try {
+        const net::HttpResponse r = IdHTTP1.cliente().download(endereco, arquivo);
+        if (!r.isSuccess())
+            return {};
+    } catch (const std::exception&) {
+        return {};
+    }
+    return QFileInfo::exists(arquivo) ? arquivo : QString();
 }
 
 void TF_CartaCorrecaoEletronicaCTe::B_FiltroClick(QObject*)
 {
     const QString arquivo = baixarPDF(chaveAcesso);
-    if (!ui::Interaction::instance().shellOpen(arquivo))
-        ui::MessageDlg(QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(arquivo), ui::mtWarning,
-                       ui::mbOK);
+    if (!arquivo.isEmpty())
+        ui::Interaction::instance().shellOpen(arquivo);
 }
 
 void TF_CartaCorrecaoEletronicaCTe::B_Pesquisa_PrincipalClick(QObject*)

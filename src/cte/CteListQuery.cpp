@@ -144,11 +144,15 @@ qint64 marcado(bool caixa)
     return caixa ? 1 : 0;
 }
 
-// The grid's order. A company's whole list reads it from the company's index in that order; a
-// period's list reads the period's days from the emission index and sorts them (the unary plus
-// keeps the database from trading that range for a scan of the whole company in order).
+// The grid's order. A company's whole list reads it from the company's index in that order: the
+// index keeps a missing series or number first, so the statement says so (the list never holds a
+// CT-e without a number, and every stored CT-e has its series). A period's list reads the
+// period's days from the emission index and sorts them (the unary plus keeps the database from
+// trading that range for a scan of the whole company in order).
 const QString kOrdem = QStringLiteral(" ORDER BY ESPECIE, SERIE, NUMERO_DOCUMENTO");
 const QString kOrdemDaTabela = QStringLiteral(" ORDER BY C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO");
+const QString kOrdemDaEmpresa =
+    QStringLiteral(" ORDER BY C.ESPECIE NULLS FIRST, C.SERIE NULLS FIRST, C.NUMERO_DOCUMENTO NULLS FIRST");
 const QString kOrdemDoPeriodo = QStringLiteral(" ORDER BY +C.ESPECIE, C.SERIE, C.NUMERO_DOCUMENTO");
 
 // The list's conditions as the filter asks for them: the same rows as kCondicoesLista, written
@@ -235,7 +239,7 @@ QStringList CteListQuery::SQL(const CteListaFiltro& filtro)
     // The CT-e just saved is listed alone: the list's conditions would exclude every row.
     if (inteiro(filtro.idCteRetorno) != 0)
         return ramo({QStringLiteral(" WHERE C.ID_CTE = :ID_CTE")}) + QStringList{kOrdemDaTabela};
-    return ramo(condicoesDoFiltro(filtro)) + QStringList{filtro.periodo ? kOrdemDoPeriodo : kOrdemDaTabela};
+    return ramo(condicoesDoFiltro(filtro)) + QStringList{filtro.periodo ? kOrdemDoPeriodo : kOrdemDaEmpresa};
 }
 
 void CteListQuery::SetParams(db::Dataset& ds, const CteListaFiltro& f)

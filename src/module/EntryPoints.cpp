@@ -6,6 +6,10 @@
 #include "edoc/U_eDoc.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/ui/Guard.h"
+#include "receivables/U_Devolucao/DevolucaoDemonstracao.h"
+#include "receivables/U_Devolucao/U_MotivoDevolucao.h"
+#include "receivables/U_Instrucao_Titulo.h"
+#include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "shell/U_FuncoesBD.h"
 
@@ -101,6 +105,27 @@ void titulosReceber(std::int64_t)
     mostra(F_Titulo_Receber_Novo, [](TF_Titulo_Receber_Novo&) {});
 }
 
+void liquidacaoTitulos(std::int64_t)
+{
+    AbreRecebimentoTitulo();
+}
+
+void instrucoesTitulos(std::int64_t)
+{
+    AbreInstrucaoTitulo();
+}
+
+// The host's goods-return screen runs the wizard with the operation its radio group holds.
+void devolucaoMercadoria(std::int64_t operacao)
+{
+    ExecutaDevolucaoDemonstracao(int(operacao));
+}
+
+void motivosDevolucao(std::int64_t)
+{
+    mostra(F_MotivoDevolucao, [](TF_MotivoDevolucao&) {});
+}
+
 void titulosPagar(std::int64_t)
 {
     mostra(F_Titulo_Pagar, [](TF_Titulo_Pagar&) {});
@@ -120,6 +145,11 @@ const EntryPoint kEntryPoints[] = {
     {"gerenciarViagem", "Gerenciador e-Doc: Viagem", "Id da viagem", 9100, &guardado<gerenciarViagem>},
     {"gerenciarMDFe", "Gerenciador e-Doc: MDF-e", "Id do MDF-e", 1, &guardado<gerenciarMDFe>},
     {"TF_Titulo_Receber_Novo", "Títulos a Receber", nullptr, 0, &guardado<titulosReceber>},
+    {"TF_Recebimento_Titulo", "Liquidação de Títulos", nullptr, 0, &guardado<liquidacaoTitulos>},
+    {"TF_Instrucao_Titulo", "Instruções de Títulos a Receber", nullptr, 0, &guardado<instrucoesTitulos>},
+    {"TF_DevolucaoMercadoriaAssistente", "Devolução de Mercadoria", "Operação da devolução (0 a 8)", 0,
+     &guardado<devolucaoMercadoria>},
+    {"TF_MotivoDevolucao", "Motivos de Devolução", nullptr, 0, &guardado<motivosDevolucao>},
     {"TF_Titulo_Pagar", "Títulos a Pagar", nullptr, 0, &guardado<titulosPagar>},
     {"TF_CteImportarArquivoXML", "Importar XML de CT-e", nullptr, 0, &guardado<importarXMLCTe>},
 };

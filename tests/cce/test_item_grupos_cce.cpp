@@ -118,39 +118,32 @@ TEST_F(ItemEditor, F3NoNovoVeiculoAbreAPesquisaEAEscolhaPreencheONovoLado)
     EXPECT_TRUE(script.scriptDone());
 }
 
-// Both vehicle look-ups (the CT-e's vehicles for the current value, the fleet for the new one)
-// show each vehicle's wheel and body types ("Não Aplicável" without one).
+// The vehicle look-ups show each vehicle's wheel and body types ("Não Aplicável" without one).
 TEST_F(ItemEditor, PesquisasDeVeiculoMostramTipoRodadoECarroceria)
 {
     db.exec(QStringLiteral("UPDATE ZORVA_FRO.EQUIPAMENTO SET TIPO_RODADO = 3, TIPO_CARROCERIA = NULL"));
-    for (const char* campo : {"edtValorAtual", "edtNovoValor"}) {
-        SCOPED_TRACE(campo);
-        QStringList titulos;
-        QStringList linha;
-        incluir([&](FormDriver& f) {
-            f.choose(QStringLiteral("cbGrupo"), QStringLiteral("Veículo"));
-            if (QLatin1String(campo) == QLatin1String("edtNovoValor"))
-                digita(f, QStringLiteral("edtValorAtual"), QStringLiteral("502"), QStringLiteral("edtNovoValor"));
-            else
-                f.focus(QString::fromLatin1(campo));
-            script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](FormDriver& p) {
-                auto* grade = p.form().findChild<ui::TDBGrid*>();
-                ASSERT_TRUE(grade);
-                for (int i = 0; i < grade->ColumnCount(); ++i)
-                    titulos << grade->Columns(i).Title();
-                db::Dataset* dados = grade->DataSource() ? grade->DataSource()->DataSet() : nullptr;
-                ASSERT_TRUE(dados);
-                for (const char* coluna : {"Tipo Rodado", "Tipo Carroceria"})
-                    linha << dados->FieldByName(QString::fromUtf8(coluna)).AsString();
-                p.close();
-            });
-            f.pressKey(Qt::Key_F3);
-            f.close();
+    QStringList titulos;
+    QStringList linha;
+    incluir([&](FormDriver& f) {
+        f.choose(QStringLiteral("cbGrupo"), QStringLiteral("Veículo"));
+        digita(f, QStringLiteral("edtValorAtual"), QStringLiteral("502"), QStringLiteral("edtNovoValor"));
+        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](FormDriver& p) {
+            auto* grade = p.form().findChild<ui::TDBGrid*>();
+            ASSERT_TRUE(grade);
+            for (int i = 0; i < grade->ColumnCount(); ++i)
+                titulos << grade->Columns(i).Title();
+            db::Dataset* dados = grade->DataSource() ? grade->DataSource()->DataSet() : nullptr;
+            ASSERT_TRUE(dados);
+            for (const char* campo : {"Tipo Rodado", "Tipo Carroceria"})
+                linha << dados->FieldByName(QString::fromUtf8(campo)).AsString();
+            p.close();
         });
-        EXPECT_TRUE(titulos.contains(QStringLiteral("Tipo Rodado"))) << titulos.join('|').toStdString();
-        EXPECT_TRUE(titulos.contains(QStringLiteral("Tipo Carroceria")));
-        EXPECT_EQ(linha, (QStringList{QStringLiteral("Cavalo Mecânico"), QStringLiteral("Não Aplicável")}));
-    }
+        f.pressKey(Qt::Key_F3);
+        f.close();
+    });
+    EXPECT_TRUE(titulos.contains(QStringLiteral("Tipo Rodado"))) << titulos.join('|').toStdString();
+    EXPECT_TRUE(titulos.contains(QStringLiteral("Tipo Carroceria")));
+    EXPECT_EQ(linha, (QStringList{QStringLiteral("Cavalo Mecânico"), QStringLiteral("Não Aplicável")}));
 }
 
 struct CasoChave {

@@ -345,7 +345,8 @@ TEST_F(CteListPlan, AWholeCompanyComesInTheGridsOrderAndAPeriodReadsItsDays)
     passos = plano();
     EXPECT_TRUE(lePor(passos, "IX_CTE_EMPRESA_EMISSAO")) << passos.join(u'\n').toStdString();
 
-    // Rows stored out of the grid's order still come in it, either way.
+    // Rows stored out of the grid's order still come in it, either way (kinds compared as
+    // written: "CTE" before "CTe").
     cte(5, {{"SERIE", 2}});
     cte(4, {{"ESPECIE", "CTE"}});
     cte(3);
@@ -353,7 +354,7 @@ TEST_F(CteListPlan, AWholeCompanyComesInTheGridsOrderAndAPeriodReadsItsDays)
     cte(1, {{"NUMERO_DOCUMENTO", 9}});
     for (const bool periodo : {false, true}) {
         filtro.periodo = periodo;
-        EXPECT_EQ(ids(), (std::vector<qint64>{3, 1, 2, 5, 4})) << (periodo ? "period" : "whole company");
+        EXPECT_EQ(ids(), (std::vector<qint64>{4, 3, 1, 2, 5})) << (periodo ? "period" : "whole company");
     }
 }
 

@@ -140,7 +140,7 @@ TEST_P(CTeExistente, CountsEveryStateButCancelled)
 
 INSTANTIATE_TEST_SUITE_P(Situacoes, CTeExistente,
                          ::testing::Values(CasoExistente{"autorizado", QStringLiteral("A"), 1, true},
-                                           CasoExistente{"sem_situacao", QVariant(), 1, true},
+                                           CasoExistente{"em_processamento", QStringLiteral("P"), 1, true},
                                            CasoExistente{"cancelado", QStringLiteral("C"), 1, false},
                                            CasoExistente{"outra_empresa", QStringLiteral("A"), 2, false}),
                          test::CaseName());

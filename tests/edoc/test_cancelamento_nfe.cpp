@@ -11,6 +11,7 @@
 #include "main/CaseName.h"
 #include "shell/U_FuncoesBD.h"
 #include "platform/ui/DBGrids.h"
+#include "shell/C_PesquisaGlobal.h"
 #include "shell/C_PesquisaGlobal5.h"
 
 #include <QApplication>
@@ -226,10 +227,13 @@ class DialogoCancelamentoVariasNotas : public DialogoCancelamentoNFe {
 protected:
     DialogoCancelamentoVariasNotas()
     {
+        CriaPesquisasGlobais();
         pedido(30, "F", 301, 2);
         pedido(40, "A", 401, 0);
         nota(9102, 30);
     }
+
+    ~DialogoCancelamentoVariasNotas() override { LiberaPesquisasGlobais(); }
 
     ui::TcxGrid& grade(test::FormDriver& d) { return d.find<ui::TcxGrid>(QStringLiteral("cxGrid2Level1NotasFat")); }
     int coluna(test::FormDriver& d, const char* campo) { return grade(d).ColumnByField(QString::fromLatin1(campo))->Index(); }

@@ -283,7 +283,7 @@ TEST_F(LayoutCTe, DocumentosAnterioresPeloPapelDoEmissorOuPelaChave)
 
     QString texto = gerar(10);
     const QString esperado = QStringLiteral(
-        "salvarCTe\r\nincluiremiDocAnt\r\nCNPJ_284=44555666000177\r\nIE_286=255.000.111\r\nUF_287=SC\r\n"
+        "salvarCTe\r\nincluiremiDocAnt\r\nCNPJ_284=44555666000177\r\nIE_286=255000111\r\nUF_287=SC\r\n"
         "xNome_288=REMETENTE LTDA\r\nincluiridDocAntEle\r\nchCTe_1410=%1\r\nsalvaridDocAntEle\r\n"
         "incluiridDocAntEle\r\nchCTe_1410=%2\r\nsalvaridDocAntEle\r\nsalvaremiDocAnt\r\n")
                                  .arg(anterior1, anterior2);

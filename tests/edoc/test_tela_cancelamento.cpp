@@ -272,8 +272,9 @@ TEST_F(CancelamentoCTe, CTeEmScanERecusado)
 }
 
 // A failure at each write of the cancellation: before the manager is asked, the CT-e is as it
-// was and a second cancellation stores what an undisturbed one does; after it, the CT-e waits in
-// "P" and the resolve stores the cancellation.
+// was and a second cancellation stores what an undisturbed one does; while the answer is still
+// open, the CT-e waits in "P" and the resolve stores the cancellation; once the manager confirmed,
+// the confirmation stays stored whatever fails after it.
 class FalhaNoCancelamento : public CancelamentoCTe, public testing::WithParamInterface<int> {};
 
 TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
@@ -282,9 +283,10 @@ TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
     const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
     test::FaultInjector falhas(db);
     falhas.failAt(GetParam());
-    // From the manager's request on, a failure is also shown in the error box.
+    // From the manager's request until its confirmation is stored, a failure is also shown in
+    // the error box; after that it is a red line of the log.
     cancelar(id, kJustificativa, true, [&] {
-        if (GetParam() >= 3)
+        if (GetParam() == 3)
             interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
     });
     if (!falhas.fired())
@@ -301,6 +303,14 @@ TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
             marcar({id});
             f.click(QStringLiteral("btnResolve"));
         });
+    } else {
+        // The failure came after the manager confirmed: what it confirmed stays stored; only the
+        // event's XML, which the follow-up request would have written, is missing.
+        EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
+        EXPECT_FALSE(coluna(id, "NUMERO_PROTOCOLO_CANCELAMENTO").isEmpty());
+        EXPECT_EQ(coluna(id, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
+        EXPECT_TRUE(coluna(id, "XML_CANCELAMENTO").isEmpty());
+        return;
     }
     EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
     EXPECT_TRUE(coluna(id, "XML_CANCELAMENTO").contains(QStringLiteral("<procEventoCTe")));

@@ -279,6 +279,10 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
         {"gerenciarNFe", "F_eDoc[NFe]"},
         {"TF_Titulo_Receber_Novo", "F_Titulo_Receber_Novo["},
         {"TF_CteImportarArquivoXML", "F_CteImportarArquivoXML"},
+        {"TF_Recebimento_Titulo", "F_Recebimento_Titulo"},
+        {"TF_Instrucao_Titulo", "F_Instrucao_Titulo"},
+        {"TF_MotivoDevolucao", "F_MotivoDevolucao"},
+        {"TF_DevolucaoMercadoriaAssistente", "F_DevolucaoMercadoriaAssistente"},
     };
     DialogAnswerer dialogs;
     {
@@ -309,7 +313,8 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
                         || texts.contains(c.window))
                 << shown.join(" | ").toStdString() << " / " << dialogs.texts().mid(before).join(" | ").toStdString();
         }
-        EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 9100, 1001})) << "only the manager's pages take an id";
+        EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 9100, 1001, 0}))
+            << "only the manager's pages and the goods return's operation take an id";
 
         giveUp = true;
         const qsizetype before = dialogs.windows().size();
