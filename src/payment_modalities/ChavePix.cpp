@@ -57,8 +57,13 @@ int LimiteChavePix(TipoChavePix tipo)
 
 QString DigitaChavePix(TipoChavePix tipo, const QString& chave, QChar tecla)
 {
-    if (tecla == QChar(8))
-        return chave.left(chave.size() - 1);
+    if (tecla == QChar(8)) {
+        const QString menos = chave.left(chave.size() - 1);
+        // The country prefix put before a phone's first digit goes with that digit.
+        if (tipo == TipoChavePix::Telefone && QStringLiteral("+55").startsWith(menos))
+            return QString();
+        return menos;
+    }
     const bool digito = tecla >= u'0' && tecla <= u'9';
     if ((tipo == TipoChavePix::Telefone || tipo == TipoChavePix::CpfCnpj) && !digito)
         return chave;

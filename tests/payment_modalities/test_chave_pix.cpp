@@ -75,6 +75,9 @@ const CasoDigitacao kDigitacoes[] = {
     {"EmailLivre", "02", "a.b@c.d", "a.b@c.d"},
     {"AleatoriaAte36", "04", QString(40, u'f'), QString(36, u'f')},
     {"ApagarTiraOUltimo", "02", QStringLiteral("abc") + QChar(8), "ab"},
+    // Erasing a phone back to its first digit takes the country prefix with it, so the next
+    // digits start the key again ("+5" alone was left before).
+    {"TelefoneApagadoAteOPrefixo", "01", QStringLiteral("11") + QString(3, QChar(8)) + QStringLiteral("47"), "+5547"},
 };
 
 class DigitacaoPix : public ::testing::TestWithParam<CasoDigitacao> {};
