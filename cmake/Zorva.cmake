@@ -7,6 +7,15 @@ set(ZORVA_PCH_HEADERS
 
 include(${CMAKE_CURRENT_LIST_DIR}/ZorvaLayers.cmake)
 
+# One precompiled header for every library and one for every test program, each made once by a
+# small target of its own that compiles with the same options as its users, instead of one
+# 150 MB header per target. A header the compiler cannot use is a warning, not a silent slowdown.
+set(ZORVA_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+add_compile_options(-Winvalid-pch)
+add_library(zorva_pch_library STATIC ${ZORVA_PCH_SOURCE})
+target_link_libraries(zorva_pch_library PUBLIC Qt6::Core)
+target_precompile_headers(zorva_pch_library PRIVATE ${ZORVA_PCH_HEADERS})
+
 # The include root of a library: a folder of links to the folders of src/ it may include from
 # (zorva_allowed_folders), so that an include against the layers does not compile. Libraries
 # that link it see its root too: a subset of what they may see when the links follow the layers.
@@ -35,7 +44,7 @@ function(zorva_library target)
   add_library(${target} STATIC ${sources})
   zorva_include_root(${target})
   target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
-  target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS})
+  target_precompile_headers(${target} REUSE_FROM zorva_pch_library)
   set_property(GLOBAL APPEND PROPERTY ZORVA_LIBRARIES ${target})
 endfunction()
 
@@ -48,6 +57,17 @@ function(zorva_test_code_options target)
   endif()
 endfunction()
 
+# The test programs' header, made on the first test's demand (after the test options exist).
+function(zorva_test_pch)
+  if(TARGET zorva_pch_test)
+    return()
+  endif()
+  add_library(zorva_pch_test STATIC ${ZORVA_PCH_SOURCE})
+  target_link_libraries(zorva_pch_test PUBLIC Qt6::Core GTest::gtest)
+  target_precompile_headers(zorva_pch_test PRIVATE ${ZORVA_PCH_HEADERS} <gtest/gtest.h>)
+  zorva_test_code_options(zorva_pch_test)
+endfunction()
+
 # zorva_test(<target> [DEPS <targets...>])
 function(zorva_test target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -56,7 +76,8 @@ function(zorva_test target)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
-  target_precompile_headers(${target} PRIVATE ${ZORVA_PCH_HEADERS} <gtest/gtest.h>)
+  zorva_test_pch()
+  target_precompile_headers(${target} REUSE_FROM zorva_pch_test)
   zorva_test_code_options(${target})
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

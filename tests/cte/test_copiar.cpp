@@ -337,7 +337,7 @@ TEST_F(CopiaPeloConsole, LeavingWithoutCopyingWritesNothing)
 {
     const int antes = ctes();
     const int reservadas = reservas();
-    const QVariant sequencia = db.scalar(QStringLiteral("SELECT ZORVA_FIS.SQ_CTE.CURRVAL FROM DUAL"));
+    const qint64 sequencia = ultimoId();
     script.onModal(QStringLiteral("F_CteCopiar"), [&](test::FormDriver& f) {
         f.click(QStringLiteral("chkCategoria"));
         f.click(QStringLiteral("chkRemetente"));
@@ -350,7 +350,7 @@ TEST_F(CopiaPeloConsole, LeavingWithoutCopyingWritesNothing)
     tela.reset();
     EXPECT_EQ(ctes(), antes);
     EXPECT_EQ(reservas(), reservadas);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ZORVA_FIS.SQ_CTE.CURRVAL FROM DUAL")), sequencia);
+    EXPECT_EQ(ultimoId(), sequencia);
 }
 
 } // namespace

@@ -74,7 +74,11 @@ protected:
 
     int ctes() { return db.count(QStringLiteral("ZORVA_FIS.CTE")); }
     // The id the CT-e sequence gave last.
-    qint64 ultimoId() { return db.scalar(QStringLiteral("SELECT ZORVA_FIS.SQ_CTE.CURRVAL FROM DUAL")).toLongLong(); }
+    // The sequence's last value as stored: CURRVAL would depend on this session having drawn one.
+    qint64 ultimoId()
+    {
+        return db.scalar(QStringLiteral("SELECT LAST_VALUE FROM ZORVA_SEQUENCE WHERE NAME = 'ZORVA_FIS.SQ_CTE'")).toLongLong();
+    }
 
     QString focado() const
     {
