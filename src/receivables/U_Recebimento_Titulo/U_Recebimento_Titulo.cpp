@@ -224,6 +224,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& cone
     buildPendentes();
     buildLiquidados();
     buildTipoBaixa();
+    buildCheques();
     ligaEventos();
 
     sql_anterior_titulo = Q_Titulo_Aberto->SQL.Text();
