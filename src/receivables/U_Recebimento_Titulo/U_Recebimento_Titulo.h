@@ -85,7 +85,9 @@ public:
     db::DataSource* DS_Baixa;
     db::Dataset* Q_Recebimento_Fatura;
     db::Dataset* Q_Recebimento;
+    db::Dataset* Q_Recebimento_Titulo_Cheque;
     db::DataSource* DS_Detalhe;
+    db::UpdateSql* Upd_Recebimento_Titulo3;
     db::UpdateSql* Upd_Recebimento_Titulo2;
     db::UpdateSql* Upd_Recebimento_Titulo4;
     ui::TcxDateEdit* DateEdit3;

@@ -6,6 +6,8 @@
 #include "database/FaultInjector.h"
 #include "dbside/demo/DemoRows.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/db/Query.h"
 
 #include <QItemSelectionModel>
@@ -146,6 +148,49 @@ TEST_F(Cheques, DoisTitulosUmChequeSo)
         });
     });
     EXPECT_EQ(linhas(kLinks), (QStringList{QStringLiteral("101|2001"), QStringLiteral("103|2001")}));
+}
+
+// The cells of a grid, row by row.
+QStringList grade(ui::TDBGrid& g)
+{
+    QStringList linhas;
+    for (int i = 0; i < g.RowCount(); ++i) {
+        QStringList celulas;
+        for (int c = 0; c < g.ColumnCount(); ++c)
+            celulas << g.CellText(i, c);
+        linhas << celulas.join(u'|');
+    }
+    return linhas;
+}
+
+TEST_F(Cheques, ChequeListadoComoPreECanceladoPorInteiro)
+{
+    db.insert(QStringLiteral("ZORVA_RH.FUNCIONARIO"), {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "DEMO"}, {"CANCELAR_LIQUIDACAO", 1}});
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kAberto, kOutroCliente}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("2001"), QStringLiteral("695")); });
+            d.click(QStringLiteral("SpeedButton1"));
+            d.click(QStringLiteral("B_OK"));
+        });
+        tela.PageControl1->setActivePage(tela.TabSheet2);
+        tela.PageControl1Change(tela.PageControl1);
+        tela.DateEdit3->setDate(QDate(2026, 12, 18));
+        tela.DateEdit4->setDate(QDate(2026, 12, 18));
+        f.click(QStringLiteral("SpeedButton1"));
+        EXPECT_EQ(grade(*tela.DBGrid1), QStringList{QStringLiteral("18/12/2026|7|P R E|2001|CHEQUE PRE|695,00")});
+        EXPECT_EQ(grade(*tela.DBGrid2), (QStringList{QStringLiteral("DP|A-101|10|MERCADO BOM PRECO|495,00|0,00|14,90|495,00"),
+                                                     QStringLiteral("DP|B-103|20|PADARIA CENTRAL|200,00|0,00|0,00|200,00")}));
+        EXPECT_TRUE(tela.b_modifica->isEnabled());
+        EXPECT_FALSE(tela.SpeedButton2->isEnabled());
+        script.answer(ui::mrYes, QStringLiteral("Deseja Realmente Cancelar a Baixa ?"));
+        f.click(QStringLiteral("b_cancelar"));
+        EXPECT_TRUE(grade(*tela.DBGrid1).isEmpty());
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CHEQUE_PRE")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("DATA_BAIXA IS NULL AND SEQUENCIAL_TITULO_RECEBER IN (101, 103)")), 2);
 }
 
 // How the dialog is left after one cheque of 494,99 against 495,00 was refused.
