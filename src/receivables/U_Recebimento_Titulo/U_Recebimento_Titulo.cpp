@@ -3,7 +3,9 @@
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
 #include "shell/U_FuncoesTela.h"
+#include "shell/C_EntryGrid2.h"
 #include "shell/C_PesquisaGlobal.h"
+#include "shell/C_PesquisaGlobal2.h"
 #include "shell/U_Preview.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -336,10 +338,67 @@ void TF_Recebimento_Titulo::ligaEventos()
     };
     Q_Movimento->AfterInsert = [this](db::Dataset& d) { Q_MovimentoAfterInsert(d); };
     Q_Titulo_Aberto->AfterOpen = [this](db::Dataset& d) { Q_Titulo_AbertoAfterOpen(d); };
+    b_cliente->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_clienteClick);
+    LigaF3(Edit2, b_cliente);
+    PopupMenu1 = new ui::TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    InsereTitulos1 = PopupMenu1->addItem(QStringLiteral("InsereTitulos1"), QStringLiteral("Insere Títulos"), QKeySequence(Qt::Key_Insert));
+    InsereTitulos1->setToolTip(QStringLiteral("Tecle insert para inserir um título"));
+    InsereTitulos1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::InsereTitulos1Click);
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3})
+        PopupMenu1->attachTo(w);
+    PopupMenu2 = new ui::TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    InsereTtulos1 = PopupMenu2->addItem(QStringLiteral("InsereTtulos1"), QStringLiteral("Insere Títulos"), QKeySequence(Qt::Key_Insert));
+    InsereTtulos1->setToolTip(QStringLiteral("Tecle insert para inserir um título"));
+    InsereTtulos1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::InsereTtulos1Click);
+    PopupMenu2->attachTo(Edit4);
+    ExecutaConsulta1 = new ui::TMenuItem(this, QStringLiteral("ExecutaConsulta1"), QStringLiteral("Executa Consulta"),
+                                         QKeySequence(Qt::Key_F9));
+    PopupMenu3->addAction(ExecutaConsulta1);
+    addAction(ExecutaConsulta1);
+    ExecutaConsulta1->setShortcutContext(Qt::WindowShortcut);
+    ExecutaConsulta1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::ExecutaConsulta1Click);
+    DBGrid3->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*DBGrid3, coluna); };
     DBGrid3->OnDblClick = [this](QObject*) {
         if (b_detalhes->isEnabled())
             b_detalhes->Click();
     };
+}
+
+void TF_Recebimento_Titulo::b_clienteClick(QObject*)
+{
+    const bool cliente = ComboBox1->currentIndex() == 2;
+    const QVariant codigo = F_PesquisaGlobal2->Open(
+        cliente ? QStringLiteral("SELECT razao_social \"Razão Social\", codigo_cliente \"Código\", nome_fantazia \"Fantasia\""
+                                 " FROM ZORVA_FIN.Cliente")
+                : QStringLiteral("SELECT razao_social \"Razão Social\", codigo_representante \"Código\", nome_fantasia \"Fantasia\""
+                                 " FROM ZORVA_FIN.Representante"),
+        2, 1, 1, pgWordSearch);
+    if (codigo.isNull())
+        return;
+    Edit2->setText(codigo.toString());
+    Edit2Exit(b_cliente);
+}
+
+void TF_Recebimento_Titulo::InsereTitulos1Click(QObject*)
+{
+    Edit1Exit(Edit1);
+    Edit1->setFocus();
+}
+
+void TF_Recebimento_Titulo::InsereTtulos1Click(QObject*)
+{
+    Edit4Exit(Edit4);
+    Edit4->setFocus();
+}
+
+void TF_Recebimento_Titulo::ExecutaConsulta1Click(QObject*)
+{
+    if (PageControl1->ActivePage() == TabSheet2) {
+        if (SpeedButton1->isVisible())
+            SpeedButton1->Click();
+    } else if (b_executa->isVisible()) {
+        b_executa->Click();
+    }
 }
 
 void TF_Recebimento_Titulo::abreEmpresas()

@@ -78,6 +78,13 @@ public:
     ui::TSpeedButton* b_detalhes;
     ui::TSpeedButton* B_Imprime;
     ui::TDBGrid* DBGrid3;
+    // "Insere Títulos" of the key edit, also on the code and type edits; "Executa Consulta" of
+    // the base's popup.
+    ui::TPopupMenu* PopupMenu1;
+    ui::TMenuItem* InsereTitulos1;
+    ui::TPopupMenu* PopupMenu2;
+    ui::TMenuItem* InsereTtulos1;
+    ui::TMenuItem* ExecutaConsulta1;
 
     // "Títulos Liquidados" (Liquidados.cpp).
     db::Dataset* Q_Tipo_Baixa;
@@ -121,6 +128,10 @@ public:
     void DBLookupComboBox1CloseUp(QObject* Sender);
     void Edit3Exit(QObject* Sender);
     void b_tipobaixaClick(QObject* Sender);
+    void b_clienteClick(QObject* Sender);
+    void InsereTitulos1Click(QObject* Sender);
+    void InsereTtulos1Click(QObject* Sender);
+    void ExecutaConsulta1Click(QObject* Sender);
     void b_baixarClick(QObject* Sender);
     void Q_Recebimento_TituloBeforePost(db::Dataset& DataSet);
     void Q_MovimentoAfterInsert(db::Dataset& DataSet);
