@@ -113,6 +113,14 @@ ui::TSpeedButton* botao(QWidget* pai, const QString& nome, const QString& texto)
     return b;
 }
 
+// A caption whose accelerator (&) moves the focus to its control, shown underlined.
+ui::TLabel* rotuloDe(QWidget* pai, const QString& texto, QWidget* controle)
+{
+    auto* rotulo = new ui::TLabel(pai, {}, texto);
+    rotulo->setBuddy(controle);
+    return rotulo;
+}
+
 } // namespace
 
 double Centavos(double valor)
@@ -266,17 +274,18 @@ void TF_Recebimento_Titulo::buildPendentes()
     Label2 = new ui::TLabel(painel, QStringLiteral("Label2"));
     LabelMes = new ui::TLabel(painel, QStringLiteral("LabelMes"), QStringLiteral("Mês &Vencimento"));
     Edit_Mes = new ui::TEdit(painel, QStringLiteral("Edit_Mes"));
+    LabelMes->setBuddy(Edit_Mes);
     Edit_Mes->setText(QStringLiteral("0"));
     DateEdit1 = new ui::TcxDateEdit(painel, QStringLiteral("DateEdit1"));
     DateEdit2 = new ui::TcxDateEdit(painel, QStringLiteral("DateEdit2"));
     b_executa = botao(painel, QStringLiteral("b_executa"), QStringLiteral("&Executa"));
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("&Empresa")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("&Empresa"), DBLookupComboBox3));
     linha->addWidget(DBLookupComboBox3);
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("&Local")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("&Local"), DBLookupComboBox1));
     linha->addWidget(DBLookupComboBox1);
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("Da&ta Base")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("Da&ta Base"), DataBase));
     linha->addWidget(DataBase);
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("&Critério")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("&Critério"), ComboBox1));
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit4, Edit2, b_cliente, Label2, LabelMes, Edit_Mes,
                                                       DateEdit1, DateEdit2, b_executa})
         linha->addWidget(w);
@@ -304,7 +313,7 @@ void TF_Recebimento_Titulo::buildTipoBaixa()
     b_baixar = botao(painel, QStringLiteral("b_baixar"), QStringLiteral("&Baixar"));
     b_detalhes = botao(painel, QStringLiteral("b_detalhes"), QStringLiteral("&Detalhes"));
     B_Imprime = botao(painel, QStringLiteral("B_Imprime"), QStringLiteral("Im&prime"));
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("T&ipo Baixa")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("T&ipo Baixa"), Edit3));
     for (QWidget* w : std::initializer_list<QWidget*>{Edit3, b_tipobaixa, Label4, b_baixar, b_detalhes, B_Imprime})
         linha->addWidget(w);
     FormColumn(*this).addWidget(painel);

@@ -183,9 +183,13 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::FormShow(QObject* Sender)
         d.FieldByName(QStringLiteral("EMPENHO"))
             .SetValue(db::Query::scalar(c, QStringLiteral("SELECT descricao FROM ZORVA_GER.Empenho WHERE codigo_empenho = :codigo"),
                                         {{QStringLiteral("codigo"), d.FieldByName(QStringLiteral("CODIGO_EMPENHO")).Value()}}));
-    lbCliente->setCaption(db::Query::scalar(c, QStringLiteral("SELECT razao_social FROM ZORVA_FIN.Cliente WHERE codigo_cliente = :codigo"),
-                                            {{QStringLiteral("codigo"), d.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value()}})
-                              .toString());
+    const QString cliente = db::Query::scalar(c, QStringLiteral("SELECT razao_social FROM ZORVA_FIN.Cliente WHERE codigo_cliente = :codigo"),
+                                              {{QStringLiteral("codigo"), d.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value()}})
+                                .toString();
+    lbCliente->setCaption(cliente);
+    // The cheque list shows who signed the cheque ("Sacado") before the list is read again.
+    if (db::IsEditState(d.State()))
+        d.FieldByName(QStringLiteral("CLIENTE")).SetValue(cliente);
     if (w.RecordCount() < 2 || tela_.v_total_cheques_inserido < 1) {
         dialogo_.SpeedButton1->setEnabled(true);
         B_Novo->setEnabled(true);
