@@ -9,6 +9,9 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/db/Query.h"
+#include "main/CaseName.h"
+#include "shell/U_FuncoesBD.h"
+#include "shell/U_FuncoesTela.h"
 
 #include <QItemSelectionModel>
 
@@ -302,6 +305,61 @@ TEST(ChequeFalha, CadaEscritaDaConfirmacaoDesfazTudoEORetornoGravaOMesmo)
         EXPECT_EQ(guardado(db), semFalha);
     }
 }
+
+// A keyboard reader ("L"): the CMC-7 line typed into the barcode field fills bank, agency,
+// account and number when it is left, or is refused with a message.
+struct CasoLeitura {
+    const char* nome;
+    QString linha;
+    const char* mensagem; // empty: accepted
+};
+
+class LeituraDigitada : public Cheques, public ::testing::WithParamInterface<CasoLeitura> {};
+
+TEST_P(LeituraDigitada, PreencheOuRecusa)
+{
+    const CasoLeitura& caso = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET UTILIZA_LEITOR_CHEQUE = 1"));
+    db.insert(QStringLiteral("ZORVA_PCP.PARAMETRO_BALANCA"),
+              {{"CODIGO_EMPRESA", EmpresaAtual()}, {"ESTACAO", NomeEstacao().toUpper()}, {"TIPO_LEITOR", "L"}});
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"), [&](FormDriver& e) {
+                // Reader mode: the cheque's own fields come from the line only.
+                EXPECT_TRUE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).ReadOnly());
+                EXPECT_FALSE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).ReadOnly());
+                e.type(QStringLiteral("DBEdit4"), caso.linha);
+                if (QString::fromUtf8(caso.mensagem).isEmpty()) {
+                    e.focus(QStringLiteral("DBDateEdit1"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).text(), QStringLiteral("341"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit7")).text(), QStringLiteral("1234"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit3")).text(), QStringLiteral("123"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit2")).text(), QStringLiteral("0001234567"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).text(), QStringLiteral("341123410180001235200012345674"));
+                } else {
+                    script.acknowledge(QString::fromUtf8(caso.mensagem));
+                    e.focus(QStringLiteral("DBDateEdit1"));
+                    EXPECT_TRUE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).text().isEmpty());
+                }
+                e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).clear();
+                tela.Q_Cheque_Pre->Cancel();
+                e.close();
+            });
+            d.click(QStringLiteral("SpeedButton1"));
+            d.click(QStringLiteral("B_Cancela"));
+        });
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CHEQUE_PRE")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cmc7, LeituraDigitada,
+    ::testing::Values(CasoLeitura{"linha_valida", QStringLiteral("<34112341<0180001235>200012345674:"), ""},
+                      CasoLeitura{"vinte_e_nove_digitos", QStringLiteral("34112341018000123520001234567"),
+                                  "Quantidade de caracteres inválida para o código de barras !"},
+                      CasoLeitura{"digito_errado", QStringLiteral("<34112341<0180001235>200012345675:"),
+                                  "Erro na leitura do cheque!\nCódigo de barras do cheque inválido: dígito verificador não confere !"}),
+    zorva::test::CaseName());
 
 } // namespace
 } // namespace zorva::test
