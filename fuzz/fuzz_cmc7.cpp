@@ -1,7 +1,7 @@
 // The cheque reader's byte stream: the frame reader over the bytes split at points the input
 // chooses, and the line parser on every frame. Properties: a line the parser accepts is 30
 // digits whose fields are its own slices; a frame never holds the start or stop strings; feeding
-// the same bytes whole gives the same frames as feeding them in pieces.
+// the same bytes whole gives the same frames as feeding them in chunks.
 #include "FuzzCheck.h"
 
 #include "receivables/U_Recebimento_Titulo/LeituraCheque.h"
@@ -32,18 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    // The first byte chooses the piece length; the rest is the stream.
-    const size_t piece = size_t(data[0] % 16) + 1;
+    // The first byte chooses the chunk length; the rest is the stream.
+    const size_t chunk = size_t(data[0] % 16) + 1;
     const QByteArray stream(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
 
     QuadrosCmc7 whole;
     const QStringList all = whole.recebe(stream);
     QuadrosCmc7 split;
-    QStringList pieces;
-    for (qsizetype at = 0; at < stream.size(); at += qsizetype(piece))
-        pieces << split.recebe(stream.mid(at, qsizetype(piece)));
+    QStringList chunks;
+    for (qsizetype at = 0; at < stream.size(); at += qsizetype(chunk))
+        chunks << split.recebe(stream.mid(at, qsizetype(chunk)));
     if (stream.size() <= 4096)
-        fuzz::check(all == pieces, "frames depend on how the bytes were split");
+        fuzz::check(all == chunks, "frames depend on how the bytes were split");
     for (const QString& frame : all) {
         fuzz::check(!frame.contains(QStringLiteral("\x02<")) && !frame.contains(QStringLiteral(":\x03")),
                     "frame holds a start or stop string");
