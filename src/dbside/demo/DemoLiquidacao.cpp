@@ -100,6 +100,41 @@ void loadTitulos(db::Connection& c)
                {"DESCONTO2", 0}, {"DATA", dia(2026, 8, 31)}, {"DATA_RECEBIMENTO", dia(2026, 8, 31)}, {"USUARIO", kDemoUser}});
 }
 
+// Pre-dated cheques: a type (445; type codes have three digits) that credits the movement account, the cheque species, the reader
+// settings of the demo workstation without a reader (the reader stays off), and a title of the
+// second client paid with one cheque.
+void loadCheques(db::Connection& c)
+{
+    insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", 445}, {"DESCRICAO", "CHEQUE PRÉ-DATADO"}, {"TIPO", "C"},
+                                                          {"RECEBER", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 1}, {"PERMITE_ALTERAR_CONTA", 1}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA_USUARIO"), {{"CODIGO_TIPO_BAIXA", 445}, {"USERNAME", kDemoUser}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_TITULO"),
+              {{"SEQUENCIAL_ESPECIE_TITULO", 44500}, {"CODIGO_ESPECIE", "CHQ"}, {"DESCRICAO", "CHEQUE PRÉ-DATADO"}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.PARAMETROS SET SEQUENCIAL_ESPECIE_CHEQUE = 44500 WHERE CODIGO_EMPRESA = :e"),
+               {{QStringLiteral("e"), kDemoCompany}});
+    insertRow(c, QStringLiteral("ZORVA_PCP.PARAMETRO_BALANCA"),
+              {{"CODIGO_EMPRESA", kDemoCompany}, {"ESTACAO", "DEMO"}, {"TIPO_LEITOR", "N"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+              {{"SEQUENCIAL_TITULO_RECEBER", 44500}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_EMPRESA_LOCAL", kDemoCompany},
+               {"CODIGO_CLIENTE", 44002}, {"NUMERO_TITULO", "LQ-44500"}, {"ORIGEM", "M"}, {"VALOR", 780.00},
+               {"DATA_EMISSAO", dia(2026, 8, 1)}, {"DATA_VENCIMENTO", dia(2026, 9, 15)}, {"USUARIO_CRIACAO", kDemoUser},
+               {"DATA_CRIACAO", dia(2026, 8, 1)}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CHEQUE_PRE"),
+              {{"SEQUENCIAL_CHEQUE_PRE", 44500}, {"CODIGO_CLIENTE", 44002}, {"CODIGO_TIPO_BAIXA", 445}, {"CODIGO_BANCO", 341},
+               {"CODIGO_AGENCIA", "1234"}, {"NUMERO_CONTA", "0001234567"}, {"NUMERO_CHEQUE", 123}, {"TIPO_PESSOA", "F"},
+               {"VALOR", 780.00}, {"DATA", dia(2026, 9, 15)}, {"VENCIMENTO_ORIGINAL", dia(2026, 10, 15)},
+               {"VENCIMENTO", dia(2026, 10, 15)}, {"NUMERO_COBRANCA", 0}, {"CODIGO_EMPRESA", kDemoCompany},
+               {"CODIGO_EMPRESA_LOCAL", kDemoCompany}, {"SEQUENCIAL_CONTA_CORRENTE", 1}, {"SEQUENCIAL_ESPECIE_TITULO", 44500},
+               {"CODIGO_BARRA", "341123410180001235200012345674"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE"),
+              {{"SEQUENCIAL_RECEBIMENTO_CHEQUE", 44500}, {"ID_RECEBIMENTO_TITULO_CHEQUE", 44500}, {"SEQUENCIAL_TITULO_RECEBER", 44500},
+               {"CODIGO_TIPO_BAIXA", 445}, {"VALOR_BRUTO", 780.00}, {"VALOR", 780.00}, {"VALOR_LIQUIDO", 780.00},
+               {"ACRESCIMO1", 0}, {"ACRESCIMO2", 0}, {"DESCONTO1", 0}, {"DESCONTO2", 0}, {"DATA", dia(2026, 9, 15)},
+               {"DATA_RECEBIMENTO", dia(2026, 9, 15)}, {"USUARIO", kDemoUser}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE"),
+              {{"ID_LINK_RECEBIMENTO_CHEQUE", 44500}, {"ID_RECEBIMENTO_TITULO_CHEQUE", 44500}, {"SEQUENCIAL_CHEQUE_PRE", 44500}});
+}
+
 } // namespace
 
 void loadLiquidacaoDemoData(db::Connection& c)
@@ -107,6 +142,7 @@ void loadLiquidacaoDemoData(db::Connection& c)
     loadTipos(c);
     loadParametros(c);
     loadTitulos(c);
+    loadCheques(c);
 }
 
 } // namespace zorva::dbside

@@ -66,6 +66,32 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
                               + QStringLiteral("), 2) FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
                        a);
     });
+    // (cheque): what is still to be received on the cheque.
+    r.add("ZORVA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT NVL(VALOR, 0) - NVL(VALOR_BAIXADO, 0) FROM ZORVA_FIN.CHEQUE_PRE"
+                                         " WHERE SEQUENCIAL_CHEQUE_PRE = :p0"),
+                       a);
+    });
+    // (cheque): cancels the settlement the cheque paid, whole: its settlement rows (whose triggers
+    // reopen the titles), every cheque that paid them and the links between them.
+    r.add("ZORVA_FIN.PKG_CHEQUE_PRE.EXCLUIR", db::RoutineAccess::Writes, [](db::Connection& c, db::RoutineArgs& a) {
+        const QVariant cheque = db::argument(a, 0);
+        const QString liquidacoes = QStringLiteral(
+            "SELECT ID_RECEBIMENTO_TITULO_CHEQUE FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE WHERE SEQUENCIAL_CHEQUE_PRE = :cheque");
+        const QString cheques = QStringLiteral("SELECT SEQUENCIAL_CHEQUE_PRE FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE"
+                                               " WHERE ID_RECEBIMENTO_TITULO_CHEQUE IN (")
+                                + liquidacoes + u')';
+        const std::vector<std::pair<QString, QVariant>> p{{QStringLiteral("cheque"), cheque}};
+        db::Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :cheque"
+                                         " OR SEQUENCIAL_CHEQUE_PRE IN (") + cheques + u')', p);
+        db::Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE WHERE ID_RECEBIMENTO_TITULO_CHEQUE IN (")
+                              + liquidacoes + u')', p);
+        db::Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE WHERE ID_RECEBIMENTO_TITULO_CHEQUE IN (")
+                              + QStringLiteral("SELECT ID_RECEBIMENTO_TITULO_CHEQUE FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE L2"
+                                               " WHERE L2.SEQUENCIAL_CHEQUE_PRE = :cheque)"),
+                       p);
+        return QVariant();
+    });
 }
 
 } // namespace zorva::dbside

@@ -1,6 +1,6 @@
 // The settlement type and "&Baixar": the marked titles checked, one work row per title with the
 // values due at the base date, and the settlement of one title ("D", "F", "N") or the hand-over
-// of the rows to the bank dialog ("B").
+// of the rows to the bank dialog ("B") or the cheque dialog ("C").
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Banco.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
@@ -242,11 +242,10 @@ void TF_Recebimento_Titulo::b_baixarClick(QObject*)
         baixaUmTitulo(*parametros);
     else if (v_tipo_baixa == QLatin1String("B"))
         baixaPorBanco(*parametros, linhas);
+    else if (v_tipo_baixa == QLatin1String("C"))
+        baixaPorCheque(*parametros, linhas);
     else
-        ui::MessageDlg(v_tipo_baixa == QLatin1String("C")
-                           ? QStringLiteral("Liquidação por cheque pré-datado não disponível.")
-                           : QStringLiteral("Liquidação por conversão não disponível."),
-                       ui::mtInformation, ui::mbOK);
+        ui::MessageDlg(QStringLiteral("Liquidação por conversão não disponível."), ui::mtInformation, ui::mbOK);
     Reativa_Sql();
 }
 
@@ -288,7 +287,7 @@ void TF_Recebimento_Titulo::baixaUmTitulo(db::Dataset& parametros)
     AbreTrabalho();
 }
 
-void TF_Recebimento_Titulo::baixaPorBanco(db::Dataset& parametros, const QList<int>& linhas)
+double TF_Recebimento_Titulo::gravaTrabalhoVarios(db::Dataset& parametros, const QList<int>& linhas)
 {
     AbreTrabalho();
     double total = 0;
@@ -306,6 +305,13 @@ void TF_Recebimento_Titulo::baixaPorBanco(db::Dataset& parametros, const QList<i
     Q_Recebimento_Titulo->ApplyUpdates();
     Q_Recebimento_Titulo->CommitUpdates();
     DBGrid3->clearSelection();
+    AbreTrabalho();
+    return total;
+}
+
+void TF_Recebimento_Titulo::baixaPorBanco(db::Dataset& parametros, const QList<int>& linhas)
+{
+    const double total = gravaTrabalhoVarios(parametros, linhas);
     AbreTrabalho(QStringLiteral("AND (WORK_RECEBIMENTO.SEQUENCIAL_MOVIMENTO_BANCARIO = 1)"));
     {
         TTemporario<TF_Recebimento_Titulo_Banco> banco(F_Recebimento_Titulo_Banco, new TF_Recebimento_Titulo_Banco(*this, this));

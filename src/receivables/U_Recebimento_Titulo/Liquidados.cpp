@@ -1,9 +1,10 @@
 // "Títulos Liquidados": the settlements of a period, by document, with the titles each settled;
 // a whole settlement cancelled, one title taken out of a bank deposit, the accounts of a
-// settlement changed.
+// settlement changed. Pre-dated cheques are one line per cheque.
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
 
+#include "shell/C_EntryGrid2.h"
 #include "shell/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -48,6 +49,19 @@ const QString kSqlBaixas = QStringLiteral(
     "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
     "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
     "  LEFT JOIN ZORVA_FIN.HISTORICO_BANCARIO H ON H.CODIGO_HISTORICO_BANCARIO = M.CODIGO_HISTORICO\n"
+    " WHERE T.VALOR_RECEBIDO IS NOT NULL\n"
+    "   AND TB.RECEBER = 1 AND zorva_fin.pkg_tipo_baixa.permissao_usuario(TB.CODIGO_TIPO_BAIXA) = 1\n"
+    "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
+    "   AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
+    "UNION\n"
+    "SELECT DISTINCT C.DATA, 'P R E' ESPECIE, TO_CHAR(C.NUMERO_CHEQUE) DOCUMENTO, C.VALOR,\n"
+    "       0 SEQUENCIAL_RECEBIMENTO_FATURA, 0 TITULO, 0 MOVIMENTO_BANCARIO, C.SEQUENCIAL_CHEQUE_PRE CHEQUE_PRE,\n"
+    "       TB.DESCRICAO DESCRICAO_HISTORICO, R.CODIGO_TIPO_BAIXA\n"
+    "  FROM ZORVA_FIN.CHEQUE_PRE C\n"
+    "  JOIN ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE L ON L.SEQUENCIAL_CHEQUE_PRE = C.SEQUENCIAL_CHEQUE_PRE\n"
+    "  JOIN ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE R ON R.ID_RECEBIMENTO_TITULO_CHEQUE = L.ID_RECEBIMENTO_TITULO_CHEQUE\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
+    "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
     " WHERE T.VALOR_RECEBIDO IS NOT NULL\n"
     "   AND TB.RECEBER = 1 AND zorva_fin.pkg_tipo_baixa.permissao_usuario(TB.CODIGO_TIPO_BAIXA) = 1\n"
     "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
@@ -107,7 +121,16 @@ void TF_Recebimento_Titulo::buildLiquidados()
     Q_Recebimento = consulta(QStringLiteral("Q_Recebimento"),
                              sqlDetalhe(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"), QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO"),
                                         QStringLiteral("R.SEQUENCIAL_MOVIMENTO_BANCARIO = :MOVIMENTO_BANCARIO")));
+    Q_Recebimento_Titulo_Cheque = consulta(
+        QStringLiteral("Q_Recebimento_Titulo_Cheque"),
+        sqlDetalhe(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE"), QStringLiteral("ID_RECEBIMENTO_TITULO_CHEQUE"),
+                   QStringLiteral("R.ID_RECEBIMENTO_TITULO_CHEQUE IN (SELECT L.ID_RECEBIMENTO_TITULO_CHEQUE"
+                                  " FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE L WHERE L.SEQUENCIAL_CHEQUE_PRE = :CHEQUE_PRE)")));
     DS_Detalhe = new db::DataSource(this);
+    Upd_Recebimento_Titulo3 = new db::UpdateSql(this);
+    Upd_Recebimento_Titulo3->setObjectName(QStringLiteral("Upd_Recebimento_Titulo3"));
+    Upd_Recebimento_Titulo3->ModifySQL.SetText(QStringLiteral("UPDATE ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE") + kContas
+                                               + QStringLiteral(" WHERE ID_RECEBIMENTO_TITULO_CHEQUE = :OLD_ID_RECEBIMENTO_TITULO_CHEQUE"));
     Upd_Recebimento_Titulo4 = new db::UpdateSql(this);
     Upd_Recebimento_Titulo4->setObjectName(QStringLiteral("Upd_Recebimento_Titulo4"));
     Upd_Recebimento_Titulo4->ModifySQL.SetText(QStringLiteral("UPDATE ZORVA_FIN.RECEBIMENTO_FATURA") + kContas
@@ -117,7 +140,7 @@ void TF_Recebimento_Titulo::buildLiquidados()
     Upd_Recebimento_Titulo2->ModifySQL.SetText(QStringLiteral("UPDATE ZORVA_FIN.RECEBIMENTO_TITULO") + kContas
                                                + QStringLiteral(" WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO"
                                                                 " AND SEQUENCIAL_TITULO_RECEBER = :OLD_SEQUENCIAL_TITULO_RECEBER"));
-    for (db::Dataset* d : {Q_Baixa, Q_Recebimento_Fatura, Q_Recebimento})
+    for (db::Dataset* d : {Q_Baixa, Q_Recebimento_Fatura, Q_Recebimento, Q_Recebimento_Titulo_Cheque})
         d->AfterOpen = [](db::Dataset& aberto) {
             for (const char* campo : {"VALOR_BRUTO", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
                 if (db::Field* f = aberto.FindField(QLatin1String(campo)))
@@ -185,6 +208,8 @@ void TF_Recebimento_Titulo::buildLiquidados()
     b_cancelar->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_cancelarClick);
     SpeedButton2->OnClick = ui::handler(this, &TF_Recebimento_Titulo::SpeedButton2Click);
     b_modifica->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_modificaClick);
+    DBGrid1->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*DBGrid1, coluna); };
+    DBGrid2->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*DBGrid2, coluna); };
     DBGrid2->OnDblClick = [this](QObject*) {
         if (b_modifica->isEnabled() && b_modifica->isVisible())
             b_modifica->Click();
@@ -228,6 +253,7 @@ void TF_Recebimento_Titulo::Q_BaixaAfterOpen(db::Dataset& DataSet)
         SpeedButton2->setEnabled(false);
         Q_Recebimento_Fatura->Close();
         Q_Recebimento->Close();
+        Q_Recebimento_Titulo_Cheque->Close();
         return;
     }
     Q_BaixaAfterScroll(DataSet);
@@ -238,12 +264,14 @@ void TF_Recebimento_Titulo::Q_BaixaAfterScroll(db::Dataset& DataSet)
     if (DataSet.IsEmpty())
         return;
     const bool movimento = linhaDe(DataSet, "MOVIMENTO_BANCARIO");
-    db::Dataset* aberto = movimento ? Q_Recebimento : Q_Recebimento_Fatura;
-    db::Dataset* fechado = movimento ? Q_Recebimento_Fatura : Q_Recebimento;
-    fechado->Close();
-    aberto->Close();
+    const bool cheque = linhaDe(DataSet, "CHEQUE_PRE");
+    db::Dataset* aberto = movimento ? Q_Recebimento : cheque ? Q_Recebimento_Titulo_Cheque : Q_Recebimento_Fatura;
+    for (db::Dataset* d : {Q_Recebimento, Q_Recebimento_Titulo_Cheque, Q_Recebimento_Fatura})
+        d->Close();
     if (movimento)
         aberto->ParamByName(QStringLiteral("MOVIMENTO_BANCARIO")).SetValue(DataSet.FieldByName(QStringLiteral("MOVIMENTO_BANCARIO")).Value());
+    else if (cheque)
+        aberto->ParamByName(QStringLiteral("CHEQUE_PRE")).SetValue(DataSet.FieldByName(QStringLiteral("CHEQUE_PRE")).Value());
     else
         aberto->ParamByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"))
             .SetValue(DataSet.FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value());
@@ -268,6 +296,9 @@ void TF_Recebimento_Titulo::b_cancelarClick(QObject*)
                            {{QStringLiteral("m"), movimento}});
             db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.movimento_bancario WHERE sequencial_movimento_bancario = :m"),
                            {{QStringLiteral("m"), movimento}});
+        } else if (linhaDe(*Q_Baixa, "CHEQUE_PRE")) {
+            db::Query::run(c, QStringLiteral("BEGIN zorva_fin.pkg_cheque_pre.excluir(:sequencial_cheque_pre); END;"),
+                           {{QStringLiteral("sequencial_cheque_pre"), Q_Baixa->FieldByName(QStringLiteral("CHEQUE_PRE")).Value()}});
         } else {
             db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.recebimento_fatura WHERE sequencial_recebimento_fatura = :f"),
                            {{QStringLiteral("f"), Q_Baixa->FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value()}});
@@ -323,7 +354,10 @@ void TF_Recebimento_Titulo::b_modificaClick(QObject*)
     if (!detalhe || !detalhe->Active() || detalhe->IsEmpty())
         return;
     const bool movimento = linhaDe(*Q_Baixa, "MOVIMENTO_BANCARIO");
-    const QString tabela = movimento ? QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO") : QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA");
+    const bool cheque = linhaDe(*Q_Baixa, "CHEQUE_PRE");
+    const QString tabela = movimento ? QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO")
+                           : cheque  ? QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE")
+                                     : QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA");
     QString sql = sql_anterior.left(sql_anterior.indexOf(QLatin1String(" WHERE WORK_RECEBIMENTO.")));
     sql.replace(QLatin1String("  FROM ZORVA.WORK_RECEBIMENTO WORK_RECEBIMENTO\n"), QStringLiteral("  FROM ") + tabela + QStringLiteral(" WORK_RECEBIMENTO\n"));
     Q_Recebimento_Titulo->Close();
@@ -335,6 +369,11 @@ void TF_Recebimento_Titulo::b_modificaClick(QObject*)
         Q_Recebimento_Titulo->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"))
             .SetValue(detalhe->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
         Q_Recebimento_Titulo->SetUpdateObject(Upd_Recebimento_Titulo2);
+    } else if (cheque) {
+        Q_Recebimento_Titulo->SQL.SetText(sql + QStringLiteral(" WHERE WORK_RECEBIMENTO.ID_RECEBIMENTO_TITULO_CHEQUE = :ID_RECEBIMENTO_TITULO_CHEQUE "));
+        Q_Recebimento_Titulo->ParamByName(QStringLiteral("ID_RECEBIMENTO_TITULO_CHEQUE"))
+            .SetValue(detalhe->FieldByName(QStringLiteral("ID_RECEBIMENTO_TITULO_CHEQUE")).Value());
+        Q_Recebimento_Titulo->SetUpdateObject(Upd_Recebimento_Titulo3);
     } else {
         Q_Recebimento_Titulo->SQL.SetText(sql + QStringLiteral(" WHERE WORK_RECEBIMENTO.SEQUENCIAL_RECEBIMENTO_FATURA = :SEQUENCIAL_RECEBIMENTO_FATURA "));
         Q_Recebimento_Titulo->ParamByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"))

@@ -3,7 +3,9 @@
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
 #include "shell/U_FuncoesTela.h"
+#include "shell/C_EntryGrid2.h"
 #include "shell/C_PesquisaGlobal.h"
+#include "shell/C_PesquisaGlobal2.h"
 #include "shell/U_Preview.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -109,6 +111,14 @@ ui::TSpeedButton* botao(QWidget* pai, const QString& nome, const QString& texto)
     auto* b = new ui::TSpeedButton(pai, nome);
     b->setText(texto);
     return b;
+}
+
+// A caption whose accelerator (&) moves the focus to its control, shown underlined.
+ui::TLabel* rotuloDe(QWidget* pai, const QString& texto, QWidget* controle)
+{
+    auto* rotulo = new ui::TLabel(pai, {}, texto);
+    rotulo->setBuddy(controle);
+    return rotulo;
 }
 
 } // namespace
@@ -224,6 +234,7 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& cone
     buildPendentes();
     buildLiquidados();
     buildTipoBaixa();
+    buildCheques();
     ligaEventos();
 
     sql_anterior_titulo = Q_Titulo_Aberto->SQL.Text();
@@ -263,17 +274,18 @@ void TF_Recebimento_Titulo::buildPendentes()
     Label2 = new ui::TLabel(painel, QStringLiteral("Label2"));
     LabelMes = new ui::TLabel(painel, QStringLiteral("LabelMes"), QStringLiteral("Mês &Vencimento"));
     Edit_Mes = new ui::TEdit(painel, QStringLiteral("Edit_Mes"));
+    LabelMes->setBuddy(Edit_Mes);
     Edit_Mes->setText(QStringLiteral("0"));
     DateEdit1 = new ui::TcxDateEdit(painel, QStringLiteral("DateEdit1"));
     DateEdit2 = new ui::TcxDateEdit(painel, QStringLiteral("DateEdit2"));
     b_executa = botao(painel, QStringLiteral("b_executa"), QStringLiteral("&Executa"));
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("&Empresa")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("&Empresa"), DBLookupComboBox3));
     linha->addWidget(DBLookupComboBox3);
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("&Local")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("&Local"), DBLookupComboBox1));
     linha->addWidget(DBLookupComboBox1);
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("Da&ta Base")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("Da&ta Base"), DataBase));
     linha->addWidget(DataBase);
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("&Critério")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("&Critério"), ComboBox1));
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit4, Edit2, b_cliente, Label2, LabelMes, Edit_Mes,
                                                       DateEdit1, DateEdit2, b_executa})
         linha->addWidget(w);
@@ -301,7 +313,7 @@ void TF_Recebimento_Titulo::buildTipoBaixa()
     b_baixar = botao(painel, QStringLiteral("b_baixar"), QStringLiteral("&Baixar"));
     b_detalhes = botao(painel, QStringLiteral("b_detalhes"), QStringLiteral("&Detalhes"));
     B_Imprime = botao(painel, QStringLiteral("B_Imprime"), QStringLiteral("Im&prime"));
-    linha->addWidget(new ui::TLabel(painel, {}, QStringLiteral("T&ipo Baixa")));
+    linha->addWidget(rotuloDe(painel, QStringLiteral("T&ipo Baixa"), Edit3));
     for (QWidget* w : std::initializer_list<QWidget*>{Edit3, b_tipobaixa, Label4, b_baixar, b_detalhes, B_Imprime})
         linha->addWidget(w);
     FormColumn(*this).addWidget(painel);
@@ -335,10 +347,67 @@ void TF_Recebimento_Titulo::ligaEventos()
     };
     Q_Movimento->AfterInsert = [this](db::Dataset& d) { Q_MovimentoAfterInsert(d); };
     Q_Titulo_Aberto->AfterOpen = [this](db::Dataset& d) { Q_Titulo_AbertoAfterOpen(d); };
+    b_cliente->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_clienteClick);
+    LigaF3(Edit2, b_cliente);
+    PopupMenu1 = new ui::TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    InsereTitulos1 = PopupMenu1->addItem(QStringLiteral("InsereTitulos1"), QStringLiteral("Insere Títulos"), QKeySequence(Qt::Key_Insert));
+    InsereTitulos1->setToolTip(QStringLiteral("Tecle insert para inserir um título"));
+    InsereTitulos1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::InsereTitulos1Click);
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3})
+        PopupMenu1->attachTo(w);
+    PopupMenu2 = new ui::TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    InsereTtulos1 = PopupMenu2->addItem(QStringLiteral("InsereTtulos1"), QStringLiteral("Insere Títulos"), QKeySequence(Qt::Key_Insert));
+    InsereTtulos1->setToolTip(QStringLiteral("Tecle insert para inserir um título"));
+    InsereTtulos1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::InsereTtulos1Click);
+    PopupMenu2->attachTo(Edit4);
+    ExecutaConsulta1 = new ui::TMenuItem(this, QStringLiteral("ExecutaConsulta1"), QStringLiteral("Executa Consulta"),
+                                         QKeySequence(Qt::Key_F9));
+    PopupMenu3->addAction(ExecutaConsulta1);
+    addAction(ExecutaConsulta1);
+    ExecutaConsulta1->setShortcutContext(Qt::WindowShortcut);
+    ExecutaConsulta1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::ExecutaConsulta1Click);
+    DBGrid3->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*DBGrid3, coluna); };
     DBGrid3->OnDblClick = [this](QObject*) {
         if (b_detalhes->isEnabled())
             b_detalhes->Click();
     };
+}
+
+void TF_Recebimento_Titulo::b_clienteClick(QObject*)
+{
+    const bool cliente = ComboBox1->currentIndex() == 2;
+    const QVariant codigo = F_PesquisaGlobal2->Open(
+        cliente ? QStringLiteral("SELECT razao_social \"Razão Social\", codigo_cliente \"Código\", nome_fantazia \"Fantasia\""
+                                 " FROM ZORVA_FIN.Cliente")
+                : QStringLiteral("SELECT razao_social \"Razão Social\", codigo_representante \"Código\", nome_fantasia \"Fantasia\""
+                                 " FROM ZORVA_FIN.Representante"),
+        2, 1, 1, pgWordSearch);
+    if (codigo.isNull())
+        return;
+    Edit2->setText(codigo.toString());
+    Edit2Exit(b_cliente);
+}
+
+void TF_Recebimento_Titulo::InsereTitulos1Click(QObject*)
+{
+    Edit1Exit(Edit1);
+    Edit1->setFocus();
+}
+
+void TF_Recebimento_Titulo::InsereTtulos1Click(QObject*)
+{
+    Edit4Exit(Edit4);
+    Edit4->setFocus();
+}
+
+void TF_Recebimento_Titulo::ExecutaConsulta1Click(QObject*)
+{
+    if (PageControl1->ActivePage() == TabSheet2) {
+        if (SpeedButton1->isVisible())
+            SpeedButton1->Click();
+    } else if (b_executa->isVisible()) {
+        b_executa->Click();
+    }
 }
 
 void TF_Recebimento_Titulo::abreEmpresas()

@@ -4,7 +4,7 @@
 // connection's work table WORK_RECEBIMENTO with the values due at the base date and, by the
 // letter of the settlement type, settles one title itself ("D" cash, "F" payroll deduction, "N"
 // cancellation; through the values editor) or hands the rows to the bank dialog ("B"). Cheques
-// ("C") and conversions ("V") are not available yet.
+// ("C") go to the cheque dialog; conversions ("V") are not available yet.
 //
 // No control of this module opens the screen: other screens (the goods-return wizard, the host's
 // menu) call AbreRecebimentoTitulo, or create the form, set its public fields and show it.
@@ -48,6 +48,11 @@ public:
     db::UpdateSql* Upd_Movimento;
     db::Dataset* Q_Empresa;
     db::Dataset* Q_Local;
+    // The cheques of a settlement by pre-dated cheques (Cheques.cpp): those above the key drawn
+    // when the settlement began, at the base date.
+    db::Dataset* Q_Cheque_Pre;
+    db::DataSource* DS_Cheque_Pre;
+    db::UpdateSql* UpdateSQL3;
 
     ui::TPageControl* PageControl1;
     ui::TTabSheet* TabSheet1;
@@ -73,6 +78,13 @@ public:
     ui::TSpeedButton* b_detalhes;
     ui::TSpeedButton* B_Imprime;
     ui::TDBGrid* DBGrid3;
+    // "Insere Títulos" of the key edit, also on the code and type edits; "Executa Consulta" of
+    // the base's popup.
+    ui::TPopupMenu* PopupMenu1;
+    ui::TMenuItem* InsereTitulos1;
+    ui::TPopupMenu* PopupMenu2;
+    ui::TMenuItem* InsereTtulos1;
+    ui::TMenuItem* ExecutaConsulta1;
 
     // "Títulos Liquidados" (Liquidados.cpp).
     db::Dataset* Q_Tipo_Baixa;
@@ -80,7 +92,9 @@ public:
     db::DataSource* DS_Baixa;
     db::Dataset* Q_Recebimento_Fatura;
     db::Dataset* Q_Recebimento;
+    db::Dataset* Q_Recebimento_Titulo_Cheque;
     db::DataSource* DS_Detalhe;
+    db::UpdateSql* Upd_Recebimento_Titulo3;
     db::UpdateSql* Upd_Recebimento_Titulo2;
     db::UpdateSql* Upd_Recebimento_Titulo4;
     ui::TcxDateEdit* DateEdit3;
@@ -114,9 +128,18 @@ public:
     void DBLookupComboBox1CloseUp(QObject* Sender);
     void Edit3Exit(QObject* Sender);
     void b_tipobaixaClick(QObject* Sender);
+    void b_clienteClick(QObject* Sender);
+    void InsereTitulos1Click(QObject* Sender);
+    void InsereTtulos1Click(QObject* Sender);
+    void ExecutaConsulta1Click(QObject* Sender);
     void b_baixarClick(QObject* Sender);
     void Q_Recebimento_TituloBeforePost(db::Dataset& DataSet);
     void Q_MovimentoAfterInsert(db::Dataset& DataSet);
+    void Q_Cheque_PreBeforeInsert(db::Dataset& DataSet);
+    void Q_Cheque_PreAfterInsert(db::Dataset& DataSet);
+    void Q_Cheque_PreBeforePost(db::Dataset& DataSet);
+    // Reopens the cheque list on the cheques above `ultima` at the base date.
+    void AbreCheques(const QVariant& ultima);
     void Q_Titulo_AbertoAfterOpen(db::Dataset& DataSet);
     void PageControl1Change(QObject* Sender);
     // The current open title in the receivable-title editor, every control off but its exit.
@@ -153,6 +176,12 @@ private:
     void gravaTrabalho(db::Dataset& parametros);
     void baixaUmTitulo(db::Dataset& parametros);
     void baixaPorBanco(db::Dataset& parametros, const QList<int>& linhas);
+    // The work rows of the marked titles (or the current one) with their running total.
+    double gravaTrabalhoVarios(db::Dataset& parametros, const QList<int>& linhas);
+    void baixaPorCheque(db::Dataset& parametros, const QList<int>& linhas);
+    void buildCheques();
+    QString sql_anterior_cheque;
+    QVariant ultimaSequenceCheque_;
 
     QString conexao_;
     QString sql_anterior;

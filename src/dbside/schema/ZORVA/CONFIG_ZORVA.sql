@@ -61,5 +61,7 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     IMPRIME_RECIBO_PAGAR      VARCHAR2(20),
     -- 1: a bank movement's key is drawn before it is written and proposed as its document, and a
     -- document already used on the same account and species is refused.
-    GERA_DOC_SEQUENCIAL_BANCARIO  NUMBER(1)
+    GERA_DOC_SEQUENCIAL_BANCARIO  NUMBER(1),
+    -- 1: cheques of a settlement are read from the workstation's CMC-7 reader.
+    UTILIZA_LEITOR_CHEQUE  NUMBER(1)
 );

@@ -33,6 +33,8 @@ CREATE TABLE ZORVA_FIN.CLIENTE (
     LIMITE_PEDIDO  NUMBER(15,2),
     -- The client's state and its registration (printed as "RG" on promissory notes).
     UF                 VARCHAR2(2),
-    INSCRICAO_ESTADUAL VARCHAR2(20)
+    INSCRICAO_ESTADUAL VARCHAR2(20),
+    -- The client's trade name.
+    NOME_FANTAZIA  VARCHAR2(100)
 );
 CREATE INDEX ZORVA_FIN.IX_CLIENTE_ENTIDADE ON ZORVA_FIN.CLIENTE (ID_ENTIDADE);

@@ -24,5 +24,7 @@ CREATE TABLE ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE (
     CONTA_ACRESCIMO2           NUMBER(10),
     CONTA_DESCONTO1            NUMBER(10),
     CONTA_DESCONTO2            NUMBER(10),
-    OBSERVACAO                     VARCHAR2(512)
+    OBSERVACAO                     VARCHAR2(512),
+    -- The settlement's key as the settlement screen draws it (ZORVA_FIN.SQ_RECEBIMENTO_TITULO_CHEQUE).
+    ID_RECEBIMENTO_TITULO_CHEQUE  NUMBER(10)
 );

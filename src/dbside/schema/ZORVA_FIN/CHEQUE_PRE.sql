@@ -1,0 +1,32 @@
+-- Pre-dated cheques received from clients: the cheque's bank, agency, account and number (or its
+-- CMC-7 line), its value and due dates, and the bank account it is deposited into.
+CREATE TABLE ZORVA_FIN.CHEQUE_PRE (
+    SEQUENCIAL_CHEQUE_PRE      NUMBER(10) NOT NULL PRIMARY KEY,
+    SEQUENCIAL_COBRANCA        NUMBER(10),
+    CODIGO_CLIENTE             NUMBER(10),
+    CODIGO_EMPENHO             NUMBER(10),
+    CODIGO_TIPO_BAIXA          NUMBER(10),
+    CODIGO_BANCO               NUMBER(5),
+    CODIGO_AGENCIA             VARCHAR2(10),
+    NUMERO_CONTA               VARCHAR2(20),
+    NUMERO_CHEQUE              NUMBER(10),
+    TIPO_PESSOA                VARCHAR2(1),
+    CPF                        VARCHAR2(20),
+    VALOR                      NUMBER(15,2),
+    VALOR_BAIXADO              NUMBER(15,2),
+    DATA                       DATE,
+    VENCIMENTO_ORIGINAL        DATE,
+    VENCIMENTO                 DATE,
+    DATA_DEVOLUCAO             DATE,
+    NUMERO_COBRANCA            NUMBER(10),
+    ACRESCIMO                  NUMBER(15,2),
+    DESCONTO                   NUMBER(15,2),
+    CODIGO_EMPRESA             NUMBER(4),
+    SEQUENCIAL_AGENCIA         NUMBER(10),
+    PORTADOR                   VARCHAR2(100),
+    CODIGO_REPRESENTANTE       NUMBER(10),
+    CODIGO_EMPRESA_LOCAL       NUMBER(4),
+    SEQUENCIAL_CONTA_CORRENTE  NUMBER(10),
+    SEQUENCIAL_ESPECIE_TITULO  NUMBER(10),
+    CODIGO_BARRA               VARCHAR2(40)
+);

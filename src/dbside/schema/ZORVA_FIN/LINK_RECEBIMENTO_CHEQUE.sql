@@ -1,0 +1,6 @@
+-- Which cheques paid which settlement rows of a settlement by pre-dated cheques.
+CREATE TABLE ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE (
+    ID_LINK_RECEBIMENTO_CHEQUE    NUMBER(10) NOT NULL PRIMARY KEY,
+    ID_RECEBIMENTO_TITULO_CHEQUE  NUMBER(10),
+    SEQUENCIAL_CHEQUE_PRE         NUMBER(10)
+);

@@ -1,0 +1,365 @@
+// Settlement by pre-dated cheques: cheques recorded in the dialog pay the titles once they add up
+// to the titles' net total; "Cancelar", the close box and a failure leave no cheque behind.
+#include "Recebimento.h"
+#include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo_Cheque.h"
+
+#include "database/FaultInjector.h"
+#include "dbside/demo/DemoRows.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/db/Query.h"
+#include "main/CaseName.h"
+#include "shell/U_FuncoesBD.h"
+#include "shell/U_FuncoesTela.h"
+
+#include <QItemSelectionModel>
+
+namespace zorva::test {
+namespace {
+
+constexpr int kCheque = 7;
+
+const QString kLiquidacoes = QStringLiteral(
+    "SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, TO_CHAR(VALOR_BRUTO, 'FM9990.00'), TO_CHAR(VALOR_LIQUIDO, 'FM9990.00'),"
+    " TO_CHAR(DATA, 'DD/MM/YYYY') FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE ORDER BY 1");
+const QString kCheques = QStringLiteral(
+    "SELECT CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, NUMERO_CHEQUE, TO_CHAR(VALOR, 'FM9990.00'),"
+    " TO_CHAR(VENCIMENTO, 'DD/MM/YYYY'), CODIGO_CLIENTE, SEQUENCIAL_CONTA_CORRENTE, SEQUENCIAL_AGENCIA, CODIGO_EMPRESA"
+    "  FROM ZORVA_FIN.CHEQUE_PRE ORDER BY NUMERO_CHEQUE");
+const QString kLinks = QStringLiteral(
+    "SELECT R.SEQUENCIAL_TITULO_RECEBER, C.NUMERO_CHEQUE FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE L"
+    "  JOIN ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE R ON R.ID_RECEBIMENTO_TITULO_CHEQUE = L.ID_RECEBIMENTO_TITULO_CHEQUE"
+    "  JOIN ZORVA_FIN.CHEQUE_PRE C ON C.SEQUENCIAL_CHEQUE_PRE = L.SEQUENCIAL_CHEQUE_PRE ORDER BY 1, 2");
+
+// The fixture's rows and a settlement type of cheques crediting the movement account.
+void preencheCheques(db::Connection& c)
+{
+    Recebimento::preenche(c);
+    const QString usuario = db::Query::scalar(c, QStringLiteral("SELECT USER FROM DUAL")).toString();
+    dbside::insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", kCheque}, {"DESCRICAO", "CHEQUE PRE"},
+                                                                  {"TIPO", "C"}, {"RECEBER", 1}, {"SEQUENCIAL_CONTA_CORRENTE", 21},
+                                                                  {"PERMITE_ALTERAR_CONTA", 1}});
+    dbside::insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA_USUARIO"), {{"CODIGO_TIPO_BAIXA", kCheque}, {"USERNAME", usuario}});
+    db::Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.AGENCIA SET CODIGO_AGENCIA = '0101' WHERE SEQUENCIAL_AGENCIA = 7"));
+}
+
+class Cheques : public ::testing::Test {
+protected:
+    Cheques()
+    {
+        script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        preencheCheques(db);
+    }
+
+    QStringList linhas(const QString& sql)
+    {
+        db::Query q(db, sql);
+        q.exec();
+        QStringList resultado;
+        while (q.next()) {
+            QStringList colunas;
+            for (int i = 0; i < q.columnCount(); ++i)
+                colunas << q.value(i).toString();
+            resultado << colunas.join(u'|');
+        }
+        return resultado;
+    }
+
+    ScriptedInteraction script;
+    TestDatabase db;
+};
+
+// One cheque typed into the editor and saved.
+void digitaCheque(FormDriver& e, const QString& numero, const QString& valor)
+{
+    e.type(QStringLiteral("DBEdit1"), QStringLiteral("237"));
+    e.type(QStringLiteral("DBEdit7"), QStringLiteral("0101"));
+    e.type(QStringLiteral("DBEdit2"), QStringLiteral("7788"));
+    e.type(QStringLiteral("DBEdit3"), numero);
+    e.type(QStringLiteral("DBDateEdit1"), QStringLiteral("20/01/2027"));
+    // The value may come proposed: the typed one replaces it.
+    e.focus(QStringLiteral("DBEdit9"));
+    e.find<ui::TDBEdit>(QStringLiteral("DBEdit9")).selectAll();
+    e.type(QStringLiteral("DBEdit9"), valor);
+    e.click(QStringLiteral("B_Grava"));
+}
+
+// Gathers the titles, marks them and settles them by cheque; `dialogo` acts on the dialog.
+void baixaPorCheque(ScriptedInteraction& script, FormDriver& f, TF_Recebimento_Titulo& tela, const QList<int>& chaves,
+                    const std::function<void(FormDriver&, TF_Recebimento_Titulo_Cheque&)>& dialogo)
+{
+    Recebimento::reuneChaves(f, chaves);
+    Recebimento::tipoBaixa(f, kCheque);
+    const QStringList listadas = Recebimento::chavesListadas(tela);
+    for (int chave : chaves)
+        tela.DBGrid3->selectionModel()->select(tela.DBGrid3->model()->index(int(listadas.indexOf(QString::number(chave))), 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque"),
+                   [&](FormDriver& d) { dialogo(d, dynamic_cast<TF_Recebimento_Titulo_Cheque&>(d.form())); });
+    f.click(QStringLiteral("b_baixar"));
+}
+
+void naTela(ScriptedInteraction& script, const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
+{
+    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
+        conduz(f, dynamic_cast<TF_Recebimento_Titulo&>(f.form()));
+        f.close();
+    });
+    AbreRecebimentoTitulo();
+    EXPECT_TRUE(script.scriptDone());
+}
+
+TEST_F(Cheques, DoisChequesPagamUmTitulo)
+{
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque& c) {
+            EXPECT_EQ(c.Edit3->text(), QStringLiteral("12345"));
+            EXPECT_EQ(c.lbTotalTitulo->Caption(), QStringLiteral("495,00"));
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"), [&](FormDriver& e) {
+                // The first cheque is proposed with the titles' net total.
+                EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit9")).text(), QStringLiteral("495,00"));
+                digitaCheque(e, QStringLiteral("1001"), QStringLiteral("300"));
+            });
+            d.click(QStringLiteral("SpeedButton1"));
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1002"), QStringLiteral("195")); });
+            d.click(QStringLiteral("SpeedButton1"));
+            EXPECT_EQ(c.lbTotalCheque->Caption(), QStringLiteral("495,00"));
+            EXPECT_EQ(c.DBGrid2->RowCount(), 2);
+            EXPECT_TRUE(c.SpeedButton1->isEnabled());
+            d.click(QStringLiteral("B_OK"));
+        });
+    });
+    EXPECT_EQ(linhas(kCheques), (QStringList{QStringLiteral("237|0101|7788|1001|300.00|20/01/2027|10|21|7|1"),
+                                             QStringLiteral("237|0101|7788|1002|195.00|20/01/2027|10|21|7|1")}));
+    EXPECT_EQ(linhas(kLiquidacoes), QStringList{QStringLiteral("101|7|495.00|495.00|18/12/2026")});
+    EXPECT_EQ(linhas(kLinks), (QStringList{QStringLiteral("101|1001"), QStringLiteral("101|1002")}));
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("DATA_BAIXA IS NOT NULL AND SEQUENCIAL_TITULO_RECEBER = 101")), 1);
+}
+
+TEST_F(Cheques, DoisTitulosUmChequeSo)
+{
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kAberto, kOutroCliente}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque& c) {
+            EXPECT_EQ(c.lbTotalTitulo->Caption(), QStringLiteral("695,00"));
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("2001"), QStringLiteral("695")); });
+            d.click(QStringLiteral("SpeedButton1"));
+            EXPECT_FALSE(c.SpeedButton1->isEnabled());
+            d.click(QStringLiteral("B_OK"));
+        });
+    });
+    EXPECT_EQ(linhas(kLinks), (QStringList{QStringLiteral("101|2001"), QStringLiteral("103|2001")}));
+}
+
+// The cells of a grid, row by row.
+QStringList grade(ui::TDBGrid& g)
+{
+    QStringList linhas;
+    for (int i = 0; i < g.RowCount(); ++i) {
+        QStringList celulas;
+        for (int c = 0; c < g.ColumnCount(); ++c)
+            celulas << g.CellText(i, c);
+        linhas << celulas.join(u'|');
+    }
+    return linhas;
+}
+
+TEST_F(Cheques, ChequeListadoComoPreECanceladoPorInteiro)
+{
+    db.insert(QStringLiteral("ZORVA_RH.FUNCIONARIO"), {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "DEMO"}, {"CANCELAR_LIQUIDACAO", 1}});
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kAberto, kOutroCliente}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("2001"), QStringLiteral("695")); });
+            d.click(QStringLiteral("SpeedButton1"));
+            d.click(QStringLiteral("B_OK"));
+        });
+        tela.PageControl1->setActivePage(tela.TabSheet2);
+        tela.PageControl1Change(tela.PageControl1);
+        tela.DateEdit3->setDate(QDate(2026, 12, 18));
+        tela.DateEdit4->setDate(QDate(2026, 12, 18));
+        f.click(QStringLiteral("SpeedButton1"));
+        EXPECT_EQ(grade(*tela.DBGrid1), QStringList{QStringLiteral("18/12/2026|7|P R E|2001|CHEQUE PRE|695,00")});
+        EXPECT_EQ(grade(*tela.DBGrid2), (QStringList{QStringLiteral("DP|A-101|10|MERCADO BOM PRECO|495,00|0,00|14,90|495,00"),
+                                                     QStringLiteral("DP|B-103|20|PADARIA CENTRAL|200,00|0,00|0,00|200,00")}));
+        EXPECT_TRUE(tela.b_modifica->isEnabled());
+        EXPECT_FALSE(tela.SpeedButton2->isEnabled());
+        script.answer(ui::mrYes, QStringLiteral("Deseja Realmente Cancelar a Baixa ?"));
+        f.click(QStringLiteral("b_cancelar"));
+        EXPECT_TRUE(grade(*tela.DBGrid1).isEmpty());
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CHEQUE_PRE")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("DATA_BAIXA IS NULL AND SEQUENCIAL_TITULO_RECEBER IN (101, 103)")), 2);
+}
+
+// How the dialog is left after one cheque of 494,99 against 495,00 was refused.
+enum class Saida { Cancelar, FecharJanela };
+
+class ChequeNaoConfirmado : public Cheques, public ::testing::WithParamInterface<Saida> {};
+
+TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
+{
+    const Snapshot antes = snapshot(db);
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1001"), QStringLiteral("494,99")); });
+            d.click(QStringLiteral("SpeedButton1"));
+            script.acknowledge(QStringLiteral("Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
+                                              "Processamento Cancelado."));
+            d.click(QStringLiteral("B_OK"));
+            EXPECT_TRUE(d.isOpen());
+            if (GetParam() == Saida::Cancelar)
+                d.click(QStringLiteral("B_Cancela"));
+            else
+                d.close();
+        });
+        EXPECT_EQ(Recebimento::chavesListadas(tela), QStringList{QString::number(kAberto)});
+    });
+    const QString sobra = diff(antes, snapshot(db, {QStringLiteral("ZORVA_SEQUENCE")}));
+    EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saidas, ChequeNaoConfirmado, ::testing::Values(Saida::Cancelar, Saida::FecharJanela),
+                         [](const ::testing::TestParamInfo<Saida>& i) {
+                             return i.param == Saida::Cancelar ? std::string("Cancelar") : std::string("FecharJanela");
+                         });
+
+// One settlement of the overdue title by two cheques. With `ponto` > 0 that write of the
+// confirmation fails: the user is told once and cancels. Gives the confirmation's writes.
+int liquidaPorCheque(ScriptedInteraction& script, db::Connection& base, int ponto)
+{
+    int escritas = 0;
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kVencido}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1001"), QStringLiteral("200")); });
+            d.click(QStringLiteral("SpeedButton1"));
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1002"), QStringLiteral("134,30")); });
+            d.click(QStringLiteral("SpeedButton1"));
+            FaultInjector falhas(base);
+            falhas.failAt(ponto);
+            if (ponto > 0)
+                script.acknowledge(FaultInjector::message());
+            d.click(QStringLiteral("B_OK"));
+            escritas = falhas.writes();
+            if (ponto > 0) {
+                EXPECT_TRUE(falhas.fired());
+                EXPECT_TRUE(d.isOpen());
+                d.click(QStringLiteral("B_Cancela"));
+            }
+        });
+    });
+    return escritas;
+}
+
+// What a settlement by cheques stores, without the keys drawn from sequences (a failed try
+// draws some too).
+QStringList guardado(db::Connection& base)
+{
+    QStringList resultado;
+    for (const QString& sql : {kCheques, kLiquidacoes, kLinks,
+                               QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY'), VALOR_RECEBIDO,"
+                                              " CODIGO_TIPO_BAIXA FROM ZORVA_FIN.TITULO_RECEBER ORDER BY 1")}) {
+        db::Query q(base, sql);
+        q.exec();
+        while (q.next()) {
+            QStringList colunas;
+            for (int i = 0; i < q.columnCount(); ++i)
+                colunas << q.value(i).toString();
+            resultado << colunas.join(u'|');
+        }
+    }
+    return resultado;
+}
+
+TEST(ChequeFalha, CadaEscritaDaConfirmacaoDesfazTudoEORetornoGravaOMesmo)
+{
+    ScriptedInteraction script;
+    script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+    QStringList semFalha;
+    int pontos = 0;
+    {
+        TestDatabase db;
+        preencheCheques(db);
+        pontos = liquidaPorCheque(script, db, 0);
+        semFalha = guardado(db);
+    }
+    ASSERT_GT(pontos, 2);
+    for (int ponto = 1; ponto <= pontos; ++ponto) {
+        SCOPED_TRACE(ponto);
+        TestDatabase db;
+        preencheCheques(db);
+        const Snapshot antes = snapshot(db);
+        const auto avisos = script.messages().size();
+        liquidaPorCheque(script, db, ponto);
+        EXPECT_EQ(script.messages().size(), avisos + 1);
+        const QString sobra = diff(antes, snapshot(db, {QStringLiteral("ZORVA_SEQUENCE")}));
+        EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
+        liquidaPorCheque(script, db, 0);
+        EXPECT_EQ(guardado(db), semFalha);
+    }
+}
+
+// A keyboard reader ("L"): the CMC-7 line typed into the barcode field fills bank, agency,
+// account and number when it is left, or is refused with a message.
+struct CasoLeitura {
+    const char* nome;
+    QString linha;
+    const char* mensagem; // empty: accepted
+};
+
+class LeituraDigitada : public Cheques, public ::testing::WithParamInterface<CasoLeitura> {};
+
+TEST_P(LeituraDigitada, PreencheOuRecusa)
+{
+    const CasoLeitura& caso = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET UTILIZA_LEITOR_CHEQUE = 1"));
+    db.insert(QStringLiteral("ZORVA_PCP.PARAMETRO_BALANCA"),
+              {{"CODIGO_EMPRESA", EmpresaAtual()}, {"ESTACAO", NomeEstacao().toUpper()}, {"TIPO_LEITOR", "L"}});
+    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"), [&](FormDriver& e) {
+                // Reader mode: the cheque's own fields come from the line only.
+                EXPECT_TRUE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).ReadOnly());
+                EXPECT_FALSE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).ReadOnly());
+                e.type(QStringLiteral("DBEdit4"), caso.linha);
+                if (QString::fromUtf8(caso.mensagem).isEmpty()) {
+                    e.focus(QStringLiteral("DBDateEdit1"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).text(), QStringLiteral("341"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit7")).text(), QStringLiteral("1234"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit3")).text(), QStringLiteral("123"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit2")).text(), QStringLiteral("0001234567"));
+                    EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).text(), QStringLiteral("341123410180001235200012345674"));
+                } else {
+                    script.acknowledge(QString::fromUtf8(caso.mensagem));
+                    e.focus(QStringLiteral("DBDateEdit1"));
+                    EXPECT_TRUE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).text().isEmpty());
+                }
+                e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).clear();
+                tela.Q_Cheque_Pre->Cancel();
+                e.close();
+            });
+            d.click(QStringLiteral("SpeedButton1"));
+            d.click(QStringLiteral("B_Cancela"));
+        });
+    });
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CHEQUE_PRE")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cmc7, LeituraDigitada,
+    ::testing::Values(CasoLeitura{"linha_valida", QStringLiteral("<34112341<0180001235>200012345674:"), ""},
+                      CasoLeitura{"vinte_e_nove_digitos", QStringLiteral("34112341018000123520001234567"),
+                                  "Quantidade de caracteres inválida para o código de barras !"},
+                      CasoLeitura{"digito_errado", QStringLiteral("<34112341<0180001235>200012345675:"),
+                                  "Erro na leitura do cheque!\nCódigo de barras do cheque inválido: dígito verificador não confere !"}),
+    zorva::test::CaseName());
+
+} // namespace
+} // namespace zorva::test
