@@ -6,6 +6,8 @@
 #include "main/CaseName.h"
 
 #include "payables/ServicosBanco.h"
+#include "payment_modalities/U_Banco.h"
+#include "interaction/FormDriver.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -133,6 +135,7 @@ TEST_F(Modalidades, CadastrarBancosAbreOCadastro)
     insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"VALOR", 10.0}});
     abre();
     criaEditor();
+    ServicoTela<CadastroBancos>::Registra({});
     script.acknowledge(QStringLiteral("Banco"));
     EXPECT_THROW(tela->SpeedButton7->Click(), ui::Abort);
     int mostras = 0;
@@ -140,6 +143,26 @@ TEST_F(Modalidades, CadastrarBancosAbreOCadastro)
     tela->SpeedButton7->Click();
     ServicoTela<CadastroBancos>::Registra({});
     EXPECT_EQ(mostras, 1);
+}
+
+TEST_F(Modalidades, CadastrarBancosMostraOCadastroDeBancosModal)
+{
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"VALOR", 10.0}});
+    abre();
+    criaEditor();
+    RegistraCadastroBancos();
+    QStringList bancos;
+    script.onModal(QStringLiteral("F_Banco"), [&](test::FormDriver& f) {
+        db::Dataset& lista = *f.find<TF_Banco>(QStringLiteral("F_Banco")).Q_Banco;
+        for (lista.First(); !lista.Eof(); lista.Next())
+            bancos << lista.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString();
+        f.close();
+    });
+    tela->SpeedButton7->Click();
+    ServicoTela<CadastroBancos>::Registra({});
+    EXPECT_EQ(F_Banco, nullptr) << "released when it closed";
+    EXPECT_EQ(bancos.join(u','), QStringLiteral("1,33,237,341,356,399,409,745,756"));
+    EXPECT_TRUE(script.scriptDone());
 }
 
 } // namespace
