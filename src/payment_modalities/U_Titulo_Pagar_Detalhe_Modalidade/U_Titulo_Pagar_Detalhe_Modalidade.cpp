@@ -813,15 +813,54 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(QObject*)
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*)
 {
     const QVariant banco = F("CODIGO_BANCO_MODALIDADE").Value();
-    if (!banco.isNull()) {
+    if (!banco.isNull() && F("CODIGO_BANCO_MODALIDADE").AsInteger() != 0) {
+        if (editando()) {
+            // The favoured bank the title's supplier brings: kept on insert when already typed,
+            // replaced on edit, left alone where the page locks it.
+            db::Field& fornecedor = F("CODIGO_BANCO_FORNECEDOR");
+            if (const std::optional<QVariant> padrao = BancoFornecedorPadrao(); padrao && !fornecedor.ReadOnly()) {
+                if (MainTable->State() == db::DatasetState::Edit || fornecedor.IsNull())
+                    fornecedor.SetValue(*padrao);
+            }
+            F("BANCO_CREDITO").SetValue(fornecedor.IsNull() ? QVariant()
+                                                             : BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("NOME"),
+                                                                               QStringLiteral("CODIGO_BANCO"), QString(),
+                                                                               fornecedor.Value()));
+        }
+        // Only banks set up for electronic-payment files pay modalities.
+        const QString comRemessa = QStringLiteral("REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL");
         leiaute_pagfor = BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("LEIAUTE_PAGFOR"),
-                                         QStringLiteral("CODIGO_BANCO"), QString(), banco)
+                                         QStringLiteral("CODIGO_BANCO"), comRemessa, banco)
                              .toString();
         DefineSeEditando(F("BANCO_MODALIDADE"), BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("NOME"),
-                                                                QStringLiteral("CODIGO_BANCO"), QString(), banco));
+                                                                QStringLiteral("CODIGO_BANCO"), comRemessa, banco));
         DefineSeEditando(F("LEIAUTE_PAGFOR"), leiaute_pagfor);
+        if (leiaute_pagfor.trimmed().isEmpty()) {
+            ui::MessageDlg(QStringLiteral("Banco não Localizado! Por favor, verifique!"), ui::mtError, ui::mbOK);
+            for (int i = 0; i < PageControl1->PageCount(); ++i)
+                PageControl1->Pages(i)->setTabVisible(false);
+            throw ui::Abort();
+        }
     }
     MostraTabBanco();
+}
+
+std::optional<QVariant> TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorPadrao()
+{
+    const auto consulta = AbreConsultaParametros(
+        QStringLiteral("SELECT NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO,"
+                       " (SELECT MIN(C.CODIGO_BANCO) FROM ZORVA_FIN.CONTA_CORRENTE_ENTIDADE C"
+                       "   WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1))) CODIGO_BANCO"
+                       "  FROM ZORVA_FIN.TITULO_PAGAR T"
+                       "  JOIN ZORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+                       "  LEFT JOIN ZORVA_FIN.TITULO_PAGAR_MODALIDADE M"
+                       "    ON M.ID_TITULO_PAGAR_MODALIDADE = :ID_TITULO_PAGAR_MODALIDADE"
+                       " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"),
+        {{QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), F("ID_TITULO_PAGAR_MODALIDADE").AsString()},
+         {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), F("SEQUENCIAL_TITULO_PAGAR").AsString()}});
+    if (consulta->IsEmpty())
+        return std::nullopt;
+    return consulta->FieldByName(QStringLiteral("CODIGO_BANCO")).Value();
 }
 
 // The screen configuration.

@@ -18,6 +18,7 @@
 #include "platform/ui/ExtCtrls.h"
 
 #include <QHash>
+#include <optional>
 #include <functional>
 
 class QBoxLayout;
@@ -64,6 +65,9 @@ public:
     void B_GravaClick(QObject* Sender);
     // Leaving the paying bank: its name and file layout, then the page of the bank.
     void DBEdit2Exit(QObject* Sender);
+    // The favoured bank the title's supplier brings: the stored row's, else the supplier's, else
+    // that of an active account of the supplier's entity; nothing when the title has no supplier.
+    std::optional<QVariant> BancoFornecedorPadrao();
     // The change rule of a bank's modality list (fixed lists by item, look-ups by code).
     void ModalidadeEscolhida(const QString& controle);
     void SetaModalidadeBB();
