@@ -356,7 +356,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
         campo("dbeCodBancoForn", "CODIGO_BANCO_FORNECEDOR", "Banco");
         auto* pesquisaBanco = BotaoPesquisa(linha, QStringLiteral("psqBanco") + s + u'1');
         campos->addWidget(pesquisaBanco);
-        criaBancoConta(s, linha->findChild<ui::TDBEdit*>(NomeConta("dbeCodBancoForn", definicao)), pesquisaBanco);
+        if (auto* cadastro = criaBancoConta(s, linha->findChild<ui::TDBEdit*>(NomeConta("dbeCodBancoForn", definicao)),
+                                            pesquisaBanco))
+            campos->addWidget(cadastro);
         campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")));
         campo("dbAgForn", "CODIGO_AGENCIA_FORNECEDOR", "Agência");
         campo("dbDigAgForn", "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
@@ -541,6 +543,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesPagfor(ui::TTabSheet* aba)
               {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")});
         linha(QStringLiteral("Label3"), QStringLiteral("Hora Consulta Saldo"), QStringLiteral("edtHoraConsultaSaldoCC"),
               QStringLiteral("HORA_CONSULTA_SALDO"));
+        criaBancoFavorecido(aba, QStringLiteral("Pagfor"));
     } else if (nome == QStringLiteral("TabSheet_doc")) {
         auto* tipo = radio(aba, QStringLiteral("rgTipoDocTed"), QStringLiteral("CAMPO_LIVRE"),
                            {QStringLiteral("C (Outra Titularidade)"), QStringLiteral("D (Mesma Titularidade)")},
@@ -573,6 +576,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesPagfor(ui::TTabSheet* aba)
         auto* hora = linha(QStringLiteral("Label2"), QStringLiteral("Hora Consulta Saldo"),
                            QStringLiteral("edtHoraConsultaSaldoDoc"), QStringLiteral("HORA_CONSULTA_SALDO"));
         hora->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::edtHoraConsultaSaldoDocExit);
+        criaBancoFavorecido(aba, QStringLiteral("PagforDOC"));
     } else if (nome == QStringLiteral("TabSheet_ChequeOp")) {
         linha({}, QStringLiteral("Instrução"), QStringLiteral("Edit1"), QStringLiteral("INSTRUCAO"));
     } else if (nome == QStringLiteral("TabDDA")) {
@@ -580,6 +584,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesPagfor(ui::TTabSheet* aba)
                             {QStringLiteral("1 - Conta Corrente"), QStringLiteral("2 - Poupança")},
                             {QStringLiteral("1"), QStringLiteral("2")});
         conta->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoContaDDAExit);
+        criaBancoFavorecido(aba, QStringLiteral("PagforDDA"));
         radio(aba, QStringLiteral("rgTipoDocumentoDDA"), QStringLiteral("TIPO_DOCUMENTO"),
               {QStringLiteral("01- Nota Fiscal / Fatura"), QStringLiteral("02 - Fatura"), QStringLiteral("03 - Nota Fiscal"),
                QStringLiteral("04 - Duplicata"), QStringLiteral("05 - Outros")},
@@ -628,7 +633,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesHsbc(ui::TTabSheet* aba)
     auto* linha = new ui::TPanel(aba, QStringLiteral("pnlContaFornecedorHSBC"));
     auto* campos = new QHBoxLayout(linha);
     campos->addWidget(new ui::TLabel(linha, {}, QStringLiteral("Banco")));
-    campos->addWidget(CampoDados(linha, QStringLiteral("dbeCodBancoFornHSBC"), fonte, QStringLiteral("CODIGO_BANCO_FORNECEDOR")));
+    auto* banco = CampoDados(linha, {}, fonte, QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    campos->addWidget(banco);
+    auto* pesquisa = BotaoPesquisa(linha, {});
+    campos->addWidget(pesquisa);
+    campos->addWidget(criaBancoConta(QStringLiteral("HSBC"), banco, pesquisa));
+    campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")));
     for (const auto& [nome, campo] : {std::pair{"DBEdit7", "CODIGO_AGENCIA_FORNECEDOR"}, {"DBEdit9", "DIGITO_AGENCIA_FORNECEDOR"},
                                       {"DBEdit8", "CONTA_CORRENTE_FORNECEDOR"}, {"DBEdit10", "DIGITO_CONTA_FORNECEDOR"}})
         campos->addWidget(CampoDados(linha, QLatin1String(nome), fonte, QLatin1String(campo)));
