@@ -306,9 +306,9 @@ void TF_Banco_Detalhe::criaExtrato()
     grdExtrato->setReadOnly(true);
     grdExtrato->setRowSelect(true);
     grdExtrato->AddColumn(QStringLiteral("HISTORICO_CORRESPONDENTE"), QStringLiteral("Descrição Extrato"), 220);
-    grdExtrato->AddColumn(QStringLiteral("CODIGO_HISTORICO_BANCARIO"), QStringLiteral("Histórico Crédito"), 100);
+    grdExtrato->AddColumn(QStringLiteral("CODIGO_HISTORICO_BANCARIO"), QStringLiteral("Histórico Crédito"), 130);
     grdExtrato->AddColumn(QStringLiteral("DESC_HIST_CRE"), QStringLiteral("Descrição"), 160);
-    grdExtrato->AddColumn(QStringLiteral("CODIGO_HISTORICO_BANCARIO_DEB"), QStringLiteral("Histórico Débito"), 100);
+    grdExtrato->AddColumn(QStringLiteral("CODIGO_HISTORICO_BANCARIO_DEB"), QStringLiteral("Histórico Débito"), 130);
     grdExtrato->AddColumn(QStringLiteral("DESC_HIST_DEB"), QStringLiteral("Descrição"), 160);
     grdExtrato->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*grdExtrato, coluna); };
     grdExtrato->OnDblClick = [this](QObject*) { B_ModificaExtrato->Click(); };

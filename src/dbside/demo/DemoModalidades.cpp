@@ -177,11 +177,12 @@ void loadLeiautes(db::Connection& c)
         insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_CODBAR"),
                   {{"ID_TIPO_CODBAR", banco.codigo}, {"CODIGO_BANCO", banco.codigo}, {"DESCRICAO", "PADRÃO FEBRABAN"},
                    {"CODIGO_BARRA_PADRAO", 1}});
-        int ordem = 0;
+        // The order counts within each kind: the bar code's rows, then the typeable line's.
+        int ordem[2] = {0, 0};
         for (const Campo& campo : campos)
             insertRow(c, QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
                       {{"ID_CONFIG_BOLETO", ++idCampo}, {"ID_TIPO_CODBAR", banco.codigo}, {"TIPO", campo.tipo},
-                       {"ORDEM", ++ordem}, {"NOME_CAMPO", campo.nome}, {"POSICAO", campo.posicao},
+                       {"ORDEM", ++ordem[campo.tipo]}, {"NOME_CAMPO", campo.nome}, {"POSICAO", campo.posicao},
                        {"TAMANHO", campo.tamanho}, {"DESCRICAO", QString::fromUtf8(campo.descricao)}});
     }
 }

@@ -167,7 +167,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     DBEdit2 = CampoDados(Panel1, QStringLiteral("DBEdit2"), contexto_.DS_Titulo_Modalidade,
                          QStringLiteral("CODIGO_BANCO_MODALIDADE"));
     SpeedButton6 = BotaoPesquisa(Panel1, QStringLiteral("SpeedButton6"));
-    SpeedButton7 = new ui::TSpeedButton(Panel1, QStringLiteral("SpeedButton7"));
+    SpeedButton7 = new ui::TSpeedButton(Panel1, QStringLiteral("SpeedButton7"), QStringLiteral("+"));
     ui::setHint(SpeedButton7, QStringLiteral("Cadastrar Bancos"));
     SpeedButton7->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick);
     DBText2 = TextoDados(Panel1, QStringLiteral("DBText2"), contexto_.DS_Titulo_Modalidade,
