@@ -167,7 +167,9 @@ TEST(DemoModalidades, CadastroDeBancosDaDemonstracao)
         ContextoModalidade{editor, &modalidades, &fonte, &regras, [] { return false; }});
     script.onModal(QStringLiteral("F_Banco"), [&](test::FormDriver& f) {
         db::Dataset& bancos = *F_Banco->Q_Banco;
-        for (const auto& [banco, travado] : {std::pair{341, homologado == 341}, {homologado, true}}) {
+        for (const std::pair<int, bool>& caso : {std::pair{341, homologado == 341}, {homologado, true}}) {
+            const int banco = caso.first;
+            const bool travado = caso.second;
             SCOPED_TRACE(banco);
             ASSERT_TRUE(bancos.Locate(QStringLiteral("CODIGO_BANCO"), banco));
             script.onModal(QStringLiteral("F_Banco_Detalhe"), [&](test::FormDriver& d) {
