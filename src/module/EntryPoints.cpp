@@ -5,6 +5,7 @@
 #include "cte_import/U_CteImportarArquivoXML.h"
 #include "edoc/U_eDoc.h"
 #include "payables/U_Titulo_Pagar.h"
+#include "payment_modalities/U_Banco.h"
 #include "platform/ui/Guard.h"
 #include "receivables/U_Devolucao/DevolucaoDemonstracao.h"
 #include "receivables/U_Devolucao/U_MotivoDevolucao.h"
@@ -131,6 +132,11 @@ void titulosPagar(std::int64_t)
     mostra(F_Titulo_Pagar, [](TF_Titulo_Pagar&) {});
 }
 
+void cadastroBancos(std::int64_t)
+{
+    MostraCadastroBancos();
+}
+
 void importarXMLCTe(std::int64_t)
 {
     mostra(F_CteImportarArquivoXML, [](TF_CteImportarArquivoXML& tela) { tela.v_codigo_empresa = double(EmpresaAtual()); });
@@ -151,6 +157,7 @@ const EntryPoint kEntryPoints[] = {
      &guardado<devolucaoMercadoria>},
     {"TF_MotivoDevolucao", "Motivos de Devolução", nullptr, 0, &guardado<motivosDevolucao>},
     {"TF_Titulo_Pagar", "Títulos a Pagar", nullptr, 0, &guardado<titulosPagar>},
+    {"TF_Banco", "Bancos", nullptr, 0, &guardado<cadastroBancos>},
     {"TF_CteImportarArquivoXML", "Importar XML de CT-e", nullptr, 0, &guardado<importarXMLCTe>},
 };
 

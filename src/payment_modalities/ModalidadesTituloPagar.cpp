@@ -1,5 +1,7 @@
 #include "ModalidadesTituloPagar.h"
 
+#include "U_Banco.h"
+
 #include "payment_modalities/RegrasModalidade.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "payables/SateliteTitulo.h"
@@ -101,6 +103,7 @@ private:
 void RegistraModalidadeTituloPagar()
 {
     RegistraSateliteTitulo<ModalidadeTituloPagar, ModalidadesTitulo>();
+    RegistraCadastroBancos();
 }
 
 } // namespace zorva

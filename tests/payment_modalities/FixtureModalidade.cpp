@@ -20,12 +20,14 @@ void Modalidades::SetUp()
 {
     db.loadDemoData();
     for (const auto& [codigo, nome, leiaute] :
-         {std::tuple{1, "BANCO DO BRASIL S.A.", ""}, {33, "BANCO SANTANDER S.A.", ""},
-          {237, "BANCO BRADESCO S.A.", "PAGFOR"}, {341, "ITAÚ UNIBANCO S.A.", ""}, {356, "BANCO REAL S.A.", ""},
-          {399, "HSBC BANK BRASIL S.A.", ""}, {745, "BANCO CITIBANK S.A.", ""},
-          {409, "UNIBANCO S.A.", ""}, {756, "BANCO COOPERATIVO SICOOB S.A.", ""}})
+         {std::tuple{1, "BANCO DO BRASIL S.A.", "CNAB 240"}, {33, "BANCO SANTANDER S.A.", "CNAB 240"},
+          {237, "BANCO BRADESCO S.A.", "PAGFOR"}, {341, "ITAÚ UNIBANCO S.A.", "CNAB 240"}, {356, "BANCO REAL S.A.", "CNAB 240"},
+          {399, "HSBC BANK BRASIL S.A.", "CNAB 240"}, {745, "BANCO CITIBANK S.A.", "CNAB 240"},
+          {409, "UNIBANCO S.A.", "CNAB 240"}, {756, "BANCO COOPERATIVO SICOOB S.A.", "CNAB 240"},
+          {41, "BANRISUL S.A.", "CNAB 240"}, {422, "BANCO SAFRA S.A.", "CNAB 240"}, {637, "BANCO SOFISA S.A.", "CNAB 240"}})
         db.insert(QStringLiteral("ZORVA_FIN.BANCO"),
-                  {{"CODIGO_BANCO", codigo}, {"NOME", QString::fromUtf8(nome)}, {"LEIAUTE_PAGFOR", leiaute}});
+                  {{"CODIGO_BANCO", codigo}, {"NOME", QString::fromUtf8(nome)}, {"LEIAUTE_PAGFOR", leiaute},
+                   {"REMESSA_PAGAMENTO_ELETRONICO", "pagamentos.exe"}});
     for (const auto& [banco, codigos] : {std::pair{41, "01,03,11,41,45"}, {637, "01,03,11,30,31,41,45"},
                                          {756, "01,03,11,16,17,18,30,31"}})
         for (const QString& codigo : QString::fromLatin1(codigos).split(u','))

@@ -6,6 +6,8 @@
 #include "main/CaseName.h"
 
 #include "payables/ServicosBanco.h"
+#include "payment_modalities/U_Banco.h"
+#include "interaction/FormDriver.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -88,7 +90,7 @@ TEST_P(BancoDaConta, SaidaDoBanco)
 {
     const CasoConta& caso = GetParam();
     db.exec(QStringLiteral("UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237"));
-    db.insert(QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", 41}, {"NOME", "BANRISUL"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.BANCO SET NOME = 'BANRISUL' WHERE CODIGO_BANCO = 41"));
     insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", caso.pagina}, {"MODALIDADE_PAGAMENTO", "01"}, {"VALOR", 10.0}});
     abre();
     criaEditor();
@@ -133,6 +135,7 @@ TEST_F(Modalidades, CadastrarBancosAbreOCadastro)
     insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"VALOR", 10.0}});
     abre();
     criaEditor();
+    ServicoTela<CadastroBancos>::Registra({});
     script.acknowledge(QStringLiteral("Banco"));
     EXPECT_THROW(tela->SpeedButton7->Click(), ui::Abort);
     int mostras = 0;
@@ -141,6 +144,95 @@ TEST_F(Modalidades, CadastrarBancosAbreOCadastro)
     ServicoTela<CadastroBancos>::Registra({});
     EXPECT_EQ(mostras, 1);
 }
+
+TEST_F(Modalidades, CadastrarBancosMostraOCadastroDeBancosModal)
+{
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"VALOR", 10.0}});
+    abre();
+    criaEditor();
+    RegistraCadastroBancos();
+    QStringList bancos;
+    script.onModal(QStringLiteral("F_Banco"), [&](test::FormDriver& f) {
+        db::Dataset& lista = *f.find<TF_Banco>(QStringLiteral("F_Banco")).Q_Banco;
+        for (lista.First(); !lista.Eof(); lista.Next())
+            bancos << lista.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString();
+        f.close();
+    });
+    tela->SpeedButton7->Click();
+    ServicoTela<CadastroBancos>::Registra({});
+    EXPECT_EQ(F_Banco, nullptr) << "released when it closed";
+    EXPECT_EQ(bancos.join(u','), QStringLiteral("1,33,41,237,341,356,399,409,422,637,745,756"));
+    EXPECT_TRUE(script.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::modalidade_test
+
+namespace zorva::modalidade_test {
+namespace {
+
+// Leaving the paying bank: only a bank set up for electronic-payment files (remittance program and
+// layout) is accepted; the favoured bank comes from the supplier, replacing a changed one on edit
+// and filling only an empty one on insert.
+struct CasoBancoPagador {
+    const char* nome;
+    bool insercao;
+    QVariant bancoPagador;
+    const char* ajusteBanco; // SQL run on the bank table first, or ""
+    QVariant favorecidoDigitado;
+    QVariant favorecidoDepois;
+    bool recusa;
+};
+
+const CasoBancoPagador kBancosPagadores[] = {
+    {"ZeroNaoConsultaNada", false, 0, "", 1, 1, false},
+    {"SemRemessaNaoELocalizado", false, 341, "UPDATE ZORVA_FIN.BANCO SET REMESSA_PAGAMENTO_ELETRONICO = NULL", 1, 341, true},
+    {"SemLeiauteNaoELocalizado", false, 341, "UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = ' '", 1, 341, true},
+    {"ForaDoCadastroNaoELocalizado", false, 104, "", 1, 341, true},
+    {"EdicaoVoltaAoFavorecidoGravado", false, 341, "", 1, 341, false},
+    {"InsercaoGuardaOFavorecidoDigitado", true, 341, "", 1, 1, false},
+    {"InsercaoVaziaTomaOBancoDoFornecedor", true, 341, "", QVariant(), 237, false},
+};
+
+class SaidaBancoPagador : public Modalidades, public ::testing::WithParamInterface<CasoBancoPagador> {};
+
+TEST_P(SaidaBancoPagador, AceitaSoBancoDePagamentoEletronico)
+{
+    const CasoBancoPagador& caso = GetParam();
+    if (*caso.ajusteBanco)
+        db.exec(QString::fromUtf8(caso.ajusteBanco));
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 341}, {"MODALIDADE_PAGAMENTO", "01"}, {"VALOR", 10.0},
+                           {"CODIGO_BANCO_FORNECEDOR", 341}});
+    abre();
+    criaEditor();
+    if (caso.insercao)
+        novaLinha();
+    else
+        modalidades->Edit();
+    tela->MainTable = modalidades.get();
+    define("CODIGO_BANCO_MODALIDADE", caso.bancoPagador);
+    define("CODIGO_BANCO_FORNECEDOR", caso.favorecidoDigitado);
+    if (caso.recusa) {
+        script.acknowledge(QStringLiteral("Banco não Localizado! Por favor, verifique!"));
+        EXPECT_THROW(tela->DBEdit2Exit(tela->DBEdit2), ui::Abort);
+        for (int i = 0; i < tela->PageControl1->PageCount(); ++i)
+            EXPECT_FALSE(tela->PageControl1->Pages(i)->TabVisible()) << tela->PageControl1->Pages(i)->objectName().toStdString();
+        EXPECT_EQ(valor("CODIGO_BANCO_MODALIDADE"), caso.bancoPagador) << "the code stays";
+    } else {
+        tela->DBEdit2Exit(tela->DBEdit2);
+        if (caso.bancoPagador.toInt() != 0)
+            EXPECT_TRUE(tela->findChild<ui::TTabSheet*>(QStringLiteral("TabItau"))->TabVisible());
+    }
+    EXPECT_EQ(valor("CODIGO_BANCO_FORNECEDOR").toString(), caso.favorecidoDepois.toString());
+    if (caso.bancoPagador.toInt() != 0)
+        EXPECT_EQ(valor("BANCO_CREDITO").toString(),
+                  db.scalar(QStringLiteral("SELECT NOME FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = :b"),
+                            {{"b", caso.favorecidoDepois}})
+                      .toString());
+    EXPECT_TRUE(script.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, SaidaBancoPagador, ::testing::ValuesIn(kBancosPagadores), zorva::test::CaseName());
 
 } // namespace
 } // namespace zorva::modalidade_test

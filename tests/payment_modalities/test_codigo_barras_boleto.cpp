@@ -213,6 +213,7 @@ TEST_F(Boleto, SantanderGuardaOCodigoDaLinha)
 TEST_F(Boleto, SafraSemBancoDoFornecedorAvisaAntes)
 {
     edita("CAB", {}, [&](test::FormDriver& f) {
+        EXPECT_TRUE(f.focus(QStringLiteral("edtSafraCodBarraTT")));
         define("CODIGO_BANCO_FORNECEDOR", QVariant());
         f.type(QStringLiteral("edtSafraCodBarraTT"), troca(kCodigo, 5));
         script.acknowledge(QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"));
@@ -276,9 +277,10 @@ TEST_F(Boleto, PesquisaEscolheOTipoDoBancoDoFornecedor)
 TEST_F(Boleto, TipoSemBancoDoFornecedorAvisa)
 {
     edita("31", {}, [&](test::FormDriver& f) {
+        // Leaving the paying bank brings the supplier's bank back: it is emptied past it.
+        EXPECT_TRUE(f.focus(QStringLiteral("dbtTipoCodBarItau")));
         define("CODIGO_BANCO_FORNECEDOR", QVariant());
         script.acknowledge(QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"));
-        EXPECT_TRUE(f.focus(QStringLiteral("dbtTipoCodBarItau")));
         EXPECT_FALSE(f.focus(QStringLiteral("edtCodBarItau")));
         EXPECT_EQ(script.prompts().back().title, QStringLiteral(".:: Advertência ::."));
     });

@@ -8,6 +8,9 @@
 #include "dbside/demo/DemoModalidades.h"
 #include "interaction/FormDriver.h"
 #include "payment_modalities/ChavePix.h"
+#include "payment_modalities/U_Banco.h"
+#include "payment_modalities/U_Banco_Detalhe.h"
+#include "payables/ServicosBanco.h"
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "cte/U_CteApoio.h"
@@ -131,6 +134,62 @@ TEST(DemoModalidades, ChavesPixDeCadaTipoEAgenciaComZero)
                                       " (SELECT 1 FROM ZORVA_RH.PARAMETRO_PAGAMENTO_INSS P"
                                       "   WHERE P.ID_PARAMETRO_PAGAMENTO_INSS = M.ID_PARAMETRO_PAGAMENTO_INSS)")),
               1);
+}
+
+// "Cadastrar Bancos" beside the paying bank opens the demo's bank register: every paying bank is
+// set up for electronic-payment files, Itaú offers its products and maps a statement text, and
+// a bank whose account has a homologated boleto layout keeps its code and name.
+TEST(DemoModalidades, CadastroDeBancosDaDemonstracao)
+{
+    test::TestDatabase db;
+    test::ScriptedInteraction script;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModalidadesDemoData(db);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL"
+                                                                          " AND LEIAUTE_PAGFOR IS NOT NULL")),
+              12);
+    const int homologado = db.scalar(QStringLiteral(
+                                         "SELECT MIN(A.CODIGO_BANCO) FROM ZORVA_FIN.HOMOLOGACAO_BOLETO H, ZORVA_FIN.CONTA_CORRENTE C,"
+                                         " ZORVA_FIN.AGENCIA A WHERE C.SEQUENCIAL_CONTA_CORRENTE = H.SEQUENCIAL_CONTA_CORRENTE"
+                                         " AND A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA"))
+                               .toInt();
+    ASSERT_GT(homologado, 0) << "the demo has a homologated account";
+    RegistraCadastroBancos();
+    db::Dataset modalidades;
+    db::UpdateSql atualizacao;
+    ConfiguraConsultaModalidades(modalidades, atualizacao);
+    EditorTituloModalidades editor;
+    RegrasModalidade regras(editor, modalidades);
+    db::DataSource fonte;
+    fonte.SetDataSet(&modalidades);
+    auto* tela = new TF_Titulo_Pagar_Detalhe_Modalidade(
+        ContextoModalidade{editor, &modalidades, &fonte, &regras, [] { return false; }});
+    script.onModal(QStringLiteral("F_Banco"), [&](test::FormDriver& f) {
+        db::Dataset& bancos = *F_Banco->Q_Banco;
+        for (const std::pair<int, bool>& caso : {std::pair{341, homologado == 341}, {homologado, true}}) {
+            const int banco = caso.first;
+            const bool travado = caso.second;
+            SCOPED_TRACE(banco);
+            ASSERT_TRUE(bancos.Locate(QStringLiteral("CODIGO_BANCO"), banco));
+            script.onModal(QStringLiteral("F_Banco_Detalhe"), [&](test::FormDriver& d) {
+                EXPECT_EQ(d.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).ReadOnly(), travado);
+                EXPECT_EQ(d.find<ui::TDBEdit>(QStringLiteral("edtRemessa")).text(), QStringLiteral("pagamentos.exe"));
+                if (banco == 341) {
+                    EXPECT_EQ(d.find<ui::TcxGrid>(QStringLiteral("grdProduto")).RowCount(), 2);
+                    EXPECT_EQ(d.find<ui::TcxGrid>(QStringLiteral("grdExtrato")).CellText(0, 4), QStringLiteral("TARIFA BANCÁRIA"));
+                }
+                EXPECT_EQ(d.find<ui::TcxGrid>(QStringLiteral("grdTipoCodBar")).RowCount(), 1);
+                d.close();
+            });
+            f.click(QStringLiteral("B_Altera"));
+        }
+        f.close();
+    });
+    tela->SpeedButton7->Click();
+    ServicoTela<CadastroBancos>::Registra({});
+    EXPECT_TRUE(script.scriptDone());
+    tela->Free();
 }
 
 } // namespace

@@ -23,7 +23,8 @@ TEST_F(ModalidadesDoTitulo, ModificaAbreAModalidadeNaPaginaDoSeuBanco)
         db.insert(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
                   {{"ID_TITULO_PAGAR_MODALIDADE", id}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_BANCO_MODALIDADE", banco},
                    {"MODALIDADE_PAGAMENTO", modalidade}, {"VALOR", 10.0}});
-    db.insert(QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", 1}, {"NOME", "BANCO DO BRASIL"}});
+    db.insert(QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", 1}, {"NOME", "BANCO DO BRASIL"}, {"LEIAUTE_PAGFOR", "CNAB 240"},
+                                                  {"REMESSA_PAGAMENTO_ELETRONICO", "pagamentos.exe"}});
     bool abriu = false;
     editaNaAba(1, &TF_Titulo_Pagar_Detalhe::TabSheet4, [&](test::FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
         auto& grade = f.find<ui::TDBGrid>(QStringLiteral("DBGridModalidade"));

@@ -5,6 +5,8 @@
 #include "main/CaseName.h"
 
 #include "interaction/FormDriver.h"
+#include "payables/ServicosBanco.h"
+#include "shell/C_PesquisaGlobal.h"
 #include "platform/ui/Colors.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -300,6 +302,91 @@ TEST_F(PaginasBancos, BancoDoBrasilTributoEsvaziaFavorecidoDaLinhaNova)
     EXPECT_TRUE(w("pnlFavorecidoBB").isHidden());
     EXPECT_TRUE(valor("RAZAO_SOCIAL_FAVORECIDO").isNull());
     EXPECT_TRUE(valor("CNPJ_CPF_FAVORECIDO").isNull());
+}
+
+} // namespace
+} // namespace zorva::modalidade_test
+
+namespace zorva::modalidade_test {
+namespace {
+
+// The favoured party's bank on the Pagfor and HSBC sub-pages: its name on leaving the edit (HSBC
+// keeps the name of an emptied code), the DDA details only for another bank's boleto, and the DOC
+// look-up that names the bank through the credit sub-page's edit.
+struct CasoBancoPagforHsbc {
+    const char* nome;
+    qint64 pagina;
+    const char* leiaute;
+    const char* modalidade;
+    const char* edit;
+    QVariant banco;
+    QVariant nomeAntes;
+    QString nomeDepois;
+    int painel14; // -1: not looked at
+};
+
+const CasoBancoPagforHsbc kBancosPagforHsbc[] = {
+    {"PagforCredito", 237, "PAGFOR", "01", "DBEdit19", 341, QVariant(), "ITAÚ UNIBANCO S.A.", -1},
+    {"PagforCreditoDesconhecido", 237, "PAGFOR", "01", "DBEdit19", 999, "ANTIGO", "", -1},
+    {"PagforDdaOutroBanco", 237, "PAGFOR", "30", "DBEdit115", 341, QVariant(), "ITAÚ UNIBANCO S.A.", 1},
+    {"PagforDdaProprioBanco", 237, "PAGFOR", "30", "DBEdit115", 237, QVariant(), "BANCO BRADESCO S.A.", 0},
+    {"HsbcCredito", 399, "", "01", "DBEdit6", 1, QVariant(), "BANCO DO BRASIL S.A.", -1},
+    {"HsbcCodigoVazioGuardaONome", 399, "", "01", "DBEdit6", QVariant(), "ANTIGO", "ANTIGO", -1},
+};
+
+class BancoPagforHsbc : public PaginasBancos, public ::testing::WithParamInterface<CasoBancoPagforHsbc> {};
+
+TEST_P(BancoPagforHsbc, SaidaDoBancoDoFavorecido)
+{
+    const CasoBancoPagforHsbc& caso = GetParam();
+    editaLinha(caso.pagina, {{"MODALIDADE_PAGAMENTO", caso.modalidade}}, QLatin1String(caso.leiaute));
+    define("CODIGO_BANCO_FORNECEDOR", caso.banco);
+    define("BANCO_CREDITO", caso.nomeAntes);
+    tela->BancoContaExit(&w<ui::TDBEdit>(caso.edit));
+    EXPECT_EQ(valor("BANCO_CREDITO").toString(), caso.nomeDepois);
+    if (caso.painel14 >= 0)
+        EXPECT_EQ(!w("Panel14").isHidden(), caso.painel14 == 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, BancoPagforHsbc, ::testing::ValuesIn(kBancosPagforHsbc), test::CaseName());
+
+TEST_F(PaginasBancos, PesquisaDoDocNomeiaPeloCredito)
+{
+    editaLinha(237, {{"MODALIDADE_PAGAMENTO", "03"}}, QStringLiteral("PAGFOR"));
+    CriaPesquisasGlobais();
+    script.onModal(QStringLiteral("F_PesquisaGlobal"), [](test::FormDriver& p) {
+        p.type(QStringLiteral("Word_Search"), QStringLiteral("ITA"));
+        p.click(QStringLiteral("B_Pesquisa"));
+        p.click(QStringLiteral("B_OK"));
+    });
+    w<ui::TSpeedButton>("SpeedButton3").Click();
+    LiberaPesquisasGlobais();
+    EXPECT_EQ(valor("CODIGO_BANCO_FORNECEDOR").toInt(), 341);
+    EXPECT_EQ(valor("BANCO_CREDITO").toString(), QStringLiteral("ITAÚ UNIBANCO S.A."));
+    EXPECT_TRUE(script.scriptDone());
+}
+
+// Every "Cadastrar Bancos" button opens the bank register.
+TEST_F(PaginasBancos, CadaBotaoCadastrarBancosAbreOCadastro)
+{
+    editaLinha(341, {{"MODALIDADE_PAGAMENTO", "01"}});
+    int mostras = 0;
+    struct Cadastro : CadastroBancos {
+        int& n;
+        explicit Cadastro(int& contador) : n(contador) {}
+        void Mostra() override { ++n; }
+    };
+    ServicoTela<CadastroBancos>::Registra([&mostras](QWidget*) { return std::make_unique<Cadastro>(mostras); });
+    const char* const botoes[] = {"cadBanco",      "SpeedButton5",  "SpeedButton7",  "SpeedButton11", "SpeedButton14",
+                                  "SpeedButton15", "SpeedButton17", "SpeedButton19", "SpeedButton21", "SpeedButton25",
+                                  "SpeedButton31", "SpeedButton35", "SpeedButton36", "btnCadastraBancoSafra"};
+    for (const char* botao : botoes) {
+        SCOPED_TRACE(botao);
+        EXPECT_EQ(w<ui::TSpeedButton>(botao).toolTip(), QStringLiteral("Cadastrar Bancos"));
+        w<ui::TSpeedButton>(botao).Click();
+    }
+    ServicoTela<CadastroBancos>::Registra({});
+    EXPECT_EQ(mostras, int(std::size(botoes)));
 }
 
 } // namespace

@@ -19,12 +19,12 @@ struct Banco {
 };
 
 const Banco kBancos[] = {
-    {1, "BANCO DO BRASIL S.A.", ""},          {33, "BANCO SANTANDER (BRASIL) S.A.", ""},
-    {41, "BANCO DO ESTADO DO RIO GRANDE DO SUL S.A.", ""}, {237, "BANCO BRADESCO S.A.", "CNAB 240"},
-    {341, "ITAÚ UNIBANCO S.A.", ""},          {356, "BANCO REAL S.A.", ""},
-    {399, "HSBC BANK BRASIL S.A.", ""},       {409, "UNIBANCO - UNIÃO DE BANCOS BRASILEIROS S.A.", ""},
-    {422, "BANCO SAFRA S.A.", ""},            {637, "BANCO SOFISA S.A.", ""},
-    {745, "BANCO CITIBANK S.A.", ""},         {756, "BANCO COOPERATIVO DO BRASIL S.A. - SICOOB", ""},
+    {1, "BANCO DO BRASIL S.A.", "CNAB 240"},          {33, "BANCO SANTANDER (BRASIL) S.A.", "CNAB 240"},
+    {41, "BANCO DO ESTADO DO RIO GRANDE DO SUL S.A.", "CNAB 240"}, {237, "BANCO BRADESCO S.A.", "CNAB 240"},
+    {341, "ITAÚ UNIBANCO S.A.", "CNAB 240"},          {356, "BANCO REAL S.A.", "CNAB 240"},
+    {399, "HSBC BANK BRASIL S.A.", "CNAB 240"},       {409, "UNIBANCO - UNIÃO DE BANCOS BRASILEIROS S.A.", "CNAB 240"},
+    {422, "BANCO SAFRA S.A.", "CNAB 240"},            {637, "BANCO SOFISA S.A.", "CNAB 240"},
+    {745, "BANCO CITIBANK S.A.", "CNAB 240"},         {756, "BANCO COOPERATIVO DO BRASIL S.A. - SICOOB", "CNAB 240"},
 };
 
 struct Codigo {
@@ -94,13 +94,20 @@ void loadBancos(db::Connection& c)
                                           {{QStringLiteral("b"), banco.codigo}})
                                 .toInt()
                             > 0;
-        if (existe)
-            Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = :l WHERE CODIGO_BANCO = :b"),
-                       {{QStringLiteral("l"), QString::fromUtf8(banco.leiaute)}, {QStringLiteral("b"), banco.codigo}});
-        else
-            insertRow(c, QStringLiteral("ZORVA_FIN.BANCO"),
-                      {{"CODIGO_BANCO", banco.codigo}, {"NOME", QString::fromUtf8(banco.nome)},
-                       {"LEIAUTE_PAGFOR", QString::fromUtf8(banco.leiaute)}});
+        if (!existe)
+            insertRow(c, QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", banco.codigo}, {"NOME", QString::fromUtf8(banco.nome)}});
+        // Every paying bank sends electronic-payment files; its register starts as a new bank's.
+        Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = :l,\n"
+                                     "  REMESSA_PAGAMENTO_ELETRONICO = 'pagamentos.exe', RETORNO_PAGAMENTO_ELETRONICO = 'retornos.exe',\n"
+                                     "  NUMERO_INICIAL_REMESSA_PAGFOR = '1', BANCO_CORRESPONDENTE = NVL(BANCO_CORRESPONDENTE, 0),\n"
+                                     "  TIPO_NUMERACAO_BOLETO = NVL(TIPO_NUMERACAO_BOLETO, 'B'),\n"
+                                     "  NUMERO_DOCUMENTO_BOLETO = NVL(NUMERO_DOCUMENTO_BOLETO, 'T'), ANO_QUANTIDADE_CASAS = 4,\n"
+                                     "  DESCRICAO_VENCIMENTO = 'BOM PARA ', LINHA_VALOR = 1, COLUNA_VALOR = 60, LINHA_EXTENSO1 = 3,\n"
+                                     "  COLUNA_EXTENSO1 = 12, LINHA_EXTENSO2 = 4, COLUNA_EXTENSO2 = 1, LINHA_NOMINAL = 6,\n"
+                                     "  COLUNA_NOMINAL = 8, LINHA_DATA = 8, COLUNA_DATA = 30, LINHA_ANO = 8, COLUNA_ANO = 58,\n"
+                                     "  QUANTIDADE_LINHAS = 12, LARGURA = 80, QUANTIDADE_CHEQUES = 1, IMPRESSAO_OITAVOS = 0\n"
+                                     " WHERE CODIGO_BANCO = :b"),
+                   {{QStringLiteral("l"), QString::fromUtf8(banco.leiaute)}, {QStringLiteral("b"), banco.codigo}});
     }
     for (const Codigo& codigo : kCodigos)
         insertRow(c, QStringLiteral("ZORVA_FIN.MODALIDADE_PAGAMENTO_BANCO"),
@@ -115,6 +122,36 @@ void loadBancos(db::Connection& c)
          {std::tuple{1, 2100, "Empresas em Geral - CNPJ"}, {2, 1007, "Contribuinte Individual - Recolhimento Mensal - NIT/PIS/PASEP"}})
         insertRow(c, QStringLiteral("ZORVA_RH.PARAMETRO_PAGAMENTO_INSS"),
                   {{"ID_PARAMETRO_PAGAMENTO_INSS", id}, {"CODIGO", codigo}, {"DESCRICAO", QString::fromUtf8(descricao)}});
+}
+
+// The bank register's own rows: financial products (two offered by Itaú) and the texts of Itaú's
+// statements mapped to the bank histories.
+void loadCadastroBancos(db::Connection& c)
+{
+    for (const auto& [id, descricao] : {std::pair{52500, "APLICAÇÃO CDB"}, {52501, "FUNDO DI"}, {52502, "POUPANÇA"}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.PRODUTO_FINANCEIRO"),
+                  {{"ID_PRODUTO_FINANCEIRO", id}, {"DESCRICAO", QString::fromUtf8(descricao)}});
+    for (const auto& [id, produto] : {std::pair{52500, 52500}, {52501, 52501}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.BANCO_PRODUTO_FINANCEIRO"),
+                  {{"ID_BANCO_PRODUTO_FINANCEIRO", id}, {"ID_PRODUTO_FINANCEIRO", produto}, {"CODIGO_BANCO", 341}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.ESPECIE_MOVIMENTO"),
+              {{"CODIGO_ESPECIE_MOVIMENTO", "TAR"}, {"DESCRICAO", "TARIFAS"}, {"TIPO", "D"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.HISTORICO_BANCARIO"),
+              {{"CODIGO_HISTORICO_BANCARIO", 52500}, {"DESCRICAO", "TARIFA BANCÁRIA"}, {"CODIGO_ESPECIE_MOVIMENTO", "TAR"},
+               {"PERMITE_ALTERAR_ESPECIE", 0}});
+    // Bradesco's account at its agency has a homologated boleto layout: the register locks the
+    // bank's code and name.
+    insertRow(c, QStringLiteral("ZORVA_FIN.AGENCIA"), {{"SEQUENCIAL_AGENCIA", 52500}, {"CODIGO_BANCO", 237}, {"NOME", "AGÊNCIA CENTRO"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"),
+              {{"SEQUENCIAL_CONTA_CORRENTE", 52500}, {"SEQUENCIAL_AGENCIA", 52500}, {"CODIGO_BANCO", 237},
+               {"NUMERO_CONTA", "52500"}, {"DIGITO", "1"}, {"CODIGO_AGENCIA", "1234"}, {"CODIGO_EMPRESA", 1},
+               {"NOME", "BRADESCO COBRANÇA"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.HOMOLOGACAO_BOLETO"),
+              {{"ID_HOMOLOGACAO_BOLETO", 52500}, {"ID_ESPECIE_COBRANCA", 52500}, {"SEQUENCIAL_CONTA_CORRENTE", 52500},
+               {"HOMOLOGADO", 1}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.HISTORICO_CONCILIACAO_EXTRATO"),
+              {{"ID_HISTOR_CONCILIACAO_EXTRATO", 52500}, {"CODIGO_BANCO", 341}, {"HISTORICO_CORRESPONDENTE", "TAR PACOTE"},
+               {"CODIGO_HISTORICO_BANCARIO_DEB", 52500}, {"ATUALIZA_EXTRATO", 1}, {"FORMA_BUSCA_HIST_BANCARIO", 1}});
 }
 
 // One default bar-code layout type per paying bank: the FEBRABAN bar code and typeable line.
@@ -140,11 +177,12 @@ void loadLeiautes(db::Connection& c)
         insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_CODBAR"),
                   {{"ID_TIPO_CODBAR", banco.codigo}, {"CODIGO_BANCO", banco.codigo}, {"DESCRICAO", "PADRÃO FEBRABAN"},
                    {"CODIGO_BARRA_PADRAO", 1}});
-        int ordem = 0;
+        // The order counts within each kind: the bar code's rows, then the typeable line's.
+        int ordem[2] = {0, 0};
         for (const Campo& campo : campos)
             insertRow(c, QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
                       {{"ID_CONFIG_BOLETO", ++idCampo}, {"ID_TIPO_CODBAR", banco.codigo}, {"TIPO", campo.tipo},
-                       {"ORDEM", ++ordem}, {"NOME_CAMPO", campo.nome}, {"POSICAO", campo.posicao},
+                       {"ORDEM", ++ordem[campo.tipo]}, {"NOME_CAMPO", campo.nome}, {"POSICAO", campo.posicao},
                        {"TAMANHO", campo.tamanho}, {"DESCRICAO", QString::fromUtf8(campo.descricao)}});
     }
 }
@@ -155,6 +193,7 @@ void loadModalidadesDemoData(db::Connection& c)
 {
     loadBancos(c);
     loadLeiautes(c);
+    loadCadastroBancos(c);
     insertRow(c, QStringLiteral("ZORVA_MAT.FORNECEDOR"),
               {{"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"ID_ENTIDADE", kDemoFornecedorModalidades},
                {"RAZAO_SOCIAL", "RODOVIÁRIO PARCEIRO LTDA"}, {"TIPO_PESSOA", "J"}, {"CGC", "77889900000166"},

@@ -41,27 +41,33 @@ const BancoBoleto kBancosBoleto[] = {
 };
 
 // How leaving a favoured party's bank edit names the bank.
-enum class FormaNome { Nome, NomeOuVazio, BancoDoBrasil, Bradesco, Estrito };
+// Nenhuma: the Pagfor DOC edit, whose look-up runs the Pagfor credit edit's rule instead.
+enum class FormaNome { Nome, NomeOuVazio, BancoDoBrasil, Bradesco, Estrito, Nenhuma };
 
 struct BancoConta {
     const char* sufixo;
     const char* edit;
     const char* botao;
     FormaNome forma;
+    const char* cadastro; // its "Cadastrar Bancos" button, where the page has one
 };
 
 const BancoConta kBancosConta[] = {
-    {"BB", "dbeCodBancoForn", "psqBancoBB1", FormaNome::BancoDoBrasil},
-    {"Real", "dbeCodBancoFornReal", "psqBancoReal1", FormaNome::NomeOuVazio},
-    {"Unb", "dbeCodBancoFornUnb", "psqBancoUnb1", FormaNome::NomeOuVazio},
-    {"Ctb", "dbeCodBancoFornCtb", "psqBancoCtb1", FormaNome::NomeOuVazio},
-    {"Itau", "dbeCodBancoFornItau", "psqBancoItau1", FormaNome::NomeOuVazio},
-    {"Santander", "dbeCodBancoFornSantander", "psqBancoSantander1", FormaNome::NomeOuVazio},
-    {"Bradesco", "dbeCodBancoFornBradesco", "psqBancoBradesco", FormaNome::Bradesco},
-    {"Sicoob", "DBEdit156", "SpeedButton29", FormaNome::Estrito},
-    {"Banrisul", "edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor", FormaNome::Estrito},
-    {"Safra", "edtSafraBancoFornecedor", "btnSafraBancoFornecedor", FormaNome::Estrito},
-    {"Sofisa", "edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", FormaNome::Estrito},
+    {"Pagfor", "DBEdit19", "SpeedButton2", FormaNome::Nome, "SpeedButton5"},
+    {"PagforDOC", "DBEdit26", "SpeedButton3", FormaNome::Nenhuma, "SpeedButton11"},
+    {"PagforDDA", "DBEdit115", "SpeedButton4", FormaNome::Nome, "SpeedButton14"},
+    {"HSBC", "DBEdit6", "SpeedButton8", FormaNome::Nome, "SpeedButton15"},
+    {"BB", "dbeCodBancoForn", "psqBancoBB1", FormaNome::BancoDoBrasil, "cadBanco"},
+    {"Real", "dbeCodBancoFornReal", "psqBancoReal1", FormaNome::NomeOuVazio, "SpeedButton17"},
+    {"Unb", "dbeCodBancoFornUnb", "psqBancoUnb1", FormaNome::NomeOuVazio, "SpeedButton19"},
+    {"Ctb", "dbeCodBancoFornCtb", "psqBancoCtb1", FormaNome::NomeOuVazio, "SpeedButton21"},
+    {"Itau", "dbeCodBancoFornItau", "psqBancoItau1", FormaNome::NomeOuVazio, "SpeedButton25"},
+    {"Santander", "dbeCodBancoFornSantander", "psqBancoSantander1", FormaNome::NomeOuVazio, "SpeedButton31"},
+    {"Bradesco", "dbeCodBancoFornBradesco", "psqBancoBradesco", FormaNome::Bradesco, "SpeedButton35"},
+    {"Sicoob", "DBEdit156", "SpeedButton29", FormaNome::Estrito, "SpeedButton36"},
+    {"Banrisul", "edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor", FormaNome::Estrito, nullptr},
+    {"Safra", "edtSafraBancoFornecedor", "btnSafraBancoFornecedor", FormaNome::Estrito, "btnCadastraBancoSafra"},
+    {"Sofisa", "edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", FormaNome::Estrito, nullptr},
 };
 
 const BancoConta* ContaDoNome(const QString& nome)
@@ -166,21 +172,47 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoBoletoExit(QObject* Sender)
     dbtTipoCodBarExit(nullptr);
 }
 
-// The bank edit and look-up button of an account sub-page get the names of their page.
-void TF_Titulo_Pagar_Detalhe_Modalidade::criaBancoConta(const QString& sufixo, ui::TDBEdit* edit, ui::TSpeedButton* botao)
+// The bank edit and look-up button of an account sub-page get the names of their page; its
+// "Cadastrar Bancos" button comes beside them.
+ui::TSpeedButton* TF_Titulo_Pagar_Detalhe_Modalidade::criaBancoConta(const QString& sufixo, ui::TDBEdit* edit,
+                                                                      ui::TSpeedButton* botao)
 {
     for (const BancoConta& b : kBancosConta) {
         if (sufixo != QLatin1String(b.sufixo))
             continue;
         edit->setObjectName(QLatin1String(b.edit));
         botao->setObjectName(QLatin1String(b.botao));
-        edit->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::BancoContaExit);
+        if (b.forma != FormaNome::Nenhuma)
+            edit->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::BancoContaExit);
         botao->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::BancoContaClick);
         edit->OnKeyDown = [botao](QObject*, int& Key, Qt::KeyboardModifiers) {
             if (Key == Qt::Key_F3 && botao->isEnabled())
                 botao->Click();
         };
+        if (!b.cadastro)
+            return nullptr;
+        auto* cadastro = new ui::TSpeedButton(botao->parentWidget(), QLatin1String(b.cadastro), QStringLiteral("+"));
+        ui::setHint(cadastro, QStringLiteral("Cadastrar Bancos"));
+        cadastro->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick);
+        return cadastro;
     }
+    return nullptr;
+}
+
+// The favoured party's bank row of the Pagfor and HSBC sub-pages: the bank edit, its look-up, its
+// "Cadastrar Bancos" button and the bank's name.
+void TF_Titulo_Pagar_Detalhe_Modalidade::criaBancoFavorecido(QWidget* aba, const QString& sufixo)
+{
+    auto* linha = new ui::TPanel(aba, QStringLiteral("pnlBancoFornecedor") + sufixo);
+    auto* campos = new QHBoxLayout(linha);
+    campos->addWidget(new ui::TLabel(linha, {}, QStringLiteral("Banco")));
+    auto* edit = CampoDados(linha, {}, contexto_.DS_Titulo_Modalidade, QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    campos->addWidget(edit);
+    auto* pesquisa = BotaoPesquisa(linha, {});
+    campos->addWidget(pesquisa);
+    campos->addWidget(criaBancoConta(sufixo, edit, pesquisa));
+    campos->addWidget(TextoDados(linha, {}, contexto_.DS_Titulo_Modalidade, QStringLiteral("BANCO_CREDITO")), 1);
+    aba->layout()->addWidget(linha);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoContaClick(QObject* Sender)
@@ -194,7 +226,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoContaClick(QObject* Sender)
     if (escolhido.isNull())
         return;
     DefineSeEditando(F("CODIGO_BANCO_FORNECEDOR"), escolhido);
-    BancoContaExit(edit);
+    if (b->forma != FormaNome::Nenhuma) {
+        BancoContaExit(edit);
+        return;
+    }
+    // The DOC edit has no rule of its own: the credit sub-page's edit names the bank, when it
+    // shows a code.
+    auto* credito = controle<ui::TDBEdit>(QStringLiteral("DBEdit19"));
+    if (credito && !credito->text().trimmed().isEmpty())
+        BancoContaExit(credito);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::BancoContaExit(QObject* Sender)
@@ -205,11 +245,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::BancoContaExit(QObject* Sender)
     auto* edit = controle<ui::TDBEdit>(QLatin1String(b->edit));
     const QVariant banco = F("CODIGO_BANCO_FORNECEDOR").Value();
     switch (b->forma) {
+    case FormaNome::Nenhuma:
+        return;
     case FormaNome::Nome:
+        // HSBC keeps the name while the code is empty.
+        if (b->edit == QLatin1String("DBEdit6") && F("CODIGO_BANCO_FORNECEDOR").AsInteger() == 0)
+            return;
         try {
             F("BANCO_CREDITO").SetValue(banco.isNull() ? QVariant() : NomeDoBanco(banco));
         } catch (const std::exception&) {
         }
+        if (b->edit == QLatin1String("DBEdit115"))
+            visivel(QStringLiteral("Panel14"), !banco.isNull() && F("CODIGO_BANCO_FORNECEDOR").AsInteger() != 237);
         return;
     case FormaNome::NomeOuVazio:
     case FormaNome::Bradesco:

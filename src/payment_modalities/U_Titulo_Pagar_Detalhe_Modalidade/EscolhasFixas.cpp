@@ -182,19 +182,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
     } else if (lista == QStringLiteral("dbFormaLancamentoSantander")) {
         inss();
         if (item != 0 && F("CODIGO_BANCO_MODALIDADE").AsInteger() == 33) {
-            const QVariant banco = AbreConsultaParametros(
-                QStringLiteral("SELECT NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO,"
-                               " (SELECT MIN(C.CODIGO_BANCO) FROM ZORVA_FIN.CONTA_CORRENTE_ENTIDADE C"
-                               "   WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1))) CODIGO_BANCO"
-                               "  FROM ZORVA_FIN.TITULO_PAGAR T"
-                               "  JOIN ZORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
-                               "  LEFT JOIN ZORVA_FIN.TITULO_PAGAR_MODALIDADE M"
-                               "    ON M.ID_TITULO_PAGAR_MODALIDADE = :ID_TITULO_PAGAR_MODALIDADE"
-                               " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"),
-                {{QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), F("ID_TITULO_PAGAR_MODALIDADE").Value()},
-                 {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), F("SEQUENCIAL_TITULO_PAGAR").Value()}})
-                                      ->FieldByName(QStringLiteral("CODIGO_BANCO"))
-                                      .Value();
+            const QVariant banco = BancoFornecedorPadrao().value_or(QVariant());
             define("CODIGO_BANCO_FORNECEDOR", banco.isNull() ? QVariant(0) : banco);
             define("BANCO_CREDITO", BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("NOME"),
                                                     QStringLiteral("CODIGO_BANCO"), QString(), banco));

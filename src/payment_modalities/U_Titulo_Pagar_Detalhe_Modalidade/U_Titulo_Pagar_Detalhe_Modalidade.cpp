@@ -167,7 +167,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     DBEdit2 = CampoDados(Panel1, QStringLiteral("DBEdit2"), contexto_.DS_Titulo_Modalidade,
                          QStringLiteral("CODIGO_BANCO_MODALIDADE"));
     SpeedButton6 = BotaoPesquisa(Panel1, QStringLiteral("SpeedButton6"));
-    SpeedButton7 = new ui::TSpeedButton(Panel1, QStringLiteral("SpeedButton7"));
+    SpeedButton7 = new ui::TSpeedButton(Panel1, QStringLiteral("SpeedButton7"), QStringLiteral("+"));
     ui::setHint(SpeedButton7, QStringLiteral("Cadastrar Bancos"));
     SpeedButton7->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick);
     DBText2 = TextoDados(Panel1, QStringLiteral("DBText2"), contexto_.DS_Titulo_Modalidade,
@@ -356,7 +356,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
         campo("dbeCodBancoForn", "CODIGO_BANCO_FORNECEDOR", "Banco");
         auto* pesquisaBanco = BotaoPesquisa(linha, QStringLiteral("psqBanco") + s + u'1');
         campos->addWidget(pesquisaBanco);
-        criaBancoConta(s, linha->findChild<ui::TDBEdit*>(NomeConta("dbeCodBancoForn", definicao)), pesquisaBanco);
+        if (auto* cadastro = criaBancoConta(s, linha->findChild<ui::TDBEdit*>(NomeConta("dbeCodBancoForn", definicao)),
+                                            pesquisaBanco))
+            campos->addWidget(cadastro);
         campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")));
         campo("dbAgForn", "CODIGO_AGENCIA_FORNECEDOR", "Agência");
         campo("dbDigAgForn", "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
@@ -541,6 +543,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesPagfor(ui::TTabSheet* aba)
               {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05")});
         linha(QStringLiteral("Label3"), QStringLiteral("Hora Consulta Saldo"), QStringLiteral("edtHoraConsultaSaldoCC"),
               QStringLiteral("HORA_CONSULTA_SALDO"));
+        criaBancoFavorecido(aba, QStringLiteral("Pagfor"));
     } else if (nome == QStringLiteral("TabSheet_doc")) {
         auto* tipo = radio(aba, QStringLiteral("rgTipoDocTed"), QStringLiteral("CAMPO_LIVRE"),
                            {QStringLiteral("C (Outra Titularidade)"), QStringLiteral("D (Mesma Titularidade)")},
@@ -573,6 +576,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesPagfor(ui::TTabSheet* aba)
         auto* hora = linha(QStringLiteral("Label2"), QStringLiteral("Hora Consulta Saldo"),
                            QStringLiteral("edtHoraConsultaSaldoDoc"), QStringLiteral("HORA_CONSULTA_SALDO"));
         hora->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::edtHoraConsultaSaldoDocExit);
+        criaBancoFavorecido(aba, QStringLiteral("PagforDOC"));
     } else if (nome == QStringLiteral("TabSheet_ChequeOp")) {
         linha({}, QStringLiteral("Instrução"), QStringLiteral("Edit1"), QStringLiteral("INSTRUCAO"));
     } else if (nome == QStringLiteral("TabDDA")) {
@@ -580,6 +584,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesPagfor(ui::TTabSheet* aba)
                             {QStringLiteral("1 - Conta Corrente"), QStringLiteral("2 - Poupança")},
                             {QStringLiteral("1"), QStringLiteral("2")});
         conta->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::rgTipoContaDDAExit);
+        criaBancoFavorecido(aba, QStringLiteral("PagforDDA"));
         radio(aba, QStringLiteral("rgTipoDocumentoDDA"), QStringLiteral("TIPO_DOCUMENTO"),
               {QStringLiteral("01- Nota Fiscal / Fatura"), QStringLiteral("02 - Fatura"), QStringLiteral("03 - Nota Fiscal"),
                QStringLiteral("04 - Duplicata"), QStringLiteral("05 - Outros")},
@@ -628,7 +633,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaDetalhesHsbc(ui::TTabSheet* aba)
     auto* linha = new ui::TPanel(aba, QStringLiteral("pnlContaFornecedorHSBC"));
     auto* campos = new QHBoxLayout(linha);
     campos->addWidget(new ui::TLabel(linha, {}, QStringLiteral("Banco")));
-    campos->addWidget(CampoDados(linha, QStringLiteral("dbeCodBancoFornHSBC"), fonte, QStringLiteral("CODIGO_BANCO_FORNECEDOR")));
+    auto* banco = CampoDados(linha, {}, fonte, QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    campos->addWidget(banco);
+    auto* pesquisa = BotaoPesquisa(linha, {});
+    campos->addWidget(pesquisa);
+    campos->addWidget(criaBancoConta(QStringLiteral("HSBC"), banco, pesquisa));
+    campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")));
     for (const auto& [nome, campo] : {std::pair{"DBEdit7", "CODIGO_AGENCIA_FORNECEDOR"}, {"DBEdit9", "DIGITO_AGENCIA_FORNECEDOR"},
                                       {"DBEdit8", "CONTA_CORRENTE_FORNECEDOR"}, {"DBEdit10", "DIGITO_CONTA_FORNECEDOR"}})
         campos->addWidget(CampoDados(linha, QLatin1String(nome), fonte, QLatin1String(campo)));
@@ -813,15 +823,54 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change(QObject*)
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*)
 {
     const QVariant banco = F("CODIGO_BANCO_MODALIDADE").Value();
-    if (!banco.isNull()) {
+    if (!banco.isNull() && F("CODIGO_BANCO_MODALIDADE").AsInteger() != 0) {
+        if (editando()) {
+            // The favoured bank the title's supplier brings: kept on insert when already typed,
+            // replaced on edit, left alone where the page locks it.
+            db::Field& fornecedor = F("CODIGO_BANCO_FORNECEDOR");
+            if (const std::optional<QVariant> padrao = BancoFornecedorPadrao(); padrao && !fornecedor.ReadOnly()) {
+                if (MainTable->State() == db::DatasetState::Edit || fornecedor.IsNull())
+                    fornecedor.SetValue(*padrao);
+            }
+            F("BANCO_CREDITO").SetValue(fornecedor.IsNull() ? QVariant()
+                                                             : BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("NOME"),
+                                                                               QStringLiteral("CODIGO_BANCO"), QString(),
+                                                                               fornecedor.Value()));
+        }
+        // Only banks set up for electronic-payment files pay modalities.
+        const QString comRemessa = QStringLiteral("REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL");
         leiaute_pagfor = BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("LEIAUTE_PAGFOR"),
-                                         QStringLiteral("CODIGO_BANCO"), QString(), banco)
+                                         QStringLiteral("CODIGO_BANCO"), comRemessa, banco)
                              .toString();
         DefineSeEditando(F("BANCO_MODALIDADE"), BuscaValorCampo(QStringLiteral("ZORVA_FIN.BANCO"), QStringLiteral("NOME"),
-                                                                QStringLiteral("CODIGO_BANCO"), QString(), banco));
+                                                                QStringLiteral("CODIGO_BANCO"), comRemessa, banco));
         DefineSeEditando(F("LEIAUTE_PAGFOR"), leiaute_pagfor);
+        if (leiaute_pagfor.trimmed().isEmpty()) {
+            ui::MessageDlg(QStringLiteral("Banco não Localizado! Por favor, verifique!"), ui::mtError, ui::mbOK);
+            for (int i = 0; i < PageControl1->PageCount(); ++i)
+                PageControl1->Pages(i)->setTabVisible(false);
+            throw ui::Abort();
+        }
     }
     MostraTabBanco();
+}
+
+std::optional<QVariant> TF_Titulo_Pagar_Detalhe_Modalidade::BancoFornecedorPadrao()
+{
+    const auto consulta = AbreConsultaParametros(
+        QStringLiteral("SELECT NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO,"
+                       " (SELECT MIN(C.CODIGO_BANCO) FROM ZORVA_FIN.CONTA_CORRENTE_ENTIDADE C"
+                       "   WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1))) CODIGO_BANCO"
+                       "  FROM ZORVA_FIN.TITULO_PAGAR T"
+                       "  JOIN ZORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"
+                       "  LEFT JOIN ZORVA_FIN.TITULO_PAGAR_MODALIDADE M"
+                       "    ON M.ID_TITULO_PAGAR_MODALIDADE = :ID_TITULO_PAGAR_MODALIDADE"
+                       " WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR"),
+        {{QStringLiteral("ID_TITULO_PAGAR_MODALIDADE"), F("ID_TITULO_PAGAR_MODALIDADE").AsString()},
+         {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), F("SEQUENCIAL_TITULO_PAGAR").AsString()}});
+    if (consulta->IsEmpty())
+        return std::nullopt;
+    return consulta->FieldByName(QStringLiteral("CODIGO_BANCO")).Value();
 }
 
 // The screen configuration.

@@ -18,6 +18,7 @@
 #include "platform/ui/ExtCtrls.h"
 
 #include <QHash>
+#include <optional>
 #include <functional>
 
 class QBoxLayout;
@@ -64,6 +65,9 @@ public:
     void B_GravaClick(QObject* Sender);
     // Leaving the paying bank: its name and file layout, then the page of the bank.
     void DBEdit2Exit(QObject* Sender);
+    // The favoured bank the title's supplier brings: the stored row's, else the supplier's, else
+    // that of an active account of the supplier's entity; nothing when the title has no supplier.
+    std::optional<QVariant> BancoFornecedorPadrao();
     // The change rule of a bank's modality list (fixed lists by item, look-ups by code).
     void ModalidadeEscolhida(const QString& controle);
     void SetaModalidadeBB();
@@ -136,7 +140,8 @@ public:
     // bank's name into BANCO_CREDITO (Bradesco CNAB 240 and the newer banks say when it is not
     // found; Banco do Brasil empties the clearing code for its own accounts).
     void BancoContaClick(QObject* Sender);
-    // "Cadastrar Bancos" (SpeedButton7, beside the paying bank): the bank register, modal.
+    // "Cadastrar Bancos" (SpeedButton7 beside the paying bank, and one beside each favoured
+    // party's bank): the bank register, modal.
     void cadBancoClick(QObject* Sender);
     void BancoContaExit(QObject* Sender);
 
@@ -232,7 +237,8 @@ private:
     QString tipoChaveBanrisul_;
     void criaCodigoPagamento(QWidget* painel, const QString& sufixo);
     void criaBancoBoleto(QWidget* aba, QBoxLayout* linha, ui::TDBEdit* edit);
-    void criaBancoConta(const QString& sufixo, ui::TDBEdit* edit, ui::TSpeedButton* botao);
+    ui::TSpeedButton* criaBancoConta(const QString& sufixo, ui::TDBEdit* edit, ui::TSpeedButton* botao);
+    void criaBancoFavorecido(QWidget* aba, const QString& sufixo);
     void ligaReferencias();
     void ligaGps();
     void pesquisaGps(const char* edit, int coluna, const char* campo);

@@ -8,5 +8,8 @@ CREATE TABLE ZORVA_FIN.CONFIG_BOLETO (
     NOME_CAMPO        VARCHAR2(30),
     POSICAO           NUMBER(4),
     TAMANHO           NUMBER(4),
-    DESCRICAO         VARCHAR2(100)
+    DESCRICAO         VARCHAR2(100),
+    -- The register's own key (equal to ID_CONFIG_BOLETO) and the bank a copy was made for.
+    SEQUENCIAL_CONFIG_BOLETO  NUMBER(10),
+    CODIGO_BANCO      NUMBER(5)
 );
