@@ -13,6 +13,7 @@
 #include "edoc/TransferenciaCaixas.h"
 #include "edoc/U_eDoc.h"
 #include "module/EntryPoints.h"
+#include "module/Idioma.h"
 #include "freight_service/ServicoFrete.h"
 #include "integrations/Integracoes.h"
 #include "payables/TelasTituloPagar.h"
@@ -22,6 +23,7 @@
 #include "shell/U_Datamodule_Library.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 #define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -49,6 +51,7 @@ void load()
     // The freight service's ports: registered, never called, no endpoint configured.
     zorva::frete::registraServicoFrete();
     zorva::LoadModule();
+    zorva::module::seguirIdiomaNoLocale();
     loaded = true;
     // The host standing in for the ERP lists the screens its other screens would open.
     zorva::module::offerEntryPointsToHost();
@@ -75,6 +78,8 @@ __attribute__((constructor)) void onLoad()
 ZORVA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t)
 {
     runExport([handle] {
+        if (!handle)
+            throw std::runtime_error("O sistema não entregou a conexão com o banco de dados ao módulo do CT-e.");
         zorva::DBSync(reinterpret_cast<zorva::db::DatabaseHandle*>(handle));
         zorva::transferencia::anexarBaseMaster();
     });
@@ -92,5 +97,6 @@ ZORVA_EXPORT void LibExit()
         return;
     // Released even when a step of the release failed: the host unloads the library next.
     zorva::ui::guarded([] { zorva::LibExit(); });
+    zorva::module::restaurarLocale();
     loaded = false;
 }
