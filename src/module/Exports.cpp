@@ -67,10 +67,13 @@ void runExport(F&& body) noexcept
     });
 }
 
-// The load-time block: runs when the host loads the library, before any export is called.
+// The load-time block: runs when the host loads the library, before any export is called. The
+// loader may run it before the library's own static data is initialised (names of SOAP
+// interfaces, routines and screens held in QString constants), so it only offers the host its
+// entry points, whose table is constant data; everything else is loaded by the first export.
 __attribute__((constructor)) void onLoad()
 {
-    zorva::ui::guarded(load);
+    zorva::ui::guarded(zorva::module::offerEntryPointsToHost);
 }
 
 } // namespace
