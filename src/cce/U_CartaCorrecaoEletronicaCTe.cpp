@@ -270,6 +270,8 @@ void TF_CartaCorrecaoEletronicaCTe::criaTela()
     DBGridCCe->setDataSource(DS_MainTable);
     DBGridCCe->setReadOnly(true);
     DBGridCCe->setRowSelect(true);
+    // The protocol and the dates are read whole.
+    DBGridCCe->setFitColumnsToContent(true);
     DBGridCCe->AddColumn(QStringLiteral("SEQUENCIAL_EVENTO"), QStringLiteral("Id Evento"));
     DBGridCCe->AddColumn(QStringLiteral("NUMERO_PROTOCOLO"), QStringLiteral("Protocolo"));
     DBGridCCe->AddColumn(QStringLiteral("DATA_REGISTRO_EVENTO"), QStringLiteral("Registrado em"));
@@ -794,23 +796,25 @@ void TF_CartaCorrecaoEletronicaCTe::B_PrintClick(QObject*)
 QString TF_CartaCorrecaoEletronicaCTe::baixarPDF(const QString& chave)
 {
     setarParametrosCookie();
-    const QString arquivo = QDir(TempDir).filePath(NomeArquivoDocumento(chave, QStringLiteral(".pdf")));
+    // A name of its own: the DACTE of the same key is "<key>.pdf".
+    const QString arquivo = QDir(TempDir).filePath(NomeArquivoDocumento(chave, QStringLiteral("-CCe.pdf")));
     const QString endereco = IdHTTP1.executar(CatalogoManager::imprimePDFCCe(chave)).trimmed();
-    try {
-        const net::HttpResponse r = IdHTTP1.cliente().download(endereco, arquivo);
-        if (!r.isSuccess())
-            return {};
-    } catch (const std::exception&) {
-        return {};
-    }
-    return QFileInfo::exists(arquivo) ? arquivo : QString();
+    const net::HttpResponse r = IdHTTP1.cliente().download(endereco, arquivo);
+    if (!r.isSuccess())
+        throw std::runtime_error(QStringLiteral("Não foi possível baixar o PDF da carta de correção (HTTP %1).")
+                                     .arg(r.status)
+                                     .toStdString());
+    if (!QFileInfo::exists(arquivo))
+        throw std::runtime_error("Não foi possível baixar o PDF da carta de correção.");
+    return arquivo;
 }
 
 void TF_CartaCorrecaoEletronicaCTe::B_FiltroClick(QObject*)
 {
     const QString arquivo = baixarPDF(chaveAcesso);
-    if (!arquivo.isEmpty())
-        ui::Interaction::instance().shellOpen(arquivo);
+    if (!ui::Interaction::instance().shellOpen(arquivo))
+        ui::MessageDlg(QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(arquivo), ui::mtWarning,
+                       ui::mbOK);
 }
 
 void TF_CartaCorrecaoEletronicaCTe::B_Pesquisa_PrincipalClick(QObject*)

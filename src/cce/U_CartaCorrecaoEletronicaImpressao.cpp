@@ -7,6 +7,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QDir>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -86,8 +87,9 @@ void TF_CartaCorrecaoEletronicaImpressao::B_PrintClick(QObject*)
         cartas_->IdHTTP1.executar(CatalogoManager::imprimeImpressoraCCe(chave, impressoraSelecionada()));
     else {
         const QString arquivo = cartas_->baixarPDF(chave);
-        if (!arquivo.isEmpty())
-            ui::Interaction::instance().shellPrint(arquivo);
+        if (!ui::Interaction::instance().shellPrint(arquivo))
+            ui::MessageDlg(QStringLiteral("Não foi possível imprimir o arquivo:\n") + QDir::toNativeSeparators(arquivo),
+                           ui::mtWarning, ui::mbOK);
     }
     ui::Interaction::instance().messageDlg(QStringLiteral("Documento impresso na impressora padrão!"), ui::mtInformation, ui::mbOK);
 }

@@ -251,21 +251,23 @@ void TF_Cte::criaGrade()
         {"ESPECIE", "Esp.", 40},
         {"SERIE", "Série", 40},
         {"NUMERO_DOCUMENTO", "Número CTe", 80},
-        {"SITUACAO_DESCRICAO", "Situação", 100},
+        {"SITUACAO_DESCRICAO", "Situação", 0},
         {"FORMA_EMISSAO_DESC", "Modo", 60},
         {"PLACA_VEICULO", "Placa", 70},
-        {"NOME_MOTORISTA", "Motorista", 150},
-        {"DESTINATARIO_RAZAO_SOCIAL", "Destinatário", 200},
+        {"NOME_MOTORISTA", "Motorista", 0},
+        {"DESTINATARIO_RAZAO_SOCIAL", "Destinatário", 0},
         {"DATA_EMISSAO", "Emissão", 110},
         {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor", 90},
-        {"TOMADOR_GRID", "Tomador", 200},
-        {"EMITENTE_RAZAO_SOCIAL", "Emitente", 200},
+        {"TOMADOR_GRID", "Tomador", 0},
+        {"EMITENTE_RAZAO_SOCIAL", "Emitente", 0},
         {"ID_CTE", "", 0},
         {"ID_CTE_VIAGEM", "N º Viagem", 70},
     };
     for (const auto& [campo, titulo, largura] : colunas)
         cxgCTe->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura).setReadOnly(true);
     cxgCTe->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
+    // Names and states take the width of their text: a long issuer or payer name is read whole.
+    cxgCTe->setFitColumnsToContent(true);
     FormColumn(*this).addWidget(cxgCTe, 1);
 
     pnlBotoesSelecao = new ui::TPanel(this, QStringLiteral("pnlBotoesSelecao"));
@@ -322,6 +324,10 @@ void TF_Cte::ligaEventos()
     CkbCancelado->OnClick = ui::handler(this, &TF_Cte::CkbCanceladoClick);
     ckbPeriodo->OnClick = ui::handler(this, &TF_Cte::ckbPeriodoClick);
     dblEmpresa->OnCloseUp = ui::handler(this, &TF_Cte::dblEmpresaCloseUp);
+    // A company chosen with the arrow keys while the list is closed takes its issuer as well:
+    // the box and the filter never disagree. Connected after the box's own pick, so the key
+    // read is the one just chosen.
+    ui::connectGuarded(dblEmpresa, &QComboBox::activated, this, [this] { leEmitenteDaEmpresa(); });
 
     b_emitente->OnClick = ui::handler(this, &TF_Cte::b_emitenteClick);
     btnCarta->OnClick = ui::handler(this, &TF_Cte::btnCartaClick);

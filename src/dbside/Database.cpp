@@ -8,6 +8,7 @@
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoDevolucao.h"
 #include "dbside/demo/DemoEDoc.h"
+#include "dbside/demo/DemoGerenciador.h"
 #include "dbside/demo/DemoIntegracoes.h"
 #include "dbside/demo/DemoLiquidacao.h"
 #include "dbside/demo/DemoModelos.h"
@@ -46,6 +47,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadPagarDemoData(*c);
     loadDevolucaoDemoData(*c);
     loadLiquidacaoDemoData(*c);
+    loadGerenciadorDemoData(*c);
     guard.commit();
     return c;
 }

@@ -83,11 +83,13 @@ ui::TDBGrid* criarLista(QWidget* dono, db::DataSource* fonte, bool operacao)
     grade->AddColumn(QStringLiteral("NUMERO_INICIAL"), QStringLiteral("Faixa Inicial"), 80);
     grade->AddColumn(QStringLiteral("NUMERO_FINAL"), QStringLiteral("Faixa Final"), 80);
     grade->AddColumn(QStringLiteral("MOTIVO_FORMATADO"), QStringLiteral("Motivo"), 220);
-    grade->AddColumn(QStringLiteral("DATA_CRIACAO"), QStringLiteral("Data"), 120);
-    grade->AddColumn(QStringLiteral("NUMERO_PROTOCOLO"), QStringLiteral("Protocolo"), 120);
+    // The date and the protocol are read whole.
+    grade->AddColumn(QStringLiteral("DATA_CRIACAO"), QStringLiteral("Data"));
+    grade->AddColumn(QStringLiteral("NUMERO_PROTOCOLO"), QStringLiteral("Protocolo"));
     grade->AddColumn(QStringLiteral("USUARIO_CRIACAO"), QStringLiteral("Usuário"), 80);
     if (operacao)
         grade->AddColumn(QStringLiteral("OPERACAO"), QStringLiteral("Operação"), 90);
+    grade->setFitColumnsToContent(true);
     return grade;
 }
 

@@ -74,9 +74,9 @@ void TF_eDoc::CriaControles()
     btnAtualizaStatus = botao("btnAtualizaStatus", "Status");
     btnObservacoesRomaneio = botao("btnObservacoesRomaneio", "Observações");
     btnDocumentos = botao("btnDocumentos", "Documentos");
-    btnTermoCompromisso = botao("btnTermoCompromisso", "Termo");
+    btnTermoCompromisso = botao("btnTermoCompromisso", "Termo Compromisso");
     btnObservacoesCompraGado = botao("btnObservacoesCompraGado", "Observações");
-    btnComprovante = botao("btnComprovante", "Comprovante");
+    btnComprovante = botao("btnComprovante", "Comprovantes");
 
     PageControl1 = new ui::TPageControl(this, QStringLiteral("PageControl1"));
     TabSheetNFe = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheetNFe"), QStringLiteral("NF-e"));
@@ -168,8 +168,7 @@ void TF_eDoc::exibirLog(const QString& texto, ui::TColor cor)
     RichProgresso->AddLine(texto, cor, cor != ui::clBlack);
     if (RichProgresso->isEnabled() && RichProgresso->isVisible())
         RichProgresso->setFocus();
-    // Only failures open the box: an informative line would stop every operation for an OK.
-    if (cor == ui::clRed && !texto.isEmpty()) {
+    if (!texto.isEmpty()) {
         const QVariant pais = ValorConfiguracao(QStringLiteral("CODIGO_PAIS_EMPRESA"));
         if (!pais.isNull() && pais.toInt() == 5860)
             ui::Interaction::instance().messageDlg(

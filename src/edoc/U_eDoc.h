@@ -20,6 +20,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
@@ -122,8 +123,8 @@ public:
     void validaException(const QString& retorno) const;
     bool validaExceptionSemRetornarExcecao(const QString& retorno) const;
 
-    // A line of the log panel: bold in its colour when not black. With CODIGO_PAIS_EMPRESA 5860 a
-    // failure line (red) is also shown in a warning box.
+    // A line of the log panel: bold in its colour when not black. With CODIGO_PAIS_EMPRESA 5860
+    // every non-empty line, informative ones included, is also shown in a warning box.
     void exibirLog(const QString& texto, ui::TColor cor = ui::clBlack);
 
     // NumeroAutomatico of the manager's configuration of a document kind ("NFCE", "NFE", "MDFE",
@@ -231,8 +232,14 @@ public:
     void b_SelecionarTodosClick(QObject* Sender);
     void b_DesmarcarTodosClick(QObject* Sender);
     void b_InverterSelecaoClick(QObject* Sender);
+    void marcarPaginaAtiva(int marcar);
     void marcarTodosCTe(int marcar);
     void inverterSelecaoCTe();
+    // The loading list's select-all offers to tick only the first 50 rows the grid shows.
+    void marcarTodosRomaneio(int marcar);
+    void inverterSelecaoRomaneio();
+    void marcarTodosOrdemCompra(int marcar);
+    void inverterSelecaoOrdemCompra();
     void cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(QObject* Sender);
 
     // CT-e send and resolve (eDoc/TransmissaoCTe.cpp).
@@ -256,6 +263,9 @@ public:
     void gravarXmlCTe(const TRetornoManager& retorno);
     void descartarCTe(const QString& chave);
     QString buscarXmlCancelamentoCTe(const QString& chave);
+    // A cancelled CT-e whose cancellation event was never stored, and the resolve that fetches it.
+    bool canceladoSemXml(double idCte);
+    void completarXmlCancelamentoCTe(double idCte, const QString& chave);
     void resolverListaCTe(db::Dataset& selecao);
     TRetornoManager resolverCTe(double id, const QString& chave);
     bool verificaServicoParalisado(const QString& retorno);
@@ -263,6 +273,9 @@ public:
     // Sets SEL of the list's rows with these ids (located by id: two CT-es may share a number in
     // different series) to what novaMarca gives for the current value.
     static void marcarCTes(db::Dataset& lista, const QVariantList& ids, const std::function<int(int)>& novaMarca);
+    // The same over the rows whose column campo holds one of the ids.
+    static void marcarLinhas(db::Dataset& lista, const QString& campo, const QVariantList& ids,
+                             const std::function<int(int)>& novaMarca);
 
     // Emission modes, contingency and service status (eDoc/ModosEmissao.cpp).
     ui::TGroupBox* GroupBoxEdoc;
@@ -762,6 +775,11 @@ public:
     ui::TSpeedButton* BtnCancelaFormulario = nullptr;
     ui::TSpeedButton* btnDesfazer = nullptr;
     ui::TDBText* DBText4 = nullptr;
+    // A click on the access key opens its popup, whose item copies the key.
+    ui::TPopupMenu* ppChaveAcesso = nullptr;
+    ui::TMenuItem* CopiarChaveAcesso1 = nullptr;
+    void DBText4Click(QObject* Sender);
+    void CopiarChaveAcesso1Click(QObject* Sender);
     db::DataSource* DS_NFe = nullptr;
     db::Dataset* Q_NFeSelecionada = nullptr;
     db::Dataset* Q_ParametrosVendas = nullptr;

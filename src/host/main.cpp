@@ -39,12 +39,15 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption dbOption("db", "Database file (created with demo data when missing).", "FILE",
                                 "demo.db");
-    QCommandLineOption nonModalOption("non-modal", "Show the console without blocking.");
+    // The host's menu stays usable while the console is open: the console shows without blocking
+    // unless --modal asks for the ERP's blocking show. --non-modal is still taken.
+    QCommandLineOption modalOption("modal", "Show the console blocking the menu until it closes.");
+    QCommandLineOption nonModalOption("non-modal", "Show the console without blocking (the default).");
     QCommandLineOption langOption("lang", "Language: 1 Portuguese, 2 Spanish, 3 English.", "N", "1");
     QCommandLineOption companyOption("company", "Company of the session.", "N", "1");
     QCommandLineOption userOption("user", "User name of the session.", "NAME", "DEMO");
     QCommandLineOption serverOption("server", "Server name of the session.", "NAME", "ZORVA");
-    parser.addOptions({dbOption, nonModalOption, langOption, companyOption, userOption, serverOption});
+    parser.addOptions({dbOption, modalOption, nonModalOption, langOption, companyOption, userOption, serverOption});
     parser.process(app);
 
     try {
@@ -83,7 +86,7 @@ int main(int argc, char** argv)
                               {{"empresa", qint64(session.company)}});
         zorva::host::writeSessionRows(connection->sessionHandle(), session);
 
-        const bool modal = !parser.isSet(nonModalOption);
+        const bool modal = parser.isSet(modalOption) && !parser.isSet(nonModalOption);
         zorva::host::ModuleLibrary module(moduleLibraryPath());
         module.DBSync(connection->sessionHandle());
         // The ERP's window: its menu opens the console and the screens the ERP's other screens

@@ -3,6 +3,7 @@
 #include "EntryPoints.h"
 
 #include "cte_import/U_CteImportarArquivoXML.h"
+#include "dbside/demo/DemoGerenciador.h"
 #include "edoc/U_eDoc.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payment_modalities/U_Banco.h"
@@ -146,9 +147,10 @@ void importarXMLCTe(std::int64_t)
 const EntryPoint kEntryPoints[] = {
     {"gerenciarNFe", "Gerenciador e-Doc: NF-e", "Id da nota fiscal", 1001, &guardado<gerenciarNFe>},
     {"gerenciarRomaneio", "Gerenciador e-Doc: Romaneio", "Sequencial do romaneio", 1, &guardado<gerenciarRomaneio>},
-    {"gerenciarOrdemCompra", "Gerenciador e-Doc: Ordem de Compra", "Id da ordem de compra de gado", 1,
+    {"gerenciarOrdemCompra", "Gerenciador e-Doc: Ordem de Compra", "Id da ordem de compra de gado",
+     dbside::kDemoOrdemCompraGerenciador,
      &guardado<gerenciarOrdemCompra>},
-    {"gerenciarViagem", "Gerenciador e-Doc: Viagem", "Id da viagem", 9100, &guardado<gerenciarViagem>},
+    {"gerenciarViagem", "Gerenciador e-Doc: Viagem", "Id da viagem", dbside::kDemoViagemGerenciador, &guardado<gerenciarViagem>},
     {"gerenciarMDFe", "Gerenciador e-Doc: MDF-e", "Id do MDF-e", 1, &guardado<gerenciarMDFe>},
     {"TF_Titulo_Receber_Novo", "Títulos a Receber", nullptr, 0, &guardado<titulosReceber>},
     {"TF_Recebimento_Titulo", "Liquidação de Títulos", nullptr, 0, &guardado<liquidacaoTitulos>},

@@ -13,6 +13,7 @@
 #include "edoc/TransferenciaCaixas.h"
 #include "edoc/U_eDoc.h"
 #include "module/EntryPoints.h"
+#include "module/Idioma.h"
 #include "freight_service/ServicoFrete.h"
 #include "integrations/Integracoes.h"
 #include "payables/TelasTituloPagar.h"
@@ -22,6 +23,7 @@
 #include "shell/U_Datamodule_Library.h"
 
 #include <cstdint>
+#include <stdexcept>
 
 #define ZORVA_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -49,6 +51,7 @@ void load()
     // The freight service's ports: registered, never called, no endpoint configured.
     zorva::frete::registraServicoFrete();
     zorva::LoadModule();
+    zorva::module::seguirIdiomaNoLocale();
     loaded = true;
     // The host standing in for the ERP lists the screens its other screens would open.
     zorva::module::offerEntryPointsToHost();
@@ -64,10 +67,13 @@ void runExport(F&& body) noexcept
     });
 }
 
-// The load-time block: runs when the host loads the library, before any export is called.
+// The load-time block: runs when the host loads the library, before any export is called. The
+// loader may run it before the library's own static data is initialised (names of SOAP
+// interfaces, routines and screens held in QString constants), so it only offers the host its
+// entry points, whose table is constant data; everything else is loaded by the first export.
 __attribute__((constructor)) void onLoad()
 {
-    zorva::ui::guarded(load);
+    zorva::ui::guarded(zorva::module::offerEntryPointsToHost);
 }
 
 } // namespace
@@ -75,6 +81,8 @@ __attribute__((constructor)) void onLoad()
 ZORVA_EXPORT void DBSync(std::uintptr_t, std::uintptr_t handle, std::uintptr_t)
 {
     runExport([handle] {
+        if (!handle)
+            throw std::runtime_error("O sistema não entregou a conexão com o banco de dados ao módulo do CT-e.");
         zorva::DBSync(reinterpret_cast<zorva::db::DatabaseHandle*>(handle));
         zorva::transferencia::anexarBaseMaster();
     });
@@ -92,5 +100,6 @@ ZORVA_EXPORT void LibExit()
         return;
     // Released even when a step of the release failed: the host unloads the library next.
     zorva::ui::guarded([] { zorva::LibExit(); });
+    zorva::module::restaurarLocale();
     loaded = false;
 }

@@ -83,7 +83,8 @@ TEST_F(Impressao, SemGerenciadorImprimeOPdfNaEstacao)
         script.acknowledge(QStringLiteral("Documento impresso na impressora padrão!"));
         d.B_Print->Click();
     });
-    const QString arquivo = QDir(tela->TempDir).filePath(kChave + QStringLiteral(".pdf"));
+    // Not the DACTE's "<key>.pdf".
+    const QString arquivo = QDir(tela->TempDir).filePath(kChave + QStringLiteral("-CCe.pdf"));
     EXPECT_EQ(script.printed(), QStringList{arquivo});
     QFile pdf(arquivo);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
@@ -95,11 +96,35 @@ TEST_F(Impressao, SemGerenciadorImprimeOPdfNaEstacao)
     QFile::remove(arquivo);
 }
 
-TEST_F(Impressao, DownloadQueFalhaNaoAbreNada)
+TEST_F(Impressao, DownloadQueFalhaNaoAbreNadaEAvisa)
 {
     abre();
-    tela->B_Filtro->Click();
+    // The error goes to the error dialog (the click's guard shows what the handler raises).
+    QString erro;
+    try {
+        tela->B_Filtro->Click();
+    } catch (const std::exception& e) {
+        erro = QString::fromUtf8(e.what());
+    }
     EXPECT_TRUE(script.opened().isEmpty());
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível baixar o PDF da carta de correção (HTTP 404)."));
+}
+
+TEST_F(Impressao, ArquivoQueNaoAbreAvisaComOCaminho)
+{
+    abre();
+    manager.handle("/pdf/" + kChave.toLatin1() + ".pdf", [](const fakes::FakeRequest&) {
+        fakes::FakeAnswer a;
+        a.body = "%PDF-1.4 carta";
+        a.contentType = "application/pdf";
+        return a;
+    });
+    script.setShellResult(false);
+    const QString arquivo = QDir(tela->TempDir).filePath(kChave + QStringLiteral("-CCe.pdf"));
+    script.acknowledge(QStringLiteral("Não foi possível abrir o arquivo:\n") + arquivo);
+    tela->B_Filtro->Click();
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(script.opened(), QStringList{arquivo});
 }
 
 } // namespace

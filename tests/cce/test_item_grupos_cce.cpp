@@ -118,32 +118,53 @@ TEST_F(ItemEditor, F3NoNovoVeiculoAbreAPesquisaEAEscolhaPreencheONovoLado)
     EXPECT_TRUE(script.scriptDone());
 }
 
-// The vehicle look-ups show each vehicle's wheel and body types ("Não Aplicável" without one).
+// Both vehicle look-ups, of the CT-e's vehicles and of the register, one after the other in two
+// editors, show each vehicle's wheel and body types ("Não Aplicável" without one).
 TEST_F(ItemEditor, PesquisasDeVeiculoMostramTipoRodadoECarroceria)
 {
     db.exec(QStringLiteral("UPDATE ZORVA_FRO.EQUIPAMENTO SET TIPO_RODADO = 3, TIPO_CARROCERIA = NULL"));
-    QStringList titulos;
-    QStringList linha;
-    incluir([&](FormDriver& f) {
-        f.choose(QStringLiteral("cbGrupo"), QStringLiteral("Veículo"));
-        digita(f, QStringLiteral("edtValorAtual"), QStringLiteral("502"), QStringLiteral("edtNovoValor"));
-        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](FormDriver& p) {
-            auto* grade = p.form().findChild<ui::TDBGrid*>();
-            ASSERT_TRUE(grade);
-            for (int i = 0; i < grade->ColumnCount(); ++i)
-                titulos << grade->Columns(i).Title();
-            db::Dataset* dados = grade->DataSource() ? grade->DataSource()->DataSet() : nullptr;
-            ASSERT_TRUE(dados);
-            for (const char* campo : {"Tipo Rodado", "Tipo Carroceria"})
-                linha << dados->FieldByName(QString::fromUtf8(campo)).AsString();
-            p.close();
-        });
-        f.pressKey(Qt::Key_F3);
-        f.close();
-    });
-    EXPECT_TRUE(titulos.contains(QStringLiteral("Tipo Rodado"))) << titulos.join('|').toStdString();
-    EXPECT_TRUE(titulos.contains(QStringLiteral("Tipo Carroceria")));
-    EXPECT_EQ(linha, (QStringList{QStringLiteral("Cavalo Mecânico"), QStringLiteral("Não Aplicável")}));
+    struct Pesquisa {
+        const char* campo;
+        bool novoVeiculo;
+        QStringList titulos;
+        QStringList linha;
+    };
+    Pesquisa pesquisas[] = {{"edtValorAtual", false, {}, {}}, {"edtNovoValor", true, {}, {}}};
+    bool primeira = true;
+    for (Pesquisa& pesquisa : pesquisas) {
+        incluir(
+            [&](FormDriver& f) {
+                f.choose(QStringLiteral("cbGrupo"), QStringLiteral("Veículo"));
+                if (pesquisa.novoVeiculo)
+                    f.click(QStringLiteral("ckbInserirNovoVeiculo"));
+                else
+                    digita(f, QStringLiteral("edtValorAtual"), QStringLiteral("502"), QStringLiteral("edtNovoValor"));
+                script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](FormDriver& p) {
+                    auto* grade = p.form().findChild<ui::TDBGrid*>();
+                    ASSERT_TRUE(grade);
+                    for (int i = 0; i < grade->ColumnCount(); ++i)
+                        pesquisa.titulos << grade->Columns(i).Title();
+                    db::Dataset* dados = grade->DataSource() ? grade->DataSource()->DataSet() : nullptr;
+                    ASSERT_TRUE(dados);
+                    ASSERT_TRUE(dados->Locate(QStringLiteral("Código"), 502));
+                    for (const char* campo : {"Tipo Rodado", "Tipo Carroceria"})
+                        pesquisa.linha << dados->FieldByName(QString::fromUtf8(campo)).AsString();
+                    p.close();
+                });
+                ASSERT_TRUE(f.focus(QString::fromLatin1(pesquisa.campo)));
+                f.pressKey(Qt::Key_F3);
+                f.close();
+            },
+            {}, primeira);
+        primeira = false;
+        EXPECT_TRUE(pesquisa.titulos.contains(QStringLiteral("Tipo Rodado")))
+            << pesquisa.campo << ": " << pesquisa.titulos.join('|').toStdString();
+        EXPECT_TRUE(pesquisa.titulos.contains(QStringLiteral("Tipo Carroceria"))) << pesquisa.campo;
+        EXPECT_EQ(pesquisa.linha, (QStringList{QStringLiteral("Cavalo Mecânico"), QStringLiteral("Não Aplicável")}))
+            << pesquisa.campo;
+    }
+    EXPECT_TRUE(pesquisas[1].titulos.contains(QStringLiteral("Situação"))) << "the register's look-up";
+    EXPECT_TRUE(script.scriptDone());
 }
 
 struct CasoChave {

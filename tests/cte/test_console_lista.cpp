@@ -6,6 +6,7 @@
 #include "dbside/demo/DemoCte.h"
 #include "platform/ui/Colors.h"
 
+#include <QAbstractItemView>
 #include <QTemporaryDir>
 
 namespace zorva::cte_test {
@@ -77,6 +78,31 @@ TEST_F(Console, ChangingTheCompanyTakesItsIssuerWithoutReloading)
     EXPECT_TRUE(console->lblEmitenteNome->Caption().isEmpty());
     console->B_Localiza->Click();
     EXPECT_TRUE(lista().isEmpty());
+}
+
+// The arrow keys on the closed company box choose the next company: its issuer follows, as a
+// pick from the open list does.
+TEST_F(Console, ArrowKeysOnTheClosedCompanyBoxTakeTheIssuerShown)
+{
+    db.insert(QStringLiteral("ZORVA_VEN.PARAMETROS"), {{"CODIGO_EMPRESA", 4}, {"EMITENTE_ID_ENTIDADE", 11}});
+    db.insert(QStringLiteral("ZORVA_FIS.EMPRESA"), {{"CODIGO_EMPRESA", 4}, {"RAZAO_SOCIAL", "OUTRA"}});
+    mostra();
+    test::FormDriver f = driver();
+    ASSERT_TRUE(f.focus(QStringLiteral("dblEmpresa")));
+    const QString inicio = console->dblEmpresa->currentText();
+    const double emitenteInicial = console->edtEmitente->Value();
+    const int passos = console->dblEmpresa->findText(QStringLiteral("( 04) OUTRA")) - console->dblEmpresa->currentIndex();
+    ASSERT_GT(passos, 0);
+    for (int i = 0; i < passos; ++i)
+        f.pressKey(Qt::Key_Down);
+    ASSERT_EQ(console->dblEmpresa->currentText(), QStringLiteral("( 04) OUTRA"));
+    EXPECT_FALSE(console->dblEmpresa->view()->isVisible()) << "the list stayed closed";
+    EXPECT_EQ(console->edtEmitente->Value(), 911);
+    EXPECT_EQ(console->lblEmitenteNome->Caption(), QStringLiteral("OUTRA TRANSPORTADORA"));
+    for (int i = 0; i < passos; ++i)
+        f.pressKey(Qt::Key_Up);
+    EXPECT_EQ(console->dblEmpresa->currentText(), inicio);
+    EXPECT_EQ(console->edtEmitente->Value(), emitenteInicial);
 }
 
 // ---- Filters ----

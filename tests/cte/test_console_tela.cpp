@@ -74,6 +74,18 @@ TEST_F(ConsoleTela, TheCompanyPickedGivesItsOwnIssuerByMouseAndByKeyboard)
     EXPECT_EQ(console->edtEmitente->Value(), 910);
 }
 
+// The grid's name columns take the width of their text: a long issuer name is read whole.
+TEST_F(ConsoleTela, TheGridShowsALongIssuerNameWhole)
+{
+    clicaEmpresa("EMPRESA DE NOME LONGO");
+    cte(9, {{"CODIGO_EMPRESA", 3}, {"EMITENTE_ID_ENTIDADE", 40}, {"EMITENTE_RAZAO_SOCIAL", kNomeLongo}});
+    console->B_Localiza->Click();
+    ASSERT_EQ(lista(), QList<qint64>{9});
+    ASSERT_EQ(console->cxgCTe->Row(0).DisplayText(QStringLiteral("EMITENTE_RAZAO_SOCIAL")), kNomeLongo);
+    const int coluna = console->cxgCTe->ColumnByField(QStringLiteral("EMITENTE_RAZAO_SOCIAL"))->Index();
+    EXPECT_GE(console->cxgCTe->columnWidth(coluna), QFontMetrics(console->cxgCTe->font()).horizontalAdvance(kNomeLongo));
+}
+
 TEST_F(ConsoleTela, ALongIssuerNameIsCutAndTheWindowKeepsItsWidth)
 {
     const QImage antes = console->grab().toImage();

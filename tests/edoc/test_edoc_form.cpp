@@ -123,21 +123,35 @@ TEST_F(TelaEDoc, LogPanelCoresENegrito)
     EXPECT_TRUE(interacao.prompts().empty());
 }
 
-TEST_F(TelaEDoc, Pais5860MostraSoAsFalhas)
+TEST_F(TelaEDoc, Pais5860MostraCadaLinhaNaoVazia)
 {
     db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"CODIGO_PAIS_EMPRESA", 5860}});
-    interacao.acknowledge();
+    interacao.acknowledge().acknowledge().acknowledge();
 
     tela.exibirLog(QStringLiteral("Montando lote"));
     tela.exibirLog(QString(), ui::clRed);
+    tela.exibirLog(QString());
     tela.exibirLog(QStringLiteral("CTe: 1 : Resultado: 204  Rejeicao"), ui::clRed);
     tela.exibirLog(QStringLiteral("Autorizado"), ui::clGreen);
 
-    ASSERT_EQ(interacao.prompts().size(), 1u);
-    EXPECT_EQ(interacao.prompts().front().type, ui::mtWarning);
-    EXPECT_EQ(interacao.prompts().front().text,
-              QStringLiteral("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\n"
-                             "CTe: 1 : Resultado: 204  Rejeicao"));
+    const QString cabecalho =
+        QStringLiteral("Ocorreu um erro ao tentar executar o processo solicitado. Segue abaixo o erro retornado.\n");
+    QStringList textos;
+    for (const auto& p : interacao.prompts()) {
+        EXPECT_EQ(p.type, ui::mtWarning);
+        textos << p.text;
+    }
+    EXPECT_EQ(textos, (QStringList{cabecalho + QStringLiteral("Montando lote"),
+                                   cabecalho + QStringLiteral("CTe: 1 : Resultado: 204  Rejeicao"),
+                                   cabecalho + QStringLiteral("Autorizado")}));
+    EXPECT_EQ(tela.RichProgresso->Lines().size(), 5);
+}
+
+TEST_F(TelaEDoc, OutroPaisNaoMostraCaixa)
+{
+    db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"CODIGO_PAIS_EMPRESA", 1058}});
+    tela.exibirLog(QStringLiteral("CTe: 1 : Resultado: 204  Rejeicao"), ui::clRed);
+    EXPECT_TRUE(interacao.prompts().empty());
 }
 
 TEST_F(TelaEDoc, NumeracaoAutomaticaDoManager)

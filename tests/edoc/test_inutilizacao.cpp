@@ -144,6 +144,9 @@ TEST_F(Inutilizacao, CTeDoEmitenteDoConsoleComPedidoExatoEProtocoloGravado)
                       auto& lista = d.find<ui::TDBGrid>(QStringLiteral("DBGrid1"));
                       ASSERT_EQ(lista.RowCount(), 1);
                       EXPECT_EQ(lista.Row(0).DisplayText(QStringLiteral("NUMERO_PROTOCOLO")), QStringLiteral("141260000000077"));
+                      // The protocol is read whole.
+                      EXPECT_GE(lista.columnWidth(lista.ColumnByField(QStringLiteral("NUMERO_PROTOCOLO"))->Index()),
+                                QFontMetrics(lista.font()).horizontalAdvance(QStringLiteral("141260000000077")));
                       // The entry is empty again for the next range.
                       EXPECT_TRUE(d.find<ui::TDBEdit>(QStringLiteral("DBEdit1")).text().isEmpty());
                   });

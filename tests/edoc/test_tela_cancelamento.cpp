@@ -4,6 +4,7 @@
 #include "TelaEDocFixture.h"
 
 #include "database/FaultInjector.h"
+#include "main/CaseName.h"
 #include "edoc/U_eDocCancelamento.h"
 
 namespace zorva::edoc_test {
@@ -271,6 +272,52 @@ TEST_F(CancelamentoCTe, CTeEmScanERecusado)
     EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("A"));
 }
 
+// "Cancela" and "Reenvia Email" on a ticked CT-e in a state they do not take say so, and change
+// nothing.
+struct CasoSemAcao {
+    const char* nome;
+    const char* botao;
+    const char* situacao;
+    QString inicio;
+    QString fim;
+};
+
+class ComandoSemAcao : public CancelamentoCTe, public testing::WithParamInterface<CasoSemAcao> {};
+
+TEST_P(ComandoSemAcao, DizPorQueNaoAge)
+{
+    const CasoSemAcao& caso = GetParam();
+    const qint64 id = emDigitacao(1).first();
+    entregar({id});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = :s WHERE ID_CTE = :id"), {{"s", caso.situacao}, {"id", id}});
+    const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
+    abrir([&](test::FormDriver& f) {
+        marcar({id});
+        ASSERT_TRUE(f.find<QWidget>(QString::fromLatin1(caso.botao)).isEnabled());
+        interacao.acknowledge(caso.inicio + coluna(id, "NUMERO_DOCUMENTO") + caso.fim);
+        f.click(QString::fromLatin1(caso.botao));
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_TRUE(test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).isEmpty());
+    for (const auto& r : manager.requests())
+        EXPECT_FALSE(r.path.endsWith("/cte/cancela") || r.path.contains("email")) << r.path.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ComandoSemAcao,
+    testing::Values(
+        CasoSemAcao{"CancelaEmDigitacao", "btnCancela", "D", QStringLiteral("Não é permitido o cancelamento da(s) CTe(s) "),
+                    QStringLiteral(" pois somente é permitido o cancelamento de CTe Autorizadas! ")},
+        CasoSemAcao{"CancelaDenegado", "btnCancela", "G", QStringLiteral("Não é permitido o cancelamento da(s) CTe(s) "),
+                    QStringLiteral(" pois somente é permitido o cancelamento de CTe Autorizadas! ")},
+        CasoSemAcao{"ReenviaEmDigitacao", "btnReenvia", "D", QStringLiteral("Para a(s) cte(s) "),
+                    QStringLiteral(" selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
+                                   "CTes Autorizadas ou Canceladas! ")},
+        CasoSemAcao{"ReenviaEmProcessamento", "btnReenvia", "P", QStringLiteral("Para a(s) cte(s) "),
+                    QStringLiteral(" selecionada(s) não é permitido envio de email! Somente é permitido enviar e-mail de "
+                                   "CTes Autorizadas ou Canceladas! ")}),
+    test::CaseName());
+
 // A failure at each write of the cancellation: before the manager is asked, the CT-e is as it
 // was and a second cancellation stores what an undisturbed one does; while the answer is still
 // open, the CT-e waits in "P" and the resolve stores the cancellation; once the manager confirmed,
@@ -310,7 +357,21 @@ TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
         EXPECT_FALSE(coluna(id, "NUMERO_PROTOCOLO_CANCELAMENTO").isEmpty());
         EXPECT_EQ(coluna(id, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
         EXPECT_TRUE(coluna(id, "XML_CANCELAMENTO").isEmpty());
-        return;
+        // The resolve of that CT-e fetches the event and stores it, and nothing else.
+        const QString data = coluna(id, "DATA_CANCELAMENTO");
+        const QString protocolo = coluna(id, "NUMERO_PROTOCOLO_CANCELAMENTO");
+        abrir([&](test::FormDriver& f) {
+            marcar({id});
+            f.click(QStringLiteral("btnResolve"));
+            EXPECT_TRUE(linhasDaCor(*tela->RichProgresso, ui::clGreen)
+                            .contains(QStringLiteral("CTe: ") + coluna(id, "NUMERO_DOCUMENTO")
+                                      + QStringLiteral(" : XML do cancelamento gravado.")))
+                << tela->RichProgresso->Lines().join(u'|').toStdString();
+        });
+        EXPECT_EQ(coluna(id, "DATA_CANCELAMENTO"), data);
+        EXPECT_EQ(coluna(id, "NUMERO_PROTOCOLO_CANCELAMENTO"), protocolo);
+        for (const auto& r : manager.requests())
+            EXPECT_FALSE(r.path.endsWith("/cte/resolve")) << "no resolve of a CT-e the manager cancelled";
     }
     EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
     EXPECT_TRUE(coluna(id, "XML_CANCELAMENTO").contains(QStringLiteral("<procEventoCTe")));

@@ -7,6 +7,7 @@
 
 #include "dbside/demo/DemoNFe.h"
 #include "dbside/demo/DemoRows.h"
+#include "main/CaseName.h"
 #include "platform/db/Field.h"
 
 #include <QFile>
@@ -51,6 +52,16 @@ protected:
     }
 
     int chave14() { return db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 14")).toInt(); }
+
+    // The 50-row question of the loading list's select-all, each time it was asked.
+    QList<test::Prompt> perguntas50()
+    {
+        QList<test::Prompt> r;
+        for (const auto& p : interacao.prompts())
+            if (p.text == QStringLiteral("Deseja selecionar apenas as 50 primeiras NFe´s ?"))
+                r << p;
+        return r;
+    }
 
     QStringList colunaGrade(ui::TcxGrid& grade, const char* campo)
     {
@@ -178,6 +189,81 @@ TEST_F(TelaRomaneio, ObservationsOpenTheEditorOnTheFirstTickedNote)
     EXPECT_TRUE(interacao.scriptDone());
 }
 
+// The selection buttons on the loading-list page: invert, select all and clear all touch the rows
+// the grid shows, found by their invoice id.
+TEST_F(TelaRomaneio, SelectionButtonsTickTheLoadingListsRows)
+{
+    abrirRomaneio([&](test::FormDriver& f) {
+        ASSERT_EQ(colunaGrade(*tela->cxGrid2, "SEL"), (QStringList{"0", "1"}));
+        f.click(QStringLiteral("b_InverterSelecao"));
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "SEL"), (QStringList{"1", "0"}));
+        f.click(QStringLiteral("b_SelecionarTodos"));
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "SEL"), (QStringList{"1", "1"}));
+        f.click(QStringLiteral("b_DesmarcarTodos"));
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "SEL"), (QStringList{"0", "0"}));
+    });
+    // Two rows ask nothing.
+    EXPECT_TRUE(perguntas50().isEmpty());
+}
+
+struct CasoCinquenta {
+    const char* nome;
+    int resposta;
+    int marcadas;
+    bool ultimaMarcada;
+};
+
+class SelecaoCinquenta : public TelaRomaneio, public testing::WithParamInterface<CasoCinquenta> {};
+
+// With more than 50 rows, select-all asks whether to tick only the first 50 rows of the grid.
+TEST_P(SelecaoCinquenta, SelectAllOnMoreThanFiftyInvoicesAsksFirst)
+{
+    // 49 authorised invoices more on loading list 1, after the two of the fixture.
+    for (int i = 0; i < 49; ++i) {
+        insertRow(db, "ZORVA_NFE.NOTA_FISCAL", {{"ID_NOTA_FISCAL", 33600 + i}, {"NUMERO_DOCUMENTO", 6000 + i},
+                                                {"SERIE", "1"}, {"SITUACAO", "A"}, {"CODIGO_EMPRESA", 1}});
+        insertRow(db, "ZORVA_MAT.NOTA_SAIDA",
+                  {{"SEQUENCIAL_NOTA", 33600 + i}, {"ID_NOTA_FISCAL", 33600 + i}, {"SEQUENCIAL_ROMANEIO", 1}});
+    }
+    abrirRomaneio([&](test::FormDriver& f) {
+        ASSERT_EQ(tela->cxGrid2->RowCount(), 51);
+        interacao.answer(GetParam().resposta, QStringLiteral("Deseja selecionar apenas as 50 primeiras NFe´s ?"));
+        f.click(QStringLiteral("b_SelecionarTodos"));
+        const QStringList marcas = colunaGrade(*tela->cxGrid2, "SEL");
+        EXPECT_EQ(marcas.count(QStringLiteral("1")), GetParam().marcadas);
+        EXPECT_EQ(marcas.mid(0, 50).count(QStringLiteral("1")), 50);
+        EXPECT_EQ(marcas.last() == QStringLiteral("1"), GetParam().ultimaMarcada);
+        // Clearing asks nothing.
+        f.click(QStringLiteral("b_DesmarcarTodos"));
+        EXPECT_EQ(colunaGrade(*tela->cxGrid2, "SEL").count(QStringLiteral("1")), 0);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    const auto perguntas = perguntas50();
+    ASSERT_EQ(perguntas.size(), 1);
+    EXPECT_EQ(perguntas.front().title, QStringLiteral("Atenção"));
+    EXPECT_EQ(perguntas.front().type, ui::mtConfirmation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Respostas, SelecaoCinquenta,
+                         testing::Values(CasoCinquenta{"Sim", ui::mrYes, 50, false}, CasoCinquenta{"Nao", ui::mrNo, 51, true}),
+                         test::CaseName());
+
+// A click on the NF-e page's access key offers "Copiar Chave Acesso", which puts the key on the
+// clipboard.
+TEST_F(TelaRomaneio, TheAccessKeyPopupCopiesTheKey)
+{
+    tela = std::make_unique<TF_eDoc>();
+    ASSERT_EQ(tela->ppChaveAcesso->Items().size(), 1);
+    EXPECT_EQ(tela->CopiarChaveAcesso1->Caption(), QStringLiteral("Copiar Chave Acesso"));
+    tela->Q_NFe->ParamByName(QStringLiteral("id_nota_fiscal")).SetAsInteger(1001);
+    tela->Q_NFe->Open();
+    const QString chave = tela->Q_NFe->FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString();
+    ASSERT_FALSE(chave.isEmpty());
+    tela->CopiarChaveAcesso1->Click();
+    EXPECT_EQ(interacao.clipboardText(), chave);
+}
+
+
 // A cattle purchase order with one settlement: the producer's invoice 1002 (typing), its
 // return invoice 1010 (authorised) and the incoming invoice of a cancelled note 1011.
 class TelaOrdemCompra : public TelaRomaneio {
@@ -255,6 +341,23 @@ TEST_F(TelaOrdemCompra, TheCancellationBlocksHoldOnlyWhileThePageIsOpen)
     EXPECT_FALSE(tela->existeGuiaRecolhimento(41, 1));
     db.exec(QStringLiteral("DELETE FROM ZORVA_PEC.PARAMETRO_ORDEM_COMPRA_GADO"));
     EXPECT_FALSE(tela->existeGuiaRecolhimento(40, 1));
+}
+
+// On the purchase-order page the selection buttons tick the rows the grid shows.
+TEST_F(TelaOrdemCompra, SelectionButtonsTickThePurchaseOrdersRows)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_PEC.ACERTO SET ENCERRADO = 1"));
+    abrirOrdem(40, [&](test::FormDriver& f) {
+        ASSERT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "ID_NOTA_FISCAL"), (QStringList{"1002", "1010"}));
+        ASSERT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "SEL"), (QStringList{"1", "0"}));
+        f.click(QStringLiteral("b_InverterSelecao"));
+        EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "SEL"), (QStringList{"0", "1"}));
+        f.click(QStringLiteral("b_SelecionarTodos"));
+        EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "SEL"), (QStringList{"1", "1"}));
+        f.click(QStringLiteral("b_DesmarcarTodos"));
+        EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "SEL"), (QStringList{"0", "0"}));
+    });
+    EXPECT_TRUE(perguntas50().isEmpty());
 }
 
 TEST_F(TelaOrdemCompra, AnOrderWithoutInvoicesIsWarnedAbout)

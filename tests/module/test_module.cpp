@@ -233,7 +233,8 @@ TEST_F(Host, ErrorsInsideTheExportsAreShownAndNeverReachTheHost)
     }
     ASSERT_EQ(dialogs.texts().size(), 2) << dialogs.texts().join(" | ").toStdString();
     EXPECT_TRUE(dialogs.texts()[0].contains("Data_Base")) << dialogs.texts()[0].toStdString();
-    EXPECT_FALSE(dialogs.texts()[1].isEmpty());
+    EXPECT_TRUE(dialogs.texts()[1].contains(QStringLiteral("não entregou a conexão com o banco de dados")))
+        << dialogs.texts()[1].toStdString();
 
     // and the module still works once it gets its connection
     {
@@ -244,6 +245,31 @@ TEST_F(Host, ErrorsInsideTheExportsAreShownAndNeverReachTheHost)
         module.LibExit();
     }
     EXPECT_EQ(dialogs.texts().size(), 2);
+}
+
+// The session's language sets the default locale while the module is loaded (Qt's folder dialog
+// and calendars follow it); LibExit gives the host its own locale back.
+TEST_F(Host, TheSessionsLanguageSetsTheLocaleUntilLibExit)
+{
+    struct Caso {
+        int idioma;
+        const char* locale;
+    };
+    const QLocale doHost(QLocale::German, QLocale::Germany);
+    QLocale::setDefault(doHost);
+    for (const Caso& caso : {Caso{1, "pt_BR"}, Caso{2, "es_PY"}, Caso{3, "en_US"}}) {
+        connection = dbside::createDatabase(dir.filePath(QStringLiteral("erp%1.db").arg(caso.idioma)), "host");
+        host::SessionOptions session;
+        session.language = caso.idioma;
+        session.user = "DEMO";
+        host::writeSessionRows(connection->sessionHandle(), session);
+        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        module.DBSync(connection->sessionHandle());
+        EXPECT_EQ(QLocale().name(), QString::fromLatin1(caso.locale)) << caso.idioma;
+        module.LibExit();
+        EXPECT_EQ(QLocale(), doHost) << caso.idioma;
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(Host, DatabaseErrorWhileTheConsoleIsBuiltIsShown)
@@ -274,8 +300,8 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
     const Case cases[] = {
         {"gerenciarMDFe", "F_eDoc[MDFe]"},
         {"gerenciarRomaneio", "F_eDoc[Romaneio]"},
-        // The demo's only trip carries no CT-e of its own: the page says so itself.
-        {"gerenciarViagem", "Nenhum documento eletrônico a ser gerenciado"},
+        {"gerenciarOrdemCompra", "F_eDoc[Ordem de Compra]"},
+        {"gerenciarViagem", "F_eDoc[Viagem]"},
         {"gerenciarNFe", "F_eDoc[NFe]"},
         {"TF_Titulo_Receber_Novo", "F_Titulo_Receber_Novo["},
         {"TF_CteImportarArquivoXML", "F_CteImportarArquivoXML"},
@@ -313,7 +339,7 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
                         || texts.contains(c.window))
                 << shown.join(" | ").toStdString() << " / " << dialogs.texts().mid(before).join(" | ").toStdString();
         }
-        EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 9100, 1001, 0}))
+        EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 33500, 33500, 1001, 0}))
             << "only the manager's pages and the goods return's operation take an id";
 
         giveUp = true;

@@ -322,8 +322,8 @@ const std::vector<GrupoDaTela>& gruposDaTela()
     static const std::vector<GrupoDaTela> grupos = {
         {&T::Q_CteCarga, &T::DS_CteCarga, []() -> TF_DetailGrid5* { return F_CteDetalheCarga; }, &T::grdCarga,
             "grdCarga",
-            {{"CODIGO_UNIDADE_MEDIDA", "Unidade Medida", 100}, {"DESCRICAO_UNIDADE_MEDIDA", "Tipo da Unidade", 150},
-                {"QUANTIDADE", "Quantidade", 120}},
+            {{"CODIGO_UNIDADE_MEDIDA", "Unidade Medida", 0}, {"DESCRICAO_UNIDADE_MEDIDA", "Tipo da Unidade", 0},
+                {"QUANTIDADE", "Quantidade", 0}},
             {&T::btnInserirCarga, &T::btnAlterarCarga, &T::btnExcluirCarga},
             {"btnInserirCarga", "btnAlterarCarga", "btnExcluirCarga"},
             {"Inclui Quantidades da Carga", "Altera Quantidades da Carga", "Exclui Quantidades da Carga"}, &T::ppCarga,
@@ -1093,6 +1093,8 @@ void TF_CteDetalhe::criaGrupos()
         grade->setReadOnly(true);
         for (const ColunaGrade& coluna : d.colunasGrade)
             grade->AddColumn(QLatin1String(coluna.campo), QString::fromUtf8(coluna.titulo), coluna.largura);
+        // Columns without a width of their own show their title and texts whole.
+        grade->setFitColumnsToContent(true);
         formataColunas(*grupo->consulta, d.colunasGrade);
         this->*d.grade = grade;
         this->*d.menu = menuGrade(this, d.menuNome, grade, grupo->botoes);

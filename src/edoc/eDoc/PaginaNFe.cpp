@@ -7,9 +7,12 @@
 #include "platform/db/DataSource.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 #include "shell/U_FuncoesBD.h"
 
+#include <QCursor>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QScopeGuard>
@@ -72,6 +75,26 @@ const char* const kSqlCancelamento =
     "  FROM ZORVA_NFE.NOTA_FISCAL n\n"
     " WHERE n.id_nota_fiscal = :id_nota_fiscal";
 
+// A label's left click runs its handler.
+class CliqueRotulo : public QObject {
+public:
+    CliqueRotulo(QWidget* rotulo, ui::TNotifyEvent aoClicar) : QObject(rotulo), aoClicar_(std::move(aoClicar))
+    {
+        rotulo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonRelease)
+            ui::guarded([&] { ui::notify(aoClicar_, alvo); });
+        return false;
+    }
+
+private:
+    ui::TNotifyEvent aoClicar_;
+};
+
 } // namespace
 
 void TF_eDoc::CriaPaginaNFe()
@@ -106,6 +129,11 @@ void TF_eDoc::CriaPaginaNFe()
     campo("DBText2", "Série:", "SERIE");
     campo("DBText3", "Situação:", "SITUACAO_NOTA");
     DBText4 = campo("DBText4", "Chave de Acesso:", "CHAVE_ACESSO");
+    ppChaveAcesso = new ui::TPopupMenu(this, QStringLiteral("ppChaveAcesso"));
+    CopiarChaveAcesso1 = ppChaveAcesso->addItem(QStringLiteral("CopiarChaveAcesso1"), QStringLiteral("Copiar Chave Acesso"));
+    CopiarChaveAcesso1->OnClick = ui::handler(this, &TF_eDoc::CopiarChaveAcesso1Click);
+    ppChaveAcesso->attachTo(DBText4);
+    new CliqueRotulo(DBText4, ui::handler(this, &TF_eDoc::DBText4Click));
     campo("DBText5", "Destinatário:", "NOME_DEST");
     campo("DBText6", "Valor Total:", "VALOR_TOTAL");
     GroupCancelamento = new ui::TGroupBox(TabSheetNFe, QStringLiteral("GroupCancelamento"), QStringLiteral("Cancelamento"));
@@ -246,6 +274,16 @@ void gravarMarcadas(db::Dataset& lista, const std::function<void(db::Dataset&)>&
 }
 
 } // namespace
+
+void TF_eDoc::DBText4Click(QObject*)
+{
+    ppChaveAcesso->popup(QCursor::pos());
+}
+
+void TF_eDoc::CopiarChaveAcesso1Click(QObject*)
+{
+    ui::Interaction::instance().setClipboardText(Q_NFe->FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString());
+}
 
 void TF_eDoc::selecionarNotasOrdemCompra()
 {

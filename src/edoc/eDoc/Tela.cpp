@@ -250,46 +250,66 @@ void TF_eDoc::FormClose(QObject*, ui::TCloseAction&)
 
 // ---- Selection ----
 
+// The three selection buttons act on the active page, tested in this order; the NF-e and NFS-e
+// pages have nothing to tick.
 void TF_eDoc::b_SelecionarTodosClick(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheetViagem)
-        marcarTodosViagem(1);
-    else if (PageControl1->ActivePage() == TabSheetCTe)
-        marcarTodosCTe(1);
-    else if (PageControl1->ActivePage() == TabSheetMDFe)
-        marcarMDFes(1);
+    marcarPaginaAtiva(1);
 }
 
 void TF_eDoc::b_DesmarcarTodosClick(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheetViagem)
-        marcarTodosViagem(0);
-    else if (PageControl1->ActivePage() == TabSheetCTe)
-        marcarTodosCTe(0);
-    else if (PageControl1->ActivePage() == TabSheetMDFe)
-        marcarMDFes(0);
+    marcarPaginaAtiva(0);
+}
+
+void TF_eDoc::marcarPaginaAtiva(int marcar)
+{
+    ui::TTabSheet* pagina = PageControl1->ActivePage();
+    if (pagina == TabSheetOrdemCompra)
+        marcarTodosOrdemCompra(marcar);
+    else if (pagina == TabSheetRomaneio)
+        marcarTodosRomaneio(marcar);
+    else if (pagina == TabSheetViagem)
+        marcarTodosViagem(marcar);
+    else if (pagina == TabSheetCTe)
+        marcarTodosCTe(marcar);
+    else if (pagina == TabSheetMDFe)
+        marcarMDFes(marcar);
 }
 
 void TF_eDoc::b_InverterSelecaoClick(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheetViagem)
+    ui::TTabSheet* pagina = PageControl1->ActivePage();
+    if (pagina == TabSheetOrdemCompra)
+        inverterSelecaoOrdemCompra();
+    else if (pagina == TabSheetRomaneio)
+        inverterSelecaoRomaneio();
+    else if (pagina == TabSheetViagem)
         inverterSelecaoViagem();
-    else if (PageControl1->ActivePage() == TabSheetCTe)
+    else if (pagina == TabSheetCTe)
         inverterSelecaoCTe();
-    else if (PageControl1->ActivePage() == TabSheetMDFe)
+    else if (pagina == TabSheetMDFe)
         marcarMDFes(-1);
 }
 
 namespace {
 
-// The ids of the rows the grid shows.
-QVariantList idsDaGrade(ui::TCustomDBGrid& grade)
+// The ids of the rows the grid shows, in the grid's order. Rows are found again by their id, so
+// two documents of one number (different series) are each ticked once.
+QVariantList idsDaGrade(ui::TCustomDBGrid& grade, const QString& campo = QStringLiteral("ID_CTE"))
 {
     QVariantList ids;
     for (int i = 0; i < grade.RowCount(); ++i)
-        ids << grade.Row(i).Value(QStringLiteral("ID_CTE"));
+        ids << grade.Row(i).Value(campo);
     return ids;
 }
+
+int inverteMarca(int atual)
+{
+    return atual == 1 ? 0 : 1;
+}
+
+constexpr int kLimiteSelecaoRomaneio = 50;
 
 } // namespace
 
@@ -304,10 +324,16 @@ void TF_eDoc::marcarTodosCTe(int marcar)
 
 void TF_eDoc::marcarCTes(db::Dataset& lista, const QVariantList& ids, const std::function<int(int)>& novaMarca)
 {
+    marcarLinhas(lista, QStringLiteral("ID_CTE"), ids, novaMarca);
+}
+
+void TF_eDoc::marcarLinhas(db::Dataset& lista, const QString& campo, const QVariantList& ids,
+                           const std::function<int(int)>& novaMarca)
+{
     lista.DisableControls();
     const auto reabilita = qScopeGuard([&lista] { lista.EnableControls(); });
     for (const QVariant& id : ids) {
-        if (!lista.Locate(QStringLiteral("ID_CTE"), id))
+        if (!lista.Locate(campo, id))
             continue;
         db::Field& sel = lista.FieldByName(QStringLiteral("SEL"));
         lista.Edit();
@@ -316,9 +342,46 @@ void TF_eDoc::marcarCTes(db::Dataset& lista, const QVariantList& ids, const std:
     }
 }
 
+void TF_eDoc::marcarTodosRomaneio(int marcar)
+{
+    Q_Romaneio->Close();
+    Q_Romaneio->Open();
+    Q_Romaneio->First();
+    QVariantList ids = idsDaGrade(*cxGrid2, QStringLiteral("ID_NOTA_FISCAL"));
+    if (marcar == 1 && ids.size() > kLimiteSelecaoRomaneio
+        && ui::Interaction::instance().messageBox(QStringLiteral("Deseja selecionar apenas as 50 primeiras NFe´s ?"),
+                                                  QStringLiteral("Atenção"), ui::mbYesNo, ui::mtConfirmation)
+               == ui::mrYes) {
+        marcarLinhas(*Q_Romaneio, QStringLiteral("ID_NOTA_FISCAL"), ids, [](int) { return 0; });
+        ids = ids.mid(0, kLimiteSelecaoRomaneio);
+    }
+    marcarLinhas(*Q_Romaneio, QStringLiteral("ID_NOTA_FISCAL"), ids, [marcar](int) { return marcar; });
+}
+
+void TF_eDoc::inverterSelecaoRomaneio()
+{
+    marcarLinhas(*Q_Romaneio, QStringLiteral("ID_NOTA_FISCAL"), idsDaGrade(*cxGrid2, QStringLiteral("ID_NOTA_FISCAL")),
+                 inverteMarca);
+}
+
+void TF_eDoc::marcarTodosOrdemCompra(int marcar)
+{
+    Q_OrdemCompra->Close();
+    Q_OrdemCompra->Open();
+    Q_OrdemCompra->First();
+    marcarLinhas(*Q_OrdemCompra, QStringLiteral("ID_NOTA_FISCAL"),
+                 idsDaGrade(*cxGridOrdemCompra, QStringLiteral("ID_NOTA_FISCAL")), [marcar](int) { return marcar; });
+}
+
+void TF_eDoc::inverterSelecaoOrdemCompra()
+{
+    marcarLinhas(*Q_OrdemCompra, QStringLiteral("ID_NOTA_FISCAL"),
+                 idsDaGrade(*cxGridOrdemCompra, QStringLiteral("ID_NOTA_FISCAL")), inverteMarca);
+}
+
 void TF_eDoc::inverterSelecaoCTe()
 {
-    marcarCTes(*Q_Cte, idsDaGrade(*cxGridDBTCTeAvulso), [](int atual) { return atual == 1 ? 0 : 1; });
+    marcarCTes(*Q_Cte, idsDaGrade(*cxGridDBTCTeAvulso), inverteMarca);
     cxGridDBTCTeAvulsoSelPropertiesEditValueChanged(cxGridDBTCTeAvulso);
 }
 
@@ -333,7 +396,7 @@ void TF_eDoc::marcarTodosViagem(int marcar)
 
 void TF_eDoc::inverterSelecaoViagem()
 {
-    marcarCTes(*Q_Viagem, idsDaGrade(*cxGridDBTViagem), [](int atual) { return atual == 1 ? 0 : 1; });
+    marcarCTes(*Q_Viagem, idsDaGrade(*cxGridDBTViagem), inverteMarca);
     cxGridDBTViagemSelPropertiesEditValueChanged(cxGridDBTViagem);
 }
 

@@ -135,11 +135,15 @@ bool TF_eDoc::validaEnvioCTe(const QString& operacao)
     if (Q_CTeSelecionado->IsEmpty())
         aviso(QStringLiteral("Atenção! Selecione um CTe para prosseguir! "));
     const bool envio = operacao == QLatin1String("E");
+    // The resolve also takes a cancelled CT-e whose cancellation event was never stored: it
+    // fetches that event again.
     const QVariant fora = db::Query::scalar(
         BaseDados(),
         QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE WHERE id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN "
-                       "WHERE chave = 1) AND (NVL(situacao, 'D') <> :situacao OR NVL(fechado, 0) = 0)"),
-        {{QStringLiteral("situacao"), envio ? QStringLiteral("D") : QStringLiteral("P")}});
+                       "WHERE chave = 1) AND ((NVL(situacao, 'D') <> :situacao AND NOT (:resolve = 1 AND situacao = 'C' "
+                       "AND xml_cancelamento IS NULL)) OR NVL(fechado, 0) = 0)"),
+        {{QStringLiteral("situacao"), envio ? QStringLiteral("D") : QStringLiteral("P")},
+         {QStringLiteral("resolve"), envio ? 0 : 1}});
     if (fora.toInt() > 0)
         aviso(envio ? QStringLiteral("Atenção! Somente é permitido enviar CTe fechado e em Digitação!\n"
                                      "Utilize o botão resolver caso tenha CTe em Processamento.")
@@ -396,6 +400,38 @@ QString TF_eDoc::buscarXmlCancelamentoCTe(const QString& chave)
 
 // ---- Resolve ----
 
+bool TF_eDoc::canceladoSemXml(double idCte)
+{
+    return db::Query::scalar(BaseDados(),
+                             QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE WHERE id_cte = :id_cte AND situacao = 'C' "
+                                            "AND xml_cancelamento IS NULL"),
+                             {{QStringLiteral("id_cte"), id(idCte)}})
+               .toInt()
+           > 0;
+}
+
+// A cancellation the manager confirmed whose event could not be read then: only the event is
+// fetched and stored; the cancellation itself is not run again.
+void TF_eDoc::completarXmlCancelamentoCTe(double idCte, const QString& chave)
+{
+    exibirLog(QStringLiteral("Consultando XML do cancelamento do CTe ..."));
+    const QString xml = buscarXmlCancelamentoCTe(chave);
+    const QString numero =
+        db::Query::scalar(BaseDados(), QStringLiteral("SELECT numero_documento FROM ZORVA_FIS.CTE WHERE id_cte = :id_cte"),
+                          {{QStringLiteral("id_cte"), id(idCte)}})
+            .toString();
+    if (xml.isEmpty()) {
+        exibirLog(QStringLiteral("CTe: ") + numero + QStringLiteral(" : XML do cancelamento não disponível no Manager."),
+                  ui::clRed);
+        return;
+    }
+    gravarSituacao(QStringLiteral("Problemas ao gravar o XML do cancelamento do CTe"), [&](db::Connection& c) {
+        executar(c, "UPDATE ZORVA_FIS.CTE SET xml_cancelamento = :xml WHERE id_cte = :id_cte AND xml_cancelamento IS NULL",
+                 {{QStringLiteral("xml"), xml}, {QStringLiteral("id_cte"), id(idCte)}});
+    });
+    exibirLog(QStringLiteral("CTe: ") + numero + QStringLiteral(" : XML do cancelamento gravado."), ui::clGreen);
+}
+
 void TF_eDoc::resolverListaCTe(db::Dataset& selecao)
 {
     comRestauracao(*this, selecao, [&] {
@@ -414,7 +450,10 @@ void TF_eDoc::resolverListaCTe(db::Dataset& selecao)
             ctes << qMakePair(selecao.FieldByName(QStringLiteral("id_cte")).AsFloat(),
                               selecao.FieldByName(QStringLiteral("chave_acesso")).AsString());
         for (const auto& [idCte, chave] : ctes) {
-            resolverCTe(idCte, chave);
+            if (canceladoSemXml(idCte))
+                completarXmlCancelamentoCTe(idCte, chave);
+            else
+                resolverCTe(idCte, chave);
             exibirLog(QString());
         }
         averbarSeguroCTe(selecao);
