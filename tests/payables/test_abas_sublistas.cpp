@@ -5,6 +5,7 @@
 #include "main/CaseName.h"
 
 #include "platform/ui/Control.h"
+#include "database/FaultInjector.h"
 
 namespace zorva::pagar_test {
 namespace {
@@ -192,6 +193,59 @@ TEST_F(TabelaRateio, NoLeavesTheSplitAlone)
 {
     aplica(ui::mrNo);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CUSTO_TITULO_PAGAR")), 0);
+}
+
+TEST_F(TabelaRateio, AFailedWriteLeavesTheSplitAsItWasAndARetryStoresIt)
+{
+    // A settled title that did not change is not saved first: the table's writes are the only ones.
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = TRUNC(SYSDATE) - 1"));
+    db.insert(QStringLiteral("ZORVA_FIN.CUSTO_TITULO_PAGAR"),
+              {{"ID_CUSTO_TITULO_PAGAR", 53501}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_EMPENHO", 53501}, {"VALOR", 100.01}});
+    // The split as "commitment=value" pairs in commitment order.
+    const auto partes = [&] {
+        QStringList linhas;
+        for (int empenho : {53501, 53502}) {
+            const QVariant valor = db.scalar(QStringLiteral("SELECT SUM(VALOR) FROM ZORVA_FIN.CUSTO_TITULO_PAGAR"
+                                                            " WHERE CODIGO_EMPENHO = %1").arg(empenho));
+            if (!valor.isNull())
+                linhas << QStringLiteral("%1=%2").arg(empenho).arg(valor.toDouble());
+        }
+        return linhas.join(' ') + QStringLiteral(" (%1 rows)").arg(db.count(QStringLiteral("ZORVA_FIN.CUSTO_TITULO_PAGAR")));
+    };
+    listaOculta();
+    editaNaAba(1, &TF_Titulo_Pagar_Detalhe::TabSheet2, [&](FormDriver& f, TF_Titulo_Pagar_Detalhe& editor) {
+        f.type(QStringLiteral("edtTabelaRateio"), QStringLiteral("7"));
+        const QString pergunta = QStringLiteral("Deseja incluir a Distribuição Financeira com base na Tabela RATEIO ADM?");
+        int pontos = 0;
+        {
+            test::FaultInjector contagem(db);
+            script.answer(ui::mrYes, pergunta);
+            f.click(QStringLiteral("b_AplicaTabelaRateio"));
+            pontos = contagem.writes();
+            EXPECT_EQ(partes(), QStringLiteral("53501=60.01 53502=40 (2 rows)"));
+            // Back to the one row of the fixture, for the faults below.
+            db.exec(QStringLiteral("DELETE ZORVA_FIN.CUSTO_TITULO_PAGAR"));
+            db.insert(QStringLiteral("ZORVA_FIN.CUSTO_TITULO_PAGAR"), {{"ID_CUSTO_TITULO_PAGAR", 53501}, {"SEQUENCIAL_TITULO_PAGAR", 1},
+                                                                      {"CODIGO_EMPENHO", 53501}, {"VALOR", 100.01}});
+        }
+        ASSERT_GE(pontos, 3) << "the old row out, two rows in";
+        for (int ponto = 1; ponto <= pontos; ++ponto) {
+            const test::Snapshot antes = test::snapshot(db);
+            test::FaultInjector falhas(db);
+            falhas.failAt(ponto);
+            script.answer(ui::mrYes, pergunta);
+            script.acknowledge(test::FaultInjector::message());
+            f.click(QStringLiteral("b_AplicaTabelaRateio"));
+            EXPECT_TRUE(falhas.fired()) << ponto;
+            EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << ponto << test::diff(antes, test::snapshot(db)).toStdString();
+            EXPECT_TRUE(script.scriptDone()) << ponto;
+            EXPECT_EQ(editor.edtTabelaRateio->text(), QStringLiteral("7"));
+        }
+        script.answer(ui::mrYes, pergunta);
+        f.click(QStringLiteral("b_AplicaTabelaRateio"));
+        EXPECT_EQ(partes(), QStringLiteral("53501=60.01 53502=40 (2 rows)"));
+        lista->Q_TituloPagar->Cancel();
+    });
 }
 
 } // namespace
