@@ -380,7 +380,10 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
                            : Q_Recibo->ParamByName(QStringLiteral("data")).Value().toDateTime().date();
 
     report::Band& detalhe = relatorio.detail();
-    detalhe.height = relatorio.copiesPerPage == 2 ? 135 : 270;
+    // Two copies: each half of the sheet holds one whole receipt.
+    if (relatorio.copiesPerPage == 2)
+        relatorio.page.margins.top = relatorio.page.margins.bottom = 5;
+    detalhe.height = relatorio.copiesPerPage == 2 ? 137 : 270;
     logotipo(detalhe);
     if (relatorio.copiesPerPage == 2) {
         auto& via = detalhe.add<report::SystemItem>(QStringLiteral("lblVia"));
@@ -405,40 +408,45 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
                         {"Inscr. Est.", campo(empresa, "INSCRICAO_ESTADUAL").AsString()},
                         {"CNPJ", campo(empresa, "CGC").AsString()},
                         {"Fone/Fax", campo(empresa, "FAX").AsString()}};
+    // Two copies share a page: the company and the supplier take two columns, lines 4,5 mm apart.
+    constexpr double passo = 4.5;
     double topo = 14;
-    for (const auto& [titulo, valor] : blocoEmpresa) {
-        rotulo(detalhe, {{}, QString::fromUtf8(titulo), 0, topo, 35, true});
-        rotulo(detalhe, {{}, valor, 35, topo, 120});
-        topo += 5;
+    for (size_t i = 0; i < blocoEmpresa.size(); ++i) {
+        const auto& [titulo, valor] = blocoEmpresa[i];
+        const double esquerda = i % 2 == 0 ? 0 : 100;
+        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, topo, 32, true});
+        rotulo(detalhe, {{}, valor, esquerda + 32, topo, 67});
+        if (i % 2 == 1 || i + 1 == blocoEmpresa.size())
+            topo += passo;
     }
     topo += 2;
     rotulo(detalhe, {{}, layoutF ? QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da empresa ")
                                  : QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da firma"),
-                     0, topo, 120});
-    rotulo(detalhe, {{}, campo(empresa, "RAZAO_SOCIAL").AsString(), 120, topo, 70, true});
-    topo += 6;
+                     0, topo, 111});
+    rotulo(detalhe, {{}, campo(empresa, "RAZAO_SOCIAL").AsString(), 111, topo, 80, true});
+    topo += passo + 0.5;
     rotulo(detalhe, {{}, QStringLiteral("a importância líquida de R$"), 0, topo, 50});
     auto& importancia = rotulo(detalhe, {QStringLiteral("lblImportancia"), {}, 50, topo, 30});
-    topo += 5;
+    topo += passo;
     auto& extenso = rotulo(detalhe, {QStringLiteral("lblExtenso"), {}, 0, topo, 190});
-    topo += 6;
+    topo += passo + 0.5;
     auto& referente = rotulo(detalhe, {QStringLiteral("lblReferente"), QStringLiteral("referente ao pagamento do(s):"), 0, topo, 80});
-    topo += 5;
+    topo += passo;
     rotulo(detalhe, {{}, QStringLiteral("Título(s):"), 0, topo, 30, true});
     campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("NUMERO_TITULO"), 30, topo, 160);
-    topo += 5;
+    topo += passo;
     rotulo(detalhe, {{}, layoutF ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), 0, topo, 30, true});
     campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("EMISSAO"), 30, topo, 160);
-    topo += 5;
+    topo += passo;
     if (layout == QLatin1String("LAYOUT_E")) {
         rotulo(detalhe, {{}, QStringLiteral("Vencimento(s):"), 0, topo, 30, true});
         campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("VENCIMENTO"), 30, topo, 160);
-        topo += 5;
+        topo += passo;
     }
     if (layoutF) {
         rotulo(detalhe, {{}, QStringLiteral("Observação:"), 0, topo, 30, true});
         campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("OBSERVACAO"), 30, topo, 160);
-        topo += 5;
+        topo += passo;
     }
     // The payments' lines (layouts C, D and F) and the observations (layout C).
     report::MemoItem* formas = nullptr;
@@ -448,38 +456,50 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
         rotulo(detalhe, {{}, layoutF ? QStringLiteral("Através das formas de Pagamento:")
                                      : QStringLiteral("Através das formas de pagamento:"),
                          0, topo, 80, true});
-        topo += 5;
+        topo += passo;
         formas = &detalhe.add<report::MemoItem>(QStringLiteral("mmFormasPagamento"));
         const double linhas = layout == QLatin1String("LAYOUT_D") ? 20 : 4;
-        formas->setGeometry(0, topo, 190, linhas * 5);
+        formas->setGeometry(0, topo, 190, linhas * 4.75);
+        formas->font.size = 9;
+        // Layout C prints at most four payments; the others list them all.
+        formas->stretch = !layoutC;
         formas->visible = !porData;
-        topo += linhas * 5 + 1;
+        topo += linhas * 4.75;
     }
     if (layoutC) {
         rotulo(detalhe, {{}, QStringLiteral("Observações:"), 0, topo, 80, true});
-        topo += 5;
+        topo += passo;
         titulosObs = &detalhe.add<report::MemoItem>(QStringLiteral("mmTitulosObservacao"));
-        titulosObs->setGeometry(0, topo, 40, 20);
+        titulosObs->setGeometry(0, topo, 40, 19);
+        titulosObs->font.size = 9;
+        titulosObs->stretch = false;
         observacoes = &detalhe.add<report::MemoItem>(QStringLiteral("mmObservacoes"));
-        observacoes->setGeometry(40, topo, 150, 20);
-        topo += 21;
+        observacoes->setGeometry(40, topo, 150, 19);
+        observacoes->font.size = 9;
+        observacoes->stretch = false;
+        topo += 19;
     }
-    topo += 2;
+    topo += 1;
     const QString quitacao = QStringLiteral("Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
                                             "nada mais tendo a receber. ");
     auto& fechamento = rotulo(detalhe, {QStringLiteral("lblFechamento"), quitacao, 0, topo, 190});
-    topo += 6;
+    fechamento.wordWrap = true;
+    fechamento.height = 9;
+    topo += 9;
     rotulo(detalhe, {{}, campo(empresa, "CIDADE").AsString() + QStringLiteral(", ") + dataPorExtenso(data), 0, topo, 120});
-    topo += 12;
+    topo += passo + 4;
     rotulo(detalhe, {{}, QStringLiteral("Assinatura"), 0, topo, 40});
-    topo += 6;
+    topo += passo + 0.5;
     const std::pair<const char*, const char*> blocoFornecedor[] = {
-        {"Nome", "RAZAO_SOCIAL_FORNECEDOR"}, {"Endereço", "ENDERECO_FORNECEDOR"}, {"Cidade", "CIDADE_FORNECEDOR"},
+        {"Nome", "RAZAO_SOCIAL_FORNECEDOR"}, {"Cidade", "CIDADE_FORNECEDOR"}, {"Endereço", "ENDERECO_FORNECEDOR"},
         {"CPF/CNPJ:", "CGC"}};
-    for (const auto& [titulo, nome] : blocoFornecedor) {
-        rotulo(detalhe, {{}, QString::fromUtf8(titulo), 0, topo, 30, true});
-        campoRelatorio(detalhe, relatorio.dataset, QString::fromLatin1(nome), 30, topo, 160);
-        topo += 5;
+    for (size_t i = 0; i < std::size(blocoFornecedor); ++i) {
+        const auto& [titulo, nome] = blocoFornecedor[i];
+        const double esquerda = i % 2 == 0 ? 0 : 120;
+        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, topo, 22, true});
+        campoRelatorio(detalhe, relatorio.dataset, QString::fromLatin1(nome), esquerda + 22, topo, i % 2 == 0 ? 96 : 48);
+        if (i % 2 == 1)
+            topo += passo;
     }
     // Each receipt: what its party was paid, and the amount in words.
     detalhe.beforePrint = [&, this](report::Band&) {

@@ -55,6 +55,7 @@ protected:
         QStringList textos;
         script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
             const report::Document& documento = f.find<TppViewer>(QStringLiteral("ppViewer1")).Document();
+            paginas = documento.pageCount();
             for (int pagina = 0; pagina < documento.pageCount(); ++pagina)
                 for (const report::Primitive& p : documento.page(pagina))
                     if (p.kind == report::Primitive::Kind::Text)
@@ -75,6 +76,7 @@ protected:
             .arg(QString::fromUtf8(meses[data.month() - 1]))
             .arg(data.year());
     }
+    int paginas = 0;
     static void contem(const QStringList& textos, std::initializer_list<QString> esperados)
     {
         for (const QString& esperado : esperados)
@@ -217,6 +219,7 @@ TEST_F(RecibosPorData, LayoutCProposesTheLatestPaymentAndListsItsObservation)
     const QStringList textos = imprimeNaData(seleciona(2, {2}), std::nullopt, &proposta);
     EXPECT_EQ(proposta, QDate::currentDate().addDays(-2));
     contem(textos, {QStringLiteral("Título No. NF-3: "), QStringLiteral("segunda parte")});
+    EXPECT_EQ(paginas, 1) << "both copies of one receipt on one sheet";
     // The settlement type that does not pay is no payment of the receipt.
     EXPECT_FALSE(textos.join('|').contains(QStringLiteral("999")));
     EXPECT_FALSE(textos.contains(QStringLiteral("primeira parte")));
@@ -268,9 +271,11 @@ TEST_F(RecibosPorData, LayoutFListsEveryPaymentAndClosesBySettlementState)
     contem(textos, {QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da empresa "),
                     QStringLiteral("Data de Emissão:"), QStringLiteral("Observação:"),
                     QStringLiteral("Através das formas de Pagamento:"), QStringLiteral("Inscrição Estadual"),
-                    QStringLiteral("11.222.333/0001-81"), QStringLiteral("(trezentos reais)"),
-                    QStringLiteral("Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
-                                   "nada mais tendo a receber. ")});
+                    QStringLiteral("11.222.333/0001-81"), QStringLiteral("(trezentos reais)")});
+    // The closing sentence wraps onto a second line.
+    EXPECT_TRUE(textos.join(' ').contains(QStringLiteral(
+        "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, nada mais tendo a receber. ")));
+    EXPECT_EQ(paginas, 1);
     EXPECT_TRUE(todos.contains(QStringLiteral("Documento: (CH) CH-55"))) << todos.toStdString();
     EXPECT_TRUE(todos.contains(QStringLiteral("Valor : 100,00"))) << todos.toStdString();
     EXPECT_TRUE(todos.contains(QStringLiteral("Data: ") + QDate::currentDate().addDays(-10).toString(QStringLiteral("dd/MM/yyyy"))));
