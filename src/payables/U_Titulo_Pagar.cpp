@@ -84,6 +84,8 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner, QStringL
     criaConsulta();
     criaPesquisa();
     criaGrade();
+    // Room for a dozen titles and the grid's main columns.
+    resize(1180, 640);
     MainTable = Q_TituloPagar;
     Grid = DBGrid1;
 

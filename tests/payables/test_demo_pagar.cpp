@@ -51,7 +51,7 @@ TEST_F(DemoPagar, TheListShowsTheUsersCompaniesTitlesAndTheEditorOpensOnThem)
     lista->CheckBox2->setChecked(true);
     lista->CheckBox3->setChecked(true);
     lista->B_Pesquisa->Click();
-    EXPECT_EQ(lista->DBGrid1->RowCount(), 13) << "every title but the one of the company the user may not see";
+    EXPECT_EQ(lista->DBGrid1->RowCount(), 14) << "every title but the one of the company the user may not see";
     EXPECT_FALSE(numeros().contains(QStringLiteral("HD-9001")));
 
     ASSERT_TRUE(lista->Q_TituloPagar->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("PC-1003")));

@@ -2,6 +2,7 @@
 // settled and open totals, the paid total outside the modalities, the print; the tabs of
 // cancelled electronic payments and settlements; and the list's payment columns.
 #include "FixturePagar.h"
+#include "main/CaseName.h"
 
 #include "shell/U_Preview.h"
 
@@ -209,6 +210,53 @@ TEST_F(HistoricoPagamento, TheListShowsOneBankOrSeveral)
     EXPECT_EQ(coluna(2, "NUMERO_CONTA_PAGAMENTO"), QStringLiteral("DIVERSAS"));
     EXPECT_EQ(coluna(2, "DOCUMENTO_PAGAMENTO"), QStringLiteral("DIVERSOS"));
 }
+
+struct CasoMoedas {
+    const char* nome;
+    int contaMoedaInternacional;
+    bool comEstrangeira1;            // the configuration names a first foreign currency
+    std::vector<int> moedasPagamento; // currencies of the title's settlements, in their order
+    const char* liquidado1;          // caption of the first foreign "Liquidado" row; null: hidden
+    const char* liquidado2;
+};
+
+class MoedasDaAbertura : public HistoricoPagamento, public ::testing::WithParamInterface<CasoMoedas> {};
+
+TEST_P(MoedasDaAbertura, TheSettledRowsFollowTheCurrenciesPaid)
+{
+    const CasoMoedas& caso = GetParam();
+    db.insert(QStringLiteral("ZORVA_FIN.INDICE"), {{"CODIGO_INDICE", 3}, {"DESCRICAO", "EURO"}, {"CIFRA", "€"}});
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET CONTA_MOEDA_INTERNACIONAL = %1, MOEDA_ESTRANGEIRA1 = %2")
+                .arg(caso.contaMoedaInternacional)
+                .arg(caso.comEstrangeira1 ? QStringLiteral("2") : QStringLiteral("NULL")));
+    int chave = 0;
+    for (int moeda : caso.moedasPagamento)
+        db.insert(QStringLiteral("ZORVA_FIN.PAGAMENTO_TITULO"),
+                  {{"SEQUENCIAL_PAGAMENTO_TITULO", ++chave}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"DATA_PAGAMENTO", hoje(-chave)},
+                   {"VALOR_BRUTO", 10.0}, {"VALOR_LIQUIDO", 10.0}, {"MOEDA_PAGAMENTO", moeda}, {"VALOR_COTACAO", 5.0}});
+    naAba([&](FormDriver&, TF_Titulo_Pagar_Detalhe& editor) {
+        EXPECT_EQ(editor.lblMoedaNacional->Caption(), QStringLiteral("Moeda Nacional (R$) "));
+        const auto confere = [&](ui::TLabel* rotulo, ui::TLabel* valor, const char* esperado) {
+            EXPECT_EQ(rotulo->isVisibleTo(editor.TabSheet3), esperado != nullptr) << rotulo->objectName().toStdString();
+            EXPECT_EQ(valor->isVisibleTo(editor.TabSheet3), esperado != nullptr) << valor->objectName().toStdString();
+            if (esperado)
+                EXPECT_EQ(rotulo->Caption(), QString::fromUtf8(esperado));
+        };
+        confere(editor.lblLiquidado1E, editor.lblValorLiquidado1E, caso.liquidado1);
+        confere(editor.lblLiquidado2E, editor.lblValorLiquidado2E, caso.liquidado2);
+        EXPECT_FALSE(editor.pnlMoedaEstrangeira->isVisibleTo(editor.TabSheet3)) << "a title in the national currency";
+        EXPECT_TRUE(editor.lblEmAberto->isVisibleTo(editor.TabSheet3));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, MoedasDaAbertura,
+    ::testing::Values(CasoMoedas{"NoForeignCurrencyAnywhere", 0, false, {}, nullptr, nullptr},
+                      CasoMoedas{"TheConfiguredForeignCurrency", 0, true, {}, "Liquidado (US$) ", nullptr},
+                      CasoMoedas{"CountedByPaymentWithoutForeignPayments", 1, true, {}, nullptr, nullptr},
+                      CasoMoedas{"TwoForeignPayments", 0, true, {3, 2}, "Liquidado (€) ", "Liquidado (US$) "},
+                      CasoMoedas{"NationalPaymentsDoNotCount", 1, true, {1, 3}, "Liquidado (€) ", nullptr}),
+    test::CaseName());
 
 } // namespace
 } // namespace zorva::pagar_test

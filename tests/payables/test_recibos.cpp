@@ -1,7 +1,9 @@
 // Payment receipts of the titles selected in the payables list: the selection rule, the refusal of
 // an unpaid title, layout B per supplier with today's date and the amount in words, layout A per
-// title.
+// title, layouts C and D with the payment date asked for and the payments of that day, layout F
+// with every payment and its closing sentence by settlement state.
 #include "FixturePagar.h"
+#include "main/CaseName.h"
 
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
 #include "shell/U_Preview.h"
@@ -9,6 +11,8 @@
 #include "platform/ui/Abort.h"
 
 #include <QItemSelectionModel>
+
+#include <optional>
 
 namespace zorva::pagar_test {
 namespace {
@@ -51,6 +55,7 @@ protected:
         QStringList textos;
         script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
             const report::Document& documento = f.find<TppViewer>(QStringLiteral("ppViewer1")).Document();
+            paginas = documento.pageCount();
             for (int pagina = 0; pagina < documento.pageCount(); ++pagina)
                 for (const report::Primitive& p : documento.page(pagina))
                     if (p.kind == report::Primitive::Kind::Text)
@@ -61,6 +66,17 @@ protected:
         EXPECT_TRUE(script.scriptDone());
         return textos;
     }
+    // The place and date line of a receipt of the fixture's company.
+    static QString dataEm(const QDate& data)
+    {
+        static const char* const meses[] = {"JANEIRO", "FEVEREIRO", "MARÇO", "ABRIL", "MAIO", "JUNHO",
+                                            "JULHO", "AGOSTO", "SETEMBRO", "OUTUBRO", "NOVEMBRO", "DEZEMBRO"};
+        return QStringLiteral("SOROCABA, %1 de %2 de %3")
+            .arg(data.day(), 2, 10, QLatin1Char('0'))
+            .arg(QString::fromUtf8(meses[data.month() - 1]))
+            .arg(data.year());
+    }
+    int paginas = 0;
     static void contem(const QStringList& textos, std::initializer_list<QString> esperados)
     {
         for (const QString& esperado : esperados)
@@ -123,6 +139,163 @@ TEST_F(Recibos, AnyOtherLayoutPrintsOneReceiptPerTitle)
     contem(textos, {QStringLiteral("Recebemos de TRANSPORTES UM"), QStringLiteral("NF-1"), QStringLiteral("NF-2"),
                     QStringLiteral("(duzentos reais)"), QStringLiteral("A Importância de :"),
                     QStringLiteral("VALOR ....................."), QStringLiteral("200,00")});
+}
+
+// Title 3 of 300,00 paid in two parts, the second one settling it two days ago; a deposit of
+// title 1 through a bank account.
+class RecibosPorData : public Recibos {
+protected:
+    RecibosPorData()
+    {
+        db.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", 5}, {"DESCRICAO", "CHEQUE"}, {"TIPO", "D"}, {"PAGAR", 1}});
+        db.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", 29}, {"DESCRICAO", "DEPÓSITO"}, {"TIPO", "B"}, {"PAGAR", 1}});
+        db.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", 6}, {"DESCRICAO", "RECEBIDO"}, {"TIPO", "D"}, {"PAGAR", 0}});
+        db.exec(QStringLiteral("DELETE ZORVA_FIN.BANCO WHERE CODIGO_BANCO = 237"));
+        db.insert(QStringLiteral("ZORVA_FIN.BANCO"), {{"CODIGO_BANCO", 237}, {"NOME", "BRADESCO"}});
+        db.insert(QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"), {{"SEQUENCIAL_CONTA_CORRENTE", 53501}, {"CODIGO_BANCO", 237}});
+        db.insert(QStringLiteral("ZORVA_FIN.MOVIMENTO_BANCARIO"),
+                  {{"SEQUENCIAL_MOVIMENTO", 53501}, {"SEQUENCIAL_CONTA_CORRENTE", 53501}, {"DOCUMENTO", "CH-55"}, {"ESPECIE", "CH"}});
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.PAGAMENTO_TITULO SET CODIGO_TIPO_BAIXA = 29, SEQUENCIAL_MOVIMENTO = 53501"
+                               " WHERE SEQUENCIAL_PAGAMENTO_TITULO = 1"));
+        titulo(3, 20, {{"VALOR", 300.0}, {"NUMERO_TITULO", "NF-3"}, {"DATA_BAIXA", hoje(-2)}});
+        pagamento(2, 3, -10, 100.0, 5, "primeira parte");
+        pagamento(3, 3, -2, 200.0, 5, "segunda parte");
+        pagamento(4, 3, -2, 999.0, 6, {});
+    }
+    void pagamento(int id, int titulo, int dias, double valor, int tipo, const char* observacao)
+    {
+        db.insert(QStringLiteral("ZORVA_FIN.PAGAMENTO_TITULO"),
+                  {{"SEQUENCIAL_PAGAMENTO_TITULO", id}, {"SEQUENCIAL_TITULO_PAGAR", titulo}, {"DATA_PAGAMENTO", hoje(dias)},
+                   {"VALOR_LIQUIDO", valor}, {"CODIGO_TIPO_BAIXA", tipo}, {"SEQUENCIAL_MOVIMENTO", 53501},
+                   {"OBSERVACAO", observacao ? QVariant(QString::fromUtf8(observacao)) : QVariant()}});
+    }
+    // The receipt of the current title with the prompt answered: its date, or the one it came with.
+    QStringList imprimeNaData(TF_Titulo_Pagar& tela, std::optional<QDate> data, QDate* proposta = nullptr)
+    {
+        script.onModal(QStringLiteral("F_Titulo_Pagar_DataPagamento"), [&](FormDriver& f) {
+            auto& campoData = f.find<ui::TcxDateEdit>(QStringLiteral("data_pagamento"));
+            if (proposta)
+                *proposta = campoData.Date();
+            if (data)
+                campoData.setDate(*data);
+            f.click(QStringLiteral("B_OK"));
+        });
+        return imprime(tela);
+    }
+};
+
+struct CasoData {
+    const char* nome;
+    int dias; // the date typed in the prompt, days from today
+    const char* frase;
+    const char* valor;
+    const char* extenso;
+};
+
+class FraseDoRecibo : public RecibosPorData, public ::testing::WithParamInterface<CasoData> {};
+
+TEST_P(FraseDoRecibo, TellsWhichPartOfTheTitleThatDayPaid)
+{
+    const CasoData& caso = GetParam();
+    layout("LAYOUT_C");
+    const QStringList textos = imprimeNaData(seleciona(2, {2}), QDate::currentDate().addDays(caso.dias));
+    contem(textos, {QString::fromUtf8(caso.frase), QString::fromUtf8(caso.valor), QString::fromUtf8(caso.extenso),
+                    QStringLiteral("CHEQUE Nº CH-55 do Banco 237 - BRADESCO"), QStringLiteral("Através das formas de pagamento:"),
+                    QStringLiteral("Observações:")});
+    EXPECT_FALSE(textos.contains(QStringLiteral("referente ao pagamento do(s):")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Recibos, FraseDoRecibo,
+                         ::testing::Values(CasoData{"DayThatSettledIt", -2, "referente ao pagamento final do(s):", "200,00",
+                                                    "(duzentos reais)"},
+                                           CasoData{"EarlierPart", -10, "referente ao pagamento parcial do(s):", "100,00",
+                                                    "(cem reais)"}),
+                         test::CaseName());
+
+TEST_F(RecibosPorData, LayoutCProposesTheLatestPaymentAndListsItsObservation)
+{
+    layout("LAYOUT_C");
+    QDate proposta;
+    const QStringList textos = imprimeNaData(seleciona(2, {2}), std::nullopt, &proposta);
+    EXPECT_EQ(proposta, QDate::currentDate().addDays(-2));
+    contem(textos, {QStringLiteral("Título No. NF-3: "), QStringLiteral("segunda parte")});
+    EXPECT_EQ(paginas, 1) << "both copies of one receipt on one sheet";
+    // The settlement type that does not pay is no payment of the receipt.
+    EXPECT_FALSE(textos.join('|').contains(QStringLiteral("999")));
+    EXPECT_FALSE(textos.contains(QStringLiteral("primeira parte")));
+}
+
+TEST_F(RecibosPorData, ASinglePaymentThatSettledTheTitleIsTheTotal)
+{
+    layout("LAYOUT_D");
+    const QStringList textos = imprimeNaData(seleciona(0, {0}), std::nullopt);
+    contem(textos, {QStringLiteral("referente ao pagamento total do(s):"), QStringLiteral("DEPÓSITO do Banco 237 - BRADESCO"),
+                    QStringLiteral("1.345,50")});
+}
+
+TEST_F(RecibosPorData, TwoPaymentsOnOneDayCarryTheirAmounts)
+{
+    pagamento(5, 3, -2, 50.0, 29, {});
+    db.insert(QStringLiteral("ZORVA_FIN.INDICE"), {{"CODIGO_INDICE", 53501}, {"CIFRA", "R$"}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET CODIGO_INDICE = 53501 WHERE SEQUENCIAL_TITULO_PAGAR = 3"));
+    layout("LAYOUT_D");
+    const QStringList textos = imprimeNaData(seleciona(2, {2}), std::nullopt);
+    contem(textos, {QStringLiteral("CHEQUE Nº CH-55 do Banco 237 - BRADESCO no valor de R$200,00"),
+                    QStringLiteral("DEPÓSITO do Banco 237 - BRADESCO no valor de R$50,00"), QStringLiteral("250,00")});
+}
+
+TEST_F(RecibosPorData, CancellingThePromptPrintsNothing)
+{
+    layout("LAYOUT_C");
+    TF_Titulo_Pagar& tela = seleciona(2, {2});
+    script.onModal(QStringLiteral("F_Titulo_Pagar_DataPagamento"), [](FormDriver& f) { f.close(); });
+    EXPECT_THROW(tela.B_ReciboClick(nullptr), ui::Abort);
+    EXPECT_TRUE(script.scriptDone());
+}
+
+TEST_F(RecibosPorData, ATitleWithoutPaymentsHasNoDateToAskFor)
+{
+    layout("LAYOUT_D");
+    TF_Titulo_Pagar& tela = seleciona(1, {1});
+    script.acknowledge(QStringLiteral("Não existe Pagamento nesta data!"));
+    EXPECT_THROW(tela.B_ReciboClick(nullptr), ui::Abort);
+    EXPECT_TRUE(script.scriptDone());
+}
+
+TEST_F(RecibosPorData, LayoutFListsEveryPaymentAndClosesBySettlementState)
+{
+    layout("LAYOUT_F");
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.EMPRESA SET CGC = '11222333000181' WHERE CODIGO_EMPRESA = 1"));
+    const QStringList textos = imprime(seleciona(2, {2}));
+    const QString todos = textos.join('|');
+    contem(textos, {QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da empresa "),
+                    QStringLiteral("Data de Emissão:"), QStringLiteral("Observação:"),
+                    QStringLiteral("Através das formas de Pagamento:"), QStringLiteral("Inscrição Estadual"),
+                    QStringLiteral("11.222.333/0001-81"), QStringLiteral("(trezentos reais)")});
+    // The closing sentence wraps onto a second line.
+    EXPECT_TRUE(textos.join(' ').contains(QStringLiteral(
+        "Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, nada mais tendo a receber. ")));
+    EXPECT_EQ(paginas, 1);
+    EXPECT_TRUE(todos.contains(QStringLiteral("Documento: (CH) CH-55"))) << todos.toStdString();
+    EXPECT_TRUE(todos.contains(QStringLiteral("Valor : 100,00"))) << todos.toStdString();
+    EXPECT_TRUE(todos.contains(QStringLiteral("Data: ") + QDate::currentDate().addDays(-10).toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+TEST_F(RecibosPorData, LayoutFForAnOpenTitleHasTheShortClosing)
+{
+    layout("LAYOUT_F");
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_BAIXA = NULL WHERE SEQUENCIAL_TITULO_PAGAR = 3"));
+    const QStringList textos = imprime(seleciona(2, {2}));
+    contem(textos, {QStringLiteral("Por ser verdade, firmo o presente recibo. ")});
+}
+
+TEST_F(RecibosPorData, LayoutsAfterADatedReceiptStillPrintToday)
+{
+    layout("LAYOUT_C");
+    const QDate antes = QDate::currentDate().addDays(-10);
+    EXPECT_TRUE(imprimeNaData(seleciona(2, {2}), antes).contains(dataEm(antes)));
+    layout("LAYOUT_F");
+    EXPECT_TRUE(imprime(seleciona(2, {2})).contains(dataEm(QDate::currentDate())));
 }
 
 } // namespace

@@ -46,7 +46,8 @@ TEST_F(Visoes, TheInvoiceListsEachOfItsTitlesOnce)
     titulo(3, 30, {{"ORIGEM", "M"}, {"SEQUENCIAL_NOTA_ENTRADA", 77}, {"VALOR", 80.0}, {"DATA_EMISSAO", hoje(-1)},
                    {"VALOR_PAGO", 30.0}});
     titulo(4, 30, {{"ORIGEM", "M"}, {"SEQUENCIAL_NOTA_ENTRADA", 78}});
-    for (qint64 chave : {2, 3})
+    // Title 1 is on the invoice's list through its own due date.
+    for (qint64 chave : {1, 2, 3})
         db.insert(QStringLiteral("ZORVA_MAT.VENCIMENTOS_NOTA"), {{"SEQUENCIAL_NOTA_ENTRADA", 77}, {"SEQUENCIAL_TITULO_PAGAR", chave}});
     abre(1, &TF_Titulo_Pagar_Detalhe::TabSheet6, [&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
         script.onModal(QStringLiteral("F_Titulo_Pagar_Vencimentos_Notas_Entrada"), [&](FormDriver& v) {

@@ -158,6 +158,33 @@ void loadPagamentosDemo(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO"),
               {{"ID_PAGAMENTO_TIT_ADIANTAMENTO", 53001}, {"SEQUENCIAL_TITULO_PAGAR", chaveTitulo(c, "PC-1003")},
                {"SEQUENCIAL_TITULO_ADIANTAMENTO", chaveTitulo(c, "AD-6001")}, {"VALOR_PAGO", 800.00}});
+
+    // A title paid in two parts through a paying settlement type, each part with its observation:
+    // the receipts that ask for the payment date (layouts C and D) print one or the other.
+    insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA"),
+              {{"CODIGO_TIPO_BAIXA", 53501}, {"DESCRICAO", "PAGAMENTO EM CONTA"}, {"TIPO", "B"}, {"PAGAR", 1}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", 53501}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_EMPRESA_LOCAL", kDemoCompany},
+               {"NUMERO_TITULO", "PC-8101"}, {"NUMERO_TITULO_BANCO", "."}, {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"ORIGEM", "D"},
+               {"CODIGO_FORNECEDOR", kOficina}, {"DATA_EMISSAO", dia(-30)}, {"DATA_VENCIMENTO_ORIGINAL", dia(-2)},
+               {"DATA_VENCIMENTO", dia(-2)}, {"VALOR", 600.00}, {"TIPO_DESCONTO", "P"}, {"MODALIDADE_PAGAMENTO", "00"},
+               {"USUARIO_CRIACAO", usuario}, {"SITUACAO_APROVACAO", "A"}, {"DATA_BAIXA", dia(-1)}, {"VALOR_PAGO", 600.00}});
+    const std::tuple<qint64, int, double, const char*> partes[] = {{53501, -6, 250.00, "Primeira parte, conforme combinado."},
+                                                                   {53502, -1, 350.00, "Quitação do saldo."}};
+    for (const auto& [chave, dias, valor, observacao] : partes)
+        insertRow(c, QStringLiteral("ZORVA_FIN.PAGAMENTO_TITULO"),
+                  {{"SEQUENCIAL_PAGAMENTO_TITULO", chave}, {"SEQUENCIAL_TITULO_PAGAR", 53501}, {"SEQUENCIAL_MOVIMENTO", 53001},
+                   {"DATA_PAGAMENTO", dia(dias)}, {"DATA_CRIACAO", dia(dias)}, {"CODIGO_TIPO_BAIXA", 53501},
+                   {"VALOR_BRUTO", valor}, {"VALOR_LIQUIDO", valor}, {"VALOR_PAGO", valor}, {"OBSERVACAO", observacao},
+                   {"USUARIO", usuario}});
+
+    // An apportionment table of the fleet's costs.
+    insertRow(c, QStringLiteral("ZORVA_GER.TABELA_RATEIO"), {{"ID_TABELA_RATEIO", 53501}, {"DESCRICAO", "RATEIO DA FROTA"}});
+    const std::tuple<qint64, int, int, double> itens[] = {{53501, 4201, 11, 70.0}, {53502, 4202, 11, 30.0}};
+    for (const auto& [chave, empenho, objeto, percentual] : itens)
+        insertRow(c, QStringLiteral("ZORVA_GER.TABELA_RATEIO_ITEM"),
+                  {{"ID_TABELA_RATEIO_ITEM", chave}, {"ID_TABELA_RATEIO", 53501}, {"CODIGO_EMPENHO", empenho},
+                   {"CODIGO_OBJETO_CUSTO", objeto}, {"PERCENTUAL", percentual}});
 }
 
 } // namespace

@@ -46,6 +46,57 @@ QVariant concatenaTitulos(db::Connection& c, const db::RoutineArgs& a, const QSt
 
 void registerPkgTituloPagar(db::RoutineRegistry& r)
 {
+    // (invoice): the purchase orders the invoice delivered, each once in order, joined by ", ".
+    r.add("ZORVA_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA", [](db::Connection& c, db::RoutineArgs& a) {
+        db::Query q(c, QStringLiteral("SELECT DISTINCT NUMERO_ORDEM_COMPRA FROM ZORVA_MAT.ORDEM_COMPRA_ENTREGUE"
+                                      " WHERE SEQUENCIAL_NOTA_ENTRADA = :nota ORDER BY NUMERO_ORDEM_COMPRA"));
+        q.bind(QStringLiteral("nota"), db::argument(a, 0));
+        q.exec();
+        QStringList ordens;
+        while (q.next())
+            ordens << q.value(0).toString();
+        return ordens.isEmpty() ? QVariant() : QVariant(ordens.join(QStringLiteral(", ")));
+    });
+    // (table, title): the title's cost split replaced by the table's lines, each its percentage of
+    // the title's value in cents, the last line taking what rounding left over.
+    r.add("ZORVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR", db::RoutineAccess::Writes,
+          [](db::Connection& c, db::RoutineArgs& a) {
+              const QVariant tabela = db::argument(a, 0);
+              const QVariant titulo = db::argument(a, 1);
+              const qint64 valor = qRound64(db::Query::scalar(c, QStringLiteral("SELECT NVL(VALOR, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                                                                " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"),
+                                                              {{QStringLiteral("titulo"), titulo}})
+                                                .toDouble()
+                                            * 100.0);
+              db::Query itens(c, QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, NVL(PERCENTUAL, 0)"
+                                                " FROM ZORVA_GER.TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = :tabela"
+                                                " ORDER BY ID_TABELA_RATEIO_ITEM"));
+              itens.bind(QStringLiteral("tabela"), tabela);
+              itens.exec();
+              struct Linha {
+                  QVariant empenho, objeto;
+                  double percentual;
+              };
+              std::vector<Linha> linhas;
+              while (itens.next())
+                  linhas.push_back({itens.value(0), itens.value(1), itens.value(2).toDouble()});
+              if (linhas.empty())
+                  return QVariant();
+              db::Query::run(c, QStringLiteral("DELETE ZORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"),
+                             {{QStringLiteral("titulo"), titulo}});
+              qint64 restante = valor;
+              for (size_t i = 0; i < linhas.size(); ++i) {
+                  const qint64 centavos = i + 1 == linhas.size() ? restante : qRound64(valor * linhas[i].percentual / 100.0);
+                  restante -= centavos;
+                  db::Query::run(c, QStringLiteral(
+                      "INSERT INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO,"
+                      " CODIGO_OBJETO_CUSTO, VALOR)"
+                      " VALUES (ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :titulo, :empenho, :objeto, :valor)"),
+                                 {{QStringLiteral("titulo"), titulo}, {QStringLiteral("empenho"), linhas[i].empenho},
+                                  {QStringLiteral("objeto"), linhas[i].objeto}, {QStringLiteral("valor"), centavos / 100.0}});
+              }
+              return QVariant();
+          });
     // (key, date): what is still owed on the title.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT ") + kAberto

@@ -6,6 +6,7 @@
 #include "cte/DialogosCte.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -13,9 +14,13 @@ namespace zorva {
 void TF_Titulo_Pagar_Detalhe::criaDocumento(ui::TTabSheet* aba)
 {
     db::DataSource* fonte = lista_.DS_TituloPagar;
-    auto* coluna = new QVBoxLayout(aba);
+    // The fields on the left; the users and the observations beside them, so that the tab keeps
+    // within a workstation's screen.
+    auto* lados = new QHBoxLayout(aba);
     auto* painel = new ui::TPanel(aba, QStringLiteral("pnlDocumento"));
-    coluna->addWidget(painel);
+    lados->addWidget(painel);
+    auto* coluna = new QVBoxLayout;
+    lados->addLayout(coluna, 1);
     FichaCampos campos(*painel);
     const auto data = [&](const QString& nome, const QString& campo) {
         return ControleDados<ui::TDBDateEdit>(painel, nome, fonte, campo);

@@ -99,6 +99,25 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     F_GerarParcelasContasPagar = ServicoTela<ParcelasTituloPagar>::Cria(this);
     F_Titulo_Pagar_Detalhe_Ocorrencia = ServicoTela<OcorrenciaTituloPagar>::Cria(this);
     F_Titulo_Pagar_Detalhe_Anexos = ServicoTela<AnexosTituloPagar>::Cria(this);
+    // The modality list's grid comes with the modality screen: its menu and double click are the
+    // tab's commands.
+    auto* menuModalidade = new ui::TPopupMenu(TabSheet4, QStringLiteral("PopupModalidade"));
+    AdicionaModalidade1 = menuModalidade->addItem(QStringLiteral("AdicionaModalidade1"), QStringLiteral("Ad&iciona"),
+                                                  QKeySequence(Qt::Key_Insert));
+    ModificaModalidade1 = menuModalidade->addItem(QStringLiteral("ModificaModalidade1"), QStringLiteral("&Modifica"),
+                                                  QKeySequence(Qt::Key_Return));
+    ExcluiModalidade1 = menuModalidade->addItem(QStringLiteral("ExcluiModalidade1"), QStringLiteral("Excl&ui"),
+                                                QKeySequence(Qt::CTRL | Qt::Key_Delete));
+    AdicionaModalidade1->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_adicionaModalidadeClick);
+    ModificaModalidade1->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_modificaModalidadeClick);
+    ExcluiModalidade1->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_excluiModalidadeClick);
+    if (auto* grade = TabSheet4->findChild<ui::TDBGrid*>(QStringLiteral("DBGridModalidade"))) {
+        menuModalidade->attachTo(grade);
+        grade->OnDblClick = [this](QObject* sender) {
+            if (b_modificaModalidade->isEnabled())
+                b_modificaModalidadeClick(sender);
+        };
+    }
 
     QStringList origens = {QStringLiteral("Notas de Entradas"), QStringLiteral("Contratos"), QStringLiteral("Adiantamento"),
                            QStringLiteral("Outras Despesas"), QStringLiteral("Previsões")};
@@ -132,9 +151,9 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     auto* modalidade = new QHBoxLayout(TabSheet4);
     auto* valorCarteira = CampoDados(TabSheet4, QStringLiteral("DBEdit_ValorCarteira"), lista_.DS_TituloPagar,
                                      QStringLiteral("VALOR_CARTEIRA"));
-    b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("&Adiciona"));
+    b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("Ad&iciona"));
     b_modificaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_modificaModalidade"), QStringLiteral("&Modifica"));
-    b_excluiModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_excluiModalidade"), QStringLiteral("&Exclui"));
+    b_excluiModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_excluiModalidade"), QStringLiteral("Excl&ui"));
     modalidade->addWidget(new ui::TLabel(TabSheet4, {}, QStringLiteral("Valor Carteira")));
     for (QWidget* controle :
          std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
@@ -149,27 +168,7 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
 
     criaAnexos();
 
-    Q_NotaEntrada = new db::Dataset(this);
-    Q_NotaEntrada->setObjectName(QStringLiteral("Q_NotaEntrada"));
-    Q_NotaEntrada->SetDatabaseName(QStringLiteral("Data_Base"));
-    Q_NotaEntrada->SQL.SetText(QStringLiteral(
-        "SELECT /*PRG #4044*/ N.SEQUENCIAL_NOTA_ENTRADA, N.NOTA_ENTRADA, N.SERIE, N.DATA_EMISSAO\n"
-        "  FROM ZORVA_MAT.NOTA_ENTRADA N\n"
-        " WHERE N.SEQUENCIAL_NOTA_ENTRADA IN (SELECT T.SEQUENCIAL_NOTA_ENTRADA FROM ZORVA_FIN.TITULO_PAGAR T\n"
-        "                                      WHERE T.SEQUENCIAL_TITULO_PAGAR = :CHAVE\n"
-        "                                     UNION SELECT V.SEQUENCIAL_NOTA_ENTRADA FROM ZORVA_MAT.VENCIMENTOS_NOTA V\n"
-        "                                      WHERE V.SEQUENCIAL_TITULO_PAGAR = :CHAVE)\n"
-        " ORDER BY N.SEQUENCIAL_NOTA_ENTRADA"));
-    DS_NotaEntrada = new db::DataSource(this);
-    DS_NotaEntrada->SetDataSet(Q_NotaEntrada);
-    auto* notas = new QVBoxLayout(TabSheet6);
-    DBGridNotas = new ui::TDBGrid(TabSheet6, QStringLiteral("DBGridNotas"));
-    DBGridNotas->setDataSource(DS_NotaEntrada);
-    DBGridNotas->setReadOnly(true);
-    DBGridNotas->AddColumn(QStringLiteral("NOTA_ENTRADA"), QStringLiteral("Nota"));
-    DBGridNotas->AddColumn(QStringLiteral("SERIE"), QStringLiteral("Série"));
-    DBGridNotas->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"));
-    notas->addWidget(DBGridNotas);
+    criaNotas();
 }
 
 void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
@@ -219,6 +218,20 @@ void TF_Titulo_Pagar_Detalhe::criaOcorrencias()
     botoes->addWidget(b_excluiOcorrencia);
     ocorrencias->addWidget(DBGridOcorrencia, 1);
     ocorrencias->addLayout(botoes);
+    ui::connectGuarded(DBGridOcorrencia, &QAbstractItemView::clicked, this,
+                       [this](const QModelIndex& indice) { DBGridOcorrenciaCellClick(indice.column()); });
+    auto* menu = new ui::TPopupMenu(DBGridOcorrencia, QStringLiteral("PopupOcorrencia"));
+    AdicionaOcorrencia1 = menu->addItem(QStringLiteral("AdicionaOcorrencia1"), QStringLiteral("Adiciona"));
+    ExcluiOcorrencia1 = menu->addItem(QStringLiteral("ExcluiOcorrencia1"), QStringLiteral("Exclui"));
+    AdicionaOcorrencia1->OnClick = [this](QObject*) {
+        if (b_adicionaOcorrencia->isEnabled())
+            b_adicionaOcorrencia->Click();
+    };
+    ExcluiOcorrencia1->OnClick = [this](QObject*) {
+        if (b_excluiOcorrencia->isEnabled())
+            b_excluiOcorrencia->Click();
+    };
+    menu->attachTo(DBGridOcorrencia);
 }
 
 void TF_Titulo_Pagar_Detalhe::criaCusto()
@@ -294,6 +307,7 @@ void TF_Titulo_Pagar_Detalhe::criaCusto()
         botoes->addWidget(controle);
     coluna->addWidget(DBGridCusto, 1);
     coluna->addLayout(botoes);
+    criaTabelaRateio();
 }
 
 void TF_Titulo_Pagar_Detalhe::reabreCusto()
@@ -393,7 +407,7 @@ bool TF_Titulo_Pagar_Detalhe::listaVisivel() const
 void TF_Titulo_Pagar_Detalhe::reabreNotas()
 {
     Q_NotaEntrada->Close();
-    Q_NotaEntrada->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
+    Q_NotaEntrada->ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
     if (removeNotas_)
         Q_NotaEntrada->SetOnFilterRecord([](db::Dataset&) { return false; });
     else
@@ -508,6 +522,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
         bloqueiaTributacaoEntrada();
     habilita_origem_previsao();
     reabreVisoes();
+    reabreCompensacao();
     reabreHistorico();
     MostraHistoricoPagamento();
     const bool cotacao = Valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA.CONFIG_ZORVA"

@@ -164,7 +164,17 @@ public:
     ui::TButton* b_adiciona;
     ui::TButton* b_modifica;
     ui::TButton* b_exclui;
+    // Apportionment table (shown with the unified chart of accounts).
     ui::TPanel* pnlTabelaRateio;
+    ui::TEdit* edtTabelaRateio;
+    ui::TSpeedButton* b_TabelaRateio;
+    ui::TLabel* lblDescricaoTabelaRateio;
+    ui::TButton* b_AplicaTabelaRateio;
+    ui::TMenuItem* AdicionaModalidade1;
+    ui::TMenuItem* ModificaModalidade1;
+    ui::TMenuItem* ExcluiModalidade1;
+    ui::TMenuItem* AdicionaOcorrencia1;
+    ui::TMenuItem* ExcluiOcorrencia1;
     ui::TButton* b_adicionaModalidade;
     ui::TButton* b_modificaModalidade;
     ui::TButton* b_excluiModalidade;
@@ -204,10 +214,21 @@ public:
     db::DataSource* DS_Ocorrencia;
     ui::TDBGrid* DBGridOcorrencia;
 
-    // Inbound invoices of the title (tab "Nota Entrada").
+    // Inbound invoices of the title (tab "Nota Entrada"), and for an advance its compensations
+    // (the tab is then "Compensação").
     db::Dataset* Q_NotaEntrada;
     db::DataSource* DS_NotaEntrada;
+    ui::TGroupBox* gbNotaEntrada;
     ui::TDBGrid* DBGridNotas;
+    db::Dataset* Q_Total;
+    ui::TPanel* pnlCompensacao;
+    ui::TLabel* lblValorAdiantamento;
+    ui::TLabel* lblCompensado;
+    ui::TLabel* lblRessarcido;
+    ui::TLabel* lblSaldo;
+    db::Dataset* Q_TipoBaixa;
+    ui::TGroupBox* gbTipoBaixa;
+    ui::TDBGrid* DBGridTipoBaixa;
 
     std::unique_ptr<CustoTituloPagar> F_Titulo_Pagar_Detalhe_Custo;
     std::unique_ptr<ModalidadeTituloPagar> F_Titulo_Pagar_Detalhe_Modalidade;
@@ -271,6 +292,13 @@ public:
     // Saves the title before a satellite row refers to it (the wizard's save in returns mode)
     // and puts it back in edit.
     void GravaAntesDoSatelite();
+    // A click on the occurrence grid's description shows the occurrence's observation.
+    void DBGridOcorrenciaCellClick(int coluna);
+    // Apportionment table: its search, its exit (the description) and its application to the
+    // title's cost split.
+    void b_TabelaRateioClick(QObject* Sender);
+    void edtTabelaRateioExit(QObject* Sender);
+    void b_AplicaTabelaRateioClick(QObject* Sender);
     // After an occurrence, whose database rules may have changed the title: the row read again
     // from the database, the cost split reopened and the header locked.
     void RecarregaTitulo();
@@ -342,6 +370,9 @@ private:
     void bloqueiaTributacaoEntrada();
     void regrasMetodoC();
     void reabreNotas();
+    void reabreCompensacao();
+    void criaNotas();
+    void criaTabelaRateio();
     void criaOcorrencias();
     void criaAnexos();
     void criaCusto();

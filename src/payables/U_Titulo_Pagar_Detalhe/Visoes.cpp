@@ -68,15 +68,15 @@ QString sqlConversao(bool origem)
 
 void TF_Titulo_Pagar_Detalhe::criaVisoes()
 {
-    b_Vencimentos = new ui::TButton(TabSheet6, QStringLiteral("b_Vencimentos"), QStringLiteral("&Vencimentos"));
+    b_Vencimentos = new ui::TButton(gbNotaEntrada, QStringLiteral("b_Vencimentos"), QStringLiteral("&Vencimentos"));
     b_Vencimentos->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_VencimentosClick);
-    b_AnexosNota = new ui::TButton(TabSheet6, QStringLiteral("b_AnexosNota"), QStringLiteral(" &Anexos"));
+    b_AnexosNota = new ui::TButton(gbNotaEntrada, QStringLiteral("b_AnexosNota"), QStringLiteral(" &Anexos"));
     b_AnexosNota->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_AnexosNotaClick);
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(b_Vencimentos);
     botoes->addWidget(b_AnexosNota);
-    static_cast<QVBoxLayout*>(TabSheet6->layout())->addLayout(botoes);
+    static_cast<QVBoxLayout*>(gbNotaEntrada->layout())->addLayout(botoes);
     auto* menu = new ui::TPopupMenu(DBGridNotas, QStringLiteral("PopupNotas"));
     Vencimentos1 = menu->addItem(QStringLiteral("Vencimentos1"), QStringLiteral("&Vencimentos"));
     Vencimentos1->OnClick = [this](QObject* sender) {

@@ -45,5 +45,7 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     REC_DESCONTO1_PERMITE_CONTA  NUMBER(1),
     REC_DESCONTO2_PERMITE_CONTA  NUMBER(1),
     -- The title species of a pre-dated cheque received.
-    SEQUENCIAL_ESPECIE_CHEQUE  NUMBER(10)
+    SEQUENCIAL_ESPECIE_CHEQUE  NUMBER(10),
+    -- The occurrence type that compensates an advance title.
+    OCORRENCIA_ADIANTAMENTO      NUMBER(10)
 );

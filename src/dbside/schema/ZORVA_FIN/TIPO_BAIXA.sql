@@ -11,5 +11,7 @@ CREATE TABLE ZORVA_FIN.TIPO_BAIXA (
     SEQUENCIAL_CONTA_CORRENTE  NUMBER(10),
     PERMITE_ALTERAR_CONTA      NUMBER(1),
     CODIGO_HISTORICO_BANCARIO  NUMBER(10),
-    PERMITE_ALTERAR_HISTORICO  NUMBER(1)
+    PERMITE_ALTERAR_HISTORICO  NUMBER(1),
+    -- 1: a settlement type of the payables (the receipts list its payments).
+    PAGAR                      NUMBER(1)
 );

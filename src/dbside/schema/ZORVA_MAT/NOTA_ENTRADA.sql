@@ -27,5 +27,6 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     -- When the goods came in.
     DATA_ENTRADA  DATE,
     -- The note's total, and when it was entered.
-    VALOR_TOTAL              NUMBER(15,2)
+    VALOR_TOTAL              NUMBER(15,2),
+    ESPECIE                  VARCHAR2(5)
 );

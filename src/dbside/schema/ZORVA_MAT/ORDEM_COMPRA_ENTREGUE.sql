@@ -1,0 +1,5 @@
+-- Purchase orders delivered by an inbound invoice.
+CREATE TABLE ZORVA_MAT.ORDEM_COMPRA_ENTREGUE (
+    SEQUENCIAL_NOTA_ENTRADA  NUMBER(10) NOT NULL,
+    NUMERO_ORDEM_COMPRA      NUMBER(10) NOT NULL
+);
