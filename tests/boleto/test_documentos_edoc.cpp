@@ -5,6 +5,7 @@
 #include "TelaNFeFixture.h"
 
 #include "fakes/FakeRegistroBoleto.h"
+#include "main/CaseName.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,14 +94,39 @@ protected:
     fakes::FakeRegistroBoleto servico;
 };
 
-TEST_F(DocumentosDaNotaRegistrada, PaginaNFeRegistraOsTitulosDaNotaNoServico)
+struct CasoPagina {
+    const char* nome;
+    bool romaneio; // the loading-list page, else the NF-e page
+};
+
+class PaginaRegistrada : public DocumentosDaNotaRegistrada, public ::testing::WithParamInterface<CasoPagina> {
+protected:
+    // The manager on the page of the case, holding invoice 1001 (loading list 1 of the demo).
+    void abrirPagina(const std::function<void(test::FormDriver&)>& usar)
+    {
+        if (!GetParam().romaneio) {
+            abrirNFe(kVenda, usar);
+            return;
+        }
+        tela = std::make_unique<TF_eDoc>();
+        F_eDoc = tela.get();
+        interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
+            usar(f);
+            f.close();
+        });
+        GravaClausulaIn(14, 1);
+        tela->gerenciarRomaneio();
+    }
+};
+
+TEST_P(PaginaRegistrada, RegistraOsTitulosDasNotasNoServico)
 {
     // A title of another note stays out.
     db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
               {{"SEQUENCIAL_TITULO_RECEBER", 82}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 201}, {"NUMERO_TITULO", "9999/1"},
                {"VALOR", 10.0}, {"DATA_VENCIMENTO", QDateTime(QDate(2027, 1, 15), {})}, {"CODIGO_ESPECIE_COBRANCA", 1},
                {"CODIGO_BANCO", 341}, {"SEQUENCIAL_CONTA_CORRENTE", 601}, {"SITUACAO_APROVACAO", "A"}});
-    abrirNFe(kVenda, [&](test::FormDriver& f) { f.click(QStringLiteral("btnDocumentos")); });
+    abrirPagina([&](test::FormDriver& f) { f.click(QStringLiteral("btnDocumentos")); });
 
     EXPECT_TRUE(interacao.scriptDone());
     ASSERT_EQ(servico.boletos().size(), 1);
@@ -110,7 +136,8 @@ TEST_F(DocumentosDaNotaRegistrada, PaginaNFeRegistraOsTitulosDaNotaNoServico)
     EXPECT_FALSE(nossoNumero.isEmpty()) << "numbered before it is registered";
     EXPECT_EQ(corpo[QStringLiteral("TituloNossoNumero")].toString(), nossoNumero);
     EXPECT_EQ(corpo[QStringLiteral("TituloValor")].toString(), QStringLiteral("672,50"));
-    EXPECT_EQ(corpo[QStringLiteral("TituloMensagem01")].toString(), QStringLiteral("Nao receber apos 30 dias."));
+    EXPECT_EQ(corpo[QStringLiteral("TituloMensagem01")].toString(), QStringLiteral("Nao receber apos 30 dias."))
+        << "the account's own observation";
     EXPECT_FALSE(db.scalar(QStringLiteral("SELECT ID_INTEGRACAO_PLUGBOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 81"))
                      .isNull());
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_INTEGRACAO_PLUGBOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 82"))
@@ -123,7 +150,11 @@ TEST_F(DocumentosDaNotaRegistrada, PaginaNFeRegistraOsTitulosDaNotaNoServico)
         << "the service's boleto is logged; none is generated here";
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT LINHA_DIGITAVEL_BOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 81"))
                     .isNull());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA.CLAUSULA_IN"), QStringLiteral("CHAVE IN (9, 10, 12, 13)")), 0) << "the keys are emptied";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginaRegistrada,
+                         ::testing::Values(CasoPagina{"NFe", false}, CasoPagina{"Romaneio", true}), test::CaseName());
 
 } // namespace
 } // namespace zorva::boleto_test
