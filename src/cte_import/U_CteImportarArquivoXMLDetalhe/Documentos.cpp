@@ -14,6 +14,7 @@
 
 #include <QFormLayout>
 #include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -138,11 +139,14 @@ void TF_CteImportarArquivoXMLDetalhe::criaDados()
                            [this] { edtDataSaidaPropertiesCloseUp(edtDataSaida); });
     campos->addRow(QStringLiteral("Data Saída"), edtDataSaida);
     geral->addWidget(topo);
+    // The three places side by side.
+    auto* locais = new QHBoxLayout();
+    geral->addLayout(locais);
     for (const auto& [titulo, cidade, uf] :
          {std::tuple{"Local Emissão", "LOCAL_EMISSAO", "edtLocalEmissao"},
           {"Local Inicio da Prestação", "INICIO_PRESTACAO", "edtInicioPrestacao"},
           {"Local Final da Prestação", "FIM_PRESTACAO", "edtFimPrestacao"}}) {
-        QFormLayout& local = grupo(tbsGeral, *geral, titulo);
+        QFormLayout& local = grupo(tbsGeral, *locais, titulo);
         const QString prefixo = QLatin1String(uf);
         campo(local.parentWidget(), local, prefixo + QStringLiteral("Cidade"), QStringLiteral("Cidade"), DS_PrincipalTMP_CTE,
               QLatin1String(cidade) + QStringLiteral("_CIDADE"), true)

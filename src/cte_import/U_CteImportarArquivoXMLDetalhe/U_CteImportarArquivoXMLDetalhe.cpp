@@ -11,6 +11,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -248,16 +249,31 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     edtCodigoCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit);
     edtCodigoCategoria->OnKeyDown = teclas(&TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaKeyDown);
     btnPesquisaCategoria->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::btnPesquisaCategoriaClick);
-    // The issuer as the register holds it: shown, never typed.
+    // The issuer as the register holds it, shown, never typed: three label and field pairs a row,
+    // so that the form fits the screen.
+    auto* emitente = new QWidget(painel);
+    auto* colunas = new QGridLayout(emitente);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    int posicao = 0;
     for (const auto& [nome, rotulo, coluna] :
          {std::tuple{"edtEmitente", "Emitente", "EMIT_ID"}, {"edtEmitenteRazaoSocial", "Razão Social", "EMITENTE_RAZAO_SOCIAL"},
           {"edtEmitenteFantasia", "Fantasia", "EMITENTE_NOME_FANTASIA"}, {"edtEmitenteCnpj", "CNPJ", "EMIT_CNPJ"},
           {"edtEmitenteInscricao", "Ins. Estadual", "EMIT_INSCRICAO_ESTADUAL"}, {"edtEmitenteCep", "CEP", "EMIT_CEP"},
           {"edtEmitenteEndereco", "Endereço", "EMIT_ENDERECO"}, {"edtEmitenteNumero", "Número", "EMITENTE_NUMERO"},
           {"edtEmitenteBairro", "Bairro", "EMIT_BAIRRO"}, {"edtEmitenteCidade", "Cidade", "EMIT_CIDADE"},
-          {"edtEmitenteUf", "UF", "EMIT_UF"}, {"edtEmitentePais", "País", "EMIT_PAIS"}})
-        campo(painel, *grade, QLatin1String(nome), QString::fromUtf8(rotulo), DS_PrincipalTMP_CTE, QLatin1String(coluna), true)
-            ->setTabStop(false);
+          {"edtEmitenteUf", "UF", "EMIT_UF"}, {"edtEmitentePais", "País", "EMIT_PAIS"}}) {
+        auto* edit = new ui::TDBEdit(emitente, QLatin1String(nome));
+        edit->setDataSource(DS_PrincipalTMP_CTE);
+        edit->setDataField(QLatin1String(coluna));
+        edit->setReadOnly(true);
+        edit->setTabStop(false);
+        colunas->addWidget(new QLabel(QString::fromUtf8(rotulo), emitente), posicao / 3, 2 * (posicao % 3));
+        colunas->addWidget(edit, posicao / 3, 2 * (posicao % 3) + 1);
+        ++posicao;
+    }
+    for (int c : {1, 3, 5})
+        colunas->setColumnStretch(c, 1);
+    grade->addRow(emitente);
     edtChaveAcesso = campo(painel, *grade, QStringLiteral("edtChaveAcesso"), QStringLiteral("Chave de Acesso"),
                            DS_PrincipalTMP_CTE, QStringLiteral("CHAVE_ACESSO"), true);
     // The freight order and the trip this CT-e belongs to.
