@@ -127,6 +127,12 @@ TEST_F(RevisaoImportacao, ADayPickedInTheCalendarIsWrittenBack)
         ASSERT_TRUE(f.focus(QStringLiteral("edtDataSaida")));
         auto& data = f.find<ui::TcxDBDateEdit>(QStringLiteral("edtDataSaida"));
         QCalendarWidget* calendario = data.calendarWidget();
+        // The empty box's calendar opens on the workstation's month.
+        script.setNow(QDateTime(QDate(2017, 3, 18), QTime(10, 0)));
+        calendario->window()->show();
+        EXPECT_EQ(calendario->yearShown(), 2017);
+        EXPECT_EQ(calendario->monthShown(), 3);
+        calendario->window()->hide();
         calendario->setSelectedDate(QDate(2017, 3, 20));
         emit calendario->clicked(QDate(2017, 3, 20));
         EXPECT_EQ(data.Date(), QDate(2017, 3, 20));

@@ -14,6 +14,7 @@
 
 #include <QFormLayout>
 #include <QCalendarWidget>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -87,6 +88,25 @@ QFormLayout& grupo(QWidget* dono, QLayout& onde, const char* titulo)
     return *campos;
 }
 
+// An empty date box opens its calendar on the workstation's month, not on the box's blank date.
+class CalendarioNoMesAtual : public QObject {
+public:
+    CalendarioNoMesAtual(ui::TcxDateEdit* data, QObject* dono) : QObject(dono), data_(data) {}
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show && !data_->Date().isValid()) {
+            const QDate hoje = ui::Interaction::instance().now().date();
+            data_->calendarWidget()->setCurrentPage(hoje.year(), hoje.month());
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    ui::TcxDateEdit* data_;
+};
+
 } // namespace
 
 void TF_CteImportarArquivoXMLDetalhe::criaDados()
@@ -137,6 +157,7 @@ void TF_CteImportarArquivoXMLDetalhe::criaDados()
     for (auto sinal : {&QCalendarWidget::clicked, &QCalendarWidget::activated})
         ui::connectGuarded(edtDataSaida->calendarWidget(), sinal, this,
                            [this] { edtDataSaidaPropertiesCloseUp(edtDataSaida); });
+    edtDataSaida->calendarWidget()->window()->installEventFilter(new CalendarioNoMesAtual(edtDataSaida, this));
     campos->addRow(QStringLiteral("Data Saída"), edtDataSaida);
     geral->addWidget(topo);
     // The three places side by side.
