@@ -27,9 +27,9 @@ public:
         TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
         gerador->visualizarDuplicataPadrao();
     }
-    void IncluirBoletosPlugBoleto(db::Dataset& parametros, ui::TRichEdit* log) override
+    void IncluirBoletosPlugBoleto(db::Dataset& parametros, db::Dataset* observacao, ui::TRichEdit* log) override
     {
-        zorva::IncluirBoletosPlugBoleto(parametros, nullptr, log);
+        zorva::IncluirBoletosPlugBoleto(parametros, observacao, log);
     }
     // The manager keeps no justification; the print lot picks its own folder.
     void ConsultarBoletoPlugBoleto(db::Dataset& titulos, const QString& origem, const QString&, const QString& fonte) override

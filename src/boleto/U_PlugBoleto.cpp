@@ -577,7 +577,7 @@ void IncluirBoletosPlugBoleto(db::Dataset& titulos, db::Dataset* observacao, ui:
         } else {
             const auto linha = linhaInclusao(titulos);
             if (!linha->IsEmpty())
-                incluiTitulo(servico, relato, *linha, nullptr);
+                incluiTitulo(servico, relato, *linha, observacao);
         }
     }
     relato.fecha();

@@ -63,8 +63,9 @@ void DeclaraCamposParametrosPlugBoleto(db::Dataset& parametros);
 // SEQUENCIAL_CONTA_CORRENTE).
 QString SqlObservacaoBancoPlugBoleto();
 
-// Registers one boleto per row of the titles dataset. The observation dataset (or, when none, the
-// account's observation read here) gives the message lines. Results go to the log control in red
+// Registers one boleto per row of the titles dataset. The observation dataset, reopened for each
+// title (or, when none, the account's observation read here), gives the message lines. Titles
+// without the registration columns are read whole by their key. Results go to the log control in red
 // and green; without one, failures are shown in message boxes.
 void IncluirBoletosPlugBoleto(db::Dataset& titulos, db::Dataset* observacao, ui::TRichEdit* log);
 // Consults each title with an integration id, requests its print and logs the PDF. Source

@@ -24,7 +24,7 @@ public:
         return false;
     }
     void visualizarDuplicataPadrao(double) override { naoDisponivel(); }
-    void IncluirBoletosPlugBoleto(db::Dataset&, ui::TRichEdit*) override { naoDisponivel(); }
+    void IncluirBoletosPlugBoleto(db::Dataset&, db::Dataset*, ui::TRichEdit*) override { naoDisponivel(); }
     void ConsultarBoletoPlugBoleto(db::Dataset&, const QString&, const QString&, const QString&) override {}
     void ImprimirBoletosPlugBoleto(db::Dataset&, const QString&, const QString&) override {}
 };

@@ -40,8 +40,9 @@ public:
     // The standard duplicate print of the outgoing notes under key 8, in the preview.
     virtual void visualizarDuplicataPadrao(double empresa) = 0;
     // Registers each title of the parameter query with the registration service, writing each
-    // result to the log.
-    virtual void IncluirBoletosPlugBoleto(db::Dataset& parametros, ui::TRichEdit* log) = 0;
+    // result to the log; the observation query of the current title's account (reopened per
+    // title) gives the boleto's message lines.
+    virtual void IncluirBoletosPlugBoleto(db::Dataset& parametros, db::Dataset* observacao, ui::TRichEdit* log) = 0;
     virtual void ConsultarBoletoPlugBoleto(db::Dataset& titulos, const QString& origem, const QString& pasta,
                                            const QString& fonte) = 0;
     // mode "Print" or "Open".

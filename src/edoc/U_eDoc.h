@@ -663,6 +663,11 @@ public:
     // ---- Documents button, boleto hand-off, certificates (eDoc/Documentos.cpp) ----
     db::Dataset* Q_ParametrosPlugBoleto = nullptr;
     db::Dataset* Q_SolicitaPlugBoleto = nullptr;
+    // The registration route of the invoice pages: the notes of the loading lists (key 13), the
+    // titles of the current NF-e's note, and the boleto observation of the current title's account.
+    db::Dataset* Q_NotasPlugBoleto = nullptr;
+    db::Dataset* Q_NotaSaidaPlugBoleto = nullptr;
+    db::Dataset* Q_Obs_Bancos = nullptr;
     QString sql_impressao_duplicata;
     QString FSQLPlugBoleto;
     db::Dataset* Q_Documentos_Financeiros = nullptr;
@@ -693,6 +698,13 @@ public:
     void imprimirBoletosPlugBoleto();
     void gerarNossoNumero(double titulo);
     void fecharQueriesPlugBoleto();
+    // Before the titles to register open: the loading-list page's notes (key 9) or the NF-e
+    // page's titles (key 10) as the titles' criterion.
+    void Visi();
+    void criaConsultasPlugBoleto();
+    void Q_NotasPlugBoletoBeforeOpen();
+    void Q_NotaSaidaPlugBoletoBeforeOpen();
+    void Q_Obs_BancosBeforeOpen();
     void gerarBoletosLocais(db::Dataset& lista, int operacao);
     bool verificarHomologacaoBoletos();
     void BtnCertificadosClick(QObject* Sender);

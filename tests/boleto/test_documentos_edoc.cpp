@@ -1,7 +1,15 @@
 // The manager screen's documents button on an invoice whose title is on an account printed here
-// ("SM"): the registered generator makes the boleto of the invoice's title and prints it.
+// ("SM"): the registered generator makes the boleto of the invoice's title and prints it; on an
+// account of the registration service ("PA") the NF-e page registers the note's titles there.
 #include "GeradorFixture.h"
 #include "TelaNFeFixture.h"
+
+#include "fakes/FakeRegistroBoleto.h"
+#include "main/CaseName.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "cte/ServicoTela.h"
 #include "shell/U_Rotinas.h"
@@ -63,6 +71,90 @@ TEST_F(DocumentosDaNota, BotaoDocumentosGeraEImprimeOBoletoDaNota)
     EXPECT_EQ(CenarioGerador::rodarPrograma(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), interacao.printed().first()}).trimmed(),
               QStringLiteral("1"));
 }
+
+
+// The account's boletos go to the registration service: the NF-e page's note's title is numbered,
+// registered with the account's own observation as its message, consulted and printed; nothing
+// is generated here.
+class DocumentosDaNotaRegistrada : public DocumentosDaNota {
+protected:
+    DocumentosDaNotaRegistrada()
+    {
+        if (db.count(QStringLiteral("ZORVA.CONFIG_ZORVA")) == 0)
+            db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"MASCARA_CPF", "999.999.999-99"}});
+        db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET PLUGBOLETO_URL = :u, PLUGBOLETO_URL_IMPRESSAO = :u, "
+                               "PLUGBOLETO_CNPJ_SH = '01001001000113', PLUGBOLETO_TOKEN_SH = '0123456789abcdef0123456789abcdef', "
+                               "PLUGBOLETO_CNPJ_CEDENTE = '11222333000181'"),
+                {{"u", servico.baseUrl()}});
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PA', UTILIZA_OBSERVACAO_BOLETO = 1, "
+                               "OBSERVACAO_BOLETO = 'Não receber após 30 dias.' WHERE SEQUENCIAL_CONTA_CORRENTE = 601"));
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.BANCO SET OBSERVACAO_BOLETO = 'Observação do banco.' WHERE CODIGO_BANCO = 341"));
+    }
+
+    fakes::FakeRegistroBoleto servico;
+};
+
+struct CasoPagina {
+    const char* nome;
+    bool romaneio; // the loading-list page, else the NF-e page
+};
+
+class PaginaRegistrada : public DocumentosDaNotaRegistrada, public ::testing::WithParamInterface<CasoPagina> {
+protected:
+    // The manager on the page of the case, holding invoice 1001 (loading list 1 of the demo).
+    void abrirPagina(const std::function<void(test::FormDriver&)>& usar)
+    {
+        if (!GetParam().romaneio) {
+            abrirNFe(kVenda, usar);
+            return;
+        }
+        tela = std::make_unique<TF_eDoc>();
+        F_eDoc = tela.get();
+        interacao.onModal(QStringLiteral("F_eDoc"), [&](test::FormDriver& f) {
+            usar(f);
+            f.close();
+        });
+        GravaClausulaIn(14, 1);
+        tela->gerenciarRomaneio();
+    }
+};
+
+TEST_P(PaginaRegistrada, RegistraOsTitulosDasNotasNoServico)
+{
+    // A title of another note stays out.
+    db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+              {{"SEQUENCIAL_TITULO_RECEBER", 82}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 201}, {"NUMERO_TITULO", "9999/1"},
+               {"VALOR", 10.0}, {"DATA_VENCIMENTO", QDateTime(QDate(2027, 1, 15), {})}, {"CODIGO_ESPECIE_COBRANCA", 1},
+               {"CODIGO_BANCO", 341}, {"SEQUENCIAL_CONTA_CORRENTE", 601}, {"SITUACAO_APROVACAO", "A"}});
+    abrirPagina([&](test::FormDriver& f) { f.click(QStringLiteral("btnDocumentos")); });
+
+    EXPECT_TRUE(interacao.scriptDone());
+    ASSERT_EQ(servico.boletos().size(), 1);
+    const QJsonObject corpo = QJsonDocument::fromJson(servico.boletos().first().body).array().at(0).toObject();
+    const QString nossoNumero =
+        db.scalar(QStringLiteral("SELECT NUMERO_TITULO_BANCO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 81")).toString();
+    EXPECT_FALSE(nossoNumero.isEmpty()) << "numbered before it is registered";
+    EXPECT_EQ(corpo[QStringLiteral("TituloNossoNumero")].toString(), nossoNumero);
+    EXPECT_EQ(corpo[QStringLiteral("TituloValor")].toString(), QStringLiteral("672,50"));
+    EXPECT_EQ(corpo[QStringLiteral("TituloMensagem01")].toString(), QStringLiteral("Nao receber apos 30 dias."))
+        << "the account's own observation";
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT ID_INTEGRACAO_PLUGBOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 81"))
+                     .isNull());
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_INTEGRACAO_PLUGBOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 82"))
+                    .isNull());
+    EXPECT_EQ(interacao.printed().size(), 1) << "the registered boletos printed as one document";
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_BOLETO"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = 81")), 1);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = 81"))
+                    .toString()
+                    .startsWith(QStringLiteral("pb_")))
+        << "the service's boleto is logged; none is generated here";
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT LINHA_DIGITAVEL_BOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 81"))
+                    .isNull());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA.CLAUSULA_IN"), QStringLiteral("CHAVE IN (9, 10, 12, 13)")), 0) << "the keys are emptied";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginaRegistrada,
+                         ::testing::Values(CasoPagina{"NFe", false}, CasoPagina{"Romaneio", true}), test::CaseName());
 
 } // namespace
 } // namespace zorva::boleto_test

@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "shell/C_PesquisaGlobal.h"
 
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 namespace zorva::cte_import_test {
@@ -94,15 +95,31 @@ protected:
         EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtDescCategoria")).text(), QStringLiteral("CARGA GERAL"));
         f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("Pago"));
         EXPECT_TRUE(f.focus(QStringLiteral("edtDataSaida")));
-        f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
+        f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16032017"));
         if (!viagem.isEmpty())
             f.type(QStringLiteral("edtViagem"), viagem);
         EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
     }
 
+    // Chooses, by their tabs as a click does, the pages that hold the control (outer page first).
+    static void abrePaginaDe(test::FormDriver& f, const char* controle)
+    {
+        QList<ui::TTabSheet*> paginas;
+        for (QWidget* w = &f.find<QWidget>(QLatin1String(controle)); w; w = w->parentWidget())
+            if (auto* pagina = qobject_cast<ui::TTabSheet*>(w))
+                paginas.prepend(pagina);
+        for (ui::TTabSheet* pagina : paginas) {
+            auto* abas = pagina->PageControl()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+            for (int i = 0; i < abas->count(); ++i)
+                if (abas->tabText(i) == pagina->Caption())
+                    abas->setCurrentIndex(i);
+        }
+    }
+
     // Types over the field's text and leaves it for the access key; false when the exit refused.
     static bool digita(test::FormDriver& f, const char* campo, const QString& texto)
     {
+        abrePaginaDe(f, campo);
         if (!f.focus(QLatin1String(campo)))
             return false;
         apaga(f);

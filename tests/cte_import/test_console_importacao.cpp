@@ -81,7 +81,7 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
         EXPECT_TRUE(f.focus(QStringLiteral("edtCodigoCategoria")));
         f.pressKey(Qt::Key_F3);
         f.choose(QStringLiteral("dbeFormaPagamento"), QStringLiteral("A Pagar"));
-        f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16/03/2017"));
+        f.type(QStringLiteral("edtDataSaida"), QStringLiteral("16032017"));
         // The demo's freight order brings its trip.
         f.type(QStringLiteral("edtPedido"), QString::number(dbside::kDemoPedidoImportacao));
         EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));

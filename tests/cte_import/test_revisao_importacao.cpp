@@ -76,7 +76,7 @@ TEST_F(RevisaoImportacao, AFailedSaveKeepsTheEditsAndARetrySaves)
             const QString sobra = test::diff(antes, test::snapshot(db));
             EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
             EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtViagem")).text(), QStringLiteral("700"));
-            EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtDataSaida")).text(), QStringLiteral("16/03/2017"));
+            EXPECT_EQ(f.find<ui::TcxDBDateEdit>(QStringLiteral("edtDataSaida")).Date(), QDate(2017, 3, 16));
         }
         falhas.clear();
         f.click(QStringLiteral("B_Grava"));

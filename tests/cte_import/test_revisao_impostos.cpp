@@ -134,6 +134,7 @@ TEST_P(CfopRevisao, OffersAndAcceptsByTheKindOfCte)
                 oferecidos << F_PesquisaGlobal5->Query->Fields(0).AsString();
             pesquisa.click(QStringLiteral("B_Cancela"));
         });
+        abrePaginaDe(f, "edtImpCfop");
         ASSERT_TRUE(f.focus(QStringLiteral("edtImpCfop")));
         f.pressKey(Qt::Key_F3);
         if (!caso.aceitaEntrada)

@@ -5,6 +5,8 @@
 #include "database/FaultInjector.h"
 #include "main/CaseName.h"
 
+#include <QCalendarWidget>
+
 namespace zorva::cte_import_test {
 namespace {
 
@@ -83,6 +85,62 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoDocumentos{"nfe", "cte_assinado.xml", "tbsNFe", "grdNFe", 60,
                                      "42170322334455000186550010000000011000000001|000000001||", 3}),
     test::CaseName());
+
+
+// The form opens on "Dados" / "Geral" and the sender's data; the pages carry the Part's captions
+// in order, and arriving at the sender's documents reads them again.
+TEST_F(RevisaoImportacao, PagesOpenOnTheDataAndTheSendersDocumentsAreReadOnArrival)
+{
+    importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
+        auto& principal = f.find<ui::TPageControl>(QStringLiteral("PgC_Principal"));
+        QStringList titulos;
+        for (int i = 0; i < principal.PageCount(); ++i)
+            titulos << principal.Pages(i)->Caption();
+        EXPECT_EQ(titulos.join(u'|'), QStringLiteral("Dados|Remetente|Destinatário|Expedidor|Recebedor|Tomador|Impostos|Observação"));
+        EXPECT_EQ(principal.ActivePage()->objectName(), QStringLiteral("tbsDados"));
+        EXPECT_EQ(f.find<ui::TPageControl>(QStringLiteral("PgC_Dados")).ActivePage()->objectName(), QStringLiteral("tbsGeral"));
+        EXPECT_EQ(f.find<ui::TPageControl>(QStringLiteral("PgC_Remetente")).ActivePage()->objectName(),
+                  QStringLiteral("tbsDadosRemetente"));
+        EXPECT_TRUE(f.find<QWidget>(QStringLiteral("dbeFormaPagamento")).isVisible()) << "the payment form is on \"Geral\"";
+
+        // A document staged after the form opened shows once the user arrives at the documents.
+        db.exec(QStringLiteral("INSERT INTO ZORVA_FIS.TEMP_CTE_DOCUMENTO (ID_TEMP_CTE_DOCUMENTO, ID_TEMP_CTE, NUMERO, VALOR_TOTAL)\n"
+                               "SELECT MAX(ID_TEMP_CTE_DOCUMENTO) + 1, MAX(ID_TEMP_CTE), '779', 10 FROM ZORVA_FIS.TEMP_CTE_DOCUMENTO"));
+        auto& grade = f.find<ui::TcxGrid>(QStringLiteral("grdOutros"));
+        EXPECT_EQ(grade.RowCount(), 1);
+        abrePaginaDe(f, "grdOutros");
+        EXPECT_EQ(grade.RowCount(), 2);
+        EXPECT_TRUE(grade.isVisible());
+        f.click(QStringLiteral("B_Sair"));
+    });
+}
+
+// A day picked in the exit date's calendar is written back as the calendar closes, before the
+// field is left, and checked again: its mandatory entry goes.
+TEST_F(RevisaoImportacao, ADayPickedInTheCalendarIsWrittenBack)
+{
+    importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
+        const auto faltaDataSaida = [this] {
+            return db.count(QStringLiteral("ZORVA_FIN.INCONSISTENCIA_IMPORTACAO_CTE"), QStringLiteral("CAMPO = 'DATA_SAIDA'"));
+        };
+        ASSERT_EQ(faltaDataSaida(), 1);
+        ASSERT_TRUE(f.focus(QStringLiteral("edtDataSaida")));
+        auto& data = f.find<ui::TcxDBDateEdit>(QStringLiteral("edtDataSaida"));
+        QCalendarWidget* calendario = data.calendarWidget();
+        // The empty box's calendar opens on the workstation's month.
+        script.setNow(QDateTime(QDate(2017, 3, 18), QTime(10, 0)));
+        calendario->window()->show();
+        EXPECT_EQ(calendario->yearShown(), 2017);
+        EXPECT_EQ(calendario->monthShown(), 3);
+        calendario->window()->hide();
+        calendario->setSelectedDate(QDate(2017, 3, 20));
+        emit calendario->clicked(QDate(2017, 3, 20));
+        EXPECT_EQ(data.Date(), QDate(2017, 3, 20));
+        EXPECT_EQ(gravado("DATA_SAIDA").toDateTime().date(), QDate(2017, 3, 20));
+        EXPECT_EQ(faltaDataSaida(), 0);
+        f.click(QStringLiteral("B_Sair"));
+    });
+}
 
 } // namespace
 } // namespace zorva::cte_import_test

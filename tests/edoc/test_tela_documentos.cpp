@@ -67,7 +67,7 @@ struct BoletoFake : ServicoBoleto {
         return resultado;
     }
     void visualizarDuplicataPadrao(double) override { chamadas << QStringLiteral("duplicata notas ") + chave(8); }
-    void IncluirBoletosPlugBoleto(db::Dataset& p, ui::TRichEdit*) override { chamadas << QStringLiteral("incluir:%1").arg(p.RecordCount()); }
+    void IncluirBoletosPlugBoleto(db::Dataset& p, db::Dataset*, ui::TRichEdit*) override { chamadas << QStringLiteral("incluir:%1").arg(p.RecordCount()); }
     void ConsultarBoletoPlugBoleto(db::Dataset&, const QString& origem, const QString&, const QString& fonte) override
     {
         chamadas << QStringLiteral("consultar:") + origem + QLatin1Char(':') + fonte;

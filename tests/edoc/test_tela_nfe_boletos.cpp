@@ -21,7 +21,7 @@ struct BoletoGerado : ServicoBoleto {
         return true;
     }
     void visualizarDuplicataPadrao(double) override {}
-    void IncluirBoletosPlugBoleto(db::Dataset&, ui::TRichEdit*) override {}
+    void IncluirBoletosPlugBoleto(db::Dataset&, db::Dataset*, ui::TRichEdit*) override {}
     void ConsultarBoletoPlugBoleto(db::Dataset&, const QString&, const QString&, const QString&) override {}
     void ImprimirBoletosPlugBoleto(db::Dataset&, const QString&, const QString&) override {}
 };

@@ -177,7 +177,7 @@ void TF_eDocImpressaoBoleto::DesviaCobreBemX(db::TransactionGuard& numeracao)
 
 void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject*)
 {
-    AbreTitulos(QStringLiteral("A"), 0, DataHoraServidor().date());
+    AbreTitulos(QStringLiteral("A"), 0, DataHoraServidor().date(), true);
     db::Dataset& t = *Q_Impressao_Boleto_Laser;
     if (t.IsEmpty())
         erroAbort(QStringLiteral("Não há boletos a serem impressos!"));
@@ -196,7 +196,14 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject*)
         else
             avisoFaixa(t.FieldByName(QStringLiteral("CODIGO_BANCO")).Value(), t.FieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).Value());
         DesviaCobreBemX(numeracao);
-        PreencheTitulo(0);
+        PreencheTituloLaser();
+        // The delivery receipt follows the settings of the title's own company.
+        Q_ParametrosFinanceiro->Close();
+        Q_ParametrosFinanceiro->ParamByName(QStringLiteral("codigo_empresa")).SetValue(t.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+        Q_ParametrosFinanceiro->Open();
+        if (!Q_ParametrosFinanceiro->IsEmpty())
+            gbBoleto.ImprimeComprovanteEntrega =
+                Q_ParametrosFinanceiro->FieldByName(QStringLiteral("IMPRIME_COMPROVANTE_ENTREGA")).AsInteger() == 1 ? gb::aSim : gb::aNao;
         QStringList instrucoes;
         const QString gerado = gbBoleto.GerarPDF(PastaBoletos(), instrucoes);
         numeracao.commit();

@@ -188,6 +188,18 @@ QDate TF_eDocImpressaoBoleto::vencimento() const
 
 void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
 {
+    preencheTitulo(OpcaoValor, false);
+}
+
+// The laser button's reduced filling: the face value, the beneficiary code of every bank as nine
+// digits, its own lines by invoicing method, and nothing handed to the generator or read back.
+void TF_eDocImpressaoBoleto::PreencheTituloLaser()
+{
+    preencheTitulo(0, true);
+}
+
+void TF_eDocImpressaoBoleto::preencheTitulo(int OpcaoValor, bool laser)
+{
     const db::Dataset& t = *Q_Impressao_Boleto_Laser;
     const db::Dataset& cedente = *Q_DadosCedente;
     const db::Dataset& agencia = *Q_AgenciaBoleto;
@@ -221,7 +233,7 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
 
     // 4-7
     g.Cedente.Nome = texto(t, "nome_cedente").isEmpty() ? texto(cedente, "cedente") : texto(t, "nome_cedente");
-    if (banco == 604)
+    if (banco == 604 && !laser)
         g.Cedente.Nome = texto(t, "NOME_BENEFICIARIO");
     if (inteiro(t, "IMPRIME_ENDERECO_CEDENTE") == 1)
         g.Cedente.EnderecoCedente = texto(t, "ENDERECO_CEDENTE");
@@ -230,7 +242,11 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
     g.Cedente.IdentificacaoEmpresa = texto(t, "IDENTIFICACAO_EMPRESA_COBRANCA");
     g.Cedente.CodigoEmpresaBanco = texto(t, "CODIGO_EMPRESA_BANCO");
     const QString codigoCedente = texto(t, "CODIGO_CEDENTE");
-    if (banco == 707) {
+    if (laser) {
+        g.Cedente.CodigoCedente = codigoFormatado(codigoCedente, QStringLiteral("000000000"));
+        g.Cedente.DigitoCodigoCedente = texto(t, "DIGITO_CEDENTE");
+        g.Cedente.CodigoConvenio = texto(t, "CODIGO_EMPRESA_BANCO");
+    } else if (banco == 707) {
         g.Cedente.CodigoCedente = codigoFormatado(texto(t, "CODIGO_CEDENTE_DAYCOVAL"), QStringLiteral("000000000"));
         g.Cedente.DigitoCodigoCedente = texto(t, "DIGITO_CEDENTE_DAYCOVAL");
         g.Cedente.CodigoConvenio = texto(t, "OPERACAO_DAYCOVAL");
@@ -248,7 +264,7 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
         g.Cedente.DigitoCodigoCedente = texto(t, "DIGITO_CEDENTE");
         g.Cedente.CodigoConvenio = texto(t, "CODIGO_EMPRESA_BANCO");
     }
-    g.Cedente.Cedente7posicoes = banco == 104 && codigoCedente.size() == 7;
+    g.Cedente.Cedente7posicoes = !laser && banco == 104 && codigoCedente.size() == 7;
 
     // 8-12
     gb::TgbContaBancaria& conta = g.Cedente.ContaBancaria;
@@ -292,11 +308,13 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
     conta.NumeroContaCorrespondente = texto(agencia, "NUMERO_CONTA_CORRESPONDENTE");
     conta.DigitoContaCorrespondente = texto(agencia, "DIGITO_CONTA_CORRESPONDENTE");
     conta.PostoAgencia = texto(agencia, "POSTO_AGENCIA");
-    V_PostoAgencia = conta.PostoAgencia;
-    V_DadosAgenciaBoleto = QStringList{conta.CodigoAgencia, conta.DigitoAgencia, conta.CodigoAgenciaCorrespondente,
-                                       conta.DigitoAgenciaCorrespondente, conta.NumeroContaCorrespondente,
-                                       conta.DigitoContaCorrespondente}
-                               .join(u'|');
+    if (!laser) {
+        V_PostoAgencia = conta.PostoAgencia;
+        V_DadosAgenciaBoleto = QStringList{conta.CodigoAgencia, conta.DigitoAgencia, conta.CodigoAgenciaCorrespondente,
+                                           conta.DigitoAgenciaCorrespondente, conta.NumeroContaCorrespondente,
+                                           conta.DigitoContaCorrespondente}
+                                   .join(u'|');
+    }
     g.DataDocumento = dataCampo(t, "DATA_EMISSAO");
     g.NumeroDocumento = NomeArquivoValido(texto(t, "NUMERO_TITULO"));
     g.DataProcessamento = ui::Interaction::instance().now();
@@ -360,7 +378,8 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
             SubstituiVariaveisObservacao(texto(*Q_Observacao_Banco, "OBSERVACAO_BOLETO"), g.GeraObsevacaoPadraoVariaveis, OpcaoValor);
         g.Instrucoes << observacaoTitulo_;
     }
-    V_ObservacaoBoleto = Q_Observacao_Banco->IsEmpty() ? QString() : texto(*Q_Observacao_Banco, "OBSERVACAO_BOLETO");
+    if (!laser)
+        V_ObservacaoBoleto = Q_Observacao_Banco->IsEmpty() ? QString() : texto(*Q_Observacao_Banco, "OBSERVACAO_BOLETO");
     Q_Observacao_Banco->Close();
 
     // 18-20 species and lines by invoicing method
@@ -372,10 +391,12 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
     const bool semObservacao = observacaoTitulo_.isEmpty();
     const QString multa = decimalCurto(numero(t, "MULTA"));
     if (Metodo_Faturamento == QLatin1String("METODO_B") && inteiro(t, "EMPRESA_LOCAL") == 1) {
-        g.Instrucoes << QStringLiteral("  ")
-                     << (valor > 300 ? QStringLiteral("PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO")
-                                     : QStringLiteral("PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"))
-                     << QStringLiteral("  ") << QStringLiteral("C.N.P.J./CEDENTE - ") + texto(cedente, "CGC") << QStringLiteral("  ");
+        g.Instrucoes << QStringLiteral("  ");
+        if (!laser)
+            g.Instrucoes << (valor > 300 ? QStringLiteral("PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO")
+                                         : QStringLiteral("PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO"))
+                         << QStringLiteral("  ");
+        g.Instrucoes << QStringLiteral("C.N.P.J./CEDENTE - ") + texto(cedente, "CGC") << QStringLiteral("  ");
         if (semObservacao)
             g.Instrucoes << QStringLiteral("  ") << QStringLiteral("  ");
         g.Instrucoes << QStringLiteral("(") + texto(t, "codigo_cliente_representante") + QStringLiteral(") (NF: ")
@@ -386,6 +407,12 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
             if (OpcaoValor != 2)
                 g.Instrucoes << QStringLiteral("Apos o vencimento cobrar ") + multa + QStringLiteral("%");
             g.Instrucoes << QStringLiteral("Sujeito a protesto apos 05 dias do vencimento");
+        } else if (correspondente != QLatin1String("320") && laser) {
+            // The laser print warns of the protest before the payment order, bank 1 included.
+            g.EspecieDocumento = gb::edFatura;
+            g.Instrucoes << QStringLiteral("Apos o vencimento cobrar ") + multa + QStringLiteral("%")
+                         << QStringLiteral("Sujeito a protesto apos 03 dias do vencimento")
+                         << QStringLiteral("***Ordem de pagamento nao quita o boleto***");
         } else if (correspondente != QLatin1String("320")) {
             g.EspecieDocumento = gb::edFatura;
             if (banco != 1) {
@@ -435,6 +462,8 @@ void TF_eDocImpressaoBoleto::PreencheTitulo(int OpcaoValor)
         g.ImprimeComprovanteEntrega = inteiro(*Q_ParametrosFinanceiro, "IMPRIME_COMPROVANTE_ENTREGA") == 1 ? gb::aSim : gb::aNao;
 
     // 25-26 read back
+    if (laser)
+        return;
     linhaDigitavel_ = g.CodigoBarra().LinhaDigitavel;
     localPagamento_ = g.LocalPagamento.left(70);
     QString resto = observacaoTitulo_;

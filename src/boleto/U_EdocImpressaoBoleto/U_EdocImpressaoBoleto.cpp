@@ -261,18 +261,20 @@ bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bo
                        QString(), false, Enviar, SomenteLinhaDigitavel);
 }
 
-void TF_eDocImpressaoBoleto::AbreTitulos(const QString& Origem, int OpcaoValor, const QDate& DataBase)
+void TF_eDocImpressaoBoleto::AbreTitulos(const QString& Origem, int OpcaoValor, const QDate& DataBase, bool laser)
 {
     opcaoValor_ = OpcaoValor;
     dataBase_ = DataBase;
     db::Dataset& q = *Q_Impressao_Boleto_Laser;
     q.Close();
-    const bool avulsa = telaEDocMostrando() && (F_eDoc->TabSheetNFe->TabVisible() || F_eDoc->TabSheetNFSe->TabVisible());
+    // The laser print takes the invoices' own titles from the NF-e page only.
+    const bool avulsa = F_eDoc && (laser ? F_eDoc->TabSheetNFe->TabVisible()
+                                         : telaEDocMostrando() && (F_eDoc->TabSheetNFe->TabVisible() || F_eDoc->TabSheetNFSe->TabVisible()));
     q.SQL.SetText(avulsa ? sql_boleto_avulso : sql_boleto_laser);
     AtivaTrechoSQL(q, {QStringLiteral("CRITERIO-00"), QStringLiteral("CRITERIO-01")}, false);
     if (Origem == QLatin1String("A")) {
         AtivaTrechoSQL(q, {QStringLiteral("CRITERIO-01")}, true);
-        q.SQL.Add(QStringLiteral(" ORDER BY t.nota_saida, t.sequencial_titulo_receber "));
+        q.SQL.Add(laser ? QStringLiteral(" ORDER BY t.nota_saida ") : QStringLiteral(" ORDER BY t.nota_saida, t.sequencial_titulo_receber "));
     } else {
         AtivaTrechoSQL(q, {QStringLiteral("CRITERIO-00")}, true);
         q.SQL.Add(QStringLiteral(" ORDER BY t.sequencial_titulo_receber "));

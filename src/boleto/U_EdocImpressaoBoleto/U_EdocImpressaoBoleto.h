@@ -111,11 +111,16 @@ public:
     bool ImprimeBoletosGerados(const QStringList& Boletos);
 
     // Opens the title query on the run's titles (and the company's parameter queries on its
-    // first row), positioned on the first row.
-    void AbreTitulos(const QString& Origem, int OpcaoValor, const QDate& DataBase);
+    // first row), positioned on the first row. The laser print lists the invoices' titles by
+    // invoice, and takes the alternative query only while the manager shows its NF-e page.
+    void AbreTitulos(const QString& Origem, int OpcaoValor, const QDate& DataBase, bool laser = false);
     // The title object for the current row of the title query, as the bank prints it; the
     // typeable line, the payment place (70 characters) and the eight message lines follow.
     void PreencheTitulo(int OpcaoValor);
+    // The laser button's filling of the same row: value option 0, the beneficiary code of every
+    // bank as nine digits, its own lines under methods B and E; nothing handed to the homologation
+    // and no typeable line, payment place or message lines read back.
+    void PreencheTituloLaser();
     const gb::TgbTitulo& Titulo() const { return gbBoleto; }
     const QString& LinhaDigitavel() const { return linhaDigitavel_; }
     const QString& LocalPagamentoLog() const { return localPagamento_; }
@@ -155,6 +160,7 @@ private:
     // Nothing numbered, rendered or logged for a title refused here; the message names it.
     bool tituloAceito();
     void reabreAgencia();
+    void preencheTitulo(int OpcaoValor, bool laser);
     // Numbering, homologation, rendering, log and notification of the current title, stored
     // together; empty path when the homologation check refused the title.
     QString geraBoletoTitulo(const QString& Origem, const QString& Justificativa, bool enviar, int OpcaoValor,

@@ -29,9 +29,6 @@ LinhaCodigo linhaCodigo(QWidget* dono, QFormLayout& grade, const QString& rotulo
                         const QString& nomeCodigo, const QString& colunaCodigo, const QString& nomeBotao,
                         const QString& nomeDescricao, const QString& colunaDescricao);
 
-ui::TDBMemo* memo(QWidget* dono, QFormLayout& grade, const QString& nome, const QString& rotulo, db::DataSource* origem,
-                  const QString& coluna);
-
 // An edit typed or locked, in the colour that says which.
 EstadoCampo estado(const char* controle, bool editavel);
 

@@ -106,8 +106,13 @@ double TF_CteImportarArquivoXMLDetalhe::Busca_Categoria_Cte(const QString& P_Mod
 
 void TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit(QObject*)
 {
-    if (!edtDataSaida->text().trimmed().isEmpty())
+    if (edtDataSaida->Date().isValid())
         AplicaSeAlterado();
+}
+
+void TF_CteImportarArquivoXMLDetalhe::edtDataSaidaPropertiesCloseUp(QObject*)
+{
+    AplicaSeAlterado();
 }
 
 void TF_CteImportarArquivoXMLDetalhe::LiberaViagem(bool livre)

@@ -6,10 +6,14 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/StdCtrls.h"
 #include "shell/C_PesquisaGlobal5.h"
 #include "shell/U_FuncoesBD.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace zorva {
 
@@ -30,23 +34,38 @@ const char* const kColunasRecarregadas[] = {"ICMS_BASE_CALCULO",         "ICMS_V
 void TF_CteImportarArquivoXMLDetalhe::criaImpostos(const std::function<ui::TKeyEvent(TeclaMembro)>& teclas)
 {
     using F = TF_CteImportarArquivoXMLDetalhe;
-    auto* impostos = new QWidget(this);
-    impostos->setObjectName(QStringLiteral("tbsImpostos"));
-    auto* grade = new QFormLayout(impostos);
-    const auto edit = [&](const char* nome, const char* rotulo, const char* coluna) {
-        auto* e = new ui::TDBEdit(impostos, QLatin1String(nome));
+    // The CFOP on a panel of its own, then the ICMS group and the PIS/COFINS group: one base
+    // serves PIS and COFINS.
+    auto* pagina = new QVBoxLayout(tbsImpostos);
+    QWidget* impostos = tbsImpostos;
+    const auto secao = [&](const QString& titulo) {
+        QWidget* s = titulo.isEmpty() ? new QWidget(impostos) : new ui::TGroupBox(impostos, QString(), titulo);
+        pagina->addWidget(s);
+        return new QFormLayout(s);
+    };
+    QFormLayout* grade = secao(QString());
+    // A rate shows its "%" after the edit.
+    const auto edit = [&](const char* nome, const char* rotulo, const char* coluna, bool percentual = false) {
+        auto* linha = new QWidget(grade->parentWidget());
+        auto* caixa = new QHBoxLayout(linha);
+        caixa->setContentsMargins(0, 0, 0, 0);
+        auto* e = new ui::TDBEdit(linha, QLatin1String(nome));
         e->setDataSource(DS_PrincipalTMP_CTE);
         e->setDataField(QLatin1String(coluna));
-        grade->addRow(QString::fromUtf8(rotulo), e);
+        caixa->addWidget(e, 1);
+        if (percentual)
+            caixa->addWidget(new QLabel(QStringLiteral("%"), linha));
+        grade->addRow(QString::fromUtf8(rotulo), linha);
         return e;
     };
-    const LinhaCodigo cfop = linhaCodigo(impostos, *grade, QStringLiteral("CFOP"), DS_PrincipalTMP_CTE, QStringLiteral("edtImpCfop"),
-                                         QStringLiteral("CFOP"), QStringLiteral("btnPesquisaCfop"), QStringLiteral("edtNomeCfop"),
-                                         QStringLiteral("NOME_CFOP"));
+    const LinhaCodigo cfop = linhaCodigo(grade->parentWidget(), *grade, QStringLiteral("CFOP"), DS_PrincipalTMP_CTE,
+                                         QStringLiteral("edtImpCfop"), QStringLiteral("CFOP"), QStringLiteral("btnPesquisaCfop"),
+                                         QStringLiteral("edtNomeCfop"), QStringLiteral("NOME_CFOP"));
     edtImpCfop = cfop.codigo;
     btnPesquisaCfop = cfop.pesquisa;
     edtNomeCfop = cfop.descricao;
-    const LinhaCodigo icms = linhaCodigo(impostos, *grade, QStringLiteral("Situação Tributária"), DS_PrincipalTMP_CTE,
+    grade = secao(QStringLiteral("ICMS"));
+    const LinhaCodigo icms = linhaCodigo(grade->parentWidget(), *grade, QStringLiteral("Situação Tributária"), DS_PrincipalTMP_CTE,
                                          QStringLiteral("edtImpSituacaoTributaria"), QStringLiteral("ICMS_CST"),
                                          QStringLiteral("btnPesquisaSituacaoTributaria"), QStringLiteral("edtDescSituacaoTributaria"),
                                          QStringLiteral("DESCRICAO_SITUACAO_TRIBUTARIA"));
@@ -55,11 +74,12 @@ void TF_CteImportarArquivoXMLDetalhe::criaImpostos(const std::function<ui::TKeyE
     edtDescSituacaoTributaria = icms.descricao;
     edtImpBaseCalculo = edit("edtImpBaseCalculo", "Base de Cálculo", "ICMS_BASE_CALCULO");
     edtImpBaseCalculo->setReadOnly(true);
-    edtImpAliquota = edit("edtImpAliquota", "Alíquota", "ICMS_ALIQUOTA");
+    edtImpAliquota = edit("edtImpAliquota", "Alíquota", "ICMS_ALIQUOTA", true);
     edtImpValorImposto = edit("edtImpValorImposto", "Valor Imposto", "ICMS_VALOR");
     edtImpValorImposto->setReadOnly(true);
-    edtImpAliquotaReducao = edit("edtImpAliquotaReducao", "Redução", "ICMS_ALIQUOTA_REDUCAO");
-    const LinhaCodigo pis = linhaCodigo(impostos, *grade, QStringLiteral("Situação Tributária"), DS_PrincipalTMP_CTE,
+    edtImpAliquotaReducao = edit("edtImpAliquotaReducao", "Redução", "ICMS_ALIQUOTA_REDUCAO", true);
+    grade = secao(QStringLiteral("PIS/COFINS"));
+    const LinhaCodigo pis = linhaCodigo(grade->parentWidget(), *grade, QStringLiteral("Situação Tributária"), DS_PrincipalTMP_CTE,
                                         QStringLiteral("edtCodigoSituacaoPisCofins"), QStringLiteral("SITUACAO_TRIBUTARIA_PIS_COFINS"),
                                         QStringLiteral("btnPesquisaSituacaoPIS"), QStringLiteral("edtDescSituacaoPisCofins"),
                                         QStringLiteral("DESCSITUACAOPISCOFINS"));
@@ -67,17 +87,13 @@ void TF_CteImportarArquivoXMLDetalhe::criaImpostos(const std::function<ui::TKeyE
     btnPesquisaSituacaoPIS = pis.pesquisa;
     edtDescSituacaoPisCofins = pis.descricao;
     edtBasePisCofins = edit("edtBasePisCofins", "Base de Cálculo", "BASE_CALCULO_PIS");
-    edtAliquotaPis = edit("edtAliquotaPis", "Alíquota PIS", "ALIQUOTA_PIS");
-    edtAliquotaCofins = edit("edtAliquotaCofins", "Alíquota COFINS", "ALIQUOTA_COFINS");
+    edtAliquotaPis = edit("edtAliquotaPis", "Alíquota PIS", "ALIQUOTA_PIS", true);
+    edtAliquotaCofins = edit("edtAliquotaCofins", "Alíquota COFINS", "ALIQUOTA_COFINS", true);
     edtValorPis = edit("edtValorPis", "Valor PIS", "VALOR_PIS");
     edtValorPis->setReadOnly(true);
     edtValorCofins = edit("edtValorCofins", "Valor COFINS", "VALOR_COFINS");
     edtValorCofins->setReadOnly(true);
-    mmoObservacoesGerais = memo(impostos, *grade, QStringLiteral("mmoObservacoesGerais"), QStringLiteral("Observações Gerais"),
-                                DS_PrincipalTMP_CTE, QStringLiteral("OBSERVACOES_GERAIS"));
-    mmoInformacoesAdicionais = memo(impostos, *grade, QStringLiteral("mmoInformacoesAdicionais"),
-                                    QStringLiteral("Informações Adicionais de Interesse do Fisico"), DS_PrincipalTMP_CTE,
-                                    QStringLiteral("OBSERVACOES_FISCO"));
+    pagina->addStretch(1);
 
     edtImpCfop->OnExit = ui::handler(this, &F::edtImpCfopExit);
     edtImpCfop->OnKeyDown = teclas(&F::edtImpCfopKeyDown);
@@ -92,9 +108,8 @@ void TF_CteImportarArquivoXMLDetalhe::criaImpostos(const std::function<ui::TKeyE
     edtAliquotaCofins->OnExit = ui::handler(this, &F::edtAliquotaCofinsExit);
     for (ui::TControl* controle : std::initializer_list<ui::TControl*>{edtImpBaseCalculo, edtImpAliquota, edtImpValorImposto,
                                                                       edtImpAliquotaReducao, edtBasePisCofins, edtValorPis,
-                                                                      edtValorCofins, mmoObservacoesGerais, mmoInformacoesAdicionais})
+                                                                      edtValorCofins})
         controle->OnExit = ui::handler(this, &F::EscreveAoSair);
-    FormColumn(*this).addWidget(impostos);
 }
 
 void TF_CteImportarArquivoXMLDetalhe::SetICMS(int vAtualizar)

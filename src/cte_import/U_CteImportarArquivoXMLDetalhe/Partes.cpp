@@ -6,10 +6,12 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 #include "platform/ui/Interaction.h"
+#include "platform/ui/StdCtrls.h"
 #include "shell/C_PesquisaGlobal5.h"
 #include "shell/U_FuncoesBD.h"
 
 #include <QFormLayout>
+#include <QVBoxLayout>
 #include <array>
 
 namespace zorva {
@@ -49,21 +51,37 @@ void TF_CteImportarArquivoXMLDetalhe::criaPartes()
          {"ID_ENTIDADETOMA", "TOMADORRAZAOSOCIAL", "TOMADORNOMEFANTASIA", "TOMADORCPFCNPJ", "TOMADORINSCRICAOESTADUAL",
           "TOMADORCEP", "TOMADORLOGRADOURO", "TOMADORNUMERO", "TOMADORBAIRRO", "TOMADORCIDADE", "TOMADORUF", "TOMADORPAIS"}},
     };
-    PgC_Partes = new ui::TPageControl(this, QStringLiteral("PgC_Partes"));
     for (const Pagina& pagina : kPaginas) {
-        auto* aba = new ui::TTabSheet(PgC_Partes, QLatin1String(pagina.nome), QString::fromUtf8(pagina.titulo));
-        auto* grade = new QFormLayout(aba);
-        for (size_t i = 0; i < pagina.campos.size(); ++i)
-            campo(aba, *grade, QLatin1String(pagina.prefixo) + QLatin1String(kSufixos[i]), QString::fromUtf8(kRotulos[i]),
-                  DS_PrincipalTMP_CTE, QLatin1String(pagina.campos[i]), true)
+        auto* aba = new ui::TTabSheet(PgC_Principal, QLatin1String(pagina.nome), QString::fromUtf8(pagina.titulo));
+        QWidget* dados = aba;
+        // The sender's page holds its documents on a page of their own.
+        if (QLatin1String(pagina.nome) == QLatin1String("tbsRemetente")) {
+            tbsRemetente = aba;
+            auto* caixa = new QVBoxLayout(aba);
+            PgC_Remetente = new ui::TPageControl(aba, QStringLiteral("PgC_Remetente"));
+            caixa->addWidget(PgC_Remetente);
+            dados = tbsDadosRemetente = new ui::TTabSheet(PgC_Remetente, QStringLiteral("tbsDadosRemetente"), QStringLiteral("Remetente"));
+            tbsDocumentos = new ui::TTabSheet(PgC_Remetente, QStringLiteral("tbsDocumentos"), QStringLiteral("Documentos"));
+            criaDocumentos(tbsDocumentos);
+            PgC_Remetente->OnChange = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::PgC_RemetenteChange);
+        }
+        auto* caixa = new QVBoxLayout(dados);
+        auto* identificacao = new QWidget(dados);
+        auto* grade = new QFormLayout(identificacao);
+        caixa->addWidget(identificacao);
+        auto* grupo = new ui::TGroupBox(dados, QString(), QStringLiteral("Endereço"));
+        auto* endereco = new QFormLayout(grupo);
+        caixa->addWidget(grupo);
+        caixa->addStretch(1);
+        for (size_t i = 0; i < pagina.campos.size(); ++i) {
+            const bool doEndereco = i >= 5;
+            campo(doEndereco ? static_cast<QWidget*>(grupo) : identificacao, doEndereco ? *endereco : *grade,
+                  QLatin1String(pagina.prefixo) + QLatin1String(kSufixos[i]), QString::fromUtf8(kRotulos[i]), DS_PrincipalTMP_CTE,
+                  QLatin1String(pagina.campos[i]), true)
                 ->setTabStop(false);
-        if (QLatin1String(pagina.nome) == QLatin1String("tbsRemetente"))
-            campo(aba, *grade, QStringLiteral("edtModeloDocumento"), QStringLiteral("Modelo Documento"), DS_PrincipalTMP_CTE,
-                  QStringLiteral("DESC_MODELO_DOCUMENTO"), true)
-                ->setTabStop(false);
+        }
     }
-    PgC_Partes->setActivePageIndex(0);
-    FormColumn(*this).addWidget(PgC_Partes);
+    PgC_Remetente->setActivePage(tbsDadosRemetente);
 }
 
 } // namespace zorva

@@ -8,9 +8,13 @@
 #include "platform/db/TransactionGuard.h"
 #include "shell/C_Global_Form5.h"
 #include "shell/C_PesquisaGlobal5.h"
+#include "platform/ui/StdCtrls.h"
 
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace zorva {
 
@@ -47,17 +51,6 @@ LinhaCodigo linhaCodigo(QWidget* dono, QFormLayout& grade, const QString& rotulo
     caixa->addWidget(l.descricao, 1);
     grade.addRow(rotulo, linha);
     return l;
-}
-
-ui::TDBMemo* memo(QWidget* dono, QFormLayout& grade, const QString& nome, const QString& rotulo, db::DataSource* origem,
-                  const QString& coluna)
-{
-    auto* m = new ui::TDBMemo(dono, nome);
-    m->setDataSource(origem);
-    m->setDataField(coluna);
-    m->setMaximumHeight(60);
-    grade.addRow(rotulo, m);
-    return m;
 }
 
 EstadoCampo estado(const char* controle, bool editavel)
@@ -240,43 +233,9 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
 
     auto* painel = new QWidget(this);
     auto* grade = new QFormLayout(painel);
-    // The company and the issuer as the register holds it: shown, never typed.
-    for (const auto& [nome, rotulo, coluna] :
-         {std::tuple{"edtEmpresa", "Empresa", "RAZAO_SOCIAL_EMPRESA"}, {"edtEmitente", "Emitente", "EMIT_ID"},
-          {"edtEmitenteRazaoSocial", "Razão Social", "EMITENTE_RAZAO_SOCIAL"},
-          {"edtEmitenteFantasia", "Fantasia", "EMITENTE_NOME_FANTASIA"}, {"edtEmitenteCnpj", "CNPJ", "EMIT_CNPJ"},
-          {"edtEmitenteInscricao", "Ins. Estadual", "EMIT_INSCRICAO_ESTADUAL"}, {"edtEmitenteCep", "CEP", "EMIT_CEP"},
-          {"edtEmitenteEndereco", "Endereço", "EMIT_ENDERECO"}, {"edtEmitenteNumero", "Número", "EMITENTE_NUMERO"},
-          {"edtEmitenteBairro", "Bairro", "EMIT_BAIRRO"}, {"edtEmitenteCidade", "Cidade", "EMIT_CIDADE"},
-          {"edtEmitenteUf", "UF", "EMIT_UF"}, {"edtEmitentePais", "País", "EMIT_PAIS"}})
-        campo(painel, *grade, QLatin1String(nome), QString::fromUtf8(rotulo), DS_PrincipalTMP_CTE, QLatin1String(coluna), true)
-            ->setTabStop(false);
-    edtChaveAcesso = campo(painel, *grade, QStringLiteral("edtChaveAcesso"), QStringLiteral("Chave de Acesso"),
-                           DS_PrincipalTMP_CTE, QStringLiteral("CHAVE_ACESSO"), true);
-    edtNumeroDocumento = campo(painel, *grade, QStringLiteral("edtNumeroDocumento"), QStringLiteral("Número"),
-                               DS_PrincipalTMP_CTE, QStringLiteral("NUMERO_DOCUMENTO"), true);
-    const auto comBotao = [&](const QString& rotulo, const QString& nome, const QString& coluna, const QString& nomeBotao,
-                              ui::TSpeedButton*& botao) {
-        auto* linha = new QWidget(painel);
-        auto* caixa = new QHBoxLayout(linha);
-        caixa->setContentsMargins(0, 0, 0, 0);
-        auto* edit = new ui::TDBEdit(linha, nome);
-        edit->setDataSource(DS_PrincipalTMP_CTE);
-        edit->setDataField(coluna);
-        botao = new ui::TSpeedButton(linha, nomeBotao, QStringLiteral("..."));
-        caixa->addWidget(edit, 1);
-        caixa->addWidget(botao);
-        grade->addRow(rotulo, linha);
-        return edit;
-    };
-    edtPedido = comBotao(QStringLiteral("Pedido"), QStringLiteral("edtPedido"), QStringLiteral("ID_CTE_PEDIDO"),
-                         QStringLiteral("B_Pedido"), B_Pedido);
-    edtPedido->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtPedidoExit);
-    B_Pedido->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_PedidoClick);
-    edtViagem = comBotao(QStringLiteral("Viagem"), QStringLiteral("edtViagem"), QStringLiteral("ID_CTE_VIAGEM"),
-                         QStringLiteral("B_Viagem"), B_Viagem);
-    edtViagem->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
-    B_Viagem->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_ViagemClick);
+    campo(painel, *grade, QStringLiteral("edtEmpresa"), QStringLiteral("Empresa"), DS_PrincipalTMP_CTE,
+          QStringLiteral("RAZAO_SOCIAL_EMPRESA"), true)
+        ->setTabStop(false);
     const auto teclas = [this](void (TF_CteImportarArquivoXMLDetalhe::*metodo)(QObject*, int&, Qt::KeyboardModifiers)) {
         return [this, metodo](QObject* sender, int& key, Qt::KeyboardModifiers shift) { (this->*metodo)(sender, key, shift); };
     };
@@ -290,24 +249,84 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
     edtCodigoCategoria->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaExit);
     edtCodigoCategoria->OnKeyDown = teclas(&TF_CteImportarArquivoXMLDetalhe::edtCodigoCategoriaKeyDown);
     btnPesquisaCategoria->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::btnPesquisaCategoriaClick);
-    dbeFormaPagamento = new ui::TDBLookupComboBox(painel, QStringLiteral("dbeFormaPagamento"));
-    dbeFormaPagamento->setListSource(DS_FormaPagamento);
-    dbeFormaPagamento->setKeyField(QStringLiteral("CODIGO_PAGAMENTO"));
-    dbeFormaPagamento->setListField(QStringLiteral("DESCRICAO_PAGAMENTO"));
-    dbeFormaPagamento->setDataSource(DS_PrincipalTMP_CTE);
-    dbeFormaPagamento->setDataField(QStringLiteral("FORMA_PAGAMENTO"));
-    dbeFormaPagamento->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoExit);
-    dbeFormaPagamento->OnCloseUp = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::dbeFormaPagamentoCloseUp);
-    grade->addRow(QStringLiteral("Forma Pagamento"), dbeFormaPagamento);
-    edtDataSaida = campo(painel, *grade, QStringLiteral("edtDataSaida"), QStringLiteral("Data Saída"), DS_PrincipalTMP_CTE,
-                         QStringLiteral("DATA_SAIDA"), false);
-    edtDataSaida->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtDataSaidaExit);
+    // The issuer as the register holds it, shown, never typed: three label and field pairs a row,
+    // so that the form fits the screen.
+    auto* emitente = new QWidget(painel);
+    auto* colunas = new QGridLayout(emitente);
+    colunas->setContentsMargins(0, 0, 0, 0);
+    int posicao = 0;
+    for (const auto& [nome, rotulo, coluna] :
+         {std::tuple{"edtEmitente", "Emitente", "EMIT_ID"}, {"edtEmitenteRazaoSocial", "Razão Social", "EMITENTE_RAZAO_SOCIAL"},
+          {"edtEmitenteFantasia", "Fantasia", "EMITENTE_NOME_FANTASIA"}, {"edtEmitenteCnpj", "CNPJ", "EMIT_CNPJ"},
+          {"edtEmitenteInscricao", "Ins. Estadual", "EMIT_INSCRICAO_ESTADUAL"}, {"edtEmitenteCep", "CEP", "EMIT_CEP"},
+          {"edtEmitenteEndereco", "Endereço", "EMIT_ENDERECO"}, {"edtEmitenteNumero", "Número", "EMITENTE_NUMERO"},
+          {"edtEmitenteBairro", "Bairro", "EMIT_BAIRRO"}, {"edtEmitenteCidade", "Cidade", "EMIT_CIDADE"},
+          {"edtEmitenteUf", "UF", "EMIT_UF"}, {"edtEmitentePais", "País", "EMIT_PAIS"}}) {
+        auto* edit = new ui::TDBEdit(emitente, QLatin1String(nome));
+        edit->setDataSource(DS_PrincipalTMP_CTE);
+        edit->setDataField(QLatin1String(coluna));
+        edit->setReadOnly(true);
+        edit->setTabStop(false);
+        colunas->addWidget(new QLabel(QString::fromUtf8(rotulo), emitente), posicao / 3, 2 * (posicao % 3));
+        colunas->addWidget(edit, posicao / 3, 2 * (posicao % 3) + 1);
+        ++posicao;
+    }
+    for (int c : {1, 3, 5})
+        colunas->setColumnStretch(c, 1);
+    grade->addRow(emitente);
+    edtChaveAcesso = campo(painel, *grade, QStringLiteral("edtChaveAcesso"), QStringLiteral("Chave de Acesso"),
+                           DS_PrincipalTMP_CTE, QStringLiteral("CHAVE_ACESSO"), true);
+    // The freight order and the trip this CT-e belongs to.
+    auto* grupoViagem = new ui::TGroupBox(painel, QStringLiteral("grpViagem"), QStringLiteral("Viagem"));
+    auto* linhaViagem = new QHBoxLayout(grupoViagem);
+    const auto comBotao = [&](const QString& rotulo, const QString& nome, const QString& coluna, const QString& nomeBotao,
+                              ui::TSpeedButton*& botao) {
+        linhaViagem->addWidget(new QLabel(rotulo, grupoViagem));
+        auto* edit = new ui::TDBEdit(grupoViagem, nome);
+        edit->setDataSource(DS_PrincipalTMP_CTE);
+        edit->setDataField(coluna);
+        botao = new ui::TSpeedButton(grupoViagem, nomeBotao, QStringLiteral("..."));
+        linhaViagem->addWidget(edit, 1);
+        linhaViagem->addWidget(botao);
+        return edit;
+    };
+    edtPedido = comBotao(QStringLiteral("Pedido"), QStringLiteral("edtPedido"), QStringLiteral("ID_CTE_PEDIDO"),
+                         QStringLiteral("B_Pedido"), B_Pedido);
+    edtPedido->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtPedidoExit);
+    B_Pedido->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_PedidoClick);
+    edtViagem = comBotao(QStringLiteral("Viagem"), QStringLiteral("edtViagem"), QStringLiteral("ID_CTE_VIAGEM"),
+                         QStringLiteral("B_Viagem"), B_Viagem);
+    edtViagem->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::edtViagemExit);
+    B_Viagem->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_ViagemClick);
+    grade->addRow(grupoViagem);
     FormColumn(*this).addWidget(painel);
+
+    // The pages: the CT-e's data and cargo, the parties, the taxes and the observations.
+    PgC_Principal = new ui::TPageControl(this, QStringLiteral("PgC_Principal"));
+    tbsDados = new ui::TTabSheet(PgC_Principal, QStringLiteral("tbsDados"), QStringLiteral("Dados"));
+    criaDados();
     criaPartes();
-    criaDocumentos();
+    tbsImpostos = new ui::TTabSheet(PgC_Principal, QStringLiteral("tbsImpostos"), QStringLiteral("Impostos"));
     criaImpostos(teclas);
-    FormColumn(*this).addStretch(1);
-    resize(760, 640);
+    tbsObservacao = new ui::TTabSheet(PgC_Principal, QStringLiteral("tbsObservacao"), QStringLiteral("Observação"));
+    auto* observacoes = new QVBoxLayout(tbsObservacao);
+    const auto grupoMemo = [&](const char* nome, const char* titulo, const char* coluna) {
+        auto* grupo = new ui::TGroupBox(tbsObservacao, QString(), QString::fromUtf8(titulo));
+        auto* caixa = new QVBoxLayout(grupo);
+        auto* m = new ui::TDBMemo(grupo, QLatin1String(nome));
+        m->setDataSource(DS_PrincipalTMP_CTE);
+        m->setDataField(QLatin1String(coluna));
+        m->OnExit = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::EscreveAoSair);
+        caixa->addWidget(m);
+        observacoes->addWidget(grupo, 1);
+        return m;
+    };
+    mmoObservacoesGerais = grupoMemo("mmoObservacoesGerais", "Observações Gerais", "OBSERVACOES_GERAIS");
+    mmoInformacoesAdicionais =
+        grupoMemo("mmoInformacoesAdicionais", "Informações Adicionais de Interesse do Fisico", "OBSERVACOES_FISCO");
+    PgC_Principal->setActivePage(tbsDados);
+    FormColumn(*this).addWidget(PgC_Principal, 1);
+    resize(820, 720);
     OnShow = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::FormShow);
     B_Sair->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_SairClick);
     Sair1->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_SairClick);

@@ -25,7 +25,6 @@ public:
     ui::TSpeedButton* B_Grava;
     ui::TSpeedButton* B_Incosistencias;
     ui::TDBEdit* edtChaveAcesso;
-    ui::TDBEdit* edtNumeroDocumento;
     ui::TDBEdit* edtPedido;
     ui::TSpeedButton* B_Pedido;
     ui::TDBEdit* edtViagem;
@@ -33,8 +32,21 @@ public:
     ui::TDBEdit* edtCodigoCategoria;
     ui::TSpeedButton* btnPesquisaCategoria;
     ui::TDBEdit* edtDescCategoria;
+    // The pages: "Dados" ("Geral" and "Carga"), the parties ("Remetente" with its documents),
+    // "Impostos" and "Observação".
+    ui::TPageControl* PgC_Principal;
+    ui::TTabSheet* tbsDados;
+    ui::TPageControl* PgC_Dados;
+    ui::TTabSheet* tbsGeral;
+    ui::TTabSheet* tbsCarga;
+    ui::TTabSheet* tbsRemetente;
+    ui::TPageControl* PgC_Remetente;
+    ui::TTabSheet* tbsDadosRemetente;
+    ui::TTabSheet* tbsDocumentos;
+    ui::TTabSheet* tbsImpostos;
+    ui::TTabSheet* tbsObservacao;
     ui::TDBLookupComboBox* dbeFormaPagamento;
-    ui::TDBEdit* edtDataSaida;
+    ui::TcxDBDateEdit* edtDataSaida;
     // Page "Impostos".
     ui::TDBEdit* edtImpCfop;
     ui::TSpeedButton* btnPesquisaCfop;
@@ -54,8 +66,6 @@ public:
     ui::TDBEdit* edtAliquotaCofins;
     ui::TDBEdit* edtValorPis;
     ui::TDBEdit* edtValorCofins;
-    // The parties, one page each, shown as staged.
-    ui::TPageControl* PgC_Partes;
     // The cargo and the documents the sender's document model names.
     ui::TcxGrid* grdCarga;
     ui::TPageControl* PgC_Documentos;
@@ -106,6 +116,10 @@ public:
     void dbeFormaPagamentoExit(QObject* Sender);
     void dbeFormaPagamentoCloseUp(QObject* Sender);
     void edtDataSaidaExit(QObject* Sender);
+    // A day picked in the exit date's calendar.
+    void edtDataSaidaPropertiesCloseUp(QObject* Sender);
+    // Arriving at the sender's documents reads them again.
+    void PgC_RemetenteChange(QObject* Sender);
 
     void edtImpCfopExit(QObject* Sender);
     void edtImpCfopKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
@@ -147,8 +161,10 @@ public:
 
 private:
     using TeclaMembro = void (TF_CteImportarArquivoXMLDetalhe::*)(QObject*, int&, Qt::KeyboardModifiers);
+    void criaDados();
     void criaPartes();
-    void criaDocumentos();
+    void criaDocumentos(QWidget* pagina);
+    void ReabreDocumentos(db::Dataset& documentos);
     void criaImpostos(const std::function<ui::TKeyEvent(TeclaMembro)>& teclas);
     void AbreTempCTe();
     // A rate left: its tax value again, on the PIS/COFINS base, when the rate changed.

@@ -76,10 +76,11 @@ void loadBoletoDemoData(db::Connection& c)
         for (int parcela = 1; parcela <= 2; ++parcela) {
             ++titulo;
             insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
-                      {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 201},
+                      {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1}, {"CODIGO_CLIENTE", 201},
                        {"NUMERO_TITULO", QStringLiteral("%1/%2").arg(titulo).arg(parcela)}, {"ORIGEM", "M"}, {"MANUAL", 1},
                        {"SITUACAO_APROVACAO", "A"}, {"DATA_EMISSAO", dia(2026, 12, 1)}, {"DATA_VENCIMENTO", dia(2027, 1, 10 * parcela)},
-                       {"VALOR", 1250.40 * parcela}, {"CODIGO_ESPECIE_COBRANCA", especie}, {"CODIGO_BANCO", conta.banco},
+                       {"VALOR", 1250.40 * parcela}, {"CODIGO_ESPECIE_COBRANCA", especie}, {"ID_ESPECIE_COBRANCA", especie},
+                       {"USUARIO_CRIACAO", "DEMO"}, {"CODIGO_BANCO", conta.banco},
                        {"SEQUENCIAL_CONTA_CORRENTE", sequencial}, {"SEQUENCIAL_ESPECIE_TITULO", 1}});
         }
     }
@@ -114,9 +115,11 @@ void loadRegistroBoletoDemoData(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_FIN.HOMOLOGACAO_BOLETO"),
               {{"ID_HOMOLOGACAO_BOLETO", 39003}, {"ID_ESPECIE_COBRANCA", 39002}, {"SEQUENCIAL_CONTA_CORRENTE", 39001}});
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
-              {{"SEQUENCIAL_TITULO_RECEBER", 39010}, {"CODIGO_EMPRESA", 1}, {"CODIGO_CLIENTE", 201}, {"NUMERO_TITULO", "39010/1"},
+              {{"SEQUENCIAL_TITULO_RECEBER", 39010}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1}, {"CODIGO_CLIENTE", 201},
+               {"NUMERO_TITULO", "39010/1"},
                {"ORIGEM", "M"}, {"MANUAL", 1}, {"SITUACAO_APROVACAO", "A"}, {"DATA_EMISSAO", dia(2026, 12, 1)},
-               {"DATA_VENCIMENTO", dia(2027, 1, 20)}, {"VALOR", 1234.50}, {"CODIGO_ESPECIE_COBRANCA", 39002}, {"CODIGO_BANCO", 341},
+               {"DATA_VENCIMENTO", dia(2027, 1, 20)}, {"VALOR", 1234.50}, {"CODIGO_ESPECIE_COBRANCA", 39002}, {"ID_ESPECIE_COBRANCA", 39002},
+               {"USUARIO_CRIACAO", "DEMO"}, {"CODIGO_BANCO", 341},
                {"SEQUENCIAL_CONTA_CORRENTE", 39001}, {"SEQUENCIAL_ESPECIE_TITULO", 1}});
 }
 

@@ -23,8 +23,8 @@ namespace zorva {
 
 namespace {
 
-// The titles to register: the receivable titles of the selected CT-es (key 1).
-const char* const kSqlParametrosPlugBoleto =
+// The titles to register on the CT-e pages: the receivable titles of the selected CT-es (key 1).
+const char* const kSqlParametrosPlugBoletoCTe =
     "SELECT t.sequencial_titulo_receber, t.valor, t.numero_titulo_banco, t.id_integracao_plugboleto,\n"
     "       t.seq_conta_corrente_default, cc.codigo_banco\n"
     "  FROM ZORVA_FIN.TITULO_RECEBER t\n"
@@ -32,6 +32,46 @@ const char* const kSqlParametrosPlugBoleto =
     "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE cc ON cc.sequencial_conta_corrente = t.seq_conta_corrente_default\n"
     " WHERE ct.id_cte IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 1)\n"
     " ORDER BY t.sequencial_titulo_receber";
+
+// The titles to register on the invoice pages, with the account their boleto is issued on: those
+// of key 10 (CRITERIO-00) and those of the notes of key 9 (CRITERIO-01); neither criterion, none.
+const char* const kSqlParametrosPlugBoleto =
+    "SELECT * FROM (\n"
+    "SELECT t.sequencial_titulo_receber, t.valor, t.numero_titulo_banco, t.id_integracao_plugboleto,\n"
+    "       NVL(t.sequencial_conta_corrente, NVL(t.seq_conta_corrente_default, b.seq_conta_corrente_default)) seq_conta_corrente_default,\n"
+    "       t.codigo_banco, rel.sequencial_nota, rel.nota_saida\n"
+    "  FROM ZORVA_FIN.TITULO_RECEBER t\n"
+    "  LEFT JOIN ZORVA_FIN.BANCO b ON b.codigo_banco = t.codigo_banco\n"
+    "  LEFT JOIN (SELECT r.sequencial_titulo_receber, MAX(r.sequencial_nota) sequencial_nota, MAX(ns.nota_saida) nota_saida\n"
+    "               FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER r\n"
+    "               LEFT JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.sequencial_nota = r.sequencial_nota\n"
+    "              GROUP BY r.sequencial_titulo_receber) rel ON rel.sequencial_titulo_receber = t.sequencial_titulo_receber\n"
+    " WHERE t.data_liquidacao IS NULL) T\n"
+    " WHERE 1 = 0\n"
+    "/*CRITERIO-00(R) OR T.SEQUENCIAL_TITULO_RECEBER IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 10) CRITERIO-00(R)*/\n"
+    "/*CRITERIO-01(R) OR T.SEQUENCIAL_NOTA IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 9) CRITERIO-01(R)*/";
+
+// The outgoing notes of the loading lists of key 13, or of those whose master list is there.
+const char* const kSqlNotasPlugBoleto =
+    "SELECT ns.sequencial_nota sequencial_nota_saida, ns.id_nota_fiscal\n"
+    "  FROM ZORVA_MAT.NOTA_SAIDA ns\n"
+    "  JOIN ZORVA_VEN.ROMANEIO r ON r.sequencial_romaneio = ns.sequencial_romaneio\n"
+    " WHERE NVL(r.sequencial_romaneio_mestre, r.sequencial_romaneio) IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 13)\n"
+    "    OR r.sequencial_romaneio IN (SELECT numero FROM ZORVA.CLAUSULA_IN WHERE chave = 13)";
+
+// The titles of the outgoing note of an NF-e.
+const char* const kSqlNotaSaidaPlugBoleto =
+    "SELECT r.sequencial_titulo_receber\n"
+    "  FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER r\n"
+    "  JOIN ZORVA_MAT.NOTA_SAIDA ns ON ns.sequencial_nota = r.sequencial_nota\n"
+    " WHERE ns.id_nota_fiscal = :ID_NOTA_FISCAL";
+
+// The boleto observation of an account that uses its own, else of its bank.
+const char* const kSqlObsBancos =
+    "SELECT CASE WHEN NVL(cc.UTILIZA_OBSERVACAO_BOLETO, 0) = 1 THEN cc.OBSERVACAO_BOLETO ELSE b.OBSERVACAO_BOLETO END OBSERVACAO_BOLETO\n"
+    "  FROM ZORVA_FIN.BANCO b\n"
+    "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE cc ON cc.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE\n"
+    " WHERE b.CODIGO_BANCO = :BANCO";
 
 // The outgoing notes of the invoices of key 7, newest first; a note whose charge species (the
 // order's, else the note's) is of type "CA" is printed as a duplicate. vovuvoru counts the orders
@@ -171,24 +211,100 @@ db::Dataset* TF_eDoc::escolherSqlDuplicata(const QString& ramo, int vovuvoru, co
     return representantesTipo3 > 0 ? Q_DuplicataSemTitulo : Q_Impressao_Duplicata_MetodoC;
 }
 
+namespace {
+
+bool paginaCTe(const TF_eDoc& tela)
+{
+    return tela.verificaPaginaCTe() || tela.verificaPaginaMDFe();
+}
+
+} // namespace
+
 void TF_eDoc::atualizarNotasPlugBoleto()
 {
+    criaConsultasPlugBoleto();
     // The CT-e page's titles follow its ticked CT-es.
-    if (verificaPaginaCTe())
+    if (paginaCTe(*this)) {
         selecionarCTe();
+    } else if (paginaRomaneioVisivel()) {
+        Q_NotasPlugBoleto->Close();
+        Q_NotasPlugBoleto->Open();
+    } else if (PageControl1->ActivePage() == TabSheetNFe) {
+        Q_NotaSaidaPlugBoleto->Close();
+        Q_NotaSaidaPlugBoleto->Open();
+    }
+}
+
+void TF_eDoc::criaConsultasPlugBoleto()
+{
+    if (Q_ParametrosPlugBoleto)
+        return;
+    Q_ParametrosPlugBoleto = CriaConsultaTela(this, QStringLiteral("Q_ParametrosPlugBoleto"), QString::fromUtf8(kSqlParametrosPlugBoleto));
+    FSQLPlugBoleto = Q_ParametrosPlugBoleto->SQL.Text();
+    Q_ParametrosPlugBoleto->BeforeOpen = [this](db::Dataset&) {
+        if (!paginaCTe(*this))
+            Visi();
+    };
+    Q_SolicitaPlugBoleto = CriaConsultaTela(this, QStringLiteral("Q_SolicitaPlugBoleto"), QString::fromUtf8(kSqlSolicitaPlugBoleto));
+    Q_NotasPlugBoleto = CriaConsultaTela(this, QStringLiteral("Q_NotasPlugBoleto"), QString::fromUtf8(kSqlNotasPlugBoleto));
+    Q_NotasPlugBoleto->BeforeOpen = [this](db::Dataset&) { Q_NotasPlugBoletoBeforeOpen(); };
+    Q_NotaSaidaPlugBoleto =
+        CriaConsultaTela(this, QStringLiteral("Q_NotaSaidaPlugBoleto"), QString::fromUtf8(kSqlNotaSaidaPlugBoleto));
+    Q_NotaSaidaPlugBoleto->BeforeOpen = [this](db::Dataset&) { Q_NotaSaidaPlugBoletoBeforeOpen(); };
+    Q_Obs_Bancos = CriaConsultaTela(this, QStringLiteral("Q_Obs_Bancos"), QString::fromUtf8(kSqlObsBancos));
+    Q_Obs_Bancos->BeforeOpen = [this](db::Dataset&) { Q_Obs_BancosBeforeOpen(); };
 }
 
 void TF_eDoc::restaurarSQLPlugBoleto()
 {
-    if (!Q_ParametrosPlugBoleto) {
-        Q_ParametrosPlugBoleto =
-            CriaConsultaTela(this, QStringLiteral("Q_ParametrosPlugBoleto"), QString::fromUtf8(kSqlParametrosPlugBoleto));
-        FSQLPlugBoleto = Q_ParametrosPlugBoleto->SQL.Text();
-        Q_SolicitaPlugBoleto = CriaConsultaTela(this, QStringLiteral("Q_SolicitaPlugBoleto"), QString::fromUtf8(kSqlSolicitaPlugBoleto));
-    }
+    criaConsultasPlugBoleto();
     Q_ParametrosPlugBoleto->Close();
-    Q_ParametrosPlugBoleto->SQL.SetText(FSQLPlugBoleto);
+    Q_ParametrosPlugBoleto->SQL.SetText(paginaCTe(*this) ? QString::fromUtf8(kSqlParametrosPlugBoletoCTe) : FSQLPlugBoleto);
     Q_ParametrosPlugBoleto->Open();
+}
+
+void TF_eDoc::Visi()
+{
+    db::Dataset& q = *Q_ParametrosPlugBoleto;
+    const auto chaves = [](int chave, db::Dataset& origem, const QString& campo) {
+        LimpaClausulaIn(chave);
+        if (!origem.Active())
+            return;
+        for (origem.First(); !origem.Eof(); origem.Next())
+            GravaClausulaIn(chave, origem.FieldByName(campo).AsFloat());
+    };
+    if (paginaRomaneioVisivel()) {
+        chaves(9, *Q_NotasPlugBoleto, QStringLiteral("sequencial_nota_saida"));
+        AtivaTrechoSQL(q, {QStringLiteral("CRITERIO-00")}, false);
+        AtivaTrechoSQL(q, {QStringLiteral("CRITERIO-01")}, true);
+    } else if (PageControl1->ActivePage() == TabSheetNFe) {
+        chaves(10, *Q_NotaSaidaPlugBoleto, QStringLiteral("SEQUENCIAL_TITULO_RECEBER"));
+        AtivaTrechoSQL(q, {QStringLiteral("CRITERIO-00")}, true);
+        AtivaTrechoSQL(q, {QStringLiteral("CRITERIO-01")}, false);
+    }
+    q.SQL.Add(QStringLiteral(" ORDER BY T.NOTA_SAIDA, T.SEQUENCIAL_TITULO_RECEBER "));
+}
+
+void TF_eDoc::Q_NotasPlugBoletoBeforeOpen()
+{
+    LimpaClausulaIn(13);
+    if (!Q_Romaneio->Active())
+        return;
+    for (Q_Romaneio->First(); !Q_Romaneio->Eof(); Q_Romaneio->Next())
+        GravaClausulaIn(13, Q_Romaneio->FieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).AsFloat());
+}
+
+void TF_eDoc::Q_NotaSaidaPlugBoletoBeforeOpen()
+{
+    Q_NotaSaidaPlugBoleto->ParamByName(QStringLiteral("ID_NOTA_FISCAL"))
+        .SetValue(Q_NFe->Active() && !Q_NFe->IsEmpty() ? Q_NFe->FieldByName(QStringLiteral("ID_NOTA_FISCAL")).Value() : QVariant());
+}
+
+void TF_eDoc::Q_Obs_BancosBeforeOpen()
+{
+    Q_Obs_Bancos->ParamByName(QStringLiteral("BANCO")).SetValue(Q_ParametrosPlugBoleto->FieldByName(QStringLiteral("CODIGO_BANCO")).Value());
+    Q_Obs_Bancos->ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
+        .SetValue(Q_ParametrosPlugBoleto->FieldByName(QStringLiteral("SEQ_CONTA_CORRENTE_DEFAULT")).Value());
 }
 
 QString TF_eDoc::buscarTipoRemessa()
@@ -388,7 +504,7 @@ void TF_eDoc::enviarBoletosPlugBoleto()
     exibirLog(QStringLiteral("Incluindo Boletos no PlugBoleto. Por Favor, Aguarde..."));
     ui::Interaction::instance().setWaitCursor(true);
     try {
-        ServicoTela<ServicoBoleto>::Cria(this)->IncluirBoletosPlugBoleto(*Q_ParametrosPlugBoleto, RichProgresso);
+        ServicoTela<ServicoBoleto>::Cria(this)->IncluirBoletosPlugBoleto(*Q_ParametrosPlugBoleto, Q_Obs_Bancos, RichProgresso);
         ui::Interaction::instance().sleep(150);
     } catch (...) {
         ui::Interaction::instance().setWaitCursor(false);
@@ -433,7 +549,7 @@ void TF_eDoc::gerarNossoNumero(double titulo)
 
 void TF_eDoc::fecharQueriesPlugBoleto()
 {
-    for (db::Dataset* q : {Q_ParametrosPlugBoleto, Q_SolicitaPlugBoleto})
+    for (db::Dataset* q : {Q_ParametrosPlugBoleto, Q_SolicitaPlugBoleto, Q_NotasPlugBoleto, Q_NotaSaidaPlugBoleto, Q_Obs_Bancos})
         if (q)
             q->Close();
 }
@@ -452,9 +568,12 @@ void TF_eDoc::gerarBoletosNFe(db::Dataset& lista)
 void TF_eDoc::gerarBoletosLocais(db::Dataset& lista, int operacao)
 {
     try {
+        // The route first: on the loading-list page it reads the lists' notes into key 9, which
+        // the invoices' notes then replace.
+        const bool local = buscarTipoRemessa() == QLatin1String("SM");
         abrirDocumentosFinanceiros(lista, true);
         const double empresa = empresaDasNotas(*Q_Documentos_Financeiros);
-        if (separarNotas(*Q_Documentos_Financeiros, false).boletos && buscarTipoRemessa() == QLatin1String("SM")) {
+        if (separarNotas(*Q_Documentos_Financeiros, false).boletos && local) {
             const auto gerador = ServicoTela<ServicoBoleto>::Cria(this);
             exibirLog(QString());
             if (verificarHomologacaoBoletos()) {
