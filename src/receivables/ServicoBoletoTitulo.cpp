@@ -14,6 +14,11 @@ public:
 
 } // namespace
 
+bool ServicoBoletoTitulo::GerarBoletoPefin(double, double, const QDate&)
+{
+    TelaNaoDisponivel(QStringLiteral("Impressão Boleto"));
+}
+
 std::unique_ptr<ServicoBoletoTitulo> ServicoBoletoTitulo::Indisponivel(QWidget*)
 {
     return std::make_unique<BoletoTituloIndisponivel>();

@@ -28,6 +28,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgNotaFiscal(registry);
     registerPkgTituloPagar(registry);
     registerPkgTituloReceberBoleto(registry);
+    registerPkgTituloReceberAcoes(registry);
     registerPkgFinanceiro(registry);
     registerPkgDevolucaoPedido(registry);
     registerPkgPedido(registry);
