@@ -399,6 +399,7 @@ TEST_F(Pefin, OBoletoEFeitoNumTituloTemporarioQueNaoFica)
     visualizaPefin([&](FormDriver&, TF_Titulo_Receber_Novo_Detalhe& e) {
         EXPECT_EQ(e.Q_OrigemSerasa->RecordCount(), 1);
         EXPECT_EQ(e.Q_OrigemSerasa->FieldByName(QStringLiteral("CHAVE")).AsInteger(), titulo);
+        EXPECT_EQ(e.findChild<ui::TDBText*>(QStringLiteral("dbtValorPefin"))->text(), QStringLiteral("512,50"));
     });
     ASSERT_EQ(BoletoGravado::chamadas.size(), 1);
     EXPECT_TRUE(BoletoGravado::chamadas[0].startsWith(QStringLiteral("pefin 61 1 2026-12-01 chave10=")));

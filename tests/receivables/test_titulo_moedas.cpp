@@ -142,6 +142,7 @@ TEST_F(Moedas, AConversaoValeOAbertoNaCotacaoDaEmissao)
         EXPECT_EQ(e.lbLiquidadoConversao->Caption(), QStringLiteral("120,50"));
         EXPECT_EQ(e.lbAbertoConversao->Caption(), QStringLiteral("379,50"));
         EXPECT_EQ(e.lbValorLiquidado->Caption(), QStringLiteral("1.935,45"));
+        EXPECT_FALSE(e.pnConversao->isHidden());
         t.click(QStringLiteral("B_Sair"));
     });
 }
@@ -170,6 +171,7 @@ TEST_F(Moedas, OFechamentoDevolveAsLegendas)
         editor = &e;
         EXPECT_EQ(e.lbMoedaNacional->Caption(), QStringLiteral("R$"));
         EXPECT_FALSE(e.lbMoedaE1->isHidden());
+        EXPECT_TRUE(e.pnConversao->isHidden()) << "a title in reais has no conversion";
         t.click(QStringLiteral("B_Sair"));
         EXPECT_EQ(e.lbMoedaNacional->Caption(), QStringLiteral("Moeda Nacional"));
         EXPECT_EQ(e.lbLiquidado->Caption(), QStringLiteral("Liquidado"));

@@ -136,8 +136,21 @@ void TF_Titulo_Receber_Novo_Detalhe::buildPefin()
     grdOrigemSerasa->ColumnByField(QStringLiteral("VALOR"))->setFooter(ui::fkSum, QStringLiteral(",0.00"));
     btVisualizaPefin = new ui::TSpeedButton(tsPefin, QStringLiteral("btVisualizaPefin"), QStringLiteral("Visualiza"));
     btVisualizaPefin->setEnabled(false);
+    Q_BoletoSerasa->AfterOpen = [](db::Dataset& d) {
+        d.FieldByName(QStringLiteral("VALOR_BOLETO")).SetDisplayFormat(QStringLiteral(",0.00"));
+    };
+    auto* item = new db::DataSource(this);
+    item->SetDataSet(Q_BoletoSerasa);
+    auto* painel = new ui::TPanel(tsPefin, QStringLiteral("pnItemPefin"));
+    FichaCampos linhas(*painel);
+    QWidget* p = linhas.painel();
+    const auto texto = [&](const char* nome, const char* coluna) { return TextoDados(p, QLatin1String(nome), item, QLatin1String(coluna)); };
+    linhas.linha(QStringLiteral("Remessa"), {texto("dbtRemessaPefin", "NUMERO_REMESSA"), texto("dbtFechamentoPefin", "DATA_FECHAMENTO")});
+    linhas.linha(QStringLiteral("Título"), {texto("dbtTituloPefin", "NUMERO_TITULO"), texto("dbtVencimentoPefin", "DATA_VENCIMENTO"),
+                                            texto("dbtValorPefin", "VALOR_BOLETO")});
     auto* coluna = new QVBoxLayout(tsPefin);
     coluna->addWidget(btVisualizaPefin);
+    coluna->addWidget(painel);
     coluna->addWidget(grdOrigemSerasa);
     btVisualizaPefin->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btVisualizaPefinClick);
 }
@@ -257,7 +270,7 @@ void TF_Titulo_Receber_Novo_Detalhe::btAtualizarBoletoClick(QObject*)
                        " WHERE t.SEQUENCIAL_TITULO_RECEBER = :t"),
         {{QStringLiteral("t"), chave}});
     const QString numeroConta = db::Query::scalar(BaseDados(),
-                                                  QStringLiteral("SELECT NUMERO_CONTA || '-' || DIGITO FROM ZORVA_FIN.CONTA_CORRENTE "
+                                                  QStringLiteral("SELECT NUMERO_CONTA FROM ZORVA_FIN.CONTA_CORRENTE "
                                                                  "WHERE SEQUENCIAL_CONTA_CORRENTE = :c"),
                                                   {{QStringLiteral("c"), conta}})
                                     .toString();

@@ -75,6 +75,14 @@ QString cifra(const QVariant& indice)
         .toString();
 }
 
+// A value of the conversion panel with its heading.
+void mostra(ui::TLabel* valor, bool visivel)
+{
+    valor->setVisible(visivel);
+    if (auto* cabeca = valor->parentWidget()->findChild<ui::TLabel*>(valor->objectName() + QStringLiteral("Titulo")))
+        cabeca->setVisible(visivel);
+}
+
 bool mesmaMoeda(const QVariant& a, const QVariant& b)
 {
     return !a.isNull() && !b.isNull() && a.toLongLong() == b.toLongLong();
@@ -108,8 +116,9 @@ QWidget* TF_Titulo_Receber_Novo_Detalhe::buildMoedas(QWidget* pai)
     auto* conversao = new QGridLayout(pnConversao);
     conversao->setContentsMargins(0, 0, 0, 0);
     const auto item = [&](const char* nome, const char* legenda, int coluna) {
-        conversao->addWidget(new ui::TLabel(pnConversao, QString(), QString::fromUtf8(legenda)), 0, coluna);
-        auto* l = new ui::TLabel(pnConversao, QLatin1String(nome));
+        const QString nomeValor = QLatin1String(nome);
+        conversao->addWidget(new ui::TLabel(pnConversao, nomeValor + QStringLiteral("Titulo"), QString::fromUtf8(legenda)), 0, coluna);
+        auto* l = new ui::TLabel(pnConversao, nomeValor);
         conversao->addWidget(l, 1, coluna);
         return l;
     };
@@ -129,8 +138,10 @@ void TF_Titulo_Receber_Novo_Detalhe::RestauraLegendasMoedas()
     lbLiquidado->setCaption(QStringLiteral("Liquidado"));
     lbMoedaNacional->setCaption(QStringLiteral("Moeda Nacional"));
     for (QWidget* w : std::initializer_list<QWidget*>{lbMoedaE1, lbMoedaE2, lbMoedaDolar, lbRecebidoE1, lbRecebidoE2,
-                                                      lbRecebidoDolar, lbLiqE1Conversao, lbLiqE2Conversao})
+                                                      lbRecebidoDolar})
         w->setVisible(false);
+    mostra(lbLiqE1Conversao, false);
+    mostra(lbLiqE2Conversao, false);
 }
 
 TF_Titulo_Receber_Novo_Detalhe::ResumoMoedas TF_Titulo_Receber_Novo_Detalhe::LeResumoMoedas()
@@ -234,8 +245,11 @@ void TF_Titulo_Receber_Novo_Detalhe::MostraCotacao()
     lbValorLiquidado->setCaption(valor(conversao_.VALOR_LIQUIDADO));
     lbLiqE1Conversao->setCaption(valor(conversao_.VALOR_LIQE1_CONVERSAO));
     lbLiqE2Conversao->setCaption(valor(conversao_.VALOR_LIQE2_CONVERSAO));
-    lbLiqE1Conversao->setVisible(resumo_.VALOR_LIQUIDO_E1 > 0);
-    lbLiqE2Conversao->setVisible(resumo_.VALOR_LIQUIDO_E2 > 0);
+    mostra(lbLiqE1Conversao, resumo_.VALOR_LIQUIDO_E1 > 0);
+    mostra(lbLiqE2Conversao, resumo_.VALOR_LIQUIDO_E2 > 0);
+    // Only a title in a foreign currency is converted.
+    const QVariant indice = campo("CODIGO_INDICE").Value();
+    pnConversao->setVisible(!indice.isNull() && !mesmaMoeda(indice, ValorConfiguracao(QStringLiteral("MOEDA_NACIONAL"))));
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildComissao()
