@@ -23,6 +23,9 @@ public:
     // list and offered for e-mail; nothing printed. A boleto subsystem that does not take it
     // says the screen is not available.
     virtual bool GerarBoletoPefin(double idSerasaPefinItem, double empresa, const QDate& dataBase);
+    // The boleto of a title whose account registers boletos with the boleto-registration service
+    // ("PM", "PA"): registered there, then printed from the service's PDF.
+    virtual bool ImprimeBoletoRegistrado(double sequencialTitulo);
 
     static std::unique_ptr<ServicoBoletoTitulo> Indisponivel(QWidget* dono);
 };

@@ -111,9 +111,7 @@ TEST_P(AcoesIndisponiveis, TheButtonSaysItsScreenIsNotPartOfThisBuildAndWritesNo
 
 INSTANTIATE_TEST_SUITE_P(Casos, AcoesIndisponiveis,
                          ::testing::Values(Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto", false},
-                                           Acao{"GenerateBoleto", "btAtualizarBoleto", "Impressão Boleto", false},
-                                           Acao{"Complementary", "btComplementar", "Título a Receber Detalhe - Boleto Complementar", true},
-                                           Acao{"Substitute", "btSubstituir", "Título a Receber Detalhe - Boleto Substituto", false}),
+                                           Acao{"GenerateBoleto", "btAtualizarBoleto", "Impressão Boleto", false}),
                          test::CaseName());
 
 } // namespace

@@ -29,6 +29,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgTituloPagar(registry);
     registerPkgTituloReceberBoleto(registry);
     registerPkgTituloReceberAcoes(registry);
+    registerPkgTituloReceberComplementar(registry);
     registerPkgFinanceiro(registry);
     registerPkgDevolucaoPedido(registry);
     registerPkgPedido(registry);

@@ -5,6 +5,7 @@
 
 #include "receivables/ServicoBoletoTitulo.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
 #include "cte/DialogosCte.h"
 #include "cte/ServicoTela.h"
@@ -418,8 +419,25 @@ void TF_Titulo_Receber_Novo_Detalhe::complementaOuSubstitui(const QString& orige
                                                 {{QStringLiteral("e"), campo("CODIGO_EMPRESA").Value()}})
                                   .toString();
     if (retirada == 1 && atualizado > 0) {
-        TelaNaoDisponivel(complementar ? QStringLiteral("Título a Receber Detalhe - Boleto Complementar")
-                                       : QStringLiteral("Título a Receber Detalhe - Boleto Substituto"));
+        auto* dialogo = new TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar(*lista_.Q_Titulo_Receber, plano_contas_unificado,
+                                                                               nUtilizaEmpresaLocal, this);
+        struct Libera {
+            ui::TForm* f;
+            ~Libera() { f->Free(); }
+        } libera{dialogo};
+        dialogo->v_origem_processo = origem;
+        if (!complementar)
+            dialogo->setCaption(QStringLiteral("Título a Receber Detalhe - Boleto Substituto"));
+        // The open value is read again however the dialog ends.
+        struct Depois {
+            TF_Titulo_Receber_Novo_Detalhe& e;
+            ~Depois()
+            {
+                ui::guarded([&] { e.DepoisDoComplemento(); });
+            }
+        } depois{*this};
+        dialogo->ShowModal();
+        return;
     }
     if (complementar) {
         informa(QStringLiteral("Operação não permitida! O título não possui a instrução (") + instrucao
@@ -430,6 +448,20 @@ void TF_Titulo_Receber_Novo_Detalhe::complementaOuSubstitui(const QString& orige
         informa(QStringLiteral("Operação não permitida! O título não possui a instrução (") + instrucao
                 + QStringLiteral(") de retirada do banco. Por favor verifique!"));
     }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DepoisDoComplemento()
+{
+    db::Dataset& titulo = *lista_.Q_Titulo_Receber;
+    if (titulo.State() == db::DatasetState::Browse)
+        titulo.Edit();
+    campo("VALOR_ABERTO")
+        .SetValue(db::Query::scalar(BaseDados(), QStringLiteral("SELECT ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:t) FROM DUAL"),
+                                    {{QStringLiteral("t"), campo("CHAVE").Value()}}));
+    reabreInformacoes();
+    AplicaTravas();
+    HabilitaBotoesBoleto();
+    RestringeBoletoFornecedor();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::btComplementarClick(QObject*)

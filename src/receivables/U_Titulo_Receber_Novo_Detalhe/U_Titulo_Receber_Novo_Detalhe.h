@@ -227,6 +227,9 @@ public:
     void HabilitaBotoesBoleto();
     void LeBoletos();
     void LePefin();
+    // After the complementary or substitute title dialog: the open value read again and the
+    // editor's rules applied again.
+    void DepoisDoComplemento();
     void Grava() override;
     // Saves, then a new title: the client's CNPJ, the species' rates and the advance cleared.
     void B_NovoClick(QObject* Sender);
