@@ -263,6 +263,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildComissao()
     grdComissao = new ui::TDBGrid(tsComissao, QStringLiteral("grdComissao"));
     grdComissao->setDataSource(fonte);
     grdComissao->setReadOnly(true);
+    // Its many heads are long: each column as wide as its head.
+    grdComissao->setFitColumnsToContent(true);
     const std::pair<const char*, const char*> colunas[] = {
         {"ID_CONTA_CORRENTE_ENTIDADE", "Conta Corrente Agente"}, {"CODIGO_EMPRESA", "Empresa"}, {"DATA_CRIACAO", "Criação"},
         {"DATA_LIBERACAO", "Liberação"}, {"STATUS", "Status"}, {"SEQUENCIAL_ESPECIE_COMISSAO", "Cód. Especie Comissão"},
