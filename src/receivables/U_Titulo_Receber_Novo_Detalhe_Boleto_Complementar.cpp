@@ -240,11 +240,19 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaContabilExit(QO
 {
     if (edtContaContabil->text().trimmed().isEmpty())
         return;
-    const auto conta = AbreConsultaParametros(
-        QStringLiteral("SELECT DESCRICAO, NVL(ATIVO, 0) ATIVO, NVL(TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO\n"
-                       "  FROM ZORVA_GER.EMPENHO WHERE CODIGO_EMPENHO = :codigo"),
-        {{QStringLiteral("codigo"), edtContaContabil->text().trimmed()}});
     const bool unificado = plano_contas_unificado_ == 1;
+    // With the unified chart the code must be an account of the title's company (or of the
+    // company it is a branch of) that has no children.
+    const auto conta = AbreConsultaParametros(
+        QStringLiteral("SELECT E.DESCRICAO, NVL(E.ATIVO, 0) ATIVO, NVL(E.TIPO_EMPENHO_FINANCEIRO, 0) FINANCEIRO\n"
+                       "  FROM ZORVA_GER.EMPENHO E WHERE E.CODIGO_EMPENHO = :codigo\n"
+                       "   AND (:unificado = 0 OR EXISTS\n"
+                       "        (SELECT 1 FROM ZORVA_FIS.CONTA_CONTABIL C WHERE C.CONTA = E.CODIGO_EMPENHO\n"
+                       "            AND (C.CODIGO_EMPRESA = :empresa OR C.CODIGO_EMPRESA IN\n"
+                       "                 (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
+                       "            AND ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CONTA, C.CODIGO_EMPRESA) = 0))"),
+        {{QStringLiteral("codigo"), edtContaContabil->text().trimmed()}, {QStringLiteral("unificado"), unificado ? 1 : 0},
+         {QStringLiteral("empresa"), campo("CODIGO_EMPRESA")}});
     if (conta->IsEmpty() || conta->FieldByName(QStringLiteral("ATIVO")).AsInteger() == 0)
         recusa(edtContaContabil, unificado ? QStringLiteral("Conta Contábil Desativada!!") : QStringLiteral("Empenho Desativado!!"));
     if (conta->FieldByName(QStringLiteral("FINANCEIRO")).AsInteger() == 0)

@@ -129,6 +129,30 @@ TEST_F(Complementar, UmaContaDeOutroBancoERecusada)
     EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
 }
 
+// The ledger account left in the dialog: an inactive one, or one not kept for finance, is refused
+// and the focus stays in it.
+TEST_F(Complementar, AContaContabilInativaOuForaDoFinanceiroERecusada)
+{
+    const struct {
+        const char* sql;
+        const char* mensagem;
+    } casos[] = {{"UPDATE ZORVA_GER.EMPENHO SET ATIVO = 0 WHERE CODIGO_EMPENHO = 3101", "Empenho Desativado!!"},
+                 {"UPDATE ZORVA_GER.EMPENHO SET ATIVO = 1, TIPO_EMPENHO_FINANCEIRO = 0 WHERE CODIGO_EMPENHO = 3101",
+                  "Empenho não ativado para Financeiro!!"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.mensagem);
+        abreSubstituto([&](FormDriver& d, TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar& f) {
+            db.exec(QString::fromUtf8(caso.sql));
+            d.focus(QStringLiteral("edtContaContabil"));
+            script.acknowledge(QString::fromUtf8(caso.mensagem));
+            d.focus(QStringLiteral("edtTitulo"));
+            EXPECT_TRUE(f.edtContaContabil->hasFocus());
+            db.exec(QStringLiteral("UPDATE ZORVA_GER.EMPENHO SET ATIVO = 1, TIPO_EMPENHO_FINANCEIRO = 1 WHERE CODIGO_EMPENHO = 3101"));
+        });
+        EXPECT_TRUE(script.scriptDone());
+    }
+}
+
 TEST_F(Complementar, GeraMostraImprimeEDesfaz)
 {
     abreSubstituto([&](FormDriver& d, TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar& f) {
