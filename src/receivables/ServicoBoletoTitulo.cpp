@@ -14,6 +14,16 @@ public:
 
 } // namespace
 
+bool ServicoBoletoTitulo::GerarBoletoPefin(double, double, const QDate&)
+{
+    TelaNaoDisponivel(QStringLiteral("Impressão Boleto"));
+}
+
+bool ServicoBoletoTitulo::ImprimeBoletoRegistrado(double)
+{
+    TelaNaoDisponivel(QStringLiteral("Impressão Boleto"));
+}
+
 std::unique_ptr<ServicoBoletoTitulo> ServicoBoletoTitulo::Indisponivel(QWidget*)
 {
     return std::make_unique<BoletoTituloIndisponivel>();

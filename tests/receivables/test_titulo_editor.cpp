@@ -70,6 +70,7 @@ struct Acao {
     const char* name;
     const char* botao;
     const char* tela;
+    bool recebido; // the title has a settlement
 };
 
 void PrintTo(const Acao& acao, std::ostream* os)
@@ -79,14 +80,26 @@ void PrintTo(const Acao& acao, std::ostream* os)
 
 class AcoesIndisponiveis : public Titulos, public ::testing::WithParamInterface<Acao> {};
 
+// A title that may have boletos, with one generated and the bank-withdrawal instruction: each
+// button passes its own checks and reaches a screen this build does not carry.
 TEST_P(AcoesIndisponiveis, TheButtonSaysItsScreenIsNotPartOfThisBuildAndWritesNothing)
 {
     cte(9001, {{"TOMADOR_PAPEL", 3}});
-    tituloDoCte(9001, QStringLiteral("9001-1"));
+    const qint64 chave = tituloDoCte(9001, QStringLiteral("9001-1"), {{"ID_ESPECIE_COBRANCA", 12}});
+    db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_BOLETO"),
+              {{"ID_TITULO_RECEBER_BOLETO", 1}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"NOME_ARQUIVO", "b.pdf"},
+               {"DATA_CRIACAO", hoje}, {"ORIGEM", "M"}, {"VALOR_BOLETO", 500.0}});
+    db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_COBRANCA"),
+              {{"CODIGO_INSTRUCAO_COBRANCA", 9902}, {"DESCRICAO", "RETIRADA"}, {"CAMPO_MODIFICACAO", "X"}});
+    db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"), {{"SEQUENCIAL_INSTRUCAO_RECEBER", 9902}, {"SEQUENCIAL_TITULO_RECEBER", chave},
+                                                            {"CODIGO_INSTRUCAO_COBRANCA", 9902}, {"DATA", hoje}});
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CODIGO_INSTRUCAO_CANCELAMENTO = 9902 WHERE CODIGO_EMPRESA = 1"));
+    if (GetParam().recebido)
+        db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"),
+                  {{"SEQUENCIAL_RECEBIMENTO", 1}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"DATA_RECEBIMENTO", hoje},
+                   {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", 100.0}, {"VALOR_LIQUIDO", 100.0}});
     alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
-        auto* aba = qobject_cast<ui::TTabSheet*>(t.find<QWidget>(QLatin1String(GetParam().botao)).parentWidget());
-        ASSERT_NE(aba, nullptr);
-        escolhe(e.PageControl1, aba);
+        escolhe(e.PageControl1, e.tsBoleto);
         const test::Snapshot antes = test::snapshot(db.connection());
         script.acknowledge(QStringLiteral("A tela \"%1\" não está disponível nesta versão.").arg(QString::fromUtf8(GetParam().tela)));
         t.click(QLatin1String(GetParam().botao));
@@ -97,11 +110,8 @@ TEST_P(AcoesIndisponiveis, TheButtonSaysItsScreenIsNotPartOfThisBuildAndWritesNo
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, AcoesIndisponiveis,
-                         ::testing::Values(Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto"},
-                                           Acao{"GenerateBoleto", "btAtualizarBoleto", "Impressão Boleto"},
-                                           Acao{"SendBoleto", "btEnviaBoleto", "Impressão Boleto"},
-                                           Acao{"Complementary", "btComplementar", "Título a Receber Detalhe - Boleto Complementar"},
-                                           Acao{"Substitute", "btSubstituir", "Título a Receber Detalhe - Boleto Substituto"}),
+                         ::testing::Values(Acao{"ShowBoleto", "btVisualizaBoleto", "Impressão Boleto", false},
+                                           Acao{"GenerateBoleto", "btAtualizarBoleto", "Impressão Boleto", false}),
                          test::CaseName());
 
 } // namespace

@@ -179,6 +179,26 @@ void loadInstrucoes(db::Connection& c)
                {"USUARIO_CRIACAO", kDemoUser}, {"COMPLEMENTO", "50"}, {"OBSERVACAO", "Abatimento combinado com o cliente."}});
 }
 
+// The overdue title went to the credit bureau: a closed PEFIN remittance whose boleto item
+// stands for it (the "Serasa/PEFIN" tab of the title editor).
+void loadPefin(db::Connection& c)
+{
+    const QDateTime hoje = Query::scalar(c, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
+    const QVariant titulo = Query::scalar(c, QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.TITULO_RECEBER "
+                                                            "WHERE NUMERO_TITULO = '1002-1'"));
+    if (titulo.isNull())
+        return;
+    insertRow(c, QStringLiteral("ZORVA_FIN.SERASA_PEFIN"),
+              {{"ID_SERASA_PEFIN", 37500}, {"NUMERO_REMESSA", 37500}, {"DATA_FECHAMENTO", hoje.addDays(-1)},
+               {"USUARIO_FECHAMENTO", kDemoUser}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.SERASA_PEFIN_ITEM"),
+              {{"ID_SERASA_PEFIN_ITEM", 37501}, {"ID_SERASA_PEFIN", 37500}, {"INDICADOR_TIPO_COMUNICADO", "B"},
+               {"CODIGO_EMPRESA", 1}, {"DATA_EMISSAO", hoje}, {"DATA_VENCIMENTO", hoje.addDays(10)}, {"VALOR_BOLETO", 935.40},
+               {"ID_ESPECIE_COBRANCA", 12}, {"NUMERO_TITULO", "1002-1P"}, {"DATA_BASE", hoje}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.SERASA_PEFIN_ITEM_DOCUMENTO"),
+              {{"ID_SERASA_PEFIN_ITEM_DOCUMENTO", 37502}, {"ID_SERASA_PEFIN_ITEM", 37501}, {"SEQUENCIAL_TITULO_RECEBER", titulo}});
+}
+
 } // namespace
 
 void loadTitulosDemoData(db::Connection& c)
@@ -188,6 +208,7 @@ void loadTitulosDemoData(db::Connection& c)
     loadParametros(c);
     loadTitulos(c);
     loadInstrucoes(c);
+    loadPefin(c);
 }
 
 } // namespace zorva::dbside

@@ -28,6 +28,8 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgNotaFiscal(registry);
     registerPkgTituloPagar(registry);
     registerPkgTituloReceberBoleto(registry);
+    registerPkgTituloReceberAcoes(registry);
+    registerPkgTituloReceberComplementar(registry);
     registerPkgFinanceiro(registry);
     registerPkgDevolucaoPedido(registry);
     registerPkgPedido(registry);

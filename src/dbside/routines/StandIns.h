@@ -31,6 +31,8 @@ void registerPkgItemPedidoLote(db::RoutineRegistry& registry);   // shipped boxe
 void registerPkgNotaFiscal(db::RoutineRegistry& registry);       // ZORVA_NFE, ZORVA_VEN packages of the NF-e road
 void registerPkgTituloPagar(db::RoutineRegistry& registry);      // ZORVA_FIN payable-title routines
 void registerPkgTituloReceberBoleto(db::RoutineRegistry& registry); // ZORVA_FIN nosso número
+void registerPkgTituloReceberAcoes(db::RoutineRegistry& registry); // bank withdrawal, PEFIN boleto title
+void registerPkgTituloReceberComplementar(db::RoutineRegistry& registry); // complementary and substitute titles
 void registerPkgFinanceiro(db::RoutineRegistry& registry);       // ZORVA_FIN finance packages of the receivables
 void registerPkgDevolucaoPedido(db::RoutineRegistry& registry);  // ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO
 void registerPkgPedido(db::RoutineRegistry& registry);           // ZORVA_VEN.PKG_PEDIDO, the card checkout

@@ -245,6 +245,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
     linhas.linha(QStringLiteral("Observação"), {dbeObservacao});
     dbtSituacaoAprovacao = texto("dbtSituacaoAprovacao", "DESCRICAO_SITUACAO_APROVACAO");
     linhas.linha(QStringLiteral("Situação Aprovação"), {dbtSituacaoAprovacao});
+    linhas.inteira(buildMoedas(p));
 
     QStringList legendas{QStringLiteral("Diversos"), QStringLiteral("Previsões"), QStringLiteral("Faturamento"),
                          QStringLiteral("Contrato"), QStringLiteral("Adiantamento")};
@@ -811,6 +812,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ValorExit(QObject*)
         }
         campo("VALOR_CONVERTIDO").SetValue(valor * cotacao);
         campo("VALOR_ATUALIZADO").SetValue(valor * cotacao);
+        MostraCotacao();
     }
     if (campo("ORIGEM").AsString() != QLatin1String("D"))
         return;

@@ -243,8 +243,6 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
         grdHistCancelamento->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo));
     (new QVBoxLayout(tsHistCancelamento))->addWidget(grdHistCancelamento);
 
-    lbRecebidoNacional = new ui::TLabel(tsDocumento, QStringLiteral("lbRecebidoNacional"));
-
     Q_ConversaoOrigem = CriaConsultaTela(this, QStringLiteral("Q_ConversaoOrigem"), kSqlTitulosConversao);
     Q_ConversaoDestino = CriaConsultaTela(this, QStringLiteral("Q_ConversaoDestino"), kSqlTitulosConversao);
     auto* colunaConversao = new QVBoxLayout(tsConversao);
@@ -270,12 +268,10 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     buildObservacoes();
     buildNegociacao();
     buildLucrosPerdas();
-    buildAcoesIndisponiveis();
+    buildBoleto();
+    buildPefin();
     buildInstrucoes();
-
-    lbComissaoTransferida = new ui::TLabel(tsComissao, QStringLiteral("lbComissaoTransferida"));
-    lbComissaoTransferida->setVisible(false);
-    (new QVBoxLayout(tsComissao))->addWidget(lbComissaoTransferida);
+    buildComissao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
@@ -308,68 +304,6 @@ void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
                                             QStringLiteral("Título retornado para a Carteira de Cobrança"));
     cbRetornadoCarteira->setEnabled(false);
     linhas.inteira(cbRetornadoCarteira);
-}
-
-// The "Envia", complementary and substitute screens are not part of this build: their buttons
-// say so and do nothing else. "Atualizar" and "Visualiza" open the boleto screens.
-void TF_Titulo_Receber_Novo_Detalhe::buildAcoesIndisponiveis()
-{
-    struct Acao {
-        ui::TTabSheet* aba;
-        ui::TSpeedButton** botao;
-        const char* nome;
-        const char* legenda;
-        const char* tela;
-    };
-    const Acao acoes[] = {
-        {tsBoleto, &btVisualizaBoleto, "btVisualizaBoleto", "Visualiza", "Impressão Boleto"},
-        {tsBoleto, &btAtualizarBoleto, "btAtualizarBoleto", "Atualizar", "Impressão Boleto"},
-        {tsBoleto, &btEnviaBoleto, "btEnviaBoleto", "Envia", "Impressão Boleto"},
-        {tsBoleto, &btComplementar, "btComplementar", "Complementar", "Título a Receber Detalhe - Boleto Complementar"},
-        {tsBoleto, &btSubstituir, "btSubstituir", "Substituir", "Título a Receber Detalhe - Boleto Substituto"},
-    };
-    new QHBoxLayout(tsBoleto);
-    for (const Acao& acao : acoes) {
-        *acao.botao = new ui::TSpeedButton(acao.aba, QLatin1String(acao.nome), QString::fromUtf8(acao.legenda));
-        acao.aba->layout()->addWidget(*acao.botao);
-        const QString tela = QString::fromUtf8(acao.tela);
-        (*acao.botao)->OnClick = [tela](QObject*) { ui::guarded([&] { TelaNaoDisponivel(tela); }); };
-    }
-    btAtualizarBoleto->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btAtualizarBoletoClick);
-    btVisualizaBoleto->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btVisualizaBoletoClick);
-}
-
-// The boleto dialog of this title, once its account and species are homologated; the value is
-// locked when the company's sales parameters give abatements on the boleto.
-void TF_Titulo_Receber_Novo_Detalhe::btAtualizarBoletoClick(QObject*)
-{
-    if (!ServicoTela<ServicoBoletoTitulo>::Registrada())
-        TelaNaoDisponivel(QStringLiteral("Impressão Boleto"));
-    const double titulo = campo("SEQUENCIAL_TITULO_RECEBER").AsFloat();
-    const QVariant conta = db::Query::scalar(
-        BaseDados(),
-        QStringLiteral("SELECT NVL(t.SEQUENCIAL_CONTA_CORRENTE, b.SEQ_CONTA_CORRENTE_DEFAULT) FROM ZORVA_FIN.TITULO_RECEBER t "
-                       "LEFT JOIN ZORVA_FIN.BANCO b ON b.CODIGO_BANCO = t.CODIGO_BANCO WHERE t.SEQUENCIAL_TITULO_RECEBER = :t"),
-        {{QStringLiteral("t"), qint64(titulo)}});
-    const QString numeroConta = db::Query::scalar(BaseDados(),
-                                                  QStringLiteral("SELECT NUMERO_CONTA || '-' || DIGITO FROM ZORVA_FIN.CONTA_CORRENTE "
-                                                                 "WHERE SEQUENCIAL_CONTA_CORRENTE = :c"),
-                                                  {{QStringLiteral("c"), conta}})
-                                    .toString();
-    if (!BoletoHomologado(numeroConta, conta.toLongLong(), campo("CODIGO_ESPECIE_COBRANCA").AsInteger()))
-        throw ui::Abort();
-    const bool trava = db::Query::scalar(BaseDados(),
-                                         QStringLiteral("SELECT DESCONTO_ABATIMENTO_BOLETO FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :e"),
-                                         {{QStringLiteral("e"), campo("CODIGO_EMPRESA").Value()}})
-                           .toInt()
-                       == 1;
-    ServicoTela<ServicoBoletoTitulo>::Cria(this)->AbreImpressaoBoleto(titulo, trava);
-}
-
-void TF_Titulo_Receber_Novo_Detalhe::btVisualizaBoletoClick(QObject*)
-{
-    if (!ServicoTela<ServicoBoletoTitulo>::Cria(this)->ImprimeBoletoGerado(campo("SEQUENCIAL_TITULO_RECEBER").AsFloat(), true))
-        ui::MessageDlg(QStringLiteral("Não há boleto gerado para este título!"), ui::mtInformation, ui::mbOK);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildLucrosPerdas()
@@ -548,18 +482,15 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
 {
     const QVariant chave = campo("CHAVE").Value();
     Reabre(*Q_IndiceLucroPerda);
-    for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa, Q_Observacao, Q_Instrucao}) {
+    for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa, Q_Observacao, Q_Instrucao, qryTituloReceberBoleto}) {
         d->Close();
         d->ParamByName(QStringLiteral("titulo")).SetValue(chave);
         d->Open();
     }
     tsNegociacao->setTabVisible(!campo("SEQUENCIAL_BORDERO").IsNull());
     LeBordero();
-    double recebido = 0;
-    for (Q_Baixa->First(); !Q_Baixa->Eof(); Q_Baixa->Next())
-        recebido += Q_Baixa->FieldByName(QStringLiteral("VALOR_LIQUIDO")).AsFloat();
-    Q_Baixa->First();
-    lbRecebidoNacional->setCaption(text::FormatFloat(QStringLiteral(",0.00"), recebido));
+    MostraResumoMoedas();
+    MostraCotacao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
@@ -569,8 +500,14 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
         Reabre(*Q_Comentario);
     else if (aba == tsConversao)
         LeConversoes();
-    else if (aba == tsComissao)
+    else if (aba == tsComissao) {
         LeComissaoTransferida();
+        LeComissao();
+    }
+    else if (aba == tsBoleto)
+        HabilitaBotoesBoleto();
+    else if (aba == tsPefin)
+        LePefin();
     else if (aba == tsNegociacao)
         cbRetornadoCarteira->setChecked(campo("RETORNADO_CARTEIRA_COBRANC_").AsInteger() == 1);
     aplicaRegraDesconto();
@@ -578,6 +515,14 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
     if (lista_.ConsultaParametrosCobranca) {
         HabilitaControles(PageControl1, false);
         B_Sair->setEnabled(true);
+    } else {
+        RestringeBoletoFornecedor();
+    }
+    // A title paid off has nothing left to value at today's rate.
+    if (campo("VALOR_ABERTO").AsFloat() == 0
+        && (resumo_.VALOR_LIQUIDO_N > 0 || resumo_.VALOR_LIQUIDO_E1 > 0 || resumo_.VALOR_LIQUIDO_E2 > 0)) {
+        conversao_.COTACAO_HOJE = 0;
+        lbCotacaoHoje->setCaption(text::FormatFloat(QStringLiteral(",0.00"), 0));
     }
 }
 

@@ -242,6 +242,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject*)
     if (lista_.ConsultaParametrosCobranca) {
         HabilitaControles(PageControl1, false);
         B_Sair->setEnabled(true);
+    } else {
+        RestringeBoletoFornecedor();
     }
 }
 
@@ -430,6 +432,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, ui::TCloseAction
     TF_DetailGrid2::FormClose(Sender, Action);
     if (Action == ui::caNone)
         return;
+    RestauraLegendasMoedas();
     lista_.id_adiantamento_fornecedor = 0;
 }
 

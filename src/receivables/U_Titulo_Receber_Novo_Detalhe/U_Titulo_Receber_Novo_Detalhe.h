@@ -139,7 +139,29 @@ public:
     ui::TSpeedButton* btExcluiComentario;
     db::Dataset* Q_HistCancelamentoBaixa;
     ui::TDBGrid* grdHistCancelamento;
+    // "Documento": what was received in each currency, and the exchange-contract conversion.
+    ui::TPanel* pnMoedas;
+    ui::TLabel* lbLiquidado;
+    ui::TLabel* lbMoedaNacional;
+    ui::TLabel* lbMoedaE1;
+    ui::TLabel* lbMoedaE2;
+    ui::TLabel* lbMoedaDolar;
     ui::TLabel* lbRecebidoNacional;
+    ui::TLabel* lbRecebidoE1;
+    ui::TLabel* lbRecebidoE2;
+    ui::TLabel* lbRecebidoDolar;
+    db::Dataset* Q_Cotacao;
+    ui::TPanel* pnConversao;
+    ui::TLabel* lbValorCambio;
+    ui::TLabel* lbCotacaoHoje;
+    ui::TLabel* lbLiquidadoConversao;
+    ui::TLabel* lbAbertoConversao;
+    ui::TLabel* lbValorLiquidado;
+    ui::TLabel* lbLiqE1Conversao;
+    ui::TLabel* lbLiqE2Conversao;
+    // "Comissão".
+    db::Dataset* Q_Comissao;
+    ui::TDBGrid* grdComissao;
     db::Dataset* Q_ConversaoOrigem;
     db::Dataset* Q_ConversaoDestino;
     ui::TDBGrid* grdConversaoOrigem;
@@ -166,6 +188,13 @@ public:
     ui::TSpeedButton* btEnviaBoleto;
     ui::TSpeedButton* btComplementar;
     ui::TSpeedButton* btSubstituir;
+    ui::TPanel* pnBotoesBoleto;
+    db::Dataset* qryTituloReceberBoleto;
+    ui::TDBGrid* grdBoleto;
+    db::Dataset* Q_BoletoSerasa;
+    db::Dataset* Q_OrigemSerasa;
+    ui::TDBGrid* grdOrigemSerasa;
+    ui::TSpeedButton* btVisualizaPefin;
     db::Dataset* Q_IndiceLucroPerda;
     ui::TDBLookupComboBox* cbIndiceLucroPerda;
     ui::TDBEdit* dbeDataLucroPerda;
@@ -184,8 +213,23 @@ public:
     TF_Titulo_Receber_Novo& Lista() const { return lista_; }
 
     void FormShow(QObject* Sender);
+    // "Boleto": the title's boleto log and its five buttons; "Serasa/PEFIN": the item's boleto.
     void btAtualizarBoletoClick(QObject* Sender);
     void btVisualizaBoletoClick(QObject* Sender);
+    void btEnviaBoletoClick(QObject* Sender);
+    void btComplementarClick(QObject* Sender);
+    void btSubstituirClick(QObject* Sender);
+    void btVisualizaPefinClick(QObject* Sender);
+    // Refuses a title of an outgoing invoice that is not authorised.
+    void VerificaSituacaoNota(const QVariant& p_sequencial_titulo_receber);
+    // A title with a supplier's authorisation code can only show and send its boleto.
+    void RestringeBoletoFornecedor();
+    void HabilitaBotoesBoleto();
+    void LeBoletos();
+    void LePefin();
+    // After the complementary or substitute title dialog: the open value read again and the
+    // editor's rules applied again.
+    void DepoisDoComplemento();
     void Grava() override;
     // Saves, then a new title: the client's CNPJ, the species' rates and the advance cleared.
     void B_NovoClick(QObject* Sender);
@@ -199,6 +243,34 @@ public:
     void LeConversoes();
     // "Comissão": the new titles that took over the title's commission, one line each.
     void LeComissaoTransferida();
+    void LeComissao();
+    // The amounts received in the national currency, in the two foreign ones and in dollars;
+    // the column heads take the currencies' symbols and a foreign column shows only when it has
+    // something to show.
+    struct ResumoMoedas {
+        double VALOR_LIQUIDO_N = 0;
+        double VALOR_LIQUIDO_E1 = 0;
+        double VALOR_LIQUIDO_E2 = 0;
+        double VALOR_LIQUIDO_DOLAR = 0;
+        QVariant moedaE1;
+        QVariant moedaE2;
+    };
+    ResumoMoedas LeResumoMoedas();
+    void MostraResumoMoedas();
+    // The exchange-contract conversion of the title (Q_Cotacao) and its amounts at today's rate.
+    struct ResumoConversao {
+        double VALOR_LIQUIDADO_CONVERSAO = 0;
+        double VALOR_ABERTO_CONVERSAO = 0;
+        double VALOR_LIQUIDADO = 0;
+        double VALOR_LIQE1_CONVERSAO = 0;
+        double VALOR_LIQE2_CONVERSAO = 0;
+        double VALOR_CAMBIO = 0;
+        double COTACAO_HOJE = 0;
+    };
+    ResumoConversao LeCotacao();
+    void MostraCotacao();
+    // The captions the currency heads have before a title is shown.
+    void RestauraLegendasMoedas();
     // "Lucros e Perdas": leaving the index values the open amount in it.
     void IndiceLucroPerdaExit(QObject* Sender);
     // "Observações": a new title is saved before its first observation.
@@ -293,7 +365,17 @@ private:
     void buildObservacoes();
     void buildNegociacao();
     void buildLucrosPerdas();
-    void buildAcoesIndisponiveis();
+    QWidget* buildMoedas(QWidget* pai);
+    void buildComissao();
+    ResumoMoedas resumo_;
+    ResumoConversao conversao_;
+    void buildBoleto();
+    void buildPefin();
+    // A title in insert or edit with unsaved changes is saved first and put back in edit.
+    void gravaAntesDaAcao();
+    bool temBoleto() const;
+    // The complementary or substitute title's checks, then its dialog (origem "C" or "S").
+    void complementaOuSubstitui(const QString& origem);
     void buildInstrucoes();
     void buildAprovacao();
     // After an instruction saved or deleted: the title read again, its rules applied, in edit.

@@ -3,5 +3,7 @@
 CREATE TABLE ZORVA_FIN.CONVERSAO_RECEBER (
     SEQUENCIAL_CONVERSAO  NUMBER(10) NOT NULL PRIMARY KEY,
     DATA_CONVERSAO        DATE,
-    CODIGO_TIPO_BAIXA     NUMBER(10)
+    CODIGO_TIPO_BAIXA     NUMBER(10),
+    -- "B" for the conversion that made a complementary or substitute title of a boleto.
+    ORIGEM                VARCHAR2(1)
 );

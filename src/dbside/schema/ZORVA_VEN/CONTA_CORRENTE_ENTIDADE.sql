@@ -25,6 +25,15 @@ CREATE TABLE ZORVA_VEN.CONTA_CORRENTE_ENTIDADE (
     CODIGO_EMPRESA                  NUMBER(4),
     TIPO                            VARCHAR2(2),
     SEQUENCIAL_NOTA_SAIDA           NUMBER(10),
-    ID_LINHA_PRODUCAO               NUMBER(10)
+    ID_LINHA_PRODUCAO               NUMBER(10),
+    -- A commission of an agent on a receivable title: the title, when it was released, its
+    -- status, kind and operation, the order and the collection instruction that moved it.
+    SEQUENCIAL_TITULO_RECEBER       NUMBER(10),
+    DATA_LIBERACAO                  DATE,
+    STATUS                          VARCHAR2(1),
+    TIPO_COMISSAO                   VARCHAR2(1),
+    OPERACAO                        VARCHAR2(1),
+    NUMERO_PEDIDO                   NUMBER(10),
+    CODIGO_INSTRUCAO_COBRANCA       NUMBER(10)
 );
 CREATE INDEX ZORVA_VEN.IX_CONTA_CORRENTE_ENT_CTE ON ZORVA_VEN.CONTA_CORRENTE_ENTIDADE (ID_CTE);

@@ -81,5 +81,7 @@ CREATE TABLE ZORVA_VEN.PARAMETROS (
     TABELA_PRECO_DESCENTRALIZADA  NUMBER(1),
     HABILITA_CRITERIO_FATURAMENTO  NUMBER(1),
     -- The margin over an order's value that a card checkout pre-authorises (percent).
-    PERCENTUAL_PRE_AUTORIZACAO      NUMBER(7,4)
+    PERCENTUAL_PRE_AUTORIZACAO      NUMBER(7,4),
+    -- The collection instruction that withdraws a title from the bank.
+    CODIGO_INSTRUCAO_CANCELAMENTO   NUMBER(10)
 );

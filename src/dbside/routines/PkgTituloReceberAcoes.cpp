@@ -1,0 +1,146 @@
+// Stand-ins of the database routines the receivable-title editor's boleto tab calls: whether a
+// title carries the bank-withdrawal instruction, and the temporary title of a PEFIN item's boleto.
+#include "StandIns.h"
+
+#include "platform/db/Query.h"
+#include "platform/db/RoutineRegistry.h"
+
+namespace zorva::dbside {
+
+using db::Query;
+
+namespace {
+
+// ZORVA_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO(title): 1 when the title has the collection
+// instruction its company's sales parameters name as the withdrawal from the bank, else 0.
+QVariant possuiRetiradaBanco(db::Connection& c, db::RoutineArgs& a)
+{
+    return Query::scalar(c, QStringLiteral(
+        "SELECT CASE WHEN EXISTS (SELECT 1 FROM ZORVA_FIN.INSTRUCAO_TITULO I\n"
+        "                           JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER\n"
+        "                           JOIN ZORVA_VEN.PARAMETROS P ON P.CODIGO_EMPRESA = T.CODIGO_EMPRESA\n"
+        "                          WHERE I.SEQUENCIAL_TITULO_RECEBER = :titulo\n"
+        "                            AND I.CODIGO_INSTRUCAO_COBRANCA = P.CODIGO_INSTRUCAO_CANCELAMENTO)\n"
+        "       THEN 1 ELSE 0 END FROM DUAL"),
+        {{QStringLiteral("titulo"), db::argument(a, 0)}});
+}
+
+// ZORVA_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN(item): a temporary open title for the item's
+// boleto (the item's company, dates, value, species and numbers; the client, species and account
+// of the item's first title), recorded in the item's SEQUENCIAL_TITULO_GERADO.
+QVariant geraBoletoPefin(db::Connection& c, db::RoutineArgs& a)
+{
+    const QVariant item = db::argument(a, 0);
+    const QVariant chave = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL"));
+    Query::run(c, QStringLiteral(
+        "INSERT INTO ZORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,\n"
+        "       SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_EMPENHO, CODIGO_INDICE, CODIGO_BANCO,\n"
+        "       SEQUENCIAL_CONTA_CORRENTE, CODIGO_ESPECIE_COBRANCA, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO,\n"
+        "       VALOR, MULTA, MORA_DIARIA, DESCONTO, DESPESAS, ABATIMENTO, VALOR_RECEBIDO, ORIGEM, MANUAL,\n"
+        "       NUMERO_TITULO_BANCO)\n"
+        "SELECT :chave, I.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO, I.NUMERO_TITULO,\n"
+        "       T.CODIGO_CLIENTE, T.CODIGO_EMPENHO, T.CODIGO_INDICE, T.CODIGO_BANCO, T.SEQUENCIAL_CONTA_CORRENTE,\n"
+        "       NVL(I.ID_ESPECIE_COBRANCA, T.CODIGO_ESPECIE_COBRANCA), I.DATA_EMISSAO, I.DATA_VENCIMENTO, I.DATA_VENCIMENTO,\n"
+        "       I.VALOR_BOLETO, 0, 0, 0, 0, 0, 0, 'D', 0, NVL(I.NUMERO_TITULO_BANCO, '.')\n"
+        "  FROM ZORVA_FIN.SERASA_PEFIN_ITEM I\n"
+        "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER =\n"
+        "       (SELECT MIN(D.SEQUENCIAL_TITULO_RECEBER) FROM ZORVA_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D\n"
+        "         WHERE D.ID_SERASA_PEFIN_ITEM = I.ID_SERASA_PEFIN_ITEM)\n"
+        " WHERE I.ID_SERASA_PEFIN_ITEM = :item"),
+        {{QStringLiteral("chave"), chave}, {QStringLiteral("item"), item}});
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.SERASA_PEFIN_ITEM SET SEQUENCIAL_TITULO_GERADO = :chave\n"
+                                  " WHERE ID_SERASA_PEFIN_ITEM = :item"),
+                {{QStringLiteral("chave"), chave}, {QStringLiteral("item"), item}});
+    return {};
+}
+
+} // namespace
+
+void registerPkgTituloReceberAcoes(db::RoutineRegistry& r)
+{
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO", db::RoutineAccess::Reads, possuiRetiradaBanco);
+    r.add("ZORVA_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN", db::RoutineAccess::Writes, geraBoletoPefin);
+}
+
+} // namespace zorva::dbside
+
+namespace zorva::dbside {
+
+namespace {
+
+// ZORVA_FIN.PKG_TITULO_RECEBER.GERA_TITULO_COMPLEMENTAR(title, number, ledger account, collection
+// species, bank, account, due date, process "C"/"S", value "VA" open / "VT" updated): a new open
+// title of the same client made of the title's open (or updated) value, issued today, and a
+// conversion of origin "B" from the title to it.
+QVariant geraTituloComplementar(db::Connection& c, db::RoutineArgs& a)
+{
+    const QVariant titulo = db::argument(a, 0);
+    const QVariant chave = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL"));
+    const QString valor = db::argument(a, 8).toString() == QLatin1String("VT")
+        ? QStringLiteral("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER)")
+        : QStringLiteral("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)");
+    Query::run(c, QStringLiteral(
+        "INSERT INTO ZORVA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL,\n"
+        "       SEQUENCIAL_ESPECIE_TITULO, NUMERO_TITULO, CODIGO_CLIENTE, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, CODIGO_INDICE,\n"
+        "       CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, ID_ESPECIE_COBRANCA, CODIGO_ESPECIE_COBRANCA, CODIGO_REPRESENTANTE,\n"
+        "       DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, DATA_VENCIMENTO, VALOR, MULTA, MORA_DIARIA, DESCONTO, DESPESAS,\n"
+        "       ABATIMENTO, VALOR_RECEBIDO, ORIGEM, MANUAL, NUMERO_TITULO_BANCO, VALOR_FECHAMENTO_CAMBIO)\n"
+        "SELECT :chave, T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL, T.SEQUENCIAL_ESPECIE_TITULO, :numero, T.CODIGO_CLIENTE,\n"
+        "       :conta_contabil, T.CODIGO_OBJETO_CUSTO, T.CODIGO_INDICE, :banco, :conta, :especie, :especie,\n"
+        "       T.CODIGO_REPRESENTANTE, TRUNC(SYSDATE), :vencimento, :vencimento, ") + valor + QStringLiteral(",\n"
+        "       T.MULTA, T.MORA_DIARIA, 0, 0, 0, 0, 'O', 0, '.', 0\n"
+        "  FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :titulo"),
+        {{QStringLiteral("chave"), chave}, {QStringLiteral("numero"), db::argument(a, 1)},
+         {QStringLiteral("conta_contabil"), db::argument(a, 2)}, {QStringLiteral("especie"), db::argument(a, 3)},
+         {QStringLiteral("banco"), db::argument(a, 4)},
+         {QStringLiteral("conta"), db::argument(a, 5).toDouble() == 0 ? QVariant() : db::argument(a, 5)},
+         {QStringLiteral("vencimento"), db::argument(a, 6)}, {QStringLiteral("titulo"), titulo}});
+    const QVariant conversao = Query::scalar(c, QStringLiteral("SELECT NVL(MAX(SEQUENCIAL_CONVERSAO), 0) + 1 FROM ZORVA_FIN.CONVERSAO_RECEBER"));
+    Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.CONVERSAO_RECEBER (SEQUENCIAL_CONVERSAO, DATA_CONVERSAO, ORIGEM)\n"
+                                 "VALUES (:conversao, TRUNC(SYSDATE), 'B')"),
+               {{QStringLiteral("conversao"), conversao}});
+    for (const auto& [tipo, item] : {std::pair{"O", titulo}, {"D", chave}})
+        Query::run(c, QStringLiteral(
+            "INSERT INTO ZORVA_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO,\n"
+            "       SEQUENCIAL_TITULO_RECEBER, TIPO)\n"
+            "SELECT NVL(MAX(SEQUENCIAL_ITEM_CONVERSAO), 0) + 1, :conversao, :titulo, :tipo FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER"),
+            {{QStringLiteral("conversao"), conversao}, {QStringLiteral("titulo"), item}, {QStringLiteral("tipo"), QLatin1String(tipo)}});
+    return {};
+}
+
+// ZORVA_FIN.PKG_TITULO_RECEBER.EXCLUI_TITULO_COMPLEMENTAR(title): undoes the complementary and
+// substitute titles made of the title: their titles, conversion items and conversions.
+QVariant excluiTituloComplementar(db::Connection& c, db::RoutineArgs& a)
+{
+    Query conversoes(c);
+    conversoes.setSql(QStringLiteral(
+        "SELECT O.SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O\n"
+        "  JOIN ZORVA_FIN.CONVERSAO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO\n"
+        " WHERE O.SEQUENCIAL_TITULO_RECEBER = :titulo AND O.TIPO = 'O' AND C.ORIGEM = 'B'"));
+    conversoes.bind(QStringLiteral("titulo"), db::argument(a, 0));
+    conversoes.exec();
+    QVariantList lista;
+    while (conversoes.next())
+        lista << conversoes.value(0);
+    for (const QVariant& conversao : lista) {
+        Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN\n"
+                                     " (SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER\n"
+                                     "   WHERE SEQUENCIAL_CONVERSAO = :conversao AND TIPO = 'D')"),
+                   {{QStringLiteral("conversao"), conversao}});
+        Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO = :conversao"),
+                   {{QStringLiteral("conversao"), conversao}});
+        Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO = :conversao"),
+                   {{QStringLiteral("conversao"), conversao}});
+    }
+    return {};
+}
+
+} // namespace
+
+void registerPkgTituloReceberComplementar(db::RoutineRegistry& r)
+{
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.GERA_TITULO_COMPLEMENTAR", db::RoutineAccess::Writes, geraTituloComplementar);
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.EXCLUI_TITULO_COMPLEMENTAR", db::RoutineAccess::Writes, excluiTituloComplementar);
+}
+
+} // namespace zorva::dbside
