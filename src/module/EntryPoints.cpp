@@ -3,7 +3,7 @@
 #include "EntryPoints.h"
 
 #include "cte_import/U_CteImportarArquivoXML.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "platform/ui/Guard.h"
 #include "receivables/U_Devolucao/DevolucaoDemonstracao.h"

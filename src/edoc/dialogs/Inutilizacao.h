@@ -9,7 +9,7 @@
 // again; a request whose answer was lost keeps it, pending, since the authority may have voided
 // the range: a later attempt at the same range that is confirmed, or refused as already voided,
 // settles it. A protocol that cannot be written is shown to the user (the row stays, without it).
-#include "ManagerEDoc.h"
+#include "edoc/manager/ManagerEDoc.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"

@@ -1,7 +1,7 @@
 #include "U_Inutilizacao_CTe.h"
 
 #include "Inutilizacao.h"
-#include "U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

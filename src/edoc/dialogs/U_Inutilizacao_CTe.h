@@ -5,7 +5,7 @@
 // screen) or the chosen company's own carrier entity.
 #include "shell/C_DetailGrid5.h"
 #include "shell/NumEdit.h"
-#include "ManagerEDoc.h"
+#include "edoc/manager/ManagerEDoc.h"
 #include "platform/ui/DBCtrls.h"
 
 namespace zorva {

@@ -3,7 +3,7 @@
 // company at the manager server, records each confirmed voiding in ZORVA_MAT.INUTILIZACAO_NFE and
 // lists the company's recorded voidings (for NFS-e, those of its NFS-e series).
 #include "shell/C_DetailGrid5.h"
-#include "ManagerEDoc.h"
+#include "edoc/manager/ManagerEDoc.h"
 #include "platform/ui/DBCtrls.h"
 
 namespace zorva {

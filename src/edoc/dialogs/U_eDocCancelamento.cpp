@@ -2,7 +2,7 @@
 
 #include "TransferenciaCaixas.h"
 #include "U_ExportacaoProdutosExpedidos.h"
-#include "U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

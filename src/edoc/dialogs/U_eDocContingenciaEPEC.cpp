@@ -1,6 +1,6 @@
 #include "U_eDocContingenciaEPEC.h"
 
-#include "U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"

@@ -1,6 +1,6 @@
 #include "U_eDocObservacao.h"
 
-#include "U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"

@@ -1,10 +1,10 @@
 // The command buttons: send, resolve and cancel with their refusals while the manager is out of
 // reach, the cancellation dispatcher and the cancellation of CT-es (its checks, the dialog, the
 // database part and the manager's answer, inside one transaction per CT-e).
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "cte/U_CteApoio.h"
-#include "edoc/StatusManager.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/manager/StatusManager.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"

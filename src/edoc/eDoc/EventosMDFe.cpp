@@ -2,9 +2,9 @@
 // driver at the manager (each event inside one transaction, rolled back on any error), the e-mail
 // to the parties of the manifest's documents, the XML export, the PDF preview, the print on the
 // manager's printer and the observations of a manifest in typing.
-#include "edoc/U_eDoc.h"
-#include "edoc/StatusManager.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/manager/StatusManager.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

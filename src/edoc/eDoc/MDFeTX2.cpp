@@ -6,7 +6,7 @@
 // the tag names (unquoted, so they come back in capitals).
 #include "U_eDoc.h"
 
-#include "LayoutNFe.h"
+#include "edoc/layouts/LayoutNFe.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"

@@ -7,7 +7,7 @@
 // ("102"); "CST nn" below means any origin 0 to 8 followed by nn.
 #include "U_eDoc.h"
 
-#include "LayoutNFe.h"
+#include "edoc/layouts/LayoutNFe.h"
 
 namespace zorva {
 

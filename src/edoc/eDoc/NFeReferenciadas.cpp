@@ -9,7 +9,7 @@
 // of them null).
 #include "U_eDoc.h"
 
-#include "LayoutNFe.h"
+#include "edoc/layouts/LayoutNFe.h"
 
 namespace zorva {
 

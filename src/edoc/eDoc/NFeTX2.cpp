@@ -7,8 +7,8 @@
 // whose versao_xml begins with "3", layout 3.10; the tag tables below give both.
 #include "U_eDoc.h"
 
-#include "LayoutNFe.h"
-#include "VigenciaNotaTecnica.h"
+#include "edoc/layouts/LayoutNFe.h"
+#include "edoc/layouts/VigenciaNotaTecnica.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

@@ -1,7 +1,7 @@
 // The technical-note look-ups of the manager screen for an MDF-e, over the host database.
 #include "U_eDoc.h"
 
-#include "VigenciaNotaTecnica.h"
+#include "edoc/layouts/VigenciaNotaTecnica.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -4,9 +4,9 @@
 //
 // Each state setter is one unit of work committed on its own: the states of a lot are stored one
 // by one, and a state written before a request survives a later failure.
-#include "edoc/U_eDoc.h"
-#include "edoc/SituacaoDocumento.h"
-#include "edoc/StatusManager.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/manager/SituacaoDocumento.h"
+#include "edoc/manager/StatusManager.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

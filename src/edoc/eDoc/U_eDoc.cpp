@@ -1,6 +1,6 @@
 #include "U_eDoc.h"
 
-#include "DocumentoModelo.h"
+#include "edoc/printing/DocumentoModelo.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"

@@ -8,13 +8,13 @@
 // an answer, the log panel RichProgresso, the automatic-numbering question, the active page's
 // list query, the button switch and the page tests, the server clock; and the CT-e's TX2 layout
 // (U_eDocCTeTX2.cpp). The pages' grids and the command handlers come with the screen itself.
-#include "DocumentoMDFe.h"
-#include "DocumentoNFe.h"
-#include "DocumentoTX2.h"
-#include "ManagerEDoc.h"
-#include "RetornoManager.h"
-#include "ServicoAverbacao.h"
-#include "TiposPDV.h"
+#include "edoc/layouts/DocumentoMDFe.h"
+#include "edoc/layouts/DocumentoNFe.h"
+#include "edoc/manager/DocumentoTX2.h"
+#include "edoc/manager/ManagerEDoc.h"
+#include "edoc/manager/RetornoManager.h"
+#include "edoc/services/ServicoAverbacao.h"
+#include "edoc/pdv/TiposPDV.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/DBCtrls.h"

@@ -2,7 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 
 #include <QHash>
 #include <stdexcept>

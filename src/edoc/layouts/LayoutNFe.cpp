@@ -1,6 +1,6 @@
 #include "LayoutNFe.h"
 
-#include "DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 
 #include <QStringList>
 

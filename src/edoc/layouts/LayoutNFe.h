@@ -1,7 +1,7 @@
 #pragma once
 // Pieces of SQL shared by the NF-e's tag queries: the column list of a tag table whose tags differ
 // between the layout versions 4.00 and 3.10, the technical-note test, the number patterns.
-#include "DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 #include "platform/db/Dataset.h"
 
 #include <QList>

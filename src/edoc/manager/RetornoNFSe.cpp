@@ -1,4 +1,4 @@
-#include "edoc/RetornoNFSe.h"
+#include "edoc/manager/RetornoNFSe.h"
 
 #include <QRegularExpression>
 

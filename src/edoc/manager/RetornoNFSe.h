@@ -3,7 +3,7 @@
 // text, or the message that the city already holds the RPS), and the NFS-e consult line, whose
 // fields are protocol, integration id, reason, state, e-mail flag, addresses, dates, RPS number,
 // series and cancellation protocol (no status code).
-#include "edoc/RetornoManager.h"
+#include "edoc/manager/RetornoManager.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // its way out, the manager's service status, how a coupon is sent, where the settings come from,
 // who is sending, and the readers of the manager's answers about coupons (status, consult line,
 // returned XML), which work on text alone.
-#include "RetornoManager.h"
+#include "edoc/manager/RetornoManager.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // requests to the SAT service, the readers of its answers and the coupon updates.
 #include "U_SAT.h"
 
-#include "DocumentoModelo.h"
-#include "DocumentoTX2.h"
+#include "edoc/printing/DocumentoModelo.h"
+#include "edoc/manager/DocumentoTX2.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -7,7 +7,7 @@
 // Each TSAT owns its form (queries and HTTP client): the global F_SAT shows the newest one while
 // it lives, and the end of one object never frees another's. The Cookie's identifying values
 // are the company's point-of-sale settings (SAT_CNPJ, SAT_GRUPO, SAT_USUARIO, SAT_SENHA).
-#include "ManagerEDoc.h"
+#include "edoc/manager/ManagerEDoc.h"
 #include "TiposPDV.h"
 #include "platform/db/Dataset.h"
 #include "platform/ui/ExtCtrls.h"

@@ -1,4 +1,4 @@
-#include "edoc/NotaFiscalFormulario.h"
+#include "edoc/printing/NotaFiscalFormulario.h"
 
 namespace zorva {
 

@@ -1,6 +1,6 @@
-#include "edoc/RotinasCertificado.h"
+#include "edoc/printing/RotinasCertificado.h"
 
-#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "edoc/printing/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
 #include "platform/db/Field.h"
 #include "platform/text/Format.h"

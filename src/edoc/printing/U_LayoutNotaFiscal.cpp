@@ -1,6 +1,6 @@
-#include "edoc/U_LayoutNotaFiscal.h"
+#include "edoc/printing/U_LayoutNotaFiscal.h"
 
-#include "edoc/U_LayoutNotaFiscalDetalhe.h"
+#include "edoc/printing/U_LayoutNotaFiscalDetalhe.h"
 
 #include "cte/DialogosCte.h"
 #include "shell/U_FuncoesBD.h"

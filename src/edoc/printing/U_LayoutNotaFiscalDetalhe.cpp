@@ -1,7 +1,7 @@
-#include "edoc/U_LayoutNotaFiscalDetalhe.h"
+#include "edoc/printing/U_LayoutNotaFiscalDetalhe.h"
 
-#include "edoc/NotaFiscalFormulario.h"
-#include "edoc/U_LayoutNotaFiscal.h"
+#include "edoc/printing/NotaFiscalFormulario.h"
+#include "edoc/printing/U_LayoutNotaFiscal.h"
 
 #include "cte/DialogosCte.h"
 #include "cte/U_CteApoio.h"

@@ -1,6 +1,6 @@
-#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "edoc/printing/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 
-#include "edoc/RotinasCertificado.h"
+#include "edoc/printing/RotinasCertificado.h"
 
 #include "cte/U_CteApoio.h"
 #include "shell/U_FuncoesBD.h"

@@ -1,6 +1,6 @@
 #include "U_eDocImpressaoDocumentos.h"
 
-#include "U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Preview.h"

@@ -1,4 +1,4 @@
-#include "edoc/U_eDocValidaNumeroNota.h"
+#include "edoc/printing/U_eDocValidaNumeroNota.h"
 
 #include "platform/text/Format.h"
 #include "platform/ui/Abort.h"

@@ -1,7 +1,7 @@
 #include "ServicosDocumentos.h"
 
-#include "U_ImprimeDocumento.h"
-#include "U_eDocImpressaoDocumentos.h"
+#include "edoc/printing/U_ImprimeDocumento.h"
+#include "edoc/printing/U_eDocImpressaoDocumentos.h"
 
 #include "platform/db/DatasetParams.h"
 #include "platform/ui/Interaction.h"

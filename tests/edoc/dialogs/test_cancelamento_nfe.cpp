@@ -2,8 +2,8 @@
 // bar-code reader: the reasons, the destination order's checks, the box transfer kept on OK and
 // moved back on Sair, the closed reception of "Desistência da Venda"; and the CT-e's plain box.
 #include "database/TestDatabase.h"
-#include "edoc/U_eDoc.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 #include "interaction/FormDriver.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"

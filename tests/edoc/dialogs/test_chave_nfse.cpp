@@ -2,8 +2,8 @@
 // connection (unixODBC's SQLite driver over a database file of the test, as the data source
 // "EdocNFSe"); and the delivery-receipt options dialog.
 #include "database/TestDatabase.h"
-#include "edoc/U_eDocSetaChaveNFSe.h"
-#include "edoc/U_eDoc_Impressao_Comprovantes.h"
+#include "edoc/dialogs/U_eDocSetaChaveNFSe.h"
+#include "edoc/printing/U_eDoc_Impressao_Comprovantes.h"
 #include "interaction/FormDriver.h"
 #include "interaction/ScriptedInteraction.h"
 #include "main/Sanitizers.h"

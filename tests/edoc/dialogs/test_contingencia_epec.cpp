@@ -7,7 +7,7 @@
 #include "TelaNFeFixture.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/dialogs/U_eDocContingenciaEPEC.h"
 #include "main/CaseName.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

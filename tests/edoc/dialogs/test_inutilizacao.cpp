@@ -5,10 +5,10 @@
 #include "TelaEDocFixture.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/Inutilizacao.h"
+#include "edoc/dialogs/Inutilizacao.h"
 #include <QRegularExpression>
-#include "edoc/U_Inutilizacao_CTe.h"
-#include "edoc/U_Inutilizacao_eDoc.h"
+#include "edoc/dialogs/U_Inutilizacao_CTe.h"
+#include "edoc/dialogs/U_Inutilizacao_eDoc.h"
 #include "main/CaseName.h"
 #include "platform/db/Query.h"
 

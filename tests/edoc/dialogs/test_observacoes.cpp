@@ -7,7 +7,7 @@
 #include "platform/db/Dataset.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/U_eDocObservacao.h"
+#include "edoc/dialogs/U_eDocObservacao.h"
 #include "main/CaseName.h"
 #include "platform/db/TransactionGuard.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The demo manifests on the test database, with a fixed session time zone (-03:00) and the
 // linked CT-e's key fixed, so that their TX2 is the same on every machine and every month.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "database/TestDatabase.h"
 #include "dbside/demo/DemoCte.h"

@@ -3,7 +3,7 @@
 // notification); the layout and client checks, each with its red line; a layout naming a column
 // that does not exist; the message and its file queued together or not at all.
 #include "TelaNFeFixture.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "database/FaultInjector.h"
 #include "database/TestDatabase.h"

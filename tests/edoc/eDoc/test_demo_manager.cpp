@@ -1,6 +1,6 @@
 // The demo installation's manager settings point at the fake manager on 127.0.0.1: the manager
 // screen configures itself from them and reaches it, and the demo CT-e's TX2 text can be built.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "fakes/FakeManager.h"
 
 #include "dbside/Database.h"

@@ -1,7 +1,7 @@
 // The manager screen's connection pieces: the settings of the company of the active page, their
 // checks and the box that reports them, the log panel, the automatic-numbering question, the
 // button switch and the page tests, and the consult by key that never lets a bad answer through.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "RespostaFake.h"
 #include "fakes/FakeManager.h"
 #include "database/TestDatabase.h"

@@ -4,7 +4,7 @@
 // the pre-check; the access key; the stored text.
 //
 // To rewrite the golden files after a deliberate change: ZORVA_UPDATE_GOLDEN=1 test_edoc.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "main/CaseName.h"
 
 #include "database/TestDatabase.h"

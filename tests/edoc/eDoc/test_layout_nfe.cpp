@@ -4,7 +4,7 @@
 // of the taxpayer manual; the builder's checks and the refusals of bad input.
 //
 // To rewrite the golden files after a deliberate change: ZORVA_UPDATE_GOLDEN=1 test_edoc.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "database/TestDatabase.h"
 #include "dbside/demo/DemoCte.h"

@@ -6,7 +6,7 @@
 #include "database/FaultInjector.h"
 
 #include "cte/ServicoTela.h"
-#include "edoc/ServicoAverbacao.h"
+#include "edoc/services/ServicoAverbacao.h"
 
 namespace zorva::edoc_test {
 namespace {

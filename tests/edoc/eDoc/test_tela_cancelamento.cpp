@@ -4,7 +4,7 @@
 #include "TelaEDocFixture.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 
 namespace zorva::edoc_test {
 namespace {

@@ -10,8 +10,8 @@
 #include "main/CaseName.h"
 
 #include "cte/U_CteApoio.h"
-#include "edoc/ServicosDocumentos.h"
-#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "edoc/services/ServicosDocumentos.h"
+#include "edoc/printing/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "fakes/FakeSpooler.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"

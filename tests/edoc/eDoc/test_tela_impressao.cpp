@@ -9,7 +9,7 @@
 
 #include "main/CaseName.h"
 
-#include "edoc/ServicosDocumentos.h"
+#include "edoc/services/ServicosDocumentos.h"
 #include "fakes/FakeManager.h"
 #include "platform/db/Field.h"
 #include "platform/report/Report.h"

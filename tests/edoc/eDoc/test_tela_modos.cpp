@@ -3,7 +3,7 @@
 // timer on the scripted clock, the manager out of reach, and the certificate banner.
 #include "TelaEDocFixture.h"
 
-#include "edoc/StatusManager.h"
+#include "edoc/manager/StatusManager.h"
 
 namespace zorva::edoc_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "TelaEDocFixture.h"
 #include "TelaNFeFixture.h"
 
-#include "edoc/ServicosDocumentos.h"
+#include "edoc/services/ServicosDocumentos.h"
 
 namespace zorva::edoc_test {
 namespace {

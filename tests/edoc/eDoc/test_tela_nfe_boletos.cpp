@@ -6,7 +6,7 @@
 
 #include "main/CaseName.h"
 
-#include "edoc/ServicosDocumentos.h"
+#include "edoc/services/ServicosDocumentos.h"
 
 namespace zorva::edoc_test {
 namespace {

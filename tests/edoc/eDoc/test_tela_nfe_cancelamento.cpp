@@ -4,7 +4,7 @@
 #include "TelaNFeFixture.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 #include "main/CaseName.h"
 #include "platform/db/RoutineRegistry.h"
 

@@ -1,8 +1,8 @@
 // Technical-note validity: the "in force" rule as a table of dates, the stored function's look-up
 // by note, company, model, version and environment, the MDF-e look-ups of the manager screen, the
 // environment letter and the payment-code gate of note 2020.006.
-#include "edoc/U_eDoc.h"
-#include "edoc/VigenciaNotaTecnica.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/layouts/VigenciaNotaTecnica.h"
 
 #include "database/TestDatabase.h"
 #include "interaction/ScriptedInteraction.h"

@@ -1,6 +1,6 @@
 // The TX2 text: the generic tag writer over a query row, the lot header, the request text, its URL
 // encoding (a table of characters) and the storage of a CT-e's text.
-#include "edoc/DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 
 #include "database/TestDatabase.h"
 

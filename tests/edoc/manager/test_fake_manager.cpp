@@ -1,9 +1,9 @@
 // The CT-e road against the fake manager: a lot posted as TX2 and consulted at once, its lines
 // split into states; scripted outcomes, exception answers, unknown keys, and the query keys the
 // module writes in either letter case.
-#include "edoc/DocumentoTX2.h"
-#include "edoc/ManagerEDoc.h"
-#include "edoc/RetornoManager.h"
+#include "edoc/manager/DocumentoTX2.h"
+#include "edoc/manager/ManagerEDoc.h"
+#include "edoc/manager/RetornoManager.h"
 #include "fakes/FakeManager.h"
 
 #include <gtest/gtest.h>

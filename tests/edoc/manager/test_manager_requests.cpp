@@ -1,8 +1,8 @@
 // The requests of the manager catalogue as the server receives them: path, query, headers, Cookie
 // and body byte for byte, for every operation the CT-e road uses; the mends on what user or stored
 // text can do to a request; time-outs, HTTP errors, TLS.
-#include "edoc/DocumentoTX2.h"
-#include "edoc/ManagerEDoc.h"
+#include "edoc/manager/DocumentoTX2.h"
+#include "edoc/manager/ManagerEDoc.h"
 #include "RespostaFake.h"
 #include "fakes/FakeManager.h"
 

@@ -1,7 +1,7 @@
 // The consult answer of the manager: one line to a TRetornoManager (fields by position, state word
 // to letter, the overrides that leave the outcome open, contingency, the XML cut), the CT-e result
 // line of the log, and the check of a whole answer before any line of it is used.
-#include "edoc/RetornoManager.h"
+#include "edoc/manager/RetornoManager.h"
 #include "main/CaseName.h"
 
 #include <gtest/gtest.h>

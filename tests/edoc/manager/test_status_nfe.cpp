@@ -1,5 +1,5 @@
 // The NF-e reading of the manager's service-status answer and the selector entry of its mode.
-#include "edoc/StatusManager.h"
+#include "edoc/manager/StatusManager.h"
 #include "main/CaseName.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "CupomFixture.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/U_SAT.h"
+#include "edoc/pdv/U_SAT.h"
 #include "main/CaseName.h"
 #include "platform/ui/Abort.h"
 

@@ -1,7 +1,7 @@
 // The sanitary certificate and transit guide of an outbound note: the dialog's parameters, the
 // page of the configured form, the Corbanda form filled at its lines and columns and sent as
 // text to the printer's queue or shown in the preview, and what stops the printing.
-#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "edoc/printing/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
 #include "fakes/FakeSpooler.h"
 
 #include "PdfProbe.h"

@@ -4,8 +4,8 @@
 #include "FakeDocumentEngine.h"
 #include "ModelosFixture.h"
 
-#include "edoc/U_eDoc.h"
-#include "edoc/U_eDocImpressaoDocumentos.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/printing/U_eDocImpressaoDocumentos.h"
 #include "interaction/FormDriver.h"
 #include "main/CaseName.h"
 #include "platform/office/OfficeDocument.h"

@@ -3,8 +3,8 @@
 // layout, a stored layout that is not one, a printer that does not exist).
 #include "ImpressaoFormularioFixture.h"
 
-#include "edoc/U_LayoutNotaFiscal.h"
-#include "edoc/U_eDocValidaNumeroNota.h"
+#include "edoc/printing/U_LayoutNotaFiscal.h"
+#include "edoc/printing/U_eDocValidaNumeroNota.h"
 #include "database/FaultInjector.h"
 #include "main/CaseName.h"
 

@@ -5,7 +5,7 @@
 #include "FakeDocumentEngine.h"
 #include "ModelosFixture.h"
 
-#include "edoc/U_ImprimeDocumento.h"
+#include "edoc/printing/U_ImprimeDocumento.h"
 #include "interaction/FormDriver.h"
 #include "main/CaseName.h"
 #include "platform/db/Query.h"

@@ -4,8 +4,8 @@
 #include "ImpressaoFormularioFixture.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/U_LayoutNotaFiscal.h"
-#include "edoc/U_LayoutNotaFiscalDetalhe.h"
+#include "edoc/printing/U_LayoutNotaFiscal.h"
+#include "edoc/printing/U_LayoutNotaFiscalDetalhe.h"
 #include "shell/U_Designer.h"
 #include "shell/U_Preview.h"
 
