@@ -1,7 +1,7 @@
 #include "U_Inutilizacao_CTe.h"
 
 #include "Inutilizacao.h"
-#include "edoc/eDoc/U_eDoc.h"
+#include "TelaGerenciador.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -156,7 +156,8 @@ void TF_Inutilizacao_CTe::FormShow(QObject* Sender)
     Q_Empresa->Open();
     DBLookupComboBox1->setKeyValue(EmpresaAtual());
     Q_inutilizacaoCTe->Edit();
-    const double emitente = F_eDoc ? F_eDoc->FEmitente_CTe : 0;
+    const TelaGerenciador* tela = TelaGerenciadorAberta();
+    const double emitente = tela ? tela->emitenteCTe() : 0;
     if (emitente <= 0) {
         setarEmitenteDefault();
     } else {

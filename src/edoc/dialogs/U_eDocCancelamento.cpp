@@ -2,7 +2,7 @@
 
 #include "TransferenciaCaixas.h"
 #include "U_ExportacaoProdutosExpedidos.h"
-#include "edoc/eDoc/U_eDoc.h"
+#include "TelaGerenciador.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
@@ -197,9 +197,10 @@ TF_eDocCancelamento::TF_eDocCancelamento(QWidget* owner) : TF_Single_Form5(owner
 
 db::Dataset* TF_eDocCancelamento::notasSelecionadas() const
 {
-    if (!F_eDoc)
+    const TelaGerenciador* tela = TelaGerenciadorAberta();
+    if (!tela)
         return nullptr;
-    auto* notas = F_eDoc->findChild<db::Dataset*>(QStringLiteral("Q_NFeSelecionada"));
+    db::Dataset* notas = tela->notasSelecionadas();
     return notas && notas->Active() ? notas : nullptr;
 }
 
@@ -301,7 +302,7 @@ void TF_eDocCancelamento::carregaParametrosCancelamento()
         vExigeRecepcaoFisicaDesistencia = q.value(0).toInt() == 1;
         vRecepcaoAutomatica = q.value(1).toInt() == 1;
     }
-    vNotaFaturamento = F_eDoc->TabSheetRomaneio->TabVisible();
+    vNotaFaturamento = TelaGerenciadorAberta()->abaRomaneioVisivel();
     const bool uma = vExistePedidoItensLeitor && vQtdNfeSelecComLeitor == 1;
     pnlRecepcaoFisica->setVisible(vExigeRecepcaoFisicaDesistencia && uma);
     pnlRecepcaoFisica->setEnabled(vExigeRecepcaoFisicaDesistencia && uma);
@@ -749,16 +750,17 @@ void TF_eDocCancelamento::SpeedButton3Click(QObject*)
     }
     if (notas)
         notas->SetFiltered(false);
-    if (F_eDoc) {
-        if (auto* vendas = F_eDoc->findChild<db::Dataset*>(QStringLiteral("Q_ParametrosVendas"));
+    TelaGerenciador* tela = TelaGerenciadorAberta();
+    if (tela) {
+        if (db::Dataset* vendas = tela->parametrosVendas();
             vendas && vendas->Active() && vendas->FindField(QStringLiteral("utiliza_nfe"))
             && vendas->FieldByName(QStringLiteral("utiliza_nfe")).AsInteger() == 1)
             imprime = 0;
     }
     carregaDadosCancelamento();
-    if (F_eDoc)
-        F_eDoc->dadosCancelamento(MemoJustificativaCancelamento->Text().trimmed(), vMotivoCancelamento, imprime, vRecepcaoFisica,
-                                  vPedidoDestino, true);
+    if (tela)
+        tela->dadosCancelamento(MemoJustificativaCancelamento->Text().trimmed(), vMotivoCancelamento, imprime, vRecepcaoFisica,
+                                vPedidoDestino, true);
     vConfirma = true;
     Close();
 }
@@ -766,9 +768,9 @@ void TF_eDocCancelamento::SpeedButton3Click(QObject*)
 void TF_eDocCancelamento::B_SairClick(QObject*)
 {
     carregaDadosCancelamento();
-    if (F_eDoc)
-        F_eDoc->dadosCancelamento(MemoJustificativaCancelamento->Text().trimmed(), vMotivoCancelamento, 0, vRecepcaoFisica,
-                                  vPedidoDestino, false);
+    if (TelaGerenciador* tela = TelaGerenciadorAberta())
+        tela->dadosCancelamento(MemoJustificativaCancelamento->Text().trimmed(), vMotivoCancelamento, 0, vRecepcaoFisica,
+                                vPedidoDestino, false);
     if (db::Dataset* notas = notasSelecionadas())
         notas->SetFiltered(false);
     Close();

@@ -1,6 +1,6 @@
 #pragma once
 // The cancellation dialog "Cancelamento" (TF_eDocCancelamento): it asks for the justification of
-// a cancellation and hands it to the manager screen (F_eDoc->dadosCancelamento); it cancels
+// a cancellation and hands it to the manager screen (TelaGerenciador::dadosCancelamento); it cancels
 // nothing itself. For the CT-e and the MDF-e (no NF-e selection open) it is a justification box
 // with OK and Sair. For NF-es invoiced from a loading list whose orders carry boxes shipped by
 // bar-code reader it also asks the reason: "Desistência da Venda" (a closed physical reception of

@@ -1,6 +1,6 @@
 #include "U_eDocContingenciaEPEC.h"
 
-#include "edoc/eDoc/U_eDoc.h"
+#include "TelaGerenciador.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -322,7 +322,7 @@ void TF_eDocContingenciaEPEC::adicionaProgresso(const QString& texto, ui::TColor
 
 void TF_eDocContingenciaEPEC::copiaLogGerenciador()
 {
-    const ui::TRichEdit& gerenciador = *F_eDoc->RichProgresso;
+    const ui::TRichEdit& gerenciador = TelaGerenciadorAberta()->progresso();
     const int atual = int(gerenciador.Lines().size()) - 1;
     const ui::TColor cor = atual >= 0 ? gerenciador.LineColor(atual) : ui::clBlack;
     const bool negrito = atual >= 0 && gerenciador.LineBold(atual);
@@ -360,10 +360,11 @@ void TF_eDocContingenciaEPEC::processaSelecionados(bool regenerar)
     adicionaProgresso(QStringLiteral("Aguarde o processamento em vermelho"), ui::clRed);
     focaProgresso();
 
-    F_eDoc->Q_NFeSelecionada->Close();
-    F_eDoc->Q_NFeSelecionada->Open();
+    TelaGerenciador& tela = *TelaGerenciadorAberta();
+    tela.notasSelecionadas()->Close();
+    tela.notasSelecionadas()->Open();
     Q_Nota->First();
-    F_eDoc->resolverNFeFacade(*Q_Nota);
+    tela.resolverNFeFacade(*Q_Nota);
     copiaLogGerenciador();
     adicionaProgresso(QStringLiteral("Processo Concluído"), ui::clBlack);
 }

@@ -1,6 +1,6 @@
 #include "U_eDocObservacao.h"
 
-#include "edoc/eDoc/U_eDoc.h"
+#include "TelaGerenciador.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -42,8 +42,8 @@ TF_eDocObservacao::TF_eDocObservacao(QWidget* owner) : TF_DetailGrid5(owner, QSt
     coluna->addWidget(Label1);
     coluna->addWidget(DBMemo1, 1);
     FormColumn(*this).addWidget(painel, 1);
-    if (F_eDoc) {
-        DBMemo1->setDataSource(F_eDoc->DS_Observacoes);
+    if (const TelaGerenciador* tela = TelaGerenciadorAberta()) {
+        DBMemo1->setDataSource(tela->fonteObservacoes());
         DBMemo1->setDataField(QStringLiteral("OBSERVACOES"));
     }
     FirstTabField = DBMemo1;
@@ -54,8 +54,8 @@ void TF_eDocObservacao::FormShow(QObject* Sender)
 {
     TF_DetailGrid5::FormShow(Sender);
     bool cancelada = false;
-    if (F_eDoc) {
-        db::Dataset* notas = F_eDoc->selecionarNFe();
+    if (TelaGerenciador* tela = TelaGerenciadorAberta()) {
+        db::Dataset* notas = tela->selecionarNFe();
         cancelada = notas && notas->Active() && !notas->IsEmpty()
                     && notas->FieldByName(QStringLiteral("situacao")).AsString() == QLatin1String("C");
     }
@@ -81,18 +81,19 @@ QString TF_eDocObservacao::textoObservacao() const
 
 bool TF_eDocObservacao::gravaObservacoes()
 {
-    if (!F_eDoc)
+    TelaGerenciador* tela = TelaGerenciadorAberta();
+    if (!tela)
         return true;
-    const QString tipo = F_eDoc->Q_Observacoes->Active()
-                             ? F_eDoc->Q_Observacoes->FieldByName(QStringLiteral("TIPO")).AsString()
+    const QString tipo = tela->observacoes()->Active()
+                             ? tela->observacoes()->FieldByName(QStringLiteral("TIPO")).AsString()
                              : QString();
     if (tipo == QLatin1String("ne"))
-        return gravarObservacaoEntrada(*F_eDoc->selecionarNFe());
+        return gravarObservacaoEntrada(*tela->selecionarNFe());
     if (tipo == QLatin1String("ct"))
-        return gravarObservacaoCTe(*F_eDoc->selecionarCTe());
+        return gravarObservacaoCTe(*tela->selecionarCTe());
     if (tipo == QLatin1String("mdf"))
-        return gravarObservacaoMDFe(*F_eDoc->selecionarMDFe());
-    return gravarObservacaoSaida(*F_eDoc->selecionarNFe());
+        return gravarObservacaoMDFe(*tela->selecionarMDFe());
+    return gravarObservacaoSaida(*tela->selecionarNFe());
 }
 
 bool TF_eDocObservacao::gravarObservacaoSaida(db::Dataset& Q_Notas)

@@ -1,7 +1,7 @@
 // The NF-e's TX2 layout of the manager screen: the header query and the document-level groups
 // (billing, export place, taxpayer observation, parties authorised to fetch the XML, payment and
 // intermediary, e-mail lines) and the builder of an NF-e's text. The referenced documents are in
-// U_eDocNFeReferenciadas.cpp, the items in U_eDocNFeItens.cpp.
+// NFeReferenciadas.cpp, the items in NFeItens.cpp.
 //
 // Every query reads the NF-e through ZORVA_NFE.VW_NFE2 and writes layout 4.00 or, for a company
 // whose versao_xml begins with "3", layout 3.10; the tag tables below give both.

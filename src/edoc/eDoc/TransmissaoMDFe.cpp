@@ -331,13 +331,8 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(db::Dataset& selecao)
     validaException(resposta);
 
     QStringList consultas;
-    for (const QString& chave : chavesLoteMDFe(resposta, delimitador)) {
-        const RespostaConsulta lida =
-            checarRespostaConsulta(IdHTTP1.executarBytes(CatalogoManager::consultaMDFe(chave)), delimitador, kCamposConsultaChaveMDFe);
-        if (!lida.valida())
-            throw ErroManager(lida.erro);
-        consultas << lida.linhas;
-    }
+    for (const QString& chave : chavesLoteMDFe(resposta, delimitador))
+        consultas << consultarLinhas(CatalogoManager::consultaMDFe(chave), kCamposConsultaChaveMDFe);
 
     const TFormaEmissao forma = formaEmissaoMDFe();
     for (const QString& linha : consultas) {

@@ -37,6 +37,51 @@ const char* const kSqlParametros =
 
 TF_eDoc* F_eDoc = nullptr;
 
+TelaGerenciador* TelaGerenciadorAberta()
+{
+    return F_eDoc;
+}
+
+ImpressoesGerenciador* ImpressoesGerenciadorAberto()
+{
+    return F_eDoc;
+}
+
+double TF_eDoc::emitenteCTe() const
+{
+    return FEmitente_CTe;
+}
+
+bool TF_eDoc::abaRomaneioVisivel() const
+{
+    return TabSheetRomaneio->TabVisible();
+}
+
+db::Dataset* TF_eDoc::notasSelecionadas() const
+{
+    return Q_NFeSelecionada;
+}
+
+db::Dataset* TF_eDoc::parametrosVendas() const
+{
+    return Q_ParametrosVendas;
+}
+
+db::Dataset* TF_eDoc::observacoes() const
+{
+    return Q_Observacoes;
+}
+
+db::DataSource* TF_eDoc::fonteObservacoes() const
+{
+    return DS_Observacoes;
+}
+
+const ui::TRichEdit& TF_eDoc::progresso() const
+{
+    return *RichProgresso;
+}
+
 TF_eDoc::TF_eDoc(QWidget* owner) : TF_Single_Form5(owner, QStringLiteral("F_eDoc"))
 {
     setCaption(QStringLiteral("Gerenciador e-Doc"));
@@ -290,12 +335,17 @@ LeitorRetornoManager TF_eDoc::leitorRetorno() const
                                 [this](const QString& situacao) { return buscarDescricaoSituacao(situacao); });
 }
 
-TRetornoManager TF_eDoc::consultarPorChave(const RequisicaoManager& requisicao, int campos, double id)
+QStringList TF_eDoc::consultarLinhas(const RequisicaoManager& requisicao, int campos)
 {
     const RespostaConsulta lida = checarRespostaConsulta(IdHTTP1.executarBytes(requisicao), delimitador, campos);
     if (!lida.valida())
         throw ErroManager(lida.erro);
-    return interpretarRetornoManager(lida.linhas.first(), id);
+    return lida.linhas;
+}
+
+TRetornoManager TF_eDoc::consultarPorChave(const RequisicaoManager& requisicao, int campos, double id)
+{
+    return interpretarRetornoManager(consultarLinhas(requisicao, campos).first(), id);
 }
 
 TRetornoManager TF_eDoc::consultarCTePorChave(const QString& chave, double id)

@@ -7,13 +7,15 @@
 // (configurarParametrosEDoc, ServerURL, the Cookie line inside IdHTTP1), the exception checks of
 // an answer, the log panel RichProgresso, the automatic-numbering question, the active page's
 // list query, the button switch and the page tests, the server clock; and the CT-e's TX2 layout
-// (U_eDocCTeTX2.cpp). The pages' grids and the command handlers come with the screen itself.
+// (eDoc/CTeTX2.cpp). The pages' grids and the command handlers come with the screen itself.
 #include "edoc/layouts/DocumentoMDFe.h"
 #include "edoc/layouts/DocumentoNFe.h"
 #include "edoc/manager/DocumentoTX2.h"
 #include "edoc/manager/ManagerEDoc.h"
 #include "edoc/manager/RetornoManager.h"
 #include "edoc/services/ServicoAverbacao.h"
+#include "edoc/dialogs/TelaGerenciador.h"
+#include "edoc/printing/ImpressoesGerenciador.h"
 #include "edoc/pdv/TiposPDV.h"
 #include "shell/C_Form5.h"
 #include "platform/db/Dataset.h"
@@ -38,6 +40,8 @@ namespace report {
 class Report;
 }
 
+class TF_eDocCancelamento;
+
 // The emission mode of a document kind: its code in the documents, the name the screen uses and
 // the contingency reason of the callers that need one.
 struct TFormaEmissao {
@@ -46,11 +50,21 @@ struct TFormaEmissao {
     QString MotivoContingencia;
 };
 
-class TF_eDoc : public TF_Single_Form5 {
+class TF_eDoc : public TF_Single_Form5, public TelaGerenciador, public ImpressoesGerenciador {
     Q_OBJECT
 public:
     explicit TF_eDoc(QWidget* owner = nullptr);
     ~TF_eDoc() override;
+
+    // What the dialogs ask of the screen (TelaGerenciador, ImpressoesGerenciador) that is not a
+    // method of its own below.
+    double emitenteCTe() const override;
+    bool abaRomaneioVisivel() const override;
+    db::Dataset* notasSelecionadas() const override;
+    db::Dataset* parametrosVendas() const override;
+    db::Dataset* observacoes() const override;
+    db::DataSource* fonteObservacoes() const override;
+    const ui::TRichEdit& progresso() const override;
 
     // Pages, one per document kind; the list query of each.
     ui::TPageControl* PageControl1;
@@ -158,14 +172,14 @@ public:
     TRetornoManager processarRetornoManager(double id, const QString& chave, bool consultarNovamente,
                                             const QString& descricaoFormaEmissao, const QString& linha);
 
-    // CT-e TX2 layout (U_eDocCTeTX2.cpp).
+    // CT-e TX2 layout (eDoc/CTeTX2.cpp).
     void gerarTX2CTe(TCTe& cte);
     bool validarTagsCTe(const QString& numero, int id);
     static bool validarUF(const QString& uf);
     // The CSRT hash of a CT-e: Base64 of the SHA-1 of the CSRT code followed by the access key.
     static QString calcularHashCSRT(const QString& codigoCSRT, const QString& chave);
 
-    // NF-e TX2 layout (U_eDocNFeTX2.cpp, U_eDocNFeReferenciadas.cpp, U_eDocNFeItens.cpp). The
+    // NF-e TX2 layout (eDoc/NFeTX2.cpp, eDoc/NFeReferenciadas.cpp, eDoc/NFeItens.cpp). The
     // layout's queries are children of the screen made on first use, named after their groups.
     void gerarTX2NFe(TNFe& nfe);
     void validarCategoriaNotaEntrada(int idNota);
@@ -238,7 +252,7 @@ public:
     // CT-e send and resolve (eDoc/TransmissaoCTe.cpp).
     void enviarFacade();
     void resolverFacade();
-    db::Dataset* selecionarCTe();
+    db::Dataset* selecionarCTe() override;
     void selecionarCTeAvulso();
     void selecionarCTeViagem();
     void enviarCTe(db::Dataset& selecao);
@@ -332,8 +346,20 @@ public:
     void btnCancelaClick(QObject* Sender);
     void cancelarFacade();
     void dadosCancelamento(const QString& justificativa, const QString& motivo, int reimprime,
-                           int id_recepcao_produto, int sequencial_pedido_destino, bool cancelamento_nota);
+                           int id_recepcao_produto, int sequencial_pedido_destino, bool cancelamento_nota) override;
     bool verificaSelecaoCancelamentoCTe(db::Dataset& selecao);
+    // What the CT-e cancellation and the MDF-e events share: the run of a command over the
+    // selection (an abort or an error ticks it again, an error is also the log's red line), the
+    // justification dialog made for one run (F_eDocCancelamento) and its question, the ids of the
+    // selection, the manager's cancellation answer stored on the document, the error box of an event.
+    using DialogoCancelamento = std::unique_ptr<TF_eDocCancelamento, void (*)(TF_eDocCancelamento*)>;
+    void executarSobreSelecao(const std::function<void()>& comando, const std::function<void()>& remarcar);
+    DialogoCancelamento prepararCancelamento();
+    bool perguntarJustificativa(const QString& tipoReimpressao);
+    static QList<double> idsSelecionados(db::Dataset& selecao, const QString& campo);
+    QString gravarRetornoCancelamento(const QString& retorno, const QStringList& aceitos, const char* sqlGravacao, double id,
+                                      QString& mensagem);
+    static void avisarErroEvento(const QString& evento);
     void gerenciaCancelamentoCTe(db::Dataset& selecao);
     void cancelarCTe(double id);
     void cancelarCTeBanco(double id, const QVariant& dataCancelamento);
@@ -630,7 +656,7 @@ public:
     ui::TSpeedButton* btnDesfazerFaturamentoCTe;
     ui::TSpeedButton* btnObservacoesViagem;
     void criarCartaFrete();
-    void imprimeCartaFrete(bool p_imprimir);
+    void imprimeCartaFrete(bool p_imprimir) override;
     void reimprimirCartaFrete(bool p_imprimir);
     void registrarImpressaoCartaFrete(double idCartaFrete);
     void exibirCartaFrete(bool p_imprimir);
@@ -638,7 +664,7 @@ public:
     void ajustarCabecalhoCartaFrete(report::Report& relatorio, bool exibir);
     bool verificarCabecalhoCartaFrete();
     void geraNotaEntradaCartaFrete();
-    void previewAbastecimentoViagem(bool p_imprimir);
+    void previewAbastecimentoViagem(bool p_imprimir) override;
     void btnDesfazerFaturamentoCTeClick(QObject* Sender);
     void desfaturarCTe(double viagem, double cte);
     void btnObservacoesViagemClick(QObject* Sender);
@@ -747,6 +773,9 @@ private:
     // ---- end of the screen's members ----
 
 private:
+    // A consult at the manager: the lines of a valid answer (ErroManager otherwise), or the
+    // first one read as the document's result.
+    QStringList consultarLinhas(const RequisicaoManager& requisicao, int campos);
     TRetornoManager consultarPorChave(const RequisicaoManager& requisicao, int campos, double id);
     void CriaControles();
     void CriaConsultasCTe();
@@ -781,7 +810,7 @@ public:
     // The page (eDoc/PaginaNFe.cpp).
     void CriaPaginaNFe();
     void gerenciarNFe(int idNota, TNFe& nfe);
-    db::Dataset* selecionarNFe();
+    db::Dataset* selecionarNFe() override;
     void selecionarNotasOrdemCompra();
     void selecionarNotasRomaneio();
     void atualizarListaNFe(db::Dataset& linhas);
@@ -804,7 +833,7 @@ public:
     TRetornoManager enviarLoteNFe(db::Dataset& selecao);
     TRetornoManager reenviarNFe(const QString& idNota, const QString& chave);
     void processarRetornoNFe(const TRetornoManager& retorno, bool lote);
-    void resolverNFeFacade(db::Dataset& Q_Notas);
+    void resolverNFeFacade(db::Dataset& Q_Notas) override;
     // The resolve of the current selection (selecionarNFe).
     void resolverNFeFacade();
     TRetornoManager resolverNFe(double idNota, const QString& chave);
@@ -878,7 +907,7 @@ public:
     // The manager printer the user chose (empty: the manager's default printer).
     QString impressoraSelecionada() const;
     // ---- end of NF-e II ----
-    // ---- MDF-e: its TX2 layout (U_eDocMDFeTX2.cpp), the page with its send, resolve and status
+    // ---- MDF-e: its TX2 layout (eDoc/MDFeTX2.cpp), the page with its send, resolve and status
     // (eDoc/TransmissaoMDFe.cpp), its events and outputs (eDoc/EventosMDFe.cpp) ----
     void gerarTX2MDFe(TMDFe& mdfe, double lote);
     void gravarTX2MDFe(const TMDFe& mdfe);
@@ -900,7 +929,7 @@ public:
     void configurarModosMDFe();
     TFormaEmissao formaEmissaoMDFe() const;
     void alterarModoMDFe(const QString& modo);
-    db::Dataset* selecionarMDFe();
+    db::Dataset* selecionarMDFe() override;
     void marcarMDFes(int marcar);
     void enviarMDFe(db::Dataset& selecao);
     bool validarOperacaoMDFe(const QString& operacao);

@@ -1,6 +1,5 @@
 #include "U_eDocImpressaoDocumentos.h"
 
-#include "edoc/eDoc/U_eDoc.h"
 
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Preview.h"
@@ -230,10 +229,11 @@ void TF_eDocImpressaoDocumentos::B_VisualizaClick(QObject* Sender)
         if (imprime)
             FechaOffice();
     }
-    if (chkCartaFrete->isChecked() && F_eDoc)
-        F_eDoc->imprimeCartaFrete(imprime);
-    if (chkAbastecimento->isChecked() && F_eDoc)
-        F_eDoc->previewAbastecimentoViagem(imprime);
+    ImpressoesGerenciador* tela = ImpressoesGerenciadorAberto();
+    if (chkCartaFrete->isChecked() && tela)
+        tela->imprimeCartaFrete(imprime);
+    if (chkAbastecimento->isChecked() && tela)
+        tela->previewAbastecimentoViagem(imprime);
     if (completo)
         AvisaProcessoConcluido();
 }

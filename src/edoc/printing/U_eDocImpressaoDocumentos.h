@@ -5,6 +5,7 @@
 // visualiza ou imprime. Contratos e declarações são modelos de documento rodados um CT-e por vez
 // (o CT-e vai na chave 17); a carta frete e o abastecimento são da tela do gerenciador (F_eDoc).
 #include "DocumentoModelo.h"
+#include "ImpressoesGerenciador.h"
 
 #include "shell/C_Print_Form5.h"
 
