@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # The layering check of the sources, run as a test (cmake -P): every include of a folder of src/
-# follows zorva_allowed_folders, and only platform/db names the SQLite API.
+# follows zorva_allowed_folders (and, inside a subsystem split by concern, zorva_allowed_subfolders),
+# and only platform/db names the SQLite API.
 # Arguments: -DSOURCE_DIR=<project> "-DDIRS=<ZORVA_SOURCE_DIRS>"
 include(${CMAKE_CURRENT_LIST_DIR}/ZorvaLayers.cmake)
 
@@ -29,6 +30,24 @@ foreach(source IN LISTS sources)
       string(APPEND faults "  ${source}: ${line}\n")
     endif()
   endforeach()
+  # Inside a subsystem split by concern, the order of its folders (zorva_allowed_subfolders).
+  string(REGEX MATCH "^[^/]+" top ${source})
+  if(top IN_LIST ZORVA_SPLIT_SUBSYSTEMS)
+    string(REGEX MATCH "^${top}/([^/]+)/" in_folder ${source})
+    set(folder "${CMAKE_MATCH_1}")
+    zorva_allowed_subfolders(${top} "${folder}" inner)
+    if(NOT in_folder)
+      string(APPEND faults "  ${source}: a source at the top of ${top}/ (each one sits in the folder of its concern)\n")
+    elseif(NOT inner)
+      string(APPEND faults "  ${source}: ${folder}/ is not one of the folders of ${top}/ (ZORVA_FOLDERS_${top})\n")
+    else()
+      foreach(line IN LISTS includes)
+        if(line MATCHES "\"${top}/([^/\"]+)/" AND NOT CMAKE_MATCH_1 IN_LIST inner)
+          string(APPEND faults "  ${source}: ${line} (${folder}/ comes before ${CMAKE_MATCH_1}/)\n")
+        endif()
+      endforeach()
+    endif()
+  endif()
   if(NOT source MATCHES "^platform/db/")
     file(STRINGS ${SOURCE_DIR}/src/${source} sqlite REGEX "sqlite3|<sqlite|sqlite_")
     foreach(line IN LISTS sqlite)

@@ -25,3 +25,28 @@ function(zorva_allowed_folders dir source_dirs out)
   endif()
   set(${out} ${allowed} PARENT_SCOPE)
 endfunction()
+
+# A subsystem split by concern (more than about 40 files) lists its folders here in order, as
+# ZORVA_SOURCE_DIRS lists the subsystems: the code of one folder includes from its own folder and
+# the folders before it ("edoc/manager/X.h"), never from those after it. Its sources all sit in
+# these folders, none at its top; a new folder is added to the list where its includes place it.
+# edoc: the manager client and the TX2 text, the layouts' shared pieces, printing, the point of
+# sale, the dialogs, the services other subsystems register, and last the manager screen, which
+# nothing else includes (a dialog that calls back into it declares the interface it needs).
+set(ZORVA_SPLIT_SUBSYSTEMS edoc)
+set(ZORVA_FOLDERS_edoc manager layouts printing pdv dialogs services eDoc)
+
+# zorva_allowed_subfolders(<subsystem> <folder> <out var>): the folders of a split subsystem that
+# code in <folder> may include from, <folder> itself last; empty if <folder> is not one of them.
+function(zorva_allowed_subfolders subsystem folder out)
+  set(allowed "")
+  if(folder IN_LIST ZORVA_FOLDERS_${subsystem})
+    foreach(other IN LISTS ZORVA_FOLDERS_${subsystem})
+      list(APPEND allowed ${other})
+      if(other STREQUAL folder)
+        break()
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${allowed} PARENT_SCOPE)
+endfunction()

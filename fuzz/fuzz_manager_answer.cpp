@@ -2,8 +2,8 @@
 // TRetornoManager on every page, the answer processing with each emission mode, the XML cuts and
 // the exception text. Whatever the bytes, nothing may crash or hang.
 #include "FuzzCheck.h"
-#include "edoc/ManagerEDoc.h"
-#include "edoc/RetornoManager.h"
+#include "edoc/manager/ManagerEDoc.h"
+#include "edoc/manager/RetornoManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the returned XML. Whatever the bytes, the readers return; a state they map is a known letter
 // or the word as received.
 #include "FuzzCheck.h"
-#include "edoc/TiposPDV.h"
+#include "edoc/pdv/TiposPDV.h"
 
 #include <cstddef>
 #include <cstdint>

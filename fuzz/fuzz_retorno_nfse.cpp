@@ -3,7 +3,7 @@
 // then as a consult line with the integration id in place of the access key. Whatever the bytes,
 // nothing may crash; a parser error is the reader's own message.
 #include "FuzzCheck.h"
-#include "edoc/RetornoNFSe.h"
+#include "edoc/manager/RetornoNFSe.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The SAT service's answers: the send, cancel and consult readers and the exception check. An
 // answer either reads or fails with an error of its own; a read answer's fields come from it.
 #include "FuzzCheck.h"
-#include "edoc/U_SAT.h"
+#include "edoc/pdv/U_SAT.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // screen reads them. Whatever the bytes, the readers return; the values they cut out are parts of
 // the answer, and the cancellation answer's three fields put back together give the answer.
 #include "FuzzCheck.h"
-#include "edoc/StatusManager.h"
+#include "edoc/manager/StatusManager.h"
 
 #include <cstddef>
 #include <cstdint>

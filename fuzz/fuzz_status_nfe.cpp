@@ -2,7 +2,7 @@
 // bytes, the reader returns; the values it cuts out are parts of the answer, and a mode selects
 // one of the four entries of the NF-e selector or none.
 #include "FuzzCheck.h"
-#include "edoc/StatusManager.h"
+#include "edoc/manager/StatusManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "TextoCCe.h"
 
-#include "edoc/DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 
 #include <QRegularExpression>
 

@@ -8,7 +8,7 @@
 // The screen owns the CT-e query, the parameters, the HTTP client and the transmission state; the
 // letter editor reads them through F_CartaCorrecaoEletronicaCTe.
 #include "TextoCCe.h"
-#include "edoc/ManagerEDoc.h"
+#include "edoc/manager/ManagerEDoc.h"
 #include "shell/C_EntryGrid5.h"
 #include "platform/ui/Colors.h"
 

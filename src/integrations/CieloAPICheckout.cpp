@@ -5,7 +5,7 @@
 #include "TramondeCheckoutAPIConn.h"
 
 #include "cte/ServicoTela.h"
-#include "edoc/ServicosIntegracao.h"
+#include "edoc/services/ServicosIntegracao.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
 #include "platform/ui/Interaction.h"

@@ -2,7 +2,7 @@
 // Cargo-insurance endorsement of one CT-e: the stored XML of the CT-e, or of its cancellation,
 // goes to the insurer's endorsement service and the answer comes back as a TXMLAverbacao. Reads
 // the database, writes nothing; the manager screen stores the result.
-#include "edoc/ServicoAverbacao.h"
+#include "edoc/services/ServicoAverbacao.h"
 
 #include <QString>
 #include <stdexcept>

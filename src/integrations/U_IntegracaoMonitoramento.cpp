@@ -4,7 +4,7 @@
 #include "U_IntegracaoSafeTrace.h"
 
 #include "cte/ServicoTela.h"
-#include "edoc/ServicosDocumentos.h"
+#include "edoc/services/ServicosDocumentos.h"
 #include "platform/db/Query.h"
 #include "platform/soap/TypeRegistry.h"
 #include "platform/ui/ExtCtrls.h"

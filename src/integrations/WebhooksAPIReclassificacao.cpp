@@ -4,7 +4,7 @@
 #include "WebhooksAPIConn.h"
 
 #include "cte/ServicoTela.h"
-#include "edoc/ServicosIntegracao.h"
+#include "edoc/services/ServicosIntegracao.h"
 #include "platform/db/Query.h"
 
 namespace zorva {

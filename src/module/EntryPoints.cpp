@@ -4,7 +4,7 @@
 
 #include "cte_import/U_CteImportarArquivoXML.h"
 #include "dbside/demo/DemoGerenciador.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payment_modalities/U_Banco.h"
 #include "platform/ui/Guard.h"

@@ -3,7 +3,7 @@
 // consult.
 #include "FixtureCCe.h"
 
-#include "edoc/DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 
 namespace zorva::cce_test {
 namespace {

@@ -4,7 +4,7 @@
 #include "FixtureCCe.h"
 
 #include "database/FaultInjector.h"
-#include "edoc/DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 #include "platform/ui/ExtCtrls.h"
 
 namespace zorva::cce_test {

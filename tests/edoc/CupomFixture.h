@@ -3,7 +3,7 @@
 // parameters, two points of sale, products, payment forms and coupons in the point of sale's
 // database (a second named connection on the test database), the fake manager and the fake SAT
 // service of point of sale 1.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "fakes/FakeManager.h"
 #include "fakes/FakeSat.h"
 

@@ -2,8 +2,8 @@
 // Paper invoices on a small installation: one invoice in typing of an order whose category
 // prints with a stored layout on a 180 x 180 mm page, the workstation's printers faked, and the
 // manager screen that prints them.
-#include "edoc/NotaFiscalFormulario.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/printing/NotaFiscalFormulario.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "fakes/FakeSpooler.h"
 
 #include "PdfProbe.h"

@@ -2,7 +2,7 @@
 // The manager screen on the demo installation, talking to the fake manager: CT-es handed over
 // under key 15 as the console hands them, the screen opened through gerenciarCTe and driven
 // while it is shown modally.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "LinhasDoLog.h"
 #include "fakes/FakeManager.h"
 

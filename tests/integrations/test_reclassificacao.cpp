@@ -3,7 +3,7 @@
 #include "ArquivoFixture.h"
 
 #include "cte/ServicoTela.h"
-#include "edoc/ServicosIntegracao.h"
+#include "edoc/services/ServicosIntegracao.h"
 #include "fakes/FakeWebhook.h"
 #include "integrations/WebhooksAPIReclassificacao.h"
 #include "main/CaseName.h"

@@ -7,8 +7,8 @@
 #include "integrations/Integracoes.h"
 
 #include "dbside/demo/DemoIntegracoes.h"
-#include "edoc/ServicosDocumentos.h"
-#include "edoc/ServicosIntegracao.h"
+#include "edoc/services/ServicosDocumentos.h"
+#include "edoc/services/ServicosIntegracao.h"
 
 namespace zorva::edoc_test {
 namespace {

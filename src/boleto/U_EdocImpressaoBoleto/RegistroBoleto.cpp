@@ -5,7 +5,7 @@
 #include "boleto/TDadosBoleto.h"
 
 #include "cte/U_CteApoio.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Notify.h"
 

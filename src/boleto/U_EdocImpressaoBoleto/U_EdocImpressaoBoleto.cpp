@@ -5,7 +5,7 @@
 #include "boleto/U_Rel_DivergenciaHomologacao.h"
 #include "boleto/U_ValidacaoHomologacaoBoleto.h"
 #include "cte/U_CteApoio.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "shell/CodigosBoleto.h"
 #include "shell/C_Global_Form5.h"
 #include "shell/U_FuncoesBD.h"

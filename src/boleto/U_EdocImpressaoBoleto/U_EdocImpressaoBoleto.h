@@ -15,7 +15,7 @@
 // its own.
 #include "boleto/CobreBemX.h"
 #include "boleto/GBBoleto.h"
-#include "edoc/ServicosDocumentos.h"
+#include "edoc/services/ServicosDocumentos.h"
 #include "shell/C_Filter.h"
 
 #include "platform/db/Dataset.h"

@@ -6,7 +6,7 @@
 // The layout's rows only choose columns of the data view: each field must name one of its
 // columns (checked against the view, case aside), and the descriptions are never part of the
 // statement; the columns are read by position and named by their descriptions here.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Dataset.h"

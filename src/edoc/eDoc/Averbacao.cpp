@@ -2,7 +2,7 @@
 // each CT-e of the selection is endorsed (a cancelled one has its endorsement cancelled) through
 // the integration's AverbarCTe, and the insurer's reply is stored on the CT-e's insurance rows.
 // Endorsement errors never stop the command that ran before it.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "cte/ServicoTela.h"

@@ -1,9 +1,9 @@
 // The CF-e SAT operations for the point-of-sale program: send, resend (repair) and cancel a
 // coupon through the SAT client of its point of sale. They share the coupon row, the log and the
 // state setters with the NFC-e path.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
-#include "edoc/U_SAT.h"
+#include "edoc/pdv/U_SAT.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

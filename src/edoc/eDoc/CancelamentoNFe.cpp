@@ -2,8 +2,8 @@
 // the database package and the manager's cancel request of each NF-e (one transaction: the
 // package's work stays only when the manager's consult proves the cancellation), the recording of
 // the cancelled state with its XML, the NFS-e branch and the paper invoices.
-#include "edoc/U_eDoc.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

@@ -2,7 +2,7 @@
 // (three copies on one sheet, a log row for every real printing, a draft on reprint), the
 // fuelling orders of the trips, the undo of a trip's CT-e invoicing ("Desfazer Manifestação"),
 // the observations of CT-es in typing and the parameter of the ICMS-ST retention check.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"

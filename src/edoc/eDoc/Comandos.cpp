@@ -1,10 +1,10 @@
 // The command buttons: send, resolve and cancel with their refusals while the manager is out of
 // reach, the cancellation dispatcher and the cancellation of CT-es (its checks, the dialog, the
 // database part and the manager's answer, inside one transaction per CT-e).
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "cte/U_CteApoio.h"
-#include "edoc/StatusManager.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/manager/StatusManager.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"
@@ -130,27 +130,13 @@ void TF_eDoc::cancelarFacade()
         return;
     }
     db::Dataset& selecao = *selecionarCTe();
-    try {
-        if (!verificaSelecaoCancelamentoCTe(selecao)) {
-            habilitarBotoes(true, false);
+    executarSobreSelecao([&] {
+        if (!verificaSelecaoCancelamentoCTe(selecao))
             return;
-        }
         if (ui::MessageDlg(QStringLiteral("Deseja realmente Cancelar esta(s) CTe(s)?"), ui::mtConfirmation, ui::mbYesNo)
-            != ui::mrYes) {
-            habilitarBotoes(true, false);
+            != ui::mrYes)
             return;
-        }
-        std::unique_ptr<TF_eDocCancelamento, void (*)(TF_eDocCancelamento*)> dialogo(
-            new TF_eDocCancelamento(this), [](TF_eDocCancelamento* d) {
-                if (F_eDocCancelamento == d)
-                    F_eDocCancelamento = nullptr;
-                d->Free();
-            });
-        F_eDocCancelamento = dialogo.get();
-        RichProgresso->Clear();
-        vJustificativaCancelamento.clear();
-        vCancelamentoNota = false;
-        habilitarBotoes(false, false);
+        DialogoCancelamento dialogo = prepararCancelamento();
         // The endorsement follows, also after a failed cancellation; the failure is reported after it.
         std::exception_ptr falha;
         try {
@@ -162,14 +148,75 @@ void TF_eDoc::cancelarFacade()
         averbarSeguroCTe(selecao);
         if (falha)
             std::rethrow_exception(falha);
+    }, [&] { restaurarSelecao(selecao); });
+    habilitarBotoes(true, false);
+}
+
+void TF_eDoc::executarSobreSelecao(const std::function<void()>& comando, const std::function<void()>& remarcar)
+{
+    try {
+        comando();
     } catch (const ui::Abort&) {
-        restaurarSelecao(selecao);
+        remarcar();
     } catch (const std::exception& e) {
-        restaurarSelecao(selecao);
+        remarcar();
         exibirLog(QString(), ui::clRed);
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);
     }
-    habilitarBotoes(true, false);
+}
+
+TF_eDoc::DialogoCancelamento TF_eDoc::prepararCancelamento()
+{
+    DialogoCancelamento dialogo(new TF_eDocCancelamento(this), [](TF_eDocCancelamento* d) {
+        if (F_eDocCancelamento == d)
+            F_eDocCancelamento = nullptr;
+        d->Free();
+    });
+    F_eDocCancelamento = dialogo.get();
+    RichProgresso->Clear();
+    vJustificativaCancelamento.clear();
+    vCancelamentoNota = false;
+    habilitarBotoes(false, false);
+    return dialogo;
+}
+
+bool TF_eDoc::perguntarJustificativa(const QString& tipoReimpressao)
+{
+    F_eDocCancelamento->MemoJustificativaCancelamento->clear();
+    F_eDocCancelamento->validaReimpressao(tipoReimpressao);
+    F_eDocCancelamento->ShowModal();
+    return vCancelamentoNota;
+}
+
+QList<double> TF_eDoc::idsSelecionados(db::Dataset& selecao, const QString& campo)
+{
+    QList<double> ids;
+    for (selecao.First(); !selecao.Eof(); selecao.Next())
+        ids << selecao.FieldByName(campo).AsFloat();
+    return ids;
+}
+
+QString TF_eDoc::gravarRetornoCancelamento(const QString& retorno, const QStringList& aceitos, const char* sqlGravacao, double id,
+                                           QString& mensagem)
+{
+    const RetornoCancelamento r = lerRetornoCancelamentoCTe(retorno, delimitador);
+    mensagem = r.mensagem;
+    if (!aceitos.contains(r.codigo))
+        throw std::runtime_error((r.mensagem.isEmpty() ? retorno : r.mensagem).toStdString());
+    db::Query::run(BaseDados(), QString::fromUtf8(sqlGravacao),
+                   {{QStringLiteral("protocolo"), r.protocolo},
+                    {QStringLiteral("justificativa"), vJustificativaCancelamento},
+                    {QStringLiteral("id"), qint64(id)}});
+    exibirLog(QString(), ui::clGreen);
+    exibirLog(r.mensagem, ui::clGreen);
+    return r.codigo;
+}
+
+void TF_eDoc::avisarErroEvento(const QString& evento)
+{
+    ui::MessageDlg(QStringLiteral("Ocorreu um erro durante ") + evento
+                       + QStringLiteral(".\nVerifique a mensagem destacada em vermelho no campo \"Progresso\" !"),
+                   ui::mtError, ui::mbOK);
 }
 
 bool TF_eDoc::verificaSelecaoCancelamentoCTe(db::Dataset& selecao)
@@ -208,16 +255,10 @@ bool TF_eDoc::verificaSelecaoCancelamentoCTe(db::Dataset& selecao)
 
 void TF_eDoc::gerenciaCancelamentoCTe(db::Dataset& selecao)
 {
-    F_eDocCancelamento->MemoJustificativaCancelamento->clear();
-    F_eDocCancelamento->validaReimpressao(vTipoReimpressao);
-    F_eDocCancelamento->ShowModal();
-    if (!vCancelamentoNota)
+    if (!perguntarJustificativa(vTipoReimpressao))
         return;
     atualizarStatusCTe();
-    QList<double> ids;
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        ids << selecao.FieldByName(QStringLiteral("id_cte")).AsFloat();
-    for (double idCte : ids)
+    for (double idCte : idsSelecionados(selecao, QStringLiteral("id_cte")))
         cancelarCTe(idCte);
     restaurarSelecao(selecao);
 }
@@ -289,9 +330,7 @@ void TF_eDoc::cancelarCTe(double idCte)
         // stored first: the follow-up requests cannot take it back.
         transacao->commit();
     } catch (const std::exception& e) {
-        ui::MessageDlg(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe.\nVerifique a mensagem destacada em "
-                                      "vermelho no campo \"Progresso\" !"),
-                       ui::mtError, ui::mbOK);
+        avisarErroEvento(QStringLiteral("o cancelamento da CTe"));
         transacao.reset();
         if (recusado)
             restaurarAutorizada();
@@ -342,20 +381,11 @@ void TF_eDoc::cancelarCTeBanco(double idCte, const QVariant& dataCancelamento)
 
 QString TF_eDoc::validaRetornoCancelamentoCTe(const QString& retorno, double idCte)
 {
-    const RetornoCancelamento r = lerRetornoCancelamentoCTe(retorno, delimitador);
-    vRetornoCancelamentoCTe = r.mensagem;
-    if (r.codigo != QLatin1String("101") && r.codigo != QLatin1String("135"))
-        throw std::runtime_error((r.mensagem.isEmpty() ? retorno : r.mensagem).toStdString());
-    db::Query::run(BaseDados(),
-                   QStringLiteral("UPDATE ZORVA_FIS.CTE SET numero_protocolo_cancelamento = :protocolo, "
-                                  "justificativa_cancelamento = :justificativa, usuario_cancelamento = TRIM(USER), "
-                                  "situacao = 'C' WHERE id_cte = :id_cte"),
-                   {{QStringLiteral("protocolo"), r.protocolo},
-                    {QStringLiteral("justificativa"), vJustificativaCancelamento},
-                    {QStringLiteral("id_cte"), qint64(idCte)}});
-    exibirLog(QString(), ui::clGreen);
-    exibirLog(r.mensagem, ui::clGreen);
-    return r.codigo;
+    return gravarRetornoCancelamento(retorno, {QStringLiteral("101"), QStringLiteral("135")},
+                                     "UPDATE ZORVA_FIS.CTE SET numero_protocolo_cancelamento = :protocolo, "
+                                     "justificativa_cancelamento = :justificativa, usuario_cancelamento = TRIM(USER), "
+                                     "situacao = 'C' WHERE id_cte = :id",
+                                     idCte, vRetornoCancelamentoCTe);
 }
 
 bool TF_eDoc::existeTituloRecebido(double idCte)

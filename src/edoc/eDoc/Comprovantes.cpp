@@ -1,9 +1,9 @@
 // Delivery receipts ("Comprovante de Entrega") of the selected outgoing invoices, two copies of
 // each block of item rows per page, and the list of invoice stubs ("Relação de Canhotos") that
 // the customers sign, each stub with the access key as a Code 128 bar code.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
-#include "edoc/U_eDoc_Impressao_Comprovantes.h"
+#include "edoc/printing/U_eDoc_Impressao_Comprovantes.h"
 
 #include "cte/U_CteApoio.h"
 #include "shell/U_FuncoesBD.h"

@@ -1,9 +1,9 @@
 // The NF-e's EPEC contingency control on the manager screen: the alert with the number of NF-es
 // of the company still pending in EPEC, the timer that recounts them every few minutes, and the
 // alert's button that opens the list of those NF-es.
-#include "edoc/U_eDoc.h"
-#include "edoc/Inutilizacao.h"
-#include "edoc/U_eDocContingenciaEPEC.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/dialogs/Inutilizacao.h"
+#include "edoc/dialogs/U_eDocContingenciaEPEC.h"
 #include "cte/U_CteApoio.h"
 
 #include "platform/db/Field.h"

@@ -3,7 +3,7 @@
 // DacteConferencia serves the CT-es of key 5, ppRCT the manual documents of key 25; both read
 // Q_DacteConferencia with the documents (Q_DocDacte), service components (Q_ServicoDacte) and
 // vehicles (Q_DacteTransportador) of each CT-e.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"

@@ -2,8 +2,8 @@
 // state before invoicing through ZORVA_VEN.PKG_NOTA_SAIDA.DESFAZER_FATURAMENTO, one committed
 // unit per row together with the release of the retained ICMS ST units the row's outgoing note
 // had used; the reclassification webhook hears of a row only once its unit is committed.
-#include "edoc/U_eDoc.h"
-#include "edoc/ServicosIntegracao.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/services/ServicosIntegracao.h"
 
 #include "cte/ServicoTela.h"
 #include "cte/U_CteApoio.h"

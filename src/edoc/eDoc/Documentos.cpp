@@ -3,9 +3,9 @@
 // at the boleto-registration service, "SM" (also when the account has none) prints them locally
 // with the duplicates, the return vouchers and the pending delivery stubs; on the CT-e page the
 // companion documents of the CT-es. Also the "Certificados" button.
-#include "edoc/ServicosDocumentos.h"
-#include "edoc/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/services/ServicosDocumentos.h"
+#include "edoc/printing/U_Rel_Nota_Avulsa_Certificado_Inspecao.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"

@@ -2,9 +2,9 @@
 // driver at the manager (each event inside one transaction, rolled back on any error), the e-mail
 // to the parties of the manifest's documents, the XML export, the PDF preview, the print on the
 // manager's printer and the observations of a manifest in typing.
-#include "edoc/U_eDoc.h"
-#include "edoc/StatusManager.h"
-#include "edoc/U_eDocCancelamento.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/manager/StatusManager.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -134,45 +134,23 @@ bool TF_eDoc::verificaSelecaoCancelamentoMDFe(db::Dataset& selecao)
 void TF_eDoc::cancelarFacadeMDFe()
 {
     db::Dataset& selecao = *selecionarMDFe();
-    try {
+    executarSobreSelecao([&] {
         if (!verificaSelecaoCancelamentoMDFe(selecao))
             return;
         if (ui::MessageDlg(QStringLiteral("Deseja realmente Cancelar esta(s) MDFe(s)?"), ui::mtConfirmation, ui::mbYesNo) != ui::mrYes)
             return;
-        std::unique_ptr<TF_eDocCancelamento, void (*)(TF_eDocCancelamento*)> dialogo(
-            new TF_eDocCancelamento(this), [](TF_eDocCancelamento* d) {
-                if (F_eDocCancelamento == d)
-                    F_eDocCancelamento = nullptr;
-                d->Free();
-            });
-        F_eDocCancelamento = dialogo.get();
-        RichProgresso->Clear();
-        vJustificativaCancelamento.clear();
-        vCancelamentoNota = false;
-        habilitarBotoes(false, false);
+        const DialogoCancelamento dialogo = prepararCancelamento();
         gerenciaCancelamentoMDFe(selecao);
-    } catch (const ui::Abort&) {
-        remarcarSelecaoMDFe(selecao);
-    } catch (const std::exception& e) {
-        remarcarSelecaoMDFe(selecao);
-        exibirLog(QString(), ui::clRed);
-        exibirLog(QString::fromUtf8(e.what()), ui::clRed);
-    }
+    }, [&] { remarcarSelecaoMDFe(selecao); });
     habilitarBotoes(true, false);
 }
 
 void TF_eDoc::gerenciaCancelamentoMDFe(db::Dataset& selecao)
 {
-    F_eDocCancelamento->MemoJustificativaCancelamento->clear();
-    F_eDocCancelamento->validaReimpressao(QStringLiteral("0"));
-    F_eDocCancelamento->ShowModal();
-    if (!vCancelamentoNota)
+    if (!perguntarJustificativa(QStringLiteral("0")))
         return;
     consultarStatusMDFe();
-    QList<double> ids;
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        ids << selecao.FieldByName(QStringLiteral("ID_MDFE")).AsFloat();
-    for (double idMdfe : ids)
+    for (double idMdfe : idsSelecionados(selecao, QStringLiteral("ID_MDFE")))
         cancelarMDFe(idMdfe);
     remarcarSelecaoMDFe(selecao);
 }
@@ -204,20 +182,11 @@ void TF_eDoc::cancelarMDFe(double idMdfe)
 
 QString TF_eDoc::validaRetornoCancelamentoMDFe(const QString& retorno, double idMdfe)
 {
-    const RetornoCancelamento r = lerRetornoCancelamentoCTe(retorno, delimitador);
-    vRetornoCancelamentoMDFe = r.mensagem;
-    if (r.codigo != QLatin1String("135"))
-        throw std::runtime_error((r.mensagem.isEmpty() ? retorno : r.mensagem).toStdString());
-    db::Query::run(BaseDados(),
-                   QStringLiteral("UPDATE ZORVA_FIS.MDFE SET numero_protocolo_cancelamento = :protocolo, "
-                                  "justificativa_cancelamento = :justificativa, usuario_cancelamento = TRIM(USER), "
-                                  "situacao_mdfe = 'C' WHERE id_mdfe = :id"),
-                   {{QStringLiteral("protocolo"), r.protocolo},
-                    {QStringLiteral("justificativa"), vJustificativaCancelamento},
-                    {QStringLiteral("id"), qint64(idMdfe)}});
-    exibirLog(QString(), ui::clGreen);
-    exibirLog(r.mensagem, ui::clGreen);
-    return r.codigo;
+    return gravarRetornoCancelamento(retorno, {QStringLiteral("135")},
+                                     "UPDATE ZORVA_FIS.MDFE SET numero_protocolo_cancelamento = :protocolo, "
+                                     "justificativa_cancelamento = :justificativa, usuario_cancelamento = TRIM(USER), "
+                                     "situacao_mdfe = 'C' WHERE id_mdfe = :id",
+                                     idMdfe, vRetornoCancelamentoMDFe);
 }
 
 // ---- Closing of the trip ----
@@ -235,25 +204,15 @@ void TF_eDoc::encerrarFacade()
         return;
     RichProgresso->Clear();
     habilitarBotoes(false, false);
-    try {
-        gerenciaEncerramentoMDFe(*selecionarMDFe());
-    } catch (const ui::Abort&) {
-        remarcarSelecaoMDFe(*selecionarMDFe());
-    } catch (const std::exception& e) {
-        remarcarSelecaoMDFe(*selecionarMDFe());
-        exibirLog(QString(), ui::clRed);
-        exibirLog(QString::fromUtf8(e.what()), ui::clRed);
-    }
+    executarSobreSelecao([this] { gerenciaEncerramentoMDFe(*selecionarMDFe()); },
+                         [this] { remarcarSelecaoMDFe(*selecionarMDFe()); });
     habilitarBotoes(true, false);
 }
 
 void TF_eDoc::gerenciaEncerramentoMDFe(db::Dataset& selecao)
 {
     consultarStatusMDFe();
-    QList<double> ids;
-    for (selecao.First(); !selecao.Eof(); selecao.Next())
-        ids << selecao.FieldByName(QStringLiteral("ID_MDFE")).AsFloat();
-    for (double idMdfe : ids)
+    for (double idMdfe : idsSelecionados(selecao, QStringLiteral("ID_MDFE")))
         encerrarMDFe(idMdfe);
     remarcarSelecaoMDFe(selecao);
 }
@@ -299,9 +258,7 @@ void TF_eDoc::encerrarMDFe(double idMdfe)
         setarSituacaoMDFeEncerrado(retorno);
         exibirRetornoMDFe(retorno);
     } catch (const std::exception& e) {
-        ui::MessageDlg(QStringLiteral("Ocorreu um erro durante o Encerramento da MDFe.\nVerifique a mensagem destacada em vermelho no "
-                                      "campo \"Progresso\" !"),
-                       ui::mtError, ui::mbOK);
+        avisarErroEvento(QStringLiteral("o Encerramento da MDFe"));
         transacao.reset();
         throw std::runtime_error(e.what());
     }
@@ -374,9 +331,7 @@ void TF_eDoc::inserirCondutorMDFe()
             validaException(IdHTTP1.executar(pedido));
             transacao->commit();
         } catch (const std::exception& e) {
-            ui::MessageDlg(QStringLiteral("Ocorreu um erro durante a Inserção do Condutor da MDFe.\nVerifique a mensagem destacada em "
-                                          "vermelho no campo \"Progresso\" !"),
-                           ui::mtError, ui::mbOK);
+            avisarErroEvento(QStringLiteral("a Inserção do Condutor da MDFe"));
             transacao.reset();
             throw std::runtime_error(e.what());
         }

@@ -2,9 +2,9 @@
 // and the CT-e road of each (the manager prints the DACTE on its printer, answers the address of
 // its PDF, e-mails it with its XML and gives its XML). CT-es not yet authorised are previewed in
 // the local conference reports (eDoc/DacteConferencia.cpp).
-#include "edoc/Inutilizacao.h"
-#include "edoc/ServicosDocumentos.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/dialogs/Inutilizacao.h"
+#include "edoc/services/ServicosDocumentos.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

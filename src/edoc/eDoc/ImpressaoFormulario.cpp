@@ -1,12 +1,12 @@
 // Paper invoices: the selected NF-e rows printed with the layout of their category on the paper
 // form of the printer ("Custom", 18 x 18 cm), after the user confirmed the number of the first
 // blank form; and the panel's two cancellation buttons.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
-#include "edoc/NotaFiscalFormulario.h"
-#include "edoc/U_LayoutNotaFiscal.h"
-#include "edoc/U_eDocCancelamento.h"
-#include "edoc/U_eDocValidaNumeroNota.h"
+#include "edoc/printing/NotaFiscalFormulario.h"
+#include "edoc/printing/U_LayoutNotaFiscal.h"
+#include "edoc/dialogs/U_eDocCancelamento.h"
+#include "edoc/printing/U_eDocValidaNumeroNota.h"
 
 #include "cte/DialogosCte.h"
 #include "cte/U_CteApoio.h"

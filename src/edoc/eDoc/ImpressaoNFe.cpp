@@ -2,7 +2,7 @@
 // NF-e, NFS-e, loading-list and purchase-order pages), the preview (the manager's DANFE PDFs
 // merged into one file, or the conference report for NF-es not yet authorised), the NF-e e-mail
 // again, the XML export, and the checks of the documents, certificates and paper-invoice buttons.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "ItensRelatorio.h"
 
 #include "cte/U_CteApoio.h"

@@ -1,9 +1,9 @@
 // Emission modes, contingency and service status: the group "Gerenciador e-Doc" with the mode
 // selector and the service labels, the contingency reasons, the mode change, the status request
 // with its lock timer, the probe at show time, the failure panel and the certificate banner.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "cte/U_CteApoio.h"
-#include "edoc/StatusManager.h"
+#include "edoc/manager/StatusManager.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"

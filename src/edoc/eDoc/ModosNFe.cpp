@@ -1,8 +1,8 @@
 // The NF-e's emission modes on the manager screen: the selector's list with the company's virtual
 // authoriser, the mode read by entry text, the mode change at the manager, the NF-e service
 // status, the mode written onto an NF-e and the result line of an NF-e answer.
-#include "edoc/U_eDoc.h"
-#include "edoc/StatusManager.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/manager/StatusManager.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

@@ -1,8 +1,8 @@
 // Follow-up steps of the loading lists whose invoices this screen issues: the trip sent to the
 // trip-monitoring service (and cancelled there when its invoices are cancelled), the production
 // data sent to the traceability service, and the commitment term printed from its document model.
-#include "edoc/ServicosDocumentos.h"
-#include "edoc/U_eDoc.h"
+#include "edoc/services/ServicosDocumentos.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Field.h"

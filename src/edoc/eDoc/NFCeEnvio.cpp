@@ -5,7 +5,7 @@
 // The coupon tables live in the point of sale's database (the connection kConexaoPDV). Each state
 // setter is one unit of work committed on its own, so that a state written before a request
 // survives a later failure.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

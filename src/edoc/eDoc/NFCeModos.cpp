@@ -1,6 +1,6 @@
 // The manager's NFC-e and NF-e emission modes and service status, and the mode written onto the
 // company's points of sale with its log.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

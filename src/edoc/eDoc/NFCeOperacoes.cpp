@@ -1,6 +1,6 @@
 // Follow-up of a coupon at the manager: resolve, resend, consult, cancel, print and preview,
 // e-mail, XML, discard, number voiding, the contingency reasons and the liveness check.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"

@@ -2,9 +2,9 @@
 // items, the payments with the sales intermediary, the printer and e-mail lines. The tags are the
 // column aliases of the layout's queries on the point of sale's database (the intermediary's on
 // the ERP's); every non-null column but the last one (the coupon id) becomes a line.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
-#include "edoc/VigenciaNotaTecnica.h"
+#include "edoc/layouts/VigenciaNotaTecnica.h"
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Field.h"

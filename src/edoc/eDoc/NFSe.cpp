@@ -4,12 +4,12 @@
 //
 // The city the manager is told (resolve, discard, e-mail) is the company's own, and the city form
 // of the RPS is chosen comparing city names without regard to case.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
-#include "edoc/DocumentoTX2.h"
-#include "edoc/RetornoNFSe.h"
-#include "edoc/U_eDocSetaChaveNFSe.h"
+#include "edoc/manager/DocumentoTX2.h"
+#include "edoc/manager/RetornoNFSe.h"
+#include "edoc/dialogs/U_eDocSetaChaveNFSe.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"

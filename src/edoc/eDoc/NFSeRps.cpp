@@ -1,9 +1,9 @@
 // The RPS text of a service invoice: the standard form, or the city form of Birigui with its
 // invoices and service items in blocks; the print data, the printer line and the e-mail lines.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
-#include "edoc/DocumentoTX2.h"
+#include "edoc/manager/DocumentoTX2.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"

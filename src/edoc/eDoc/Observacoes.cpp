@@ -1,9 +1,9 @@
 // The observations of the current document, edited by TF_eDocObservacao.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
-#include "edoc/Inutilizacao.h"
-#include "edoc/U_eDocObservacao.h"
+#include "edoc/dialogs/Inutilizacao.h"
+#include "edoc/dialogs/U_eDocObservacao.h"
 #include "platform/db/DataSource.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The NF-e page of the manager screen: its one NF-e in data-aware labels, the entry point for the
 // host (gerenciarNFe), the selection every command of the invoice pages works on (key list 1 read
 // back through Q_NFeSelecionada), and the refresh of the page's list after a command.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/DataSource.h"

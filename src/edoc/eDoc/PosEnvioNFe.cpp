@@ -3,8 +3,8 @@
 // the Supplier Pay steps of the database package, and the carrier e-mail of authorised loading
 // lists queued in ZORVA.NOTIFICACAO; with the small routines other pages use (date and number
 // formatting, the model of a point-of-sale coupon, the observations check).
-#include "edoc/U_eDoc.h"
-#include "edoc/ServicosIntegracao.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/services/ServicosIntegracao.h"
 
 #include "cte/ServicoTela.h"
 #include "cte/U_CteApoio.h"

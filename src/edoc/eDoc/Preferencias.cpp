@@ -1,6 +1,6 @@
 // The user's printer preference for manager printing: read when the screen shows, stored when it
 // closes (one row per user entity in ZORVA.USUARIO_PREFERENCIAS).
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

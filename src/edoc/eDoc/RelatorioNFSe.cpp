@@ -1,7 +1,7 @@
 // The NFS-e conference report: per service invoice of key 5, the provider, the RPS and the note,
 // the recipient, the services, the withheld taxes (summed as the RPS sums them), the ISS and the
 // approximate tax burden, with its duplicates and its items. Marked as a conference print.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "ItensRelatorio.h"
 
 #include "cte/U_CteApoio.h"

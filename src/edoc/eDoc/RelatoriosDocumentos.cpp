@@ -2,7 +2,7 @@
 // of the invoice's customer (ppVoucher over QVoucher), one per return whose credit was not spent
 // yet, and the customers of the loading lists whose delivery stubs are still missing after the
 // company's days (ppRelatorio over Q_Relatorio).
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 #include "ItensRelatorio.h"
 
 #include "cte/U_CteApoio.h"

@@ -2,7 +2,7 @@
 // 14, or of the settlements of one cattle purchase order, sent, resolved, printed and cancelled
 // with the NF-e commands; their observations, the loading list's spreadsheet export, and the
 // queries of the shipping files.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/DataSource.h"

@@ -1,6 +1,6 @@
 // The frame of the manager screen: its panels and the CT-e page (list, grid, selection buttons),
 // the CT-e entry point, the show and close of the form and the buttons that follow the ticks.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "cte/ServicosEDoc.h"

@@ -3,8 +3,8 @@
 //
 // Each state setter is one unit of work committed on its own: the states of a lot are stored one
 // by one, and a state written before a request survives a later failure.
-#include "edoc/U_eDoc.h"
-#include "edoc/SituacaoDocumento.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/manager/SituacaoDocumento.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

@@ -4,9 +4,9 @@
 //
 // Each state setter is one unit of work committed on its own: the states of a lot are stored one
 // by one, and a state written before a request survives a later failure.
-#include "edoc/U_eDoc.h"
-#include "edoc/SituacaoDocumento.h"
-#include "edoc/StatusManager.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/manager/SituacaoDocumento.h"
+#include "edoc/manager/StatusManager.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"
@@ -331,13 +331,8 @@ TRetornoManager TF_eDoc::enviarLoteMDFe(db::Dataset& selecao)
     validaException(resposta);
 
     QStringList consultas;
-    for (const QString& chave : chavesLoteMDFe(resposta, delimitador)) {
-        const RespostaConsulta lida =
-            checarRespostaConsulta(IdHTTP1.executarBytes(CatalogoManager::consultaMDFe(chave)), delimitador, kCamposConsultaChaveMDFe);
-        if (!lida.valida())
-            throw ErroManager(lida.erro);
-        consultas << lida.linhas;
-    }
+    for (const QString& chave : chavesLoteMDFe(resposta, delimitador))
+        consultas << consultarLinhas(CatalogoManager::consultaMDFe(chave), kCamposConsultaChaveMDFe);
 
     const TFormaEmissao forma = formaEmissaoMDFe();
     for (const QString& linha : consultas) {

@@ -4,8 +4,8 @@
 //
 // Each state setter commits on its own: the states of a lot are stored one by one. An NF-e whose
 // outcome is not proven by an answer of its own stays in processing ("P") for the resolve.
-#include "edoc/U_eDoc.h"
-#include "edoc/SituacaoDocumento.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "edoc/manager/SituacaoDocumento.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Connection.h"

@@ -1,7 +1,7 @@
 // The trip page: the closed CT-es of the trips handed over under key 14, in the grid with the
 // check column, sent and followed up with the CT-e commands; the trip entry point, the switch to
 // the trip page, and the scrolls of the loading-list and trip lists that offer the tabs beside them.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"

@@ -4,7 +4,7 @@
 //
 // Both lists keep the shape of their own pages (the CT-e list and the MDF-e list): only their
 // key-list condition gives way to the loading list's or the trip's.
-#include "edoc/U_eDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
 
 #include "cte/U_CteApoio.h"
 #include "platform/db/Dataset.h"

@@ -8,7 +8,7 @@
 //
 // `aoChamar` runs inside each call, so a test can look at what the database holds at that moment
 // (whether the caller's work was committed before it was told).
-#include "edoc/ServicosIntegracao.h"
+#include "edoc/services/ServicosIntegracao.h"
 
 #include <QList>
 #include <QMap>
