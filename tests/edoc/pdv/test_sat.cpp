@@ -195,6 +195,10 @@ const CasoMeioCentavo kMeiosCentavos[] = {
     {"DozeCentavosEMeio", 0.125, "45.13"},
     {"QuatroQuarentaEQuatroEMeio", 4.445, "49.45"},
     {"SemMeioCentavo", 5, "50.00"},
+    // Sums whose binary value lies just below the half cent.
+    {"DoisTrintaEQuatroEMeio", 2.345, "47.35"},
+    {"UmTrezeEMeio", 1.135, "46.14"},
+    {"VinteOitoEMeioCentavos", 0.285, "45.29"},
 };
 
 class MeioCentavoSat : public CupomFixture, public testing::WithParamInterface<CasoMeioCentavo> {};
