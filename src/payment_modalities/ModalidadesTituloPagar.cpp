@@ -43,13 +43,19 @@ public:
             tela_->Free();
     }
 
-    void Adiciona(db::Dataset& titulo) override { prepara(titulo).NovoRegistro(*Q_Titulo_Modalidade_); }
+    // After each action the list is read again, as the title's editor shows it.
+    void Adiciona(db::Dataset& titulo) override
+    {
+        prepara(titulo).NovoRegistro(*Q_Titulo_Modalidade_);
+        Reabre(titulo);
+    }
 
     void Modifica(db::Dataset& titulo) override
     {
         TF_Titulo_Pagar_Detalhe_Modalidade& tela = prepara(titulo);
         if (!Q_Titulo_Modalidade_->IsEmpty())
             tela.AlteraRegistro(*Q_Titulo_Modalidade_);
+        Reabre(titulo);
     }
 
     void Exclui(db::Dataset& titulo) override
@@ -57,6 +63,17 @@ public:
         TF_Titulo_Pagar_Detalhe_Modalidade& tela = prepara(titulo);
         if (!Q_Titulo_Modalidade_->IsEmpty())
             tela.ExcluiRegistro(*Q_Titulo_Modalidade_);
+        Reabre(titulo);
+    }
+
+    // The rules of the opening run again: the title's uncovered amount follows the list.
+    void Reabre(db::Dataset& titulo) override
+    {
+        if (Q_Titulo_Modalidade_->Active()
+            && (Q_Titulo_Modalidade_->State() != db::DatasetState::Browse || Q_Titulo_Modalidade_->UpdatesPending()))
+            return;
+        Q_Titulo_Modalidade_->Close();
+        prepara(titulo);
     }
 
 private:

@@ -435,6 +435,7 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
     reabreNotas();
     reabreOcorrencias();
     reabreCusto();
+    F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     Q_Anexos->Close();
     Q_Anexos->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Anexos->Open();
@@ -895,6 +896,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
+    if (PageControl1->ActivePage() == TabSheet4)
+        F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     if (PageControl1->ActivePage() == TabSheet2)
         F_Titulo_Pagar_Detalhe_Custo->GeraCustoTituloPagar();
     desabilita_origem_avulso();
