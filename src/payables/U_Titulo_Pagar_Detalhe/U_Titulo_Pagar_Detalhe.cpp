@@ -148,7 +148,10 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     b_modifica->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Modifica(); };
     b_exclui->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Exclui(); };
 
-    auto* modalidade = new QHBoxLayout(TabSheet4);
+    // The modality list (added by the modalities' editor) goes above this row.
+    auto* colunaModalidade = new QVBoxLayout(TabSheet4);
+    auto* modalidade = new QHBoxLayout;
+    colunaModalidade->addLayout(modalidade);
     auto* valorCarteira = CampoDados(TabSheet4, QStringLiteral("DBEdit_ValorCarteira"), lista_.DS_TituloPagar,
                                      QStringLiteral("VALOR_CARTEIRA"));
     b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("Ad&iciona"));
@@ -158,6 +161,7 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     for (QWidget* controle :
          std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
         modalidade->addWidget(controle);
+    modalidade->addStretch(1);
     b_adicionaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_adicionaModalidadeClick);
     b_modificaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_modificaModalidadeClick);
     b_excluiModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_excluiModalidadeClick);
