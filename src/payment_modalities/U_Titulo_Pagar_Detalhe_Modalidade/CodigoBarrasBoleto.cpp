@@ -176,8 +176,8 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
 
     auto* grade = new ui::TDBGrid(aba, QStringLiteral("grd") + QLatin1String(pagina->codigo));
     grade->setDataSource(DS_Grid);
-    grade->AddColumn(QStringLiteral("DESCRICAO_CAMPO"), QStringLiteral("Campo"));
-    grade->AddColumn(QStringLiteral("VALOR_CAMPO"), QStringLiteral("Valor"));
+    grade->AddColumn(QStringLiteral("DESCRICAO_CAMPO"), QStringLiteral("Campo"), 220);
+    grade->AddColumn(QStringLiteral("VALOR_CAMPO"), QStringLiteral("Valor"), 360);
     aba->layout()->addWidget(grade);
     auto* valorGrade = CampoDados(aba, QLatin1String(pagina->valorGrade), DS_Grid, QStringLiteral("VALOR_CAMPO"));
     valorGrade->OnExit = [this](QObject*) { SetaValorCampoBoleto(false); };
