@@ -45,7 +45,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(QWi
     : TF_Print_Form5(owner, QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto"))
 {
     setCaption(QStringLiteral("Impressão Boleto"));
-    ToolButton1 = new ui::TBevel(this, QStringLiteral("ToolButton1"));
+    ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"), B_Sair);
     auto* painel = new QWidget(this);
     auto* campos = new QFormLayout(painel);
     edtDataBase = new ui::TcxDateEdit(painel, QStringLiteral("edtDataBase"));
