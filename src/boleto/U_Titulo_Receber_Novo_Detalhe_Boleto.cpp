@@ -5,6 +5,7 @@
 
 #include "cte/U_CteApoio.h"
 #include "receivables/ServicoBoletoTitulo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Preview.h"
 
@@ -263,6 +264,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::executa(bool visualiza)
     if (servicoRegistro(SequencialTitulo)) {
         registraNoServico();
         ImprimirBoletosPlugBoleto(*Q_SolicitaPlugBoleto, visualiza ? QStringLiteral("Open") : QStringLiteral("Print"), nullptr, QString());
+        // The service's boleto is in the title's log now: the editor shows it at once.
+        if (F_Titulo_Receber_Novo_Detalhe)
+            F_Titulo_Receber_Novo_Detalhe->LeBoletos();
     } else if (NovoBoletoGerado) {
         gerador_->ImprimeBoletoGerado(visualiza, SequencialTitulo);
     } else {
