@@ -46,6 +46,9 @@ protected:
     void editaNaAba(qint64 chave, ui::TTabSheet* TF_Titulo_Pagar_Detalhe::*aba,
                     const std::function<void(test::FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age);
 
+    // The user clicks the tab of the page (the page control's OnChange runs).
+    static void clicaAba(ui::TTabSheet* aba);
+
     // A dialog's save with the write `ponto` failing: the database unchanged, one message, the
     // dialog open with `confereTela` still true; then the save again, undisturbed.
     void gravaComFalha(test::FormDriver& dialogo, int ponto, const std::function<void()>& confereTela);

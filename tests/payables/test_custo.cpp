@@ -195,6 +195,15 @@ TEST_F(Custo, AnApprovedTitlesSplitNeedsTheRightToChangeItUnlessItIsAForecast)
     EXPECT_TRUE(script.scriptDone());
 }
 
+TEST_F(Custo, TheTabShowsTheTotalsOfTheStoredSplit)
+{
+    linha(1, 100, 7, 60.0);
+    naAba([&](FormDriver&, TF_Titulo_Pagar_Detalhe& editor) {
+        EXPECT_EQ(editor.lblDistribuido->text(), QStringLiteral("60,00"));
+        EXPECT_EQ(editor.lblADistribuir->text(), QStringLiteral("40,00"));
+    });
+}
+
 TEST_F(Custo, DeletingTheLastRowWarnsOfTheWholeValueLeft)
 {
     linha(1, 100, 7, 100.0);
