@@ -92,7 +92,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner, QStringL
     b_solicitacao = AddToolButton(*ToolBar1, QStringLiteral("b_solicitacao"), QStringLiteral("Solicitação de C&heque"),
                                   QStringLiteral("Solicitação de Cheque"));
     B_Recibo = AddToolButton(*ToolBar1, QStringLiteral("B_Recibo"), QStringLiteral("&Recibo"),
-                             QStringLiteral("Recibo de pagamento"));
+                             QStringLiteral("Imprime o recibo de pagamento"));
     B_Print->setEnabled(true);
     B_Novo->OnClick = ui::handler(this, &TF_Titulo_Pagar::B_NovoClick);
     B_Altera->OnClick = ui::handler(this, &TF_Titulo_Pagar::B_AlteraClick);
@@ -231,6 +231,9 @@ void TF_Titulo_Pagar::criaGrade()
     };
     for (const auto& [campoGrade, titulo] : colunas)
         DBGrid1->AddColumn(QString::fromUtf8(campoGrade), QString::fromUtf8(titulo));
+    // The "PagFor" column holds its picture; the others take the width of their texts.
+    DBGrid1->ColumnByField(QStringLiteral("RETORNO"))->setWidth(40);
+    DBGrid1->setFitColumnsToContent(true);
     DBGrid1->OnCellStyle = [this](const ui::GridRow& row, ui::TColumn& column, ui::TCellStyle& style) {
         DBGrid1DrawColumnCell(row, column, style);
     };

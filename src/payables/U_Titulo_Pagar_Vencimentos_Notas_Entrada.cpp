@@ -46,6 +46,7 @@ TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Ent
     DS_VencimentosNotaEntrada = new db::DataSource(this);
     DS_VencimentosNotaEntrada->SetDataSet(Q_VencimentosNotaEntrada);
     DBGrid1 = new ui::TDBGrid(this, QStringLiteral("DBGrid1"));
+    DBGrid1->setFitColumnsToContent(true);
     DBGrid1->setDataSource(DS_VencimentosNotaEntrada);
     DBGrid1->setReadOnly(true);
     const std::pair<const char*, const char*> colunas[] = {

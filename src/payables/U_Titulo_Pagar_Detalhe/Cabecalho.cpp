@@ -17,6 +17,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace zorva {
 
@@ -136,7 +137,9 @@ void TF_Titulo_Pagar_Detalhe::criaFavorecido(ui::TTabSheet* aba)
 {
     db::DataSource* fonte = lista_.DS_TituloPagar;
     auto* painel = new ui::TPanel(aba, QStringLiteral("pnlFavorecido"));
-    (new QHBoxLayout(aba))->addWidget(painel);
+    auto* coluna = new QVBoxLayout(aba);
+    coluna->addWidget(painel);
+    coluna->addStretch(1);
     FichaCampos campos(*painel);
     edtFavorecido = CampoDados(painel, QStringLiteral("edtFavorecido"), fonte, QStringLiteral("CODIGO_FAVORECIDO"));
     btnFavorecido = BotaoPesquisa(painel, QStringLiteral("btnFavorecido"));

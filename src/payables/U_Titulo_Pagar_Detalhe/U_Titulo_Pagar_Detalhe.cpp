@@ -132,6 +132,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     RG_Origem->setItems(origens);
     RG_Origem->setValues(codigos);
     RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("A")), false);
+    // Every list of the editor shows its columns as wide as their titles and texts.
+    for (ui::TDBGrid* grade : findChildren<ui::TDBGrid*>())
+        grade->setFitColumnsToContent(true);
     resize(820, 640);
 }
 
@@ -148,7 +151,10 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     b_modifica->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Modifica(); };
     b_exclui->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Exclui(); };
 
-    auto* modalidade = new QHBoxLayout(TabSheet4);
+    // The modality list (the modality screen's grid) goes above its commands.
+    auto* abaModalidade = new QVBoxLayout(TabSheet4);
+    auto* modalidade = new QHBoxLayout;
+    abaModalidade->addLayout(modalidade);
     auto* valorCarteira = CampoDados(TabSheet4, QStringLiteral("DBEdit_ValorCarteira"), lista_.DS_TituloPagar,
                                      QStringLiteral("VALOR_CARTEIRA"));
     b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("Ad&iciona"));
@@ -158,6 +164,7 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     for (QWidget* controle :
          std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
         modalidade->addWidget(controle);
+    modalidade->addStretch(1);
     b_adicionaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_adicionaModalidadeClick);
     b_modificaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_modificaModalidadeClick);
     b_excluiModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_excluiModalidadeClick);
@@ -363,7 +370,7 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
     grdAnexos->setDataSource(DS_Anexos);
     grdAnexos->setReadOnly(true);
     grdAnexos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
-    grdAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsButton);
+    grdAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsLink);
     grdAnexos->OnEditButtonClick = [this](ui::TColumn&) {
         F_Titulo_Pagar_Detalhe_Anexos->Abre(Q_Anexos->FieldByName(QStringLiteral("ID_TITULO_PAGAR_ANEXOS")).AsInteger());
     };
