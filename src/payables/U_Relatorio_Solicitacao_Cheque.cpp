@@ -64,19 +64,21 @@ void TF_Relatorio_Solicitacao_Cheque::criaRelatorio()
     auto& titulo = rotulo(cabecalho, QuickRep.title, 0, 0, QuickRep.bandWidth(), true);
     titulo.align = report::Align::Center;
     const Coluna colunas[] = {
-        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 18, false},
-        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 25, false},
-        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 62, false},
-        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 22, false},
-        {QStringLiteral("Valor"), QStringLiteral("VALOR"), 22, true},
-        {QStringLiteral("Mora"), QStringLiteral("VALOR_MORA"), 20, true},
-        {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 20, true},
+        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 15, false},
+        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 24, false},
+        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 72, false},
+        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 23, false},
+        {QStringLiteral("Valor"), QStringLiteral("VALOR"), 20, true},
+        {QStringLiteral("Mora"), QStringLiteral("VALOR_MORA"), 17, true},
+        {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 19, true},
     };
     report::Band& detalhe = QuickRep.detail();
     detalhe.height = kAltura;
     double esquerda = 0;
     for (const Coluna& coluna : colunas) {
-        rotulo(cabecalho, coluna.titulo, esquerda, 6, coluna.largura, true);
+        auto& tituloColuna = rotulo(cabecalho, coluna.titulo, esquerda, 6, coluna.largura, true);
+        if (coluna.valor)
+            tituloColuna.align = report::Align::Right;
         auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura);
         campo.dataset = kDados;
         campo.field = coluna.campo;
@@ -95,7 +97,8 @@ void TF_Relatorio_Solicitacao_Cheque::Imprime(const QVariantList& chaves, const 
     for (int i = 0; i < chaves.size(); ++i)
         marcas << QStringLiteral(":K%1").arg(i);
     relatorio.Q_Relatorio->SQL.SetText(
-        QStringLiteral("SELECT V.*, V.MORA_DIARIA * TRUNC(TRUNC(SYSDATE) - TRUNC(V.DATA_VENCIMENTO)) VALOR_MORA,\n"
+        // A title not yet due owes no interest (the days late are never below 0).
+        QStringLiteral("SELECT V.*, V.MORA_DIARIA * GREATEST(TRUNC(TRUNC(SYSDATE) - TRUNC(V.DATA_VENCIMENTO)), 0) VALOR_MORA,\n"
                        "       DECODE(V.TIPO_DESCONTO, 'P', V.VALOR * V.DESCONTO / 100, 'V', V.DESCONTO) VALOR_DESCONTO\n"
                        "  FROM ZORVA_FIN.V_TITULO_PAGAR V WHERE V.SEQUENCIAL_TITULO_PAGAR IN (")
         + marcas.join(QStringLiteral(", ")) + QStringLiteral(")\n ORDER BY V.SEQUENCIAL_TITULO_PAGAR"));
@@ -125,8 +128,19 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
     relatorio.dataset = kLista;
     report::bindDataset(relatorio, kLista, titulos);
 
+    // Landscape: the eleven columns with the supplier's whole name and the totals' figures.
+    relatorio.page.orientation = report::Orientation::Landscape;
     report::Band& cabecalho = relatorio.pageHeader();
     cabecalho.height = 24;
+    auto& logo = cabecalho.add<report::ImageItem>(QStringLiteral("ppImage1"));
+    logo.setGeometry(relatorio.bandWidth() - 30, 0, 30, 12);
+    relatorio.beforePrint = [&logo](report::Report&) {
+        try {
+            logo.picture = LogotipoEmpresa();
+        } catch (const std::exception&) {
+            // The list prints without the logo.
+        }
+    };
     auto& titulo = rotulo(cabecalho, relatorio.title, 0, 0, relatorio.bandWidth(), true);
     titulo.align = report::Align::Center;
     const auto marca = [](const ui::TCheckBox* caixa) {
@@ -140,17 +154,17 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
     rotulo(cabecalho, lista.Combo_Empresa->currentText(), 20, 14, 150);
 
     const Coluna colunas[] = {
-        {QStringLiteral("Emp."), QStringLiteral("CODIGO_EMPRESA"), 9, false},
-        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 13, false},
-        {QStringLiteral("Esp."), QStringLiteral("CODIGO_ESPECIE"), 10, false},
-        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 18, false},
-        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 40, false},
-        {QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), 17, false},
-        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 17, false},
-        {QStringLiteral("Vr. Original"), QStringLiteral("VALOR"), 17, true},
-        {QStringLiteral("Vr. Aberto"), QStringLiteral("VALOR_ABERTO"), 17, true},
-        {QStringLiteral("Vr. Atualizado"), QStringLiteral("VALOR_ATUALIZADO"), 17, true},
-        {QStringLiteral("Vr.Pago"), QStringLiteral("VALOR_PAGO"), 17, true},
+        {QStringLiteral("Emp."), QStringLiteral("CODIGO_EMPRESA"), 11, false},
+        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 16, false},
+        {QStringLiteral("Esp."), QStringLiteral("CODIGO_ESPECIE"), 11, false},
+        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 27, false},
+        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 76, false},
+        {QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), 22, false},
+        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 22, false},
+        {QStringLiteral("Vr. Original"), QStringLiteral("VALOR"), 23, true},
+        {QStringLiteral("Vr. Aberto"), QStringLiteral("VALOR_ABERTO"), 23, true},
+        {QStringLiteral("Vr. Atualizado"), QStringLiteral("VALOR_ATUALIZADO"), 23, true},
+        {QStringLiteral("Vr.Pago"), QStringLiteral("VALOR_PAGO"), 23, true},
     };
     report::Band& titulos_ = relatorio.columnHeader();
     titulos_.height = kAltura + 1;
@@ -175,7 +189,9 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
 
     double esquerda = 0;
     for (const Coluna& coluna : colunas) {
-        rotulo(titulos_, coluna.titulo, esquerda, 0.5, coluna.largura, true);
+        auto& tituloColuna = rotulo(titulos_, coluna.titulo, esquerda, 0.5, coluna.largura, true);
+        if (coluna.valor)
+            tituloColuna.align = report::Align::Right;
         auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura);
         campo.dataset = kLista;
         campo.field = coluna.campo;
@@ -191,12 +207,12 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
 
     report::Band& rodape = relatorio.pageFooter();
     rodape.height = 8;
-    rotulo(rodape, kRotuloProduto, 0, 2, 60);
-    rotulo(rodape, QStringLiteral("Emissão:"), 70, 2, 18, true);
-    auto& emissao = item<report::SystemItem>(rodape, QStringLiteral("ppSystemVariable1"), 88, 2, 40);
+    rotulo(rodape, kRotuloProduto, 0, 2, 90);
+    rotulo(rodape, QStringLiteral("Emissão:"), 100, 2, 18, true);
+    auto& emissao = item<report::SystemItem>(rodape, QStringLiteral("ppSystemVariable1"), 118, 2, 45);
     emissao.value = report::SystemValue::DateTime;
     emissao.format = QStringLiteral("dd/mm/yyyy hh:nn:ss");
-    rotulo(rodape, QStringLiteral("Usuário: ") + UsuarioBanco(), 130, 2, 60);
+    rotulo(rodape, QStringLiteral("Usuário: ") + UsuarioBanco(), 200, 2, 77);
 
     titulos.DisableControls();
     struct Reabilita {
