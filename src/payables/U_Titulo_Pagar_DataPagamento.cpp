@@ -418,8 +418,10 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
         const auto& [titulo, valor] = blocoEmpresa[i];
         const bool linhaInteira = i == 0;
         const double esquerda = linhaInteira || i % 2 == 1 ? 0 : 100;
-        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, topo, 32, true});
-        rotulo(detalhe, {{}, valor, esquerda + 32, topo, linhaInteira ? 158 : 67});
+        // Layout F's captions are longer ("Inscrição Estadual").
+        const double rotuloLargura = layoutF ? 40 : 32;
+        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, topo, rotuloLargura, true});
+        rotulo(detalhe, {{}, valor, esquerda + rotuloLargura, topo, (linhaInteira ? 190 : 99) - rotuloLargura});
         if (linhaInteira || i % 2 == 0 || i + 1 == blocoEmpresa.size())
             topo += passo;
     }
@@ -437,22 +439,19 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
     topo += passo + 0.5;
     auto& referente = rotulo(detalhe, {QStringLiteral("lblReferente"), QStringLiteral("referente ao pagamento do(s):"), 0, topo, 80});
     topo += passo;
-    rotulo(detalhe, {{}, QStringLiteral("Título(s):"), 0, topo, 30, true});
-    campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("NUMERO_TITULO"), 30, topo, 160);
-    topo += passo;
-    rotulo(detalhe, {{}, layoutF ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), 0, topo, 30, true});
-    campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("EMISSAO"), 30, topo, 160);
-    topo += passo;
-    if (layout == QLatin1String("LAYOUT_E")) {
-        rotulo(detalhe, {{}, QStringLiteral("Vencimento(s):"), 0, topo, 30, true});
-        campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("VENCIMENTO"), 30, topo, 160);
+    // The titles' lines: captions in a column of their own, the values beside them.
+    constexpr double colunaTitulos = 36;
+    const auto linhaTitulos = [&](const QString& rotuloLinha, const QString& campoLinha) {
+        rotulo(detalhe, {{}, rotuloLinha, 0, topo, colunaTitulos, true});
+        campoRelatorio(detalhe, relatorio.dataset, campoLinha, colunaTitulos, topo, 190 - colunaTitulos);
         topo += passo;
-    }
-    if (layoutF) {
-        rotulo(detalhe, {{}, QStringLiteral("Observação:"), 0, topo, 30, true});
-        campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("OBSERVACAO"), 30, topo, 160);
-        topo += passo;
-    }
+    };
+    linhaTitulos(QStringLiteral("Título(s):"), QStringLiteral("NUMERO_TITULO"));
+    linhaTitulos(layoutF ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), QStringLiteral("EMISSAO"));
+    if (layout == QLatin1String("LAYOUT_E"))
+        linhaTitulos(QStringLiteral("Vencimento(s):"), QStringLiteral("VENCIMENTO"));
+    if (layoutF)
+        linhaTitulos(QStringLiteral("Observação:"), QStringLiteral("OBSERVACAO"));
     // The payments' lines (layouts C, D and F) and the observations (layout C).
     report::MemoItem* formas = nullptr;
     report::MemoItem* titulosObs = nullptr;

@@ -63,7 +63,7 @@ TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota
     grdAnexosNota->setFitColumnsToContent(true);
     grdAnexosNota->OnEditButtonClick = [this](ui::TColumn&) { grdAnexosNotaArquivoClick(grdAnexosNota); };
     FormColumn(*this).addWidget(grdAnexosNota, 1);
-    resize(640, 320);
+    resize(760, 320);
 }
 
 bool TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::AbreNota(qint64 sequencialNotaEntrada)

@@ -164,6 +164,8 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Det
             ReabreTotais();
     };
     FirstTabField = DBEdit1;
+    // Room for the commitment's and the account's names beside their codes.
+    resize(660, 460);
 }
 
 db::Dataset& TF_Titulo_Pagar_Detalhe_Custo::custos() const

@@ -57,7 +57,7 @@ TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Ent
     for (const auto& [campo, titulo] : colunas)
         DBGrid1->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     FormColumn(*this).addWidget(DBGrid1, 1);
-    resize(760, 360);
+    resize(860, 360);
 }
 
 void TF_Titulo_Pagar_Vencimentos_Notas_Entrada::FormShow(QObject* Sender)

@@ -157,7 +157,8 @@ void loadPagamentosDemo(db::Connection& c)
     }
     for (const qint64 chave : {notaTitulo, qint64(53010), qint64(53011)})
         insertRow(c, QStringLiteral("ZORVA_MAT.VENCIMENTOS_NOTA"),
-                  {{"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"SEQUENCIAL_TITULO_PAGAR", chave}, {"VALOR", 1275.00}});
+                  {{"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"SEQUENCIAL_TITULO_PAGAR", chave}, {"VALOR", 1275.00},
+                   {"VALOR_PAGO", 1275.00}});
 
     // A conversion of company 2 and an advance that paid a title.
     insertRow(c, QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_PAGAR"),
@@ -197,7 +198,13 @@ void loadPagamentosDemo(db::Connection& c)
                {"NUMERO_TITULO", "IM-9201"}, {"NUMERO_TITULO_BANCO", "."}, {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"ORIGEM", "D"},
                {"CODIGO_FORNECEDOR", kFornecedorPecas}, {"DATA_EMISSAO", dia(-20)}, {"DATA_VENCIMENTO_ORIGINAL", dia(25)},
                {"DATA_VENCIMENTO", dia(25)}, {"VALOR", 1000.00}, {"TIPO_DESCONTO", "P"}, {"MODALIDADE_PAGAMENTO", "00"},
-               {"CODIGO_INDICE", kIndiceDolar}, {"USUARIO_CRIACAO", usuario}, {"SITUACAO_APROVACAO", "N"}});
+               {"CODIGO_INDICE", kIndiceDolar}, {"USUARIO_CRIACAO", usuario}, {"SITUACAO_APROVACAO", "N"},
+               {"MULTA", 0}, {"MORA_DIARIA", 0}, {"DESCONTO", 0}, {"ABATIMENTO", 0}, {"DESPESAS", 0}, {"DESCONTO_DIARIO", 0},
+               {"JUROS_MULTA", 0}, {"JUROS_MORA", 0}, {"VALOR_JUROS", 0}, {"TAXA_BOLETO", 0}, {"VALOR_FECHAMENTO_CAMBIO", 0}});
+    // The invoice's scanned copy.
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_ANEXOS"),
+              {{"ID_NOTA_ENTRADA_ANEXOS", 53001}, {"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"DESCRICAO", "DANFE DA NOTA 53001"},
+               {"NOME_ARQUIVO", "danfe-53001.txt"}, {"ARQUIVO", QByteArray("Nota de entrada 53001: 3.825,35\n")}});
 
     // An apportionment table of the fleet's costs.
     insertRow(c, QStringLiteral("ZORVA_GER.TABELA_RATEIO"), {{"ID_TABELA_RATEIO", 53501}, {"DESCRICAO", "RATEIO DA FROTA"}});

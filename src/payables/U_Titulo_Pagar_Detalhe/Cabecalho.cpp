@@ -104,7 +104,7 @@ void TF_Titulo_Pagar_Detalhe::criaCabecalho(QWidget* painel)
     lblDocumento = campos.linha(QStringLiteral("Documento"), {dbdtDocumento, b_Matricula});
     lblDocumento->setObjectName(QStringLiteral("lblDocumento"));
     campos.inteira(RG_Origem);
-    campos.linha(QStringLiteral("Cotação Dia"), {DBText_CotacaoDia});
+    lblCotacaoDia = campos.linha(QStringLiteral("Cotação Dia"), {DBText_CotacaoDia});
     for (QWidget* oculto : std::initializer_list<QWidget*>{lblContrato, DBEdit18, B_Contrato, lblDocumento, dbdtDocumento,
                                                            b_Matricula})
         oculto->setVisible(false);

@@ -264,6 +264,10 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricoPagamento()
     for (const char* nome : {"VALOR_TOTAL", "VALOR_ATUALIZADO_DOLAR", "VALOR_LIQUIDO_DOLAR"})
         estrangeira->addWidget(TextoDados(pnlMoedaEstrangeira, {}, fonte, QString::fromLatin1(nome)));
 
+    // The panels' amounts line up on the right, as the settled and open ones do.
+    for (ui::TPanel* painel : {pnlMoedaNacional, pnlCotacao, pnlMoedaEstrangeira})
+        for (ui::TDBText* valor : painel->findChildren<ui::TDBText*>())
+            valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     paineis->addWidget(pnlLegenda);
     paineis->addWidget(pnlMoedaNacional, 1);
     paineis->addWidget(pnlCotacao);

@@ -440,6 +440,11 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
 {
     removeNotas_ = false;
     reabreNotas();
+    reabreListas();
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreListas()
+{
     reabreOcorrencias();
     reabreCusto();
     Q_Anexos->Close();
@@ -538,9 +543,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
                              .toInt()
                          == 0
                          && !campo(ds, "CODIGO_INDICE").IsNull();
-    Label45->setVisible(cotacao);
-    DBText28->setVisible(cotacao);
-    pnlFechamentoCambio->setVisible(MoedaEstrangeira());
+    mostraCotacaoDia(cotacao);
+    mostraFechamentoCambio(MoedaEstrangeira());
     if (origem == QLatin1String("T")) {
         B_Novo->setVisible(false);
         B_Novo->setEnabled(false);
@@ -824,7 +828,12 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
 {
     if (!F_GerarParcelasContasPagar->GeraParcelas(titulo()))
         return;
-    reabreCusto();
+    // The editor goes on with the last instalment: the lists of the tabs are that title's (its
+    // invoice is the first title's).
+    reabreListas();
+    reabreVisoes();
+    reabreCompensacao();
+    reabreHistorico();
     PageControl1->setActivePage(TabSheet1);
     if (DBDateEdit3->isEnabled())
         FocaDepois(DBDateEdit3);
