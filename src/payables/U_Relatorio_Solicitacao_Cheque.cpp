@@ -157,14 +157,14 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
         {QStringLiteral("Emp."), QStringLiteral("CODIGO_EMPRESA"), 11, false},
         {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 16, false},
         {QStringLiteral("Esp."), QStringLiteral("CODIGO_ESPECIE"), 11, false},
-        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 27, false},
-        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 76, false},
-        {QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), 22, false},
-        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 22, false},
-        {QStringLiteral("Vr. Original"), QStringLiteral("VALOR"), 23, true},
-        {QStringLiteral("Vr. Aberto"), QStringLiteral("VALOR_ABERTO"), 23, true},
-        {QStringLiteral("Vr. Atualizado"), QStringLiteral("VALOR_ATUALIZADO"), 23, true},
-        {QStringLiteral("Vr.Pago"), QStringLiteral("VALOR_PAGO"), 23, true},
+        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 24, false},
+        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 66, false},
+        {QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), 23, false},
+        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 23, false},
+        {QStringLiteral("Vr. Original"), QStringLiteral("VALOR"), 25, true},
+        {QStringLiteral("Vr. Aberto"), QStringLiteral("VALOR_ABERTO"), 25, true},
+        {QStringLiteral("Vr. Atualizado"), QStringLiteral("VALOR_ATUALIZADO"), 28, true},
+        {QStringLiteral("Vr.Pago"), QStringLiteral("VALOR_PAGO"), 25, true},
     };
     report::Band& titulos_ = relatorio.columnHeader();
     titulos_.height = kAltura + 1;
@@ -189,17 +189,19 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
 
     double esquerda = 0;
     for (const Coluna& coluna : colunas) {
-        auto& tituloColuna = rotulo(titulos_, coluna.titulo, esquerda, 0.5, coluna.largura, true);
+        // Columns a millimetre apart; the bold titles a point smaller than the rows.
+        auto& tituloColuna = rotulo(titulos_, coluna.titulo, esquerda, 0.5, coluna.largura - 1, true);
+        tituloColuna.font.size = 9;
         if (coluna.valor)
             tituloColuna.align = report::Align::Right;
-        auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura);
+        auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura - 1);
         campo.dataset = kLista;
         campo.field = coluna.campo;
         if (coluna.valor) {
             campo.displayFormat = QStringLiteral(",0.00");
             campo.align = report::Align::Right;
             auto& total = rotulo(resumo, text::FormatFloat(QStringLiteral(",0.00"), somas[coluna.campo]), esquerda, 1,
-                                 coluna.largura, true);
+                                 coluna.largura - 1, true);
             total.align = report::Align::Right;
         }
         esquerda += coluna.largura;
