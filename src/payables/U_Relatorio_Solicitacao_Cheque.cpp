@@ -42,6 +42,22 @@ struct Coluna {
     bool valor;
 };
 
+// A column of a list: its bold title, a point smaller than the rows, in `titulos` at `topo`, its
+// field on the detail band; money right-aligned with two decimals; columns a millimetre apart.
+void coluna(report::Band& titulos, double topo, report::Band& detalhe, const QString& dados, const Coluna& c, double esquerda)
+{
+    auto& titulo = rotulo(titulos, c.titulo, esquerda, topo, c.largura - 1, true);
+    titulo.font.size = 9;
+    auto& campo = item<report::FieldItem>(detalhe, c.campo, esquerda, 0, c.largura - 1);
+    campo.dataset = dados;
+    campo.field = c.campo;
+    if (c.valor) {
+        titulo.align = report::Align::Right;
+        campo.displayFormat = QStringLiteral(",0.00");
+        campo.align = report::Align::Right;
+    }
+}
+
 } // namespace
 
 TF_Relatorio_Solicitacao_Cheque::TF_Relatorio_Solicitacao_Cheque(QObject* owner) : QObject(owner)
@@ -75,18 +91,9 @@ void TF_Relatorio_Solicitacao_Cheque::criaRelatorio()
     report::Band& detalhe = QuickRep.detail();
     detalhe.height = kAltura;
     double esquerda = 0;
-    for (const Coluna& coluna : colunas) {
-        auto& tituloColuna = rotulo(cabecalho, coluna.titulo, esquerda, 6, coluna.largura, true);
-        if (coluna.valor)
-            tituloColuna.align = report::Align::Right;
-        auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura);
-        campo.dataset = kDados;
-        campo.field = coluna.campo;
-        if (coluna.valor) {
-            campo.displayFormat = QStringLiteral(",0.00");
-            campo.align = report::Align::Right;
-        }
-        esquerda += coluna.largura;
+    for (const Coluna& c : colunas) {
+        coluna(cabecalho, 6, detalhe, kDados, c, esquerda);
+        esquerda += c.largura;
     }
 }
 
@@ -180,31 +187,22 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
     const db::Bookmark atual = titulos.GetBookmark();
     titulos.DisableControls();
     for (titulos.First(); !titulos.Eof(); titulos.Next())
-        for (const Coluna& coluna : colunas)
-            if (coluna.valor)
-                somas[coluna.campo] += titulos.FieldByName(coluna.campo).AsFloat();
+        for (const Coluna& c : colunas)
+            if (c.valor)
+                somas[c.campo] += titulos.FieldByName(c.campo).AsFloat();
     if (!atual.IsNull())
         titulos.GotoBookmark(atual);
     titulos.EnableControls();
 
     double esquerda = 0;
-    for (const Coluna& coluna : colunas) {
-        // Columns a millimetre apart; the bold titles a point smaller than the rows.
-        auto& tituloColuna = rotulo(titulos_, coluna.titulo, esquerda, 0.5, coluna.largura - 1, true);
-        tituloColuna.font.size = 9;
-        if (coluna.valor)
-            tituloColuna.align = report::Align::Right;
-        auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura - 1);
-        campo.dataset = kLista;
-        campo.field = coluna.campo;
-        if (coluna.valor) {
-            campo.displayFormat = QStringLiteral(",0.00");
-            campo.align = report::Align::Right;
-            auto& total = rotulo(resumo, text::FormatFloat(QStringLiteral(",0.00"), somas[coluna.campo]), esquerda, 1,
-                                 coluna.largura - 1, true);
+    for (const Coluna& c : colunas) {
+        coluna(titulos_, 0.5, detalhe, kLista, c, esquerda);
+        if (c.valor) {
+            auto& total = rotulo(resumo, text::FormatFloat(QStringLiteral(",0.00"), somas[c.campo]), esquerda, 1,
+                                 c.largura - 1, true);
             total.align = report::Align::Right;
         }
-        esquerda += coluna.largura;
+        esquerda += c.largura;
     }
 
     report::Band& rodape = relatorio.pageFooter();

@@ -131,6 +131,22 @@ void FixturePagar::gravaComFalha(test::FormDriver& dialogo, int ponto, const std
     dialogo.click(QStringLiteral("B_Grava"));
 }
 
+void FixturePagar::recusaLinhaCusto(test::FormDriver& d, const RecusaLinhaCusto& caso)
+{
+    if (*caso.empenho)
+        d.type(QStringLiteral("DBEdit3"), QString::fromLatin1(caso.empenho));
+    if (*caso.objeto)
+        d.type(QStringLiteral("DBEdit2"), QString::fromLatin1(caso.objeto));
+    script.acknowledge(caso.mensagem);
+    if (caso.naSaida)
+        EXPECT_FALSE(d.focus(QStringLiteral("DBMemo1")));
+    else
+        d.click(QStringLiteral("B_Grava"));
+    EXPECT_TRUE(d.isOpen());
+    script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    d.close();
+}
+
 void FixturePagar::clicaAba(ui::TTabSheet* aba)
 {
     auto* abas = aba->PageControl()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);

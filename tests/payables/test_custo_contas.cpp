@@ -109,39 +109,15 @@ TEST_F(CustoContas, AnAccountWithSeveralObjectsTakesOneOfThemThatTheUserHas)
     EXPECT_EQ(linhas(QStringLiteral("CODIGO_EMPENHO = 502 AND CODIGO_OBJETO_CUSTO = 8")), 1);
 }
 
-struct RecusaConta {
-    const char* nome;
-    const char* conta;
-    const char* objeto;
-    bool naSaida; // refused when the field is left, before the save
-    QString mensagem;
-    friend void PrintTo(const RecusaConta& caso, std::ostream* os) { *os << caso.nome; }
-};
-
-class RecusasConta : public CustoContas, public ::testing::WithParamInterface<RecusaConta> {};
+class RecusasConta : public CustoContas, public ::testing::WithParamInterface<RecusaLinhaCusto> {};
 
 TEST_P(RecusasConta, RefusesTheRowAndStoresNothing)
 {
-    const RecusaConta& caso = GetParam();
-    novaLinha([&](FormDriver& d) {
-        d.type(QStringLiteral("DBEdit3"), QString::fromLatin1(caso.conta));
-        if (*caso.objeto) {
-            d.focus(QStringLiteral("DBMemo1"));
-            d.type(QStringLiteral("DBEdit2"), QString::fromLatin1(caso.objeto));
-        }
-        script.acknowledge(caso.mensagem);
-        if (caso.naSaida)
-            EXPECT_FALSE(d.focus(QStringLiteral("DBMemo1")));
-        else
-            d.click(QStringLiteral("B_Grava"));
-        EXPECT_TRUE(d.isOpen());
-        script.answer(ui::mrNo, kDadosAlterados);
-        d.close();
-    });
+    novaLinha([&](FormDriver& d) { recusaLinhaCusto(d, GetParam()); });
     EXPECT_EQ(linhas(), 0);
 }
 
-const RecusaConta kRecusasConta[] = {
+const RecusaLinhaCusto kRecusasConta[] = {
     {"conta_com_filhas", "501", "", true,
      QStringLiteral("Esta conta contábil pode não estar cadastrada, pode não estar ativa ou não estar marcada como visível "
                     "para o módulo financeiro! Verifique o cadastro de Conta Contábil!")},
