@@ -151,10 +151,10 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     b_modifica->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Modifica(); };
     b_exclui->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Exclui(); };
 
-    // The modality list (the modality screen's grid) goes above its commands.
-    auto* abaModalidade = new QVBoxLayout(TabSheet4);
+    // The modality list (added by the modalities' editor) goes above this row.
+    auto* colunaModalidade = new QVBoxLayout(TabSheet4);
     auto* modalidade = new QHBoxLayout;
-    abaModalidade->addLayout(modalidade);
+    colunaModalidade->addLayout(modalidade);
     auto* valorCarteira = CampoDados(TabSheet4, QStringLiteral("DBEdit_ValorCarteira"), lista_.DS_TituloPagar,
                                      QStringLiteral("VALOR_CARTEIRA"));
     b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("Ad&iciona"));
@@ -447,6 +447,7 @@ void TF_Titulo_Pagar_Detalhe::reabreListas()
 {
     reabreOcorrencias();
     reabreCusto();
+    F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     Q_Anexos->Close();
     Q_Anexos->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Anexos->Open();
@@ -911,6 +912,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
+    if (PageControl1->ActivePage() == TabSheet4)
+        F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     if (PageControl1->ActivePage() == TabSheet2)
         F_Titulo_Pagar_Detalhe_Custo->GeraCustoTituloPagar();
     desabilita_origem_avulso();
