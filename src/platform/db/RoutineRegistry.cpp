@@ -88,13 +88,25 @@ std::shared_ptr<const RoutineRegistry::Tails> RoutineRegistry::tails() const
     made->version = now;
     std::map<QString, std::shared_ptr<const Routine>> all;
     collect(all);
+    QByteArray kinds;
     for (const auto& [name, routine] : all) {
         const QStringList own = name.split(u'.');
         if (own.size() == 2 || own.size() == 3)
             made->byTail[own.size() - 2].emplace(own.mid(1).join(u'.'), routine); // the first by name stays
+        kinds += name.toUtf8() + '\x1f' + routine->columns.join(u',').toUtf8() + '\x1f'
+                 + QByteArray::number(routine->argumentCount) + (routine->isRowSource() ? "R" : "F");
+        for (const ParamMode m : routine->modes)
+            kinds += char('0' + int(m));
+        kinds += '\x1e';
     }
+    made->fingerprint = qHash(kinds, 0) ^ (quint64(kinds.size()) << 48);
     tails_.store(made);
     return made;
+}
+
+quint64 RoutineRegistry::fingerprint() const
+{
+    return tails()->fingerprint;
 }
 
 std::shared_ptr<const Routine> RoutineRegistry::resolve(const QStringList& rawParts) const

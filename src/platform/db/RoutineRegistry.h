@@ -86,6 +86,10 @@ public:
 
     // Grows on every change here or in the fallback; lets users cache what depends on names.
     quint64 version() const;
+    // The same for two registries (and for one at two moments) that hold routines of the same
+    // names and kinds, whatever their bodies: what a statement's translation depends on, so that
+    // translations can be shared between the registries of two connections.
+    quint64 fingerprint() const;
 
 private:
     void collect(std::map<QString, std::shared_ptr<const Routine>>& into) const;
@@ -98,6 +102,7 @@ private:
     struct Tails {
         quint64 version = 0;
         std::map<QString, std::shared_ptr<const Routine>> byTail[2];
+        quint64 fingerprint = 0;
     };
     std::shared_ptr<const Tails> tails() const;
 
