@@ -13,9 +13,11 @@
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
+#include "platform/text/Format.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace zorva {
 
@@ -126,6 +128,40 @@ ui::TLabel* rotuloDe(QWidget* pai, const QString& texto, QWidget* controle)
 double Centavos(double valor)
 {
     return Arredonda(2, valor);
+}
+
+qint64 SomaCentavos(db::Dataset& dados, const char* campo)
+{
+    if (!dados.Active())
+        return 0;
+    qint64 total = 0;
+    const int atual = dados.RecNo();
+    for (dados.First(); !dados.Eof(); dados.Next())
+        total += qint64(std::llround(Centavos(dados.FieldByName(QLatin1String(campo)).AsFloat()) * 100));
+    if (atual > 0)
+        dados.SetRecNo(atual);
+    return total;
+}
+
+QString FormataCentavos(qint64 centavos)
+{
+    return text::FormatFloat(QStringLiteral(",0.00"), double(centavos) / 100);
+}
+
+ui::TPopupMenu* MenuDosBotoes(QWidget* dono, const QString& nome, QWidget* controle, std::initializer_list<ItemDoBotao> itens)
+{
+    auto* menu = new ui::TPopupMenu(dono, nome);
+    for (const ItemDoBotao& i : itens) {
+        ui::TMenuItem* item = menu->addItem(QLatin1String(i.nome), QString::fromUtf8(i.texto), i.atalho);
+        item->OnClick = [botao = i.botao](QObject*) {
+            if (botao->isEnabled())
+                botao->Click();
+        };
+        if (i.item)
+            *i.item = item;
+    }
+    menu->attachTo(controle);
+    return menu;
 }
 
 QVariant ChaveContaContabil(db::Connection& conexao, const QVariant& conta, int empresaLocal)
@@ -312,9 +348,8 @@ void TF_Recebimento_Titulo::buildTipoBaixa()
     Label4 = new ui::TLabel(painel, QStringLiteral("Label4"));
     b_baixar = botao(painel, QStringLiteral("b_baixar"), QStringLiteral("&Baixar"));
     b_detalhes = botao(painel, QStringLiteral("b_detalhes"), QStringLiteral("&Detalhes"));
-    B_Imprime = botao(painel, QStringLiteral("B_Imprime"), QStringLiteral("Im&prime"));
     linha->addWidget(rotuloDe(painel, QStringLiteral("T&ipo Baixa"), Edit3));
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit3, b_tipobaixa, Label4, b_baixar, b_detalhes, B_Imprime})
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit3, b_tipobaixa, Label4, b_baixar, b_detalhes})
         linha->addWidget(w);
     FormColumn(*this).addWidget(painel);
 }

@@ -117,6 +117,9 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(TF_Recebimento_Titulo& 
     LigaF3(Edit6, b_especie);
     b_exclui->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_excluiClick);
     DBGrid1->OnDblClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_modificaClick);
+    PopupMenu1 = MenuDosBotoes(this, QStringLiteral("PopupMenu1"), DBGrid1,
+                               {{"Modifica1", "&Modifica", QKeySequence(Qt::Key_Return), b_modifica, &Modifica1},
+                                {"Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_exclui, &Exclui1}});
 
     detalhe_ = new TF_Recebimento_Titulo_Banco_Detalhe(tela_, this);
     F_Recebimento_Titulo_Banco_Detalhe = detalhe_;
