@@ -110,6 +110,8 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 
     OnShow = ui::handler(this, &TF_Recebimento_Titulo_Cheque::FormShow);
+    KeyPreview = true;
+    OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(sender, key, shift); };
     B_OK->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Cheque::B_OKClick);
     B_Cancela->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Cheque::B_CancelaClick);
     Edit3->OnExit = ui::handler(this, &TF_Recebimento_Titulo_Cheque::Edit3Exit);
@@ -200,6 +202,12 @@ void TF_Recebimento_Titulo_Cheque::FormShow(QObject*)
     Edit3->setReadOnly(valida && !alteraConta);
     b_conta->setEnabled(!valida || alteraConta);
     RegraAdiciona();
+}
+
+void TF_Recebimento_Titulo_Cheque::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F4)
+        Key = 0;
 }
 
 void TF_Recebimento_Titulo_Cheque::Edit3Exit(QObject* Sender)

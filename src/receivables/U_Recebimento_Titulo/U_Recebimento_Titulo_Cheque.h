@@ -58,6 +58,8 @@ public:
     TF_Recebimento_Titulo& Tela() const { return tela_; }
 
     void FormShow(QObject* Sender);
+    // F4 does nothing anywhere in the dialog.
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void B_OKClick(QObject* Sender);
     void B_CancelaClick(QObject* Sender);
     void Cancelar_Operacao();
