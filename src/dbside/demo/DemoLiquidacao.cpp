@@ -67,8 +67,15 @@ void loadParametros(db::Connection& c)
 
 void loadTitulos(db::Connection& c)
 {
-    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", kDemoClienteLiquidacao}, {"RAZAO_SOCIAL", "SUPERMERCADO BOA COMPRA LTDA"}});
-    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", 44002}, {"RAZAO_SOCIAL", "MADEIREIRA SERRA ALTA LTDA"}});
+    // The clients' tax numbers and addresses go on their promissory notes.
+    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"),
+              {{"CODIGO_CLIENTE", kDemoClienteLiquidacao}, {"RAZAO_SOCIAL", "SUPERMERCADO BOA COMPRA LTDA"}, {"CGC", "12.345.678/0001-95"},
+               {"INSCRICAO_ESTADUAL", "254.117.338"}, {"ENDERECO", "AV. GETÚLIO VARGAS"}, {"NUMERO", "1200"}, {"BAIRRO", "CENTRO"},
+               {"CIDADE", "CHAPECÓ"}, {"UF", "SC"}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"),
+              {{"CODIGO_CLIENTE", 44002}, {"RAZAO_SOCIAL", "MADEIREIRA SERRA ALTA LTDA"}, {"CGC", "98.765.432/0001-10"},
+               {"INSCRICAO_ESTADUAL", "255.908.114"}, {"ENDERECO", "RODOVIA SC-480"}, {"NUMERO", "KM 12"}, {"BAIRRO", "LINHA ALTA"},
+               {"CIDADE", "XANXERÊ"}, {"UF", "SC"}});
     struct Titulo {
         int chave;
         int cliente;
@@ -101,9 +108,10 @@ void loadTitulos(db::Connection& c)
                {"DESCONTO2", 0}, {"DATA", dia(2026, 8, 31)}, {"DATA_RECEBIMENTO", dia(2026, 8, 31)}, {"USUARIO", kDemoUser}});
 }
 
-// Pre-dated cheques: a type (445; type codes have three digits) that credits the movement account, the cheque species, the reader
-// settings of the demo workstation without a reader (the reader stays off), and a title of the
-// second client paid with one cheque.
+// Pre-dated cheques: a type (445; type codes have three digits) that credits the movement account,
+// the cheque species, cheques read from their CMC-7 line, the reader settings of the demo
+// workstation without a reader (the reader stays off), and a title of the second client paid with
+// one cheque.
 void loadCheques(db::Connection& c)
 {
     insertRow(c, QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", 445}, {"DESCRICAO", "CHEQUE PRÉ-DATADO"}, {"TIPO", "C"},
@@ -115,6 +123,9 @@ void loadCheques(db::Connection& c)
                {{QStringLiteral("e"), kDemoCompany}});
     insertRow(c, QStringLiteral("ZORVA_PCP.PARAMETRO_BALANCA"),
               {{"CODIGO_EMPRESA", kDemoCompany}, {"ESTACAO", "DEMO"}, {"TIPO_LEITOR", "N"}});
+    // Cheques are read from their CMC-7 line: without a reader on the workstation, the line is
+    // typed into the barcode field once its button opens it.
+    Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET UTILIZA_LEITOR_CHEQUE = 1"));
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
               {{"SEQUENCIAL_TITULO_RECEBER", 44500}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_EMPRESA_LOCAL", kDemoCompany},
                {"CODIGO_CLIENTE", 44002}, {"NUMERO_TITULO", "LQ-44500"}, {"ORIGEM", "M"}, {"VALOR", 780.00},
@@ -181,6 +192,9 @@ void loadLiquidacaoDemoData(db::Connection& c)
     loadTitulos(c);
     loadCheques(c);
     loadConversoes(c);
+    // The demo user may cancel settlements.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET CANCELAR_LIQUIDACAO = 1 WHERE USERNAME = :u"),
+               {{QStringLiteral("u"), QString::fromLatin1(kDemoUser)}});
 }
 
 } // namespace zorva::dbside

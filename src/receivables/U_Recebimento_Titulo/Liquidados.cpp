@@ -195,6 +195,7 @@ void TF_Recebimento_Titulo::buildLiquidados()
     DBGrid1 = new ui::TDBGrid(TabSheet2, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DS_Baixa);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setFitColumnsToContent(true);
     for (const auto& [campo, titulo] : {std::pair{"DATA", "Data"}, {"CODIGO_TIPO_BAIXA", "Tipo"}, {"ESPECIE", "Esp."},
                                         {"DOCUMENTO", "Documento"}, {"DESCRICAO_HISTORICO", "Histórico"}, {"VALOR", "Valor"}})
         DBGrid1->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo));
@@ -218,6 +219,7 @@ void TF_Recebimento_Titulo::buildLiquidados()
     DBGrid2 = new ui::TDBGrid(TabSheet2, QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(DS_Detalhe);
     DBGrid2->setReadOnly(true);
+    DBGrid2->setFitColumnsToContent(true);
     for (const auto& [campo, titulo] : {std::pair{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"}, {"CODIGO_CLIENTE", "Cliente"},
                                         {"DESCRICAO", "Sacado"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acrésc."},
                                         {"DESCONTOS", "Desc."}, {"VALOR_LIQUIDO", "Líquido"}})

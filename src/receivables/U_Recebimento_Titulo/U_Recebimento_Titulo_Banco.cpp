@@ -87,6 +87,7 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(TF_Recebimento_Titulo& 
     DBGrid1 = new ui::TDBGrid(corpo, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(tela_.DS_Recebimento_Titulo);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setFitColumnsToContent(true);
     const std::pair<const char*, const char*> colunas[] = {{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"},
                                                            {"VALOR_BRUTO", "Bruto"},      {"ACRESCIMOS", "Acréscimos"},
                                                            {"DESCONTOS", "Descontos"},    {"VALOR_LIQUIDO", "Líquido"}};

@@ -49,6 +49,8 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
 {
     setCaption(QStringLiteral("Detalhes Recebimento"));
     auto* corpo = new QWidget(this);
+    // Wide enough for the cheque grid's columns.
+    corpo->setMinimumWidth(700);
     auto* grade = new QGridLayout(corpo);
     const auto rotulo = [&](const char* texto, int linha, int coluna) {
         grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(texto)), linha, coluna);
@@ -75,6 +77,7 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
     DBGrid1 = new ui::TDBGrid(corpo, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(tela_.DS_Recebimento_Titulo);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setFitColumnsToContent(true);
     const std::pair<const char*, const char*> titulos[] = {{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"},
                                                            {"VALOR_BRUTO", "Valor"},      {"ACRESCIMOS", "Acréscimos"},
                                                            {"DESCONTOS", "Descontos"},    {"VALOR_LIQUIDO", "Líquido"}};
@@ -92,6 +95,7 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
     DBGrid2 = new ui::TDBGrid(corpo, QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(tela_.DS_Cheque_Pre);
     DBGrid2->setReadOnly(true);
+    DBGrid2->setFitColumnsToContent(true);
     const std::pair<const char*, const char*> cheques[] = {{"CODIGO_BANCO", "Banco"},    {"CODIGO_AGENCIA", "Agência"},
                                                            {"NUMERO_CONTA", "Conta"},    {"NUMERO_CHEQUE", "Cheque"},
                                                            {"CLIENTE", "Sacado"},        {"VALOR", "Valor"}};

@@ -51,6 +51,8 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     setCaption(QStringLiteral("Detalhe Recebimento Cheque"));
     db::DataSource* fonte = tela_.DS_Cheque_Pre;
     auto* corpo = new QWidget(this);
+    // Wide enough for the client's and the bank's names.
+    corpo->setMinimumWidth(560);
     auto* grade = new QGridLayout(corpo);
     int linha = 0;
     const auto rotulo = [&](const char* t) { grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(t)), linha, 0); };

@@ -109,6 +109,8 @@ TF_Recebimento_Titulo_Conversao::TF_Recebimento_Titulo_Conversao(TF_Recebimento_
     Q_Titulo_Destino->BeforePost = [this](db::Dataset& d) { Q_Titulo_DestinoBeforePost(d); };
 
     auto* corpo = new QWidget(this);
+    // Wide enough for both grids' columns and the totals beneath them.
+    corpo->setMinimumWidth(760);
     auto* coluna = new QVBoxLayout(corpo);
     lbCliente = new ui::TLabel(corpo, QStringLiteral("lbCliente"));
     auto* linhaCliente = new QHBoxLayout;
@@ -131,6 +133,7 @@ TF_Recebimento_Titulo_Conversao::TF_Recebimento_Titulo_Conversao(TF_Recebimento_
     DBGrid1 = new ui::TDBGrid(origem, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(tela_.DS_Recebimento_Titulo);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setFitColumnsToContent(true);
     colunas(DBGrid1, {{"CODIGO_EMPRESA", "Empresa"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"CODIGO_ESPECIE", "Espécie"},
                       {"NUMERO_TITULO", "Número Titulo"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR_BRUTO", "Valor"}});
     b_exclui_origem = botao(origem, "b_exclui_origem", "E&xclui", "Exclui o registro corrente");
@@ -146,6 +149,7 @@ TF_Recebimento_Titulo_Conversao::TF_Recebimento_Titulo_Conversao(TF_Recebimento_
     DBGrid2 = new ui::TDBGrid(destino, QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(DS_Titulo_Destino);
     DBGrid2->setReadOnly(true);
+    DBGrid2->setFitColumnsToContent(true);
     colunas(DBGrid2, {{"CODIGO_EMPRESA", "Empresa"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"CODIGO_ESPECIE", "Espécie"},
                       {"NUMERO_TITULO", "Número Título"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}});
     b_adiciona = botao(destino, "b_adiciona", "&Adiciona", "Adiciona registros");

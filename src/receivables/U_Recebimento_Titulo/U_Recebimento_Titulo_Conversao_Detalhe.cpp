@@ -9,6 +9,7 @@
 #include "platform/ui/Guard.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 
 namespace zorva {
 
@@ -87,6 +88,9 @@ TF_Recebimento_Titulo_Conversao_Detalhe::TF_Recebimento_Titulo_Conversao_Detalhe
     };
 
     DBRadioGroup1 = new ui::TDBRadioGroup(corpo, QStringLiteral("DBRadioGroup1"), QStringLiteral("Origem"));
+    // The origins side by side, so that the editor keeps within the screen.
+    delete DBRadioGroup1->layout();
+    new QHBoxLayout(DBRadioGroup1);
     DBRadioGroup1->setItems({QStringLiteral("Diversos"), QStringLiteral("Previsões"), QStringLiteral("Faturamento"),
                              QStringLiteral("Contrato"), QStringLiteral("Adiantamento"), QStringLiteral("Conversão")});
     DBRadioGroup1->setValues({QStringLiteral("D"), QStringLiteral("P"), QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("A"),
@@ -240,8 +244,12 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::FormShow(QObject* Sender)
                               .toString());
     plano_contas_unificado = ValorConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
     Label_Empenho->setCaption(plano_contas_unificado != 0 ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
-    DBEdit30Exit(this);
-    DBEdit27Exit(this);
+    // The names of the codes the new title took over show at once, as their exits give them.
+    for (auto saida : {&TF_Recebimento_Titulo_Conversao_Detalhe::DBEdit11Exit, &TF_Recebimento_Titulo_Conversao_Detalhe::DBEdit30Exit,
+                       &TF_Recebimento_Titulo_Conversao_Detalhe::DBEdit16Exit, &TF_Recebimento_Titulo_Conversao_Detalhe::DBEdit3Exit,
+                       &TF_Recebimento_Titulo_Conversao_Detalhe::DBEdit8Exit, &TF_Recebimento_Titulo_Conversao_Detalhe::DBEdit27Exit,
+                       &TF_Recebimento_Titulo_Conversao_Detalhe::DBEdit13Exit})
+        (this->*saida)(this);
 }
 
 void TF_Recebimento_Titulo_Conversao_Detalhe::escolhe(ui::TDBEdit* edit, const QVariant& codigo,
