@@ -52,8 +52,9 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     db::DataSource* fonte = tela_.DS_Cheque_Pre;
     auto* corpo = new QWidget(this);
     // Wide enough for the client's and the bank's names.
-    corpo->setMinimumWidth(560);
+    corpo->setMinimumWidth(640);
     auto* grade = new QGridLayout(corpo);
+    grade->setColumnStretch(3, 1);
     int linha = 0;
     const auto rotulo = [&](const char* t) { grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(t)), linha, 0); };
     const auto botao = [&](const char* nome, const char* t) {
