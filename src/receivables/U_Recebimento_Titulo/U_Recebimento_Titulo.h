@@ -240,6 +240,16 @@ QString FormataCentavos(qint64 centavos);
 // name; an account it does not have is written as 0.
 void InsereRecebimentoFatura(db::Connection& conexao, const std::function<QVariant(const QString&)>& valor);
 
+// A data-aware control of the kind, named, bound to a field of the source.
+template <class Controle>
+Controle* Ligado(QWidget* pai, const char* nome, db::DataSource* fonte, const char* campo)
+{
+    auto* controle = new Controle(pai, QLatin1String(nome));
+    controle->setDataSource(fonte);
+    controle->setDataField(QLatin1String(campo));
+    return controle;
+}
+
 // An item of a grid's popup menu that clicks its button while the button is enabled.
 struct ItemDoBotao {
     const char* nome;

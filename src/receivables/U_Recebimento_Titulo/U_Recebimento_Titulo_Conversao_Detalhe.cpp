@@ -33,30 +33,6 @@ const QString kEmpenhosUnificados = QStringLiteral(
     "                       (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
     "                  AND ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CONTA, C.CODIGO_EMPRESA) = 0)\n");
 
-ui::TDBEdit* campo(QWidget* pai, const char* nome, db::DataSource* fonte, const char* nomeCampo)
-{
-    auto* e = new ui::TDBEdit(pai, QLatin1String(nome));
-    e->setDataSource(fonte);
-    e->setDataField(QLatin1String(nomeCampo));
-    return e;
-}
-
-ui::TDBText* texto(QWidget* pai, const char* nome, db::DataSource* fonte, const char* nomeCampo)
-{
-    auto* t = new ui::TDBText(pai, QLatin1String(nome));
-    t->setDataSource(fonte);
-    t->setDataField(QLatin1String(nomeCampo));
-    return t;
-}
-
-ui::TDBDateEdit* dataDe(QWidget* pai, const char* nome, db::DataSource* fonte, const char* nomeCampo)
-{
-    auto* d = new ui::TDBDateEdit(pai, QLatin1String(nome));
-    d->setDataSource(fonte);
-    d->setDataField(QLatin1String(nomeCampo));
-    return d;
-}
-
 ui::TSpeedButton* botao(QWidget* pai, const char* nome)
 {
     auto* b = new ui::TSpeedButton(pai, QLatin1String(nome));
@@ -100,83 +76,83 @@ TF_Recebimento_Titulo_Conversao_Detalhe::TF_Recebimento_Titulo_Conversao_Detalhe
     DBRadioGroup1->setReadOnly(true);
     DBRadioGroup1->setTabStop(false);
     grade->addWidget(DBRadioGroup1, linha++, 0, 1, 6);
-    DBText_Chave = texto(corpo, "DBText_Chave", fonte, "SEQUENCIAL_TITULO_RECEBER");
+    DBText_Chave = Ligado<ui::TDBText>(corpo, "DBText_Chave", fonte, "SEQUENCIAL_TITULO_RECEBER");
     codigo("Chave", DBText_Chave, nullptr, nullptr);
 
-    DBEdit11 = campo(corpo, "DBEdit11", fonte, "CODIGO_EMPRESA_LOCAL");
+    DBEdit11 = Ligado<ui::TDBEdit>(corpo, "DBEdit11", fonte, "CODIGO_EMPRESA_LOCAL");
     b_Local = botao(corpo, "b_Local");
-    DBText_Local = texto(corpo, "DBText_Local", fonte, "RAZAO_SOCIAL_EMPRESA_ORIGEM");
+    DBText_Local = Ligado<ui::TDBText>(corpo, "DBText_Local", fonte, "RAZAO_SOCIAL_EMPRESA_ORIGEM");
     codigo("Local", DBEdit11, b_Local, DBText_Local);
-    DBEdit30 = campo(corpo, "DBEdit30", fonte, "CODIGO_EMPRESA");
+    DBEdit30 = Ligado<ui::TDBEdit>(corpo, "DBEdit30", fonte, "CODIGO_EMPRESA");
     b_empresa = botao(corpo, "b_empresa");
     lbEmpresa = new ui::TLabel(corpo, QStringLiteral("lbEmpresa"));
     codigo("Empresa", DBEdit30, b_empresa, lbEmpresa);
-    DBEdit12 = campo(corpo, "DBEdit12", fonte, "CODIGO_ESPECIE");
+    DBEdit12 = Ligado<ui::TDBEdit>(corpo, "DBEdit12", fonte, "CODIGO_ESPECIE");
     B_Especie = botao(corpo, "B_Especie");
-    DBText_Especie = texto(corpo, "DBText_Especie", fonte, "DESCRICAO_ESPECIE_TITULO");
+    DBText_Especie = Ligado<ui::TDBText>(corpo, "DBText_Especie", fonte, "DESCRICAO_ESPECIE_TITULO");
     codigo("Espécie", DBEdit12, B_Especie, DBText_Especie);
-    DBEdit1 = campo(corpo, "DBEdit1", fonte, "NUMERO_TITULO");
+    DBEdit1 = Ligado<ui::TDBEdit>(corpo, "DBEdit1", fonte, "NUMERO_TITULO");
     codigo("Número", DBEdit1, nullptr, nullptr);
-    DBEdit16 = campo(corpo, "DBEdit16", fonte, "CODIGO_REPRESENTANTE");
+    DBEdit16 = Ligado<ui::TDBEdit>(corpo, "DBEdit16", fonte, "CODIGO_REPRESENTANTE");
     b_representante = botao(corpo, "b_representante");
-    DBText_Representante = texto(corpo, "DBText_Representante", fonte, "RAZAO_SOCIAL_REPRESENTANTE");
+    DBText_Representante = Ligado<ui::TDBText>(corpo, "DBText_Representante", fonte, "RAZAO_SOCIAL_REPRESENTANTE");
     codigo("Agente", DBEdit16, b_representante, DBText_Representante);
-    DBEdit2 = campo(corpo, "DBEdit2", fonte, "CODIGO_CLIENTE");
+    DBEdit2 = Ligado<ui::TDBEdit>(corpo, "DBEdit2", fonte, "CODIGO_CLIENTE");
     DBEdit2->setReadOnly(true);
     DBEdit2->setColor(ui::clBtnFace);
     DBEdit2->setTabStop(false);
     lbCliente = new ui::TLabel(corpo, QStringLiteral("lbCliente"));
     codigo("Cliente", DBEdit2, nullptr, lbCliente);
     Label_Empenho = new ui::TLabel(corpo, QStringLiteral("Label_Empenho"), QStringLiteral("Empenho"));
-    DBEdit3 = campo(corpo, "DBEdit3", fonte, "CODIGO_EMPENHO");
+    DBEdit3 = Ligado<ui::TDBEdit>(corpo, "DBEdit3", fonte, "CODIGO_EMPENHO");
     b_empenho = botao(corpo, "b_empenho");
-    DBText_Empenho = texto(corpo, "DBText_Empenho", fonte, "DESCRICAO_EMPENHO");
+    DBText_Empenho = Ligado<ui::TDBText>(corpo, "DBText_Empenho", fonte, "DESCRICAO_EMPENHO");
     grade->addWidget(Label_Empenho, linha, 0);
     grade->addWidget(DBEdit3, linha, 1);
     grade->addWidget(b_empenho, linha, 2);
     grade->addWidget(DBText_Empenho, linha++, 3, 1, 3);
-    DBEdit8 = campo(corpo, "DBEdit8", fonte, "ID_ESPECIE_COBRANCA");
+    DBEdit8 = Ligado<ui::TDBEdit>(corpo, "DBEdit8", fonte, "ID_ESPECIE_COBRANCA");
     b_Especie_Cobranca = botao(corpo, "b_Especie_Cobranca");
-    DBText_Especie_Cobranca = texto(corpo, "DBText_Especie_Cobranca", fonte, "DESCRICAO_ESPECIE_COBRANCA");
+    DBText_Especie_Cobranca = Ligado<ui::TDBText>(corpo, "DBText_Especie_Cobranca", fonte, "DESCRICAO_ESPECIE_COBRANCA");
     codigo("Espécie Cobrança", DBEdit8, b_Especie_Cobranca, DBText_Especie_Cobranca);
-    DBEdit27 = campo(corpo, "DBEdit27", fonte, "CODIGO_BANCO");
+    DBEdit27 = Ligado<ui::TDBEdit>(corpo, "DBEdit27", fonte, "CODIGO_BANCO");
     b_banco = botao(corpo, "b_banco");
     lbBanco = new ui::TLabel(corpo, QStringLiteral("lbBanco"));
     codigo("Banco", DBEdit27, b_banco, lbBanco);
 
     // The dates side by side, then the amounts.
-    DBDateEdit1 = dataDe(corpo, "DBDateEdit1", fonte, "DATA_EMISSAO");
-    DBDateEdit2 = dataDe(corpo, "DBDateEdit2", fonte, "DATA_VENCIMENTO_ORIGINAL");
-    DBDateEdit3 = dataDe(corpo, "DBDateEdit3", fonte, "DATA_VENCIMENTO");
+    DBDateEdit1 = Ligado<ui::TDBDateEdit>(corpo, "DBDateEdit1", fonte, "DATA_EMISSAO");
+    DBDateEdit2 = Ligado<ui::TDBDateEdit>(corpo, "DBDateEdit2", fonte, "DATA_VENCIMENTO_ORIGINAL");
+    DBDateEdit3 = Ligado<ui::TDBDateEdit>(corpo, "DBDateEdit3", fonte, "DATA_VENCIMENTO");
     int coluna = 0;
     for (const auto& [t, d] : {std::pair{"Emissão", DBDateEdit1}, {"Vencimento Original", DBDateEdit2}, {"Vencimento", DBDateEdit3}}) {
         grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(t)), linha, coluna++);
         grade->addWidget(d, linha, coluna++);
     }
     ++linha;
-    DBEdit13 = campo(corpo, "DBEdit13", fonte, "CODIGO_INDICE");
+    DBEdit13 = Ligado<ui::TDBEdit>(corpo, "DBEdit13", fonte, "CODIGO_INDICE");
     b_indice = botao(corpo, "b_indice");
-    DBText_Indice = texto(corpo, "DBText_Indice", fonte, "DESCRICAO_INDICE");
+    DBText_Indice = Ligado<ui::TDBText>(corpo, "DBText_Indice", fonte, "DESCRICAO_INDICE");
     codigo("Moeda", DBEdit13, b_indice, DBText_Indice);
-    DBEdit4 = campo(corpo, "DBEdit4", fonte, "VALOR");
-    DBEdit5 = campo(corpo, "DBEdit5", fonte, "MULTA");
-    DBEdit6 = campo(corpo, "DBEdit6", fonte, "MORA_DIARIA");
+    DBEdit4 = Ligado<ui::TDBEdit>(corpo, "DBEdit4", fonte, "VALOR");
+    DBEdit5 = Ligado<ui::TDBEdit>(corpo, "DBEdit5", fonte, "MULTA");
+    DBEdit6 = Ligado<ui::TDBEdit>(corpo, "DBEdit6", fonte, "MORA_DIARIA");
     coluna = 0;
     for (const auto& [t, e] : {std::pair{"Valor", DBEdit4}, {"Multa", DBEdit5}, {"Mora Diária", DBEdit6}}) {
         grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(t)), linha, coluna++);
         grade->addWidget(e, linha, coluna++);
     }
     ++linha;
-    DBEdit7 = campo(corpo, "DBEdit7", fonte, "DESCONTO");
-    DBDateEdit4 = dataDe(corpo, "DBDateEdit4", fonte, "DATA_DESCONTO");
-    DBEdit10 = campo(corpo, "DBEdit10", fonte, "NUMERO_TITULO_BANCO");
+    DBEdit7 = Ligado<ui::TDBEdit>(corpo, "DBEdit7", fonte, "DESCONTO");
+    DBDateEdit4 = Ligado<ui::TDBDateEdit>(corpo, "DBDateEdit4", fonte, "DATA_DESCONTO");
+    DBEdit10 = Ligado<ui::TDBEdit>(corpo, "DBEdit10", fonte, "NUMERO_TITULO_BANCO");
     coluna = 0;
     for (const auto& [t, w] : {std::pair<const char*, QWidget*>{"Desconto", DBEdit7}, {"%  até", DBDateEdit4}, {"Nº Título Banco", DBEdit10}}) {
         grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(t)), linha, coluna++);
         grade->addWidget(w, linha, coluna++);
     }
     ++linha;
-    DBEdit9 = campo(corpo, "DBEdit9", fonte, "DESPESAS");
+    DBEdit9 = Ligado<ui::TDBEdit>(corpo, "DBEdit9", fonte, "DESPESAS");
     codigo("Despesas", DBEdit9, nullptr, nullptr);
     DBMemo1 = new ui::TDBMemo(corpo, QStringLiteral("DBMemo1"));
     DBMemo1->setDataSource(fonte);

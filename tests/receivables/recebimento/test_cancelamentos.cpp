@@ -77,16 +77,6 @@ void naLinha(FormDriver& f, TF_Recebimento_Titulo& tela, const QString& especie)
     ADD_FAILURE() << "no line " << especie.toStdString();
 }
 
-void naTela(ScriptedInteraction& script, const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
-{
-    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
-        conduz(f, dynamic_cast<TF_Recebimento_Titulo&>(f.form()));
-        f.close();
-    });
-    AbreRecebimentoTitulo();
-    EXPECT_TRUE(script.scriptDone());
-}
-
 // What the settlements leave: the titles' state and every settlement row.
 QStringList guardado(db::Connection& base)
 {
@@ -101,14 +91,7 @@ QStringList guardado(db::Connection& base)
           "SELECT 'L', ID_LINK_RECEBIMENTO_CHEQUE FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE",
           "SELECT 'V', SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.CONVERSAO_RECEBER",
           "SELECT 'I', SEQUENCIAL_ITEM_CONVERSAO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER"}) {
-        db::Query q(base, QString::fromUtf8(sql) + QStringLiteral(" ORDER BY 1, 2"));
-        q.exec();
-        while (q.next()) {
-            QStringList colunas;
-            for (int i = 0; i < q.columnCount(); ++i)
-                colunas << q.value(i).toString();
-            resultado << colunas.join(u'|');
-        }
+        resultado << LinhasDe(base, QString::fromUtf8(sql) + QStringLiteral(" ORDER BY 1, 2"));
     }
     return resultado;
 }
@@ -128,7 +111,7 @@ protected:
     int cancela(db::Connection& base, int ponto)
     {
         int escritas = 0;
-        naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
             naLinha(f, tela, QString::fromUtf8(GetParam().especie));
             FaultInjector falhas(base);
             falhas.failAt(ponto);
@@ -148,32 +131,19 @@ protected:
 TEST_P(CancelamentoPorTipo, ReabreOsTitulosEUmaFalhaEmCadaEscritaNaoDeixaNada)
 {
     const CasoCancelamento& caso = GetParam();
-    QStringList semFalha;
-    int pontos = 0;
     {
         TestDatabase db;
         preencheLiquidados(db);
-        pontos = cancela(db, 0);
-        semFalha = guardado(db);
+        cancela(db, 0);
+        const QStringList restam = guardado(db);
         for (int titulo : caso.reabertos)
-            EXPECT_TRUE(semFalha.contains(QStringLiteral("%1|aberto|0").arg(titulo))) << titulo;
+            EXPECT_TRUE(restam.contains(QStringLiteral("%1|aberto|0").arg(titulo))) << titulo;
         for (int titulo : caso.removidos)
             EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = %1").arg(titulo)), 0);
     }
-    ASSERT_GT(pontos, 0);
-    for (int ponto = 1; ponto <= pontos; ++ponto) {
-        SCOPED_TRACE(ponto);
-        TestDatabase db;
-        preencheLiquidados(db);
-        const Snapshot antes = snapshot(db);
-        const auto avisos = script.messages().size();
-        cancela(db, ponto);
-        EXPECT_EQ(script.messages().size(), avisos + 2); // the question and the error
-        const QString sobra = diff(antes, snapshot(db));
-        EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
-        cancela(db, 0);
-        EXPECT_EQ(guardado(db), semFalha);
-    }
+    // The question and the error.
+    FalhaEmCadaEscrita(
+        script, preencheLiquidados, [&](db::Connection& base, int ponto) { return cancela(base, ponto); }, guardado, 2, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CancelamentoPorTipo,
@@ -191,7 +161,7 @@ TEST(ContasDaLiquidacao, UmaFalhaAoGravarNaoMudaNadaEORetornoGrava)
     preencheLiquidados(db);
     db.exec(QStringLiteral("UPDATE ZORVA_FIN.RECEBIMENTO_FATURA SET ACRESCIMO1 = 1.5, VALOR_LIQUIDO = 201.5 WHERE ID_RECEBIMENTO_FATURA = 7"));
     const Snapshot antes = snapshot(db);
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         naLinha(f, tela, QStringLiteral("T I T"));
         script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [&](FormDriver& e) {
             e.focus(QStringLiteral("DBEdit11"));

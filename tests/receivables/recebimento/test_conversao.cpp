@@ -70,43 +70,6 @@ void preencheConversao(db::Connection& c)
                 {"DATA_VENCIMENTO", QDateTime(vencimento, QTime())}, {"ID_ESPECIE_COBRANCA", 1}});
 }
 
-QStringList linhasDe(db::Connection& base, const QString& sql)
-{
-    db::Query q(base, sql);
-    q.exec();
-    QStringList resultado;
-    while (q.next()) {
-        QStringList colunas;
-        for (int i = 0; i < q.columnCount(); ++i)
-            colunas << q.value(i).toString();
-        resultado << colunas.join(u'|');
-    }
-    return resultado;
-}
-
-// The cells of a grid, row by row.
-QStringList grade(ui::TDBGrid& g)
-{
-    QStringList linhas;
-    for (int i = 0; i < g.RowCount(); ++i) {
-        QStringList celulas;
-        for (int c = 0; c < g.ColumnCount(); ++c)
-            celulas << g.CellText(i, c);
-        linhas << celulas.join(u'|');
-    }
-    return linhas;
-}
-
-void naTela(ScriptedInteraction& script, const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
-{
-    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
-        conduz(f, dynamic_cast<TF_Recebimento_Titulo&>(f.form()));
-        f.close();
-    });
-    AbreRecebimentoTitulo();
-    EXPECT_TRUE(script.scriptDone());
-}
-
 // Gathers the titles, marks them and settles them by conversion; `dialogo` acts on the dialog.
 void baixaPorConversao(ScriptedInteraction& script, FormDriver& f, TF_Recebimento_Titulo& tela, const QList<int>& chaves,
                        const std::function<void(FormDriver&, TF_Recebimento_Titulo_Conversao&)>& dialogo)
@@ -168,7 +131,7 @@ protected:
         db.insert(QStringLiteral("ZORVA_RH.FUNCIONARIO"), {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "DEMO"}, {"CANCELAR_LIQUIDACAO", 1}});
     }
 
-    QStringList linhas(const QString& sql) { return linhasDe(db, sql); }
+    QStringList linhas(const QString& sql) { return LinhasDe(db, sql); }
 
     // The second tab on 18/12/2026, on the conversion's line.
     static void naConversao(FormDriver& f, TF_Recebimento_Titulo& tela)
@@ -186,10 +149,10 @@ protected:
 
 TEST_F(Conversao, DoisTitulosViramTresComUmaConversaoECincoItens)
 {
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorConversao(script, f, tela, {kTrezentos, kSetecentos}, [&](FormDriver& d, TF_Recebimento_Titulo_Conversao& c) {
             EXPECT_EQ(c.lbCliente->Caption(), QStringLiteral("10 - MERCADO BOM PRECO"));
-            EXPECT_EQ(grade(*c.DBGrid1), (QStringList{QStringLiteral("1|201|DP|C-201|20/01/2027|300,00"),
+            EXPECT_EQ(CelulasDe(*c.DBGrid1), (QStringList{QStringLiteral("1|201|DP|C-201|20/01/2027|300,00"),
                                                       QStringLiteral("1|202|DP|C-202|20/02/2027|700,00")}));
             EXPECT_EQ(c.lbTotalOrigem->Caption(), QStringLiteral("1.000,00"));
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Conversao_Detalhe"), [&](FormDriver& e) {
@@ -252,13 +215,13 @@ void notasNaPrevia(ScriptedInteraction& script, QString& texto)
 
 TEST_F(Conversao, ListadaImpressaECanceladaReabreOsTitulos)
 {
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         converteTrezentosESetecentos(script, f, tela);
         naConversao(f, tela);
         const QString chave = db.scalar(QStringLiteral("SELECT SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.CONVERSAO_RECEBER")).toString();
-        EXPECT_EQ(grade(*tela.DBGrid1),
+        EXPECT_EQ(CelulasDe(*tela.DBGrid1),
                   QStringList{QStringLiteral("18/12/2026|8|CONV.|%1|CONVERSÃO DE TÍTULOS|1.000,00").arg(chave)});
-        EXPECT_EQ(grade(*tela.DBGrid2), (QStringList{QStringLiteral("DP|C-201|10|MERCADO BOM PRECO|300,00|0,00|0,00|300,00"),
+        EXPECT_EQ(CelulasDe(*tela.DBGrid2), (QStringList{QStringLiteral("DP|C-201|10|MERCADO BOM PRECO|300,00|0,00|0,00|300,00"),
                                                      QStringLiteral("DP|C-202|10|MERCADO BOM PRECO|700,00|0,00|0,00|700,00")}));
         EXPECT_FALSE(tela.b_modifica->isEnabled());
         EXPECT_FALSE(tela.SpeedButton2->isEnabled());
@@ -269,7 +232,7 @@ TEST_F(Conversao, ListadaImpressaECanceladaReabreOsTitulos)
         EXPECT_EQ(texto.count(QStringLiteral("NOTA PROMISSÓRIA")), 3) << texto.toStdString();
         script.answer(ui::mrYes, QStringLiteral("Deseja Realmente Cancelar a Baixa ?"));
         f.click(QStringLiteral("b_cancelar"));
-        EXPECT_TRUE(grade(*tela.DBGrid1).isEmpty());
+        EXPECT_TRUE(CelulasDe(*tela.DBGrid1).isEmpty());
         EXPECT_FALSE(tela.B_Imprime->isVisibleTo(&tela));
         // Both titles are open again in the first tab.
         EXPECT_EQ(Recebimento::chavesListadas(tela), (QStringList{QStringLiteral("201"), QStringLiteral("202")}));
@@ -282,7 +245,7 @@ TEST_F(Conversao, ListadaImpressaECanceladaReabreOsTitulos)
 
 TEST_F(Conversao, ComUmNovoTituloJaRecebidoOCancelamentoERecusado)
 {
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         converteTrezentosESetecentos(script, f, tela);
         // The first new title is received in cash.
         const QVariant novo = db.scalar(QStringLiteral("SELECT MIN(SEQUENCIAL_TITULO_RECEBER) FROM ZORVA_FIN.TITULO_RECEBER"
@@ -306,7 +269,7 @@ TEST_F(Conversao, ComUmNovoTituloJaRecebidoOCancelamentoERecusado)
 
 TEST_F(Conversao, TitulosDeDoisClientesNaoSeConvertem)
 {
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         script.acknowledge(QStringLiteral("ATENÇÃO: Os titulos devem ser do mesmo cliente !"));
         baixaPorConversao(script, f, tela, {kTrezentos, kOutroCliente}, nullptr);
     });
@@ -315,7 +278,7 @@ TEST_F(Conversao, TitulosDeDoisClientesNaoSeConvertem)
 
 TEST_F(Conversao, ExcluirUmTituloDeOrigemBaixaOTotalEAProposta)
 {
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorConversao(script, f, tela, {kTrezentos, kSetecentos}, [&](FormDriver& d, TF_Recebimento_Titulo_Conversao& c) {
             script.answer(ui::mrYes, QStringLiteral("Deseja excluir registro?"));
             d.click(QStringLiteral("b_exclui_origem"));
@@ -339,7 +302,7 @@ class ConversaoNaoConfirmada : public Conversao, public ::testing::WithParamInte
 TEST_P(ConversaoNaoConfirmada, DiferencaDeUmCentavoRecusadaENenhumTituloNovoFica)
 {
     const Snapshot antes = snapshot(db);
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorConversao(script, f, tela, {kTrezentos, kSetecentos}, [&](FormDriver& d, TF_Recebimento_Titulo_Conversao& c) {
             digitaTitulo(script, d, QStringLiteral("10/01/2027"), QStringLiteral("500"));
             digitaTitulo(script, d, QStringLiteral("10/02/2027"), QStringLiteral("499,99"));
@@ -383,7 +346,7 @@ TEST_P(NovoTituloRecusado, PeloEmpenho)
     if (caso.contaComFilhos)
         db.insert(QStringLiteral("ZORVA_FIS.CONTA_CONTABIL"),
                   {{"CONTA", 31011}, {"CODIGO_EMPRESA", 1}, {"CONTA_PAI", 3101}, {"CODIGO_CONTA_CONTABIL", 511}, {"DESCRICAO", "FILHA"}});
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorConversao(script, f, tela, {kTrezentos}, [&](FormDriver& d, TF_Recebimento_Titulo_Conversao&) {
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Conversao_Detalhe"), [&](FormDriver& e) {
                 auto& editor = dynamic_cast<TF_Recebimento_Titulo_Conversao_Detalhe&>(e.form());
@@ -429,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
 int converte(ScriptedInteraction& script, db::Connection& base, int ponto)
 {
     int escritas = 0;
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorConversao(script, f, tela, {kTrezentos, kSetecentos}, [&](FormDriver& d, TF_Recebimento_Titulo_Conversao&) {
             digitaTitulo(script, d, QStringLiteral("10/01/2027"), QStringLiteral("400"));
             digitaTitulo(script, d, QStringLiteral("10/02/2027"), QStringLiteral("300"));
@@ -460,7 +423,7 @@ QStringList guardado(db::Connection& base)
                                    + kNovos + QStringLiteral(" ORDER BY 1"),
                                QStringLiteral("SELECT TO_CHAR(DATA_CONVERSAO, 'DD/MM/YYYY'), CODIGO_TIPO_BAIXA, CODIGO_CLIENTE"
                                               " FROM ZORVA_FIN.CONVERSAO_RECEBER")})
-        resultado << linhasDe(base, sql);
+        resultado << LinhasDe(base, sql);
     return resultado;
 }
 
@@ -468,28 +431,8 @@ TEST(ConversaoFalha, CadaEscritaDaConfirmacaoDesfazTudoEORetornoGravaOMesmo)
 {
     ScriptedInteraction script;
     script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
-    QStringList semFalha;
-    int pontos = 0;
-    {
-        TestDatabase db;
-        preencheConversao(db);
-        pontos = converte(script, db, 0);
-        semFalha = guardado(db);
-    }
-    ASSERT_GT(pontos, 5);
-    for (int ponto = 1; ponto <= pontos; ++ponto) {
-        SCOPED_TRACE(ponto);
-        TestDatabase db;
-        preencheConversao(db);
-        const Snapshot antes = snapshot(db);
-        const auto avisos = script.messages().size();
-        converte(script, db, ponto);
-        EXPECT_EQ(script.messages().size(), avisos + 1);
-        const QString sobra = diff(antes, snapshot(db, {QStringLiteral("ZORVA_SEQUENCE")}));
-        EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
-        converte(script, db, 0);
-        EXPECT_EQ(guardado(db), semFalha);
-    }
+    FalhaEmCadaEscrita(
+        script, preencheConversao, [&](db::Connection& base, int ponto) { return converte(script, base, ponto); }, guardado, 1, 6);
 }
 
 } // namespace
