@@ -91,6 +91,19 @@ void Recebimento::preenche(db::Connection& c)
     b.insert(QStringLiteral("ZORVA_FIN.ESPECIE_MOVIMENTO"), {{"CODIGO_ESPECIE_MOVIMENTO", "CRD"}, {"DESCRICAO", "CREDITO"}, {"TIPO", "C"}});
 }
 
+void Sai(FormDriver& dialogo, Saida saida)
+{
+    if (saida == Saida::Cancelar)
+        dialogo.click(QStringLiteral("B_Cancela"));
+    else
+        dialogo.close();
+}
+
+std::string NomeDaSaida(const ::testing::TestParamInfo<Saida>& caso)
+{
+    return caso.param == Saida::Cancelar ? "Cancelar" : "FecharJanela";
+}
+
 void NaTelaDeLiquidacao(ScriptedInteraction& script, const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
 {
     script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {

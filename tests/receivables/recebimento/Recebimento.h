@@ -44,6 +44,14 @@ void FalhaEmCadaEscrita(ScriptedInteraction& script, const std::function<void(db
                         const std::function<int(db::Connection&, int ponto)>& acao,
                         const std::function<QStringList(db::Connection&)>& guardado, int mensagens, int minimoDeEscritas);
 
+// How a dialog is left without confirming, and leaves nothing behind: its "Cancelar" or its
+// close box.
+enum class Saida { Cancelar, FecharJanela };
+// Leaves the dialog that way.
+void Sai(FormDriver& dialogo, Saida saida);
+// The name of the case in the test's name.
+std::string NomeDaSaida(const ::testing::TestParamInfo<Saida>& caso);
+
 class Recebimento : public ::testing::Test {
 public:
     // The keys the open-title list shows, in order.

@@ -161,9 +161,6 @@ TEST_F(Cheques, ChequeListadoComoPreECanceladoPorInteiro)
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("DATA_BAIXA IS NULL AND SEQUENCIAL_TITULO_RECEBER IN (101, 103)")), 2);
 }
 
-// How the dialog is left after one cheque of 494,99 against 495,00 was refused.
-enum class Saida { Cancelar, FecharJanela };
-
 class ChequeNaoConfirmado : public Cheques, public ::testing::WithParamInterface<Saida> {};
 
 TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
@@ -178,10 +175,7 @@ TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
                                               "Processamento Cancelado."));
             d.click(QStringLiteral("B_OK"));
             EXPECT_TRUE(d.isOpen());
-            if (GetParam() == Saida::Cancelar)
-                d.click(QStringLiteral("B_Cancela"));
-            else
-                d.close();
+            Sai(d, GetParam());
         });
         EXPECT_EQ(Recebimento::chavesListadas(tela), QStringList{QString::number(kAberto)});
     });
@@ -190,9 +184,7 @@ TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saidas, ChequeNaoConfirmado, ::testing::Values(Saida::Cancelar, Saida::FecharJanela),
-                         [](const ::testing::TestParamInfo<Saida>& i) {
-                             return i.param == Saida::Cancelar ? std::string("Cancelar") : std::string("FecharJanela");
-                         });
+                         NomeDaSaida);
 
 // One settlement of the overdue title by two cheques. With `ponto` > 0 that write of the
 // confirmation fails: the user is told once and cancels. Gives the confirmation's writes.

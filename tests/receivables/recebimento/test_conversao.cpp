@@ -294,9 +294,6 @@ TEST_F(Conversao, ExcluirUmTituloDeOrigemBaixaOTotalEAProposta)
     EXPECT_EQ(linhas(kSituacao), (QStringList{QStringLiteral("201|aberto"), QStringLiteral("202|18/12/2026")}));
 }
 
-// How the dialog is left after new titles of 999,99 against 1.000,00 were refused.
-enum class Saida { Cancelar, FecharJanela };
-
 class ConversaoNaoConfirmada : public Conversao, public ::testing::WithParamInterface<Saida> {};
 
 TEST_P(ConversaoNaoConfirmada, DiferencaDeUmCentavoRecusadaENenhumTituloNovoFica)
@@ -312,10 +309,7 @@ TEST_P(ConversaoNaoConfirmada, DiferencaDeUmCentavoRecusadaENenhumTituloNovoFica
             d.click(QStringLiteral("B_OK"));
             EXPECT_TRUE(d.isOpen());
             EXPECT_EQ(c.lbTotalTitulo->Caption(), QStringLiteral("999,99"));
-            if (GetParam() == Saida::Cancelar)
-                d.click(QStringLiteral("B_Cancela"));
-            else
-                d.close();
+            Sai(d, GetParam());
         });
         EXPECT_EQ(Recebimento::chavesListadas(tela), (QStringList{QStringLiteral("201"), QStringLiteral("202")}));
     });
@@ -324,9 +318,7 @@ TEST_P(ConversaoNaoConfirmada, DiferencaDeUmCentavoRecusadaENenhumTituloNovoFica
 }
 
 INSTANTIATE_TEST_SUITE_P(Saidas, ConversaoNaoConfirmada, ::testing::Values(Saida::Cancelar, Saida::FecharJanela),
-                         [](const ::testing::TestParamInfo<Saida>& i) {
-                             return i.param == Saida::Cancelar ? std::string("Cancelar") : std::string("FecharJanela");
-                         });
+                         NomeDaSaida);
 
 // A new title whose cost item does not fit is refused with the message of the chart in use.
 struct CasoEmpenho {
