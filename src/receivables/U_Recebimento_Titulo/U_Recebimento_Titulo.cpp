@@ -15,6 +15,7 @@
 #include "platform/ui/Interaction.h"
 #include "platform/text/Format.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -689,8 +690,14 @@ void TF_Recebimento_Titulo::DataBaseExit(QObject*)
 
 void TF_Recebimento_Titulo::DBLookupComboBox1CloseUp(QObject*)
 {
-    if (!devolucao)
-        EscolheEmpresa(DBLookupComboBox3, EmpresaLocal());
+    if (devolucao)
+        return;
+    // Leaving for one of the dates keeps the company list as it is.
+    const QWidget* destino = QApplication::focusWidget();
+    for (const QWidget* data : std::initializer_list<const QWidget*>{DataBase, DateEdit1, DateEdit2, DateEdit3, DateEdit4})
+        if (destino && (destino == data || data->isAncestorOf(destino)))
+            return;
+    EscolheEmpresa(DBLookupComboBox3, EmpresaLocal());
 }
 
 void TF_Recebimento_Titulo::Q_Titulo_AbertoAfterOpen(db::Dataset& DataSet)
