@@ -35,10 +35,7 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     setCaption(QStringLiteral("Detalhe Recebimento Cheque"));
     db::DataSource* fonte = tela_.DS_Cheque_Pre;
     auto* corpo = new QWidget(this);
-    // Wide enough for the client's and the bank's names.
-    corpo->setMinimumWidth(640);
     auto* grade = new QGridLayout(corpo);
-    grade->setColumnStretch(3, 1);
     int linha = 0;
     const auto rotulo = [&](const char* t) { grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(t)), linha, 0); };
     const auto botao = [&](const char* nome, const char* t) {
@@ -107,6 +104,11 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     grade->addWidget(B_Porta, linha, 0);
     grade->addWidget(ComLed1, linha++, 1);
     FormColumn(*this).addWidget(corpo);
+    // The names beside the codes are read whole.
+    for (QLabel* nome : std::initializer_list<QLabel*>{lbCliente, DBText_DescricaoEmpenho, Label_Banco, Label_Especie})
+        nome->setMinimumWidth(280);
+    // A CMC-7 line is read whole: 30 digits and the reader's marks.
+    DBEdit4->setMinimumWidth(DBEdit4->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 36);
 
     ComPort = new TComPortCheque(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));
