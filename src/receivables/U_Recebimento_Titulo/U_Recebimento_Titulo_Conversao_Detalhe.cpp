@@ -9,7 +9,6 @@
 #include "platform/ui/Guard.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 namespace zorva {
 
@@ -65,8 +64,7 @@ TF_Recebimento_Titulo_Conversao_Detalhe::TF_Recebimento_Titulo_Conversao_Detalhe
 
     DBRadioGroup1 = new ui::TDBRadioGroup(corpo, QStringLiteral("DBRadioGroup1"), QStringLiteral("Origem"));
     // The origins side by side, so that the editor keeps within the screen.
-    delete DBRadioGroup1->layout();
-    new QHBoxLayout(DBRadioGroup1);
+    DBRadioGroup1->setColumns(6);
     DBRadioGroup1->setItems({QStringLiteral("Diversos"), QStringLiteral("Previsões"), QStringLiteral("Faturamento"),
                              QStringLiteral("Contrato"), QStringLiteral("Adiantamento"), QStringLiteral("Conversão")});
     DBRadioGroup1->setValues({QStringLiteral("D"), QStringLiteral("P"), QStringLiteral("F"), QStringLiteral("T"), QStringLiteral("A"),
