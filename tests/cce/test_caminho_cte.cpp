@@ -2,6 +2,8 @@
 // only: typed in the console's editor, saved, released, sent to the manager and authorised,
 // previewed, corrected by a letter, cancelled, and a range of numbers voided. Nothing starts from
 // a demo row that already holds a key or a protocol; the stored rows are checked at each step.
+#include "../cte/DigitacaoCteNovo.h"
+
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
 #include "cte/U_Cte.h"
@@ -24,7 +26,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTabBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -85,18 +86,6 @@ protected:
                      {{QStringLiteral("id"), id}});
     }
     QVariant editado(const char* nome) const { return console->MainTable->FieldByName(QLatin1String(nome)).Value(); }
-
-    // Chooses a page by its tab, as a click does.
-    static void escolhe(ui::TPageControl* controle, ui::TTabSheet* pagina)
-    {
-        auto* abas = controle->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
-        for (int i = 0; i < abas->count(); ++i)
-            if (abas->tabText(i) == pagina->Caption()) {
-                abas->setCurrentIndex(i);
-                return;
-            }
-        ADD_FAILURE() << "no tab shows " << pagina->objectName().toStdString();
-    }
 
     // Ticks only our CT-e on the console's list.
     void marcaNoConsole()
@@ -159,22 +148,9 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
     script.onModal(QStringLiteral("F_CteDetalhe"), [&](FormDriver& f) {
         auto& e = dynamic_cast<TF_CteDetalhe&>(f.form());
         id = editado("ID_CTE").toLongLong();
-        f.type(QStringLiteral("edtCodigoCategoria"), QStringLiteral("1"));
-        f.type(QStringLiteral("dbeLocalEmissaoCidade"), QStringLiteral("1"));
-        f.type(QStringLiteral("dbeLocalInicioPrestacaoCidade"), QStringLiteral("1"));
-        f.type(QStringLiteral("dbeLocalFinalPrestacaoCidFINade"), QStringLiteral("4"));
-        f.focus(QStringLiteral("edtDataSaida"));
-
-        escolhe(e.pcPrincipal, e.tbsRementente);
-        f.type(QStringLiteral("edtRemetenteEntidade"), QStringLiteral("200"));
-        f.focus(QStringLiteral("edtRemetenteCep"));
+        cte_test::digitaCteDeChapecoACuritiba(f, e);
         EXPECT_EQ(editado("REMETENTE_RAZAO_SOCIAL").toString(), QStringLiteral("COOPERATIVA AGROINDUSTRIAL OESTE"));
-        escolhe(e.pcPrincipal, e.tbsDestinatario);
-        f.type(QStringLiteral("edtDestinatarioEntidade"), QStringLiteral("201"));
-        f.focus(QStringLiteral("edtDestinatarioCep"));
         EXPECT_EQ(editado("DESTINATARIO_RAZAO_SOCIAL").toString(), QStringLiteral("MERCADO SUL ALIMENTOS LTDA"));
-
-        escolhe(e.pcPrincipal, e.tbsDados);
         // The route between the parties' cities comes by itself.
         EXPECT_EQ(editado("ID_ROTA_TRANSPORTADORA").toInt(), 1);
         EXPECT_EQ(editado("DESCRICAO_ROTA").toString(), QStringLiteral("CHAPECO X CURITIBA"));
@@ -182,8 +158,8 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
         f.type(QStringLiteral("dbmObservacoesGerais"), QStringLiteral("CARGA PALETIZADA"));
 
         // The invoice carried (its button saves the new CT-e first), the cargo and the freight.
-        escolhe(e.pcPrincipal, e.tbsRementente);
-        escolhe(e.pcRementente, e.tbsDocumentos);
+        cte_test::escolheAba(e.pcPrincipal, e.tbsRementente);
+        cte_test::escolheAba(e.pcRementente, e.tbsDocumentos);
         script.onModal(QStringLiteral("F_CteDetalheDocumentoNFe"), [&](FormDriver& d) {
             EXPECT_EQ(coluna("OBSERVACOES_GERAIS").toString().trimmed(), QStringLiteral("CARGA PALETIZADA"));
             EXPECT_EQ(coluna("CHAVE_ACESSO").toString().size(), 44) << "the saved CT-e has its key";
@@ -191,15 +167,8 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
             d.click(QStringLiteral("B_Grava"));
         });
         f.click(QStringLiteral("btnInserirNfe"));
-        escolhe(e.pcPrincipal, e.tbsDados);
-        escolhe(e.pcDados, e.tbsCteNormal);
-        script.onModal(QStringLiteral("F_CteDetalheCarga"), [&](FormDriver& carga) {
-            carga.type(QStringLiteral("edtUnidadeMedida"), QStringLiteral("1"));
-            carga.type(QStringLiteral("edtQuantidade"), QStringLiteral("12500"));
-            carga.click(QStringLiteral("B_Grava"));
-        });
-        f.click(QStringLiteral("btnInserirCarga"));
-        escolhe(e.pcPrincipal, e.tbsServicosImpostos);
+        cte_test::incluiCarga(script, f, e);
+        cte_test::escolheAba(e.pcPrincipal, e.tbsServicosImpostos);
         script.onModal(QStringLiteral("F_CteDetalheServico"), [](FormDriver& servico) {
             servico.type(QStringLiteral("edtTipoDespesa"), QStringLiteral("9001"));
             servico.type(QStringLiteral("edtValor"), QStringLiteral("1250"));

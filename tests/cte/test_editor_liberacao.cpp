@@ -198,25 +198,8 @@ TEST_F(Liberacao, ANewCteReleasedAfterItsFirstRowIsLeftWithoutTheQuestionAndStay
     qint64 id = 0;
     novo([&](FormDriver& f, TF_CteDetalhe& e) {
         id = valor("ID_CTE").toLongLong();
-        f.type(QStringLiteral("edtCodigoCategoria"), QStringLiteral("1"));
-        f.type(QStringLiteral("dbeLocalEmissaoCidade"), QStringLiteral("1"));
-        f.type(QStringLiteral("dbeLocalInicioPrestacaoCidade"), QStringLiteral("1"));
-        f.type(QStringLiteral("dbeLocalFinalPrestacaoCidFINade"), QStringLiteral("4"));
-        f.focus(QStringLiteral("edtDataSaida"));
-        escolhe(e.pcPrincipal, e.tbsRementente);
-        f.type(QStringLiteral("edtRemetenteEntidade"), QStringLiteral("200"));
-        f.focus(QStringLiteral("edtRemetenteCep"));
-        escolhe(e.pcPrincipal, e.tbsDestinatario);
-        f.type(QStringLiteral("edtDestinatarioEntidade"), QStringLiteral("201"));
-        f.focus(QStringLiteral("edtDestinatarioCep"));
-        escolhe(e.pcPrincipal, e.tbsDados);
-        escolhe(e.pcDados, e.tbsCteNormal);
-        script.onModal(QStringLiteral("F_CteDetalheCarga"), [&](FormDriver& carga) {
-            carga.type(QStringLiteral("edtUnidadeMedida"), QStringLiteral("1"));
-            carga.type(QStringLiteral("edtQuantidade"), QStringLiteral("12500"));
-            carga.click(QStringLiteral("B_Grava"));
-        });
-        f.click(QStringLiteral("btnInserirCarga"));
+        digitaCteDeChapecoACuritiba(f, e);
+        incluiCarga(script, f, e);
         f.click(QStringLiteral("b_Fechar"));
         EXPECT_EQ(e.b_Fechar->Caption(), QStringLiteral("Retornar Digitação"));
         f.click(QStringLiteral("B_Sair"));
