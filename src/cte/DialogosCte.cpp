@@ -73,8 +73,15 @@ ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo,
 
 ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo)
 {
-    ui::TDBText* descricao = TextoDados(pai, nome, nullptr, campo);
+    return LarguraDeDescricao(TextoDados(pai, nome, nullptr, campo));
+}
+
+ui::TDBText* LarguraDeDescricao(ui::TDBText* descricao)
+{
+    // Room for a register's description from the start; a longer one takes what the row has
+    // left instead of squeezing the captions of the form out of sight.
     descricao->setMinimumWidth(220);
+    descricao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return descricao;
 }
 
