@@ -152,6 +152,17 @@ INSTANTIATE_TEST_SUITE_P(Casos, ResolveRecusado,
                                          CasoResolveRecusado{"Certificado", "EspdManException", "Certificado vencido em 01/01/2025", false}),
                          test::CaseName());
 
+// An NF-e in processing that never reached the manager (as the demo's are): the manager's own
+// not-found answer returns it to typing, with nothing to discard, so that it can be sent.
+TEST_F(EnvioNFe, ResolveDeNotaQueOManagerNaoRecebeuVoltaParaDigitacao)
+{
+    situacao(kVenda, "P");
+    ASSERT_FALSE(manager.document(chaveNota(kVenda)));
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("D"));
+    EXPECT_EQ(pedidos("/nfe/descarta").size(), 0);
+}
+
 TEST_F(EnvioNFe, ResolveSemChaveVoltaParaDigitacaoSemPedido)
 {
     situacao(kVenda, "P");
