@@ -80,7 +80,7 @@ ui::TSpeedButton* AddToolButton(ui::TToolBar& bar, const QString& name, const QS
 {
     auto* button = new ui::TSpeedButton(&bar, name, caption);
     button->setToolTip(hint);
-    button->setMinimumSize(kToolButtonWidth, kToolButtonHeight);
+    button->setSizeFloor(QSize(kToolButtonWidth, kToolButtonHeight));
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);

@@ -83,6 +83,27 @@ TEST(Forms, ADisabledToolButtonLooksDisabled)
     EXPECT_NE(botao->palette().color(QPalette::Disabled, QPalette::ButtonText), navy);
 }
 
+// A crowded tool bar never cuts a caption: the window takes the width its buttons need.
+TEST(Forms, ACrowdedToolBarShowsEveryCaptionWhole)
+{
+    ui::TForm form(nullptr, QStringLiteral("F_Teste"));
+    ui::TToolBar barra(&form, QStringLiteral("ToolBar1"));
+    FormColumn(form).addWidget(&barra);
+    QList<ui::TSpeedButton*> botoes;
+    for (const char* legenda : {"&Sair", "&Envia", "&Resolve", "&Cancela", "&Imprime", "Preview", "Reenvia Email",
+                                "Exporta XML", "I&nutiliza", "Observações", "Documentos", "Termo Compromisso",
+                                "Comprovantes", "Monitoramento", "Excel"})
+        botoes << AddToolButton(barra, QString::fromUtf8(legenda).remove(u'&'), QString::fromUtf8(legenda), {});
+    form.resize(600, 300);
+    form.show();
+    QCoreApplication::processEvents();
+    for (const ui::TSpeedButton* botao : botoes) {
+        SCOPED_TRACE(botao->text().toStdString());
+        EXPECT_GE(botao->width(), botao->fontMetrics().horizontalAdvance(QString(botao->text()).remove(u'&')));
+        EXPECT_GE(botao->width(), 65);
+    }
+}
+
 TEST(Forms, EnterInTheLastColumnOfADataGridSelectsTheFirstOne)
 {
     test::ScriptedInteraction script;
