@@ -541,8 +541,9 @@ FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
                     + QStringLiteral("\"/></NFe><protNFe><infProt><chNFe>") + chave + QStringLiteral("</chNFe><nProt>")
                     + d.protocolo + QStringLiteral("</nProt></infProt></protNFe></nfeProc>");
         if (d.xml.isEmpty() && !d.protocolo.isEmpty())
-            d.xml = QStringLiteral("<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe") + chave
-                    + QStringLiteral("\"/></CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
+            d.xml = QStringLiteral("<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe") + chave + QStringLiteral("\"><ide><serie>")
+                    + d.serie + QStringLiteral("</serie><nCT>") + d.numero + QStringLiteral("</nCT></ide></infCte>")
+                    + QStringLiteral("</CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
                     + d.protocolo + QStringLiteral("</nProt><cStat>") + d.cstat
                     + QStringLiteral("</cStat></infProt></protCTe></cteProc>");
         put(d);
