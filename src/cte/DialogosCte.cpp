@@ -78,10 +78,9 @@ ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& ca
 
 ui::TDBText* LarguraDeDescricao(ui::TDBText* descricao)
 {
-    // Room for a register's description from the start; a longer one takes what the row has
-    // left instead of squeezing the captions of the form out of sight.
+    // Room for a register's description from the start; a fixed least width also keeps a longer
+    // one from raising the row's minimum, which squeezed the captions of the form out of sight.
     descricao->setMinimumWidth(220);
-    descricao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return descricao;
 }
 

@@ -137,6 +137,10 @@ TEST_F(Veiculos, ALongDescriptionLeavesEveryCaptionReadable)
                 << rotulo->text().toStdString();
         }
         EXPECT_GE(dialogo->dbtDescricaoVeiculo->width(), 220);
+        const QLabel& descricao = *dialogo->dbtDescricaoVeiculo;
+        EXPECT_LE(descricao.mapTo(dialogo.get(), descricao.rect().topRight()).x(), dialogo->width())
+            << "the description lies inside the dialog";
+        EXPECT_GE(descricao.width(), descricao.fontMetrics().horizontalAdvance(descricao.text())) << "and is read whole";
         script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
         f.click(QStringLiteral("B_Sair"));
     });
