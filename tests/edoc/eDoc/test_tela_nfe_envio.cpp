@@ -55,7 +55,7 @@ TEST_F(EnvioNFe, LoteComUmaAutorizadaEOutraRejeitada)
     EXPECT_EQ(nota(kExportacao, "FORMA_EMISSAO"), QStringLiteral("1"));
     EXPECT_FALSE(manager.document(chaveNota(kExportacao)));
     EXPECT_EQ(pedidos("/nfe/descarta").size(), 1);
-    EXPECT_TRUE(verde.contains(QStringLiteral("NFe: 5001 : Autorizado o uso do CT-e")));
+    EXPECT_TRUE(verde.contains(QStringLiteral("NFe: 5001 : Autorizado o uso da NF-e")));
     EXPECT_TRUE(vermelho.contains(QStringLiteral("NFe: 5004 : Código 539  Rejeicao: CFOP de operacao interestadual invalido")))
         << vermelho.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(interacao.scriptDone());

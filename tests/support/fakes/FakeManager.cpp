@@ -523,6 +523,9 @@ FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
         d.kind = kind;
         d.chave = chave;
         d.lote = lote;
+        // An NF-e authorised without a scripted outcome reads as an NF-e's authorisation.
+        if (kind == QLatin1String("nfe") && d.motivo == FakeManagerDocument().motivo)
+            d.motivo = QStringLiteral("Autorizado o uso da NF-e");
         d.handle = QString::number(order_.size() + 1);
         d.numero = tag(doc, QStringLiteral("nCT_12"));
         d.serie = tag(doc, QStringLiteral("serie_11"));
