@@ -236,6 +236,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     DS_Titulo = new db::DataSource(this);
     DS_Titulo->SetDataSet(Q_Titulo);
     DBGrid_Titulo = new ui::TDBGrid(this, QStringLiteral("DBGrid_Titulo"));
+    DBGrid_Titulo->setFitColumnsToContent(true);
     DBGrid_Titulo->setDataSource(DS_Titulo);
     DBGrid_Titulo->setReadOnly(true);
     DBGrid_Titulo->setRowSelect(true);
@@ -266,16 +267,17 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     DS_Instrucao = new db::DataSource(this);
     DS_Instrucao->SetDataSet(Q_Instrucao);
     DBGrid_Instrucao = new ui::TDBGrid(this, QStringLiteral("DBGrid_Instrucao"));
+    DBGrid_Instrucao->setFitColumnsToContent(true);
     DBGrid_Instrucao->setDataSource(DS_Instrucao);
     DBGrid_Instrucao->setReadOnly(true);
     DBGrid_Instrucao->setRowSelect(true);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), QStringLiteral("Chave"), 60);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO"), QStringLiteral("Número"), 90);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO_BANCO"), QStringLiteral("Número Banco"), 90);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Vencimento"), 80);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 80);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("CODIGO_INSTRUCAO_COBRANCA"), QStringLiteral("Instrução"), 60);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), 90);
+    DBGrid_Instrucao->AddColumn(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), QStringLiteral("Chave"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO"), QStringLiteral("Número"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO_BANCO"), QStringLiteral("Número Banco"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Vencimento"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("CODIGO_INSTRUCAO_COBRANCA"), QStringLiteral("Instrução"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"));
     DBGrid_Instrucao->AddColumn(QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 200);
 
     auto* botoes = new ui::TPanel(this, QStringLiteral("pnlBotoes"));
@@ -298,7 +300,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     coluna.addWidget(DBGrid_Titulo, 1);
     coluna.addWidget(botoes);
     coluna.addWidget(DBGrid_Instrucao, 1);
-    resize(900, 640);
+    resize(1100, 820);
 
     Edit_Instrucao->OnExit = ui::handler(this, &TF_Instrucao_Titulo::Edit_InstrucaoExit);
     b_instrucao->OnClick = ui::handler(this, &TF_Instrucao_Titulo::b_instrucaoClick);

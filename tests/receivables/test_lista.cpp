@@ -4,6 +4,7 @@
 #include "test_titulo_fixture.h"
 
 #include "platform/ui/Guard.h"
+#include "receivables/U_GerarParcelasContasReceber.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -310,6 +311,45 @@ TEST_F(Lista, AViewOnlyCallOpensTheEditorWithEveryControlLockedButExit)
     });
     ui::guarded([&] { lista->B_Altera->Click(); });
     EXPECT_TRUE(script.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// After instalments the editor closes onto the list searched again from its first state: all
+// companies, only open titles, the first search field; the new instalments are listed.
+TEST_F(Lista, ClosingTheEditorAfterInstalmentsSearchesTheOpenTitlesAgain)
+{
+    lista->cbLiquidados->setChecked(true);
+    lista->Word_Search->setText(QStringLiteral("1003"));
+    lista->B_Pesquisa->Click();
+    ASSERT_EQ(numeros(), QStringLiteral("1003-1"));
+    script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
+        t.type(QStringLiteral("dbeNumero"), QStringLiteral("7700-1"));
+        substitui(t, QStringLiteral("dbeCliente"), QStringLiteral("200"));
+        digitaTitulo(t, QStringLiteral("300"));
+        script.onModal(QStringLiteral("F_GerarParcelasContasReceber"), [&](FormDriver& d) {
+            dynamic_cast<TF_GerarParcelasContasReceber&>(d.form()).Edit1->setText(QStringLiteral("2"));
+            script.answer(ui::mrYes, QStringLiteral("Confirma a criação das parcelas?"));
+            script.acknowledge(QStringLiteral("Parcelas geradas com sucesso !"));
+            d.click(QStringLiteral("B_OK"));
+            d.click(QStringLiteral("B_Sair"));
+        });
+        t.click(QStringLiteral("b_parcela"));
+        auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        EXPECT_EQ(e.PageControl1->ActivePage(), e.tsDocumento);
+        EXPECT_EQ(e.Lista().Q_Titulo_Receber->FieldByName(QStringLiteral("NUMERO_TITULO")).AsString(), QStringLiteral("7700-3"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    ui::guarded([&] { lista->B_Novo->Click(); });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_TRUE(lista->cbAbertos->isChecked());
+    EXPECT_FALSE(lista->cbLiquidados->isChecked());
+    EXPECT_EQ(lista->Word_Search->text(), QString());
+    EXPECT_EQ(numeros(), QStringLiteral("1001-1 1004-1 7700-1 7700-2 7700-3"));
 }
 
 } // namespace

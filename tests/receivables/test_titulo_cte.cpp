@@ -43,6 +43,29 @@ TEST_F(Titulos, InsertingATitleStoresItForThePayerWithItsLinkAndChangingItKeepsO
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
 }
 
+// A title typed by hand is stored pending approval, so that it opens again with its value and
+// dates free to change (a title in any other state opens locked until it comes back to pending).
+TEST_F(Titulos, ATitleTypedByHandIsStoredPendingAndOpensAgainForChange)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET ALTERAR_TITULO = '1' WHERE USERNAME = USER"));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe&) {
+        digitaTitulo(t);
+        t.click(QStringLiteral("B_Grava"));
+    });
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "SITUACAO_APROVACAO").toString(), QStringLiteral("P"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_EQ(e.dbtSituacaoAprovacao->text(), QStringLiteral("Pendente"));
+        EXPECT_FALSE(e.dbeValor->ReadOnly());
+        EXPECT_FALSE(e.dbeVencimentoOriginal->ReadOnly());
+        substitui(t, QStringLiteral("dbeValor"), QStringLiteral("2000"));
+        t.click(QStringLiteral("B_Grava"));
+        EXPECT_FALSE(t.isOpen());
+    });
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "VALOR").toDouble(), 2000.0);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace zorva::receivables_test
 
