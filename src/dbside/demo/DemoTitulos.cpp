@@ -201,6 +201,30 @@ void loadPefin(db::Connection& c)
 
 } // namespace
 
+void loadAcoesTitulosDemoData(db::Connection& c)
+{
+    // Titles typed by hand are approved in company 1: 1001-1 waits to be sent, 1004-1 was sent.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1"));
+    // The demo user changes titles and deletes collection instructions.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET ALTERAR_TITULO = '1', PERMITE_EXCLUIR_INSTRUCOES = 1 WHERE USERNAME = :u"),
+               {{QStringLiteral("u"), QLatin1String(kDemoUser)}});
+    // "PEDIDO DE BAIXA" withdraws a title from the bank; the Itaú title whose boleto an earlier run
+    // made was given it, so that its substitute title can be made.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CODIGO_INSTRUCAO_CANCELAMENTO = 37003 WHERE CODIGO_EMPRESA = 1"));
+    const QVariant titulo = Query::scalar(c, QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.TITULO_RECEBER"
+                                                            " WHERE SEQUENCIAL_TITULO_RECEBER = 9109"));
+    const QDateTime hoje = Query::scalar(c, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
+    if (!titulo.isNull())
+        insertRow(c, QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"),
+                  {{"SEQUENCIAL_INSTRUCAO_RECEBER", nextval(c, "ZORVA_FIN.SQ_INSTRUCAO_TITULO")}, {"CODIGO_INSTRUCAO_COBRANCA", 37003},
+                   {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA", hoje.addDays(-1)}, {"DATA_CRIACAO", hoje.addDays(-1)},
+                   {"USUARIO_CRIACAO", kDemoUser}, {"COMPLEMENTO", "."}, {"OBSERVACAO", "Retirada para substituição do boleto."}});
+    // The Banco do Brasil collection account (of the bank's Chapecó agency) is near the end of its
+    // nosso-número range: its next boleto warns that the range is ending.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 10, NUMERO_BOLETO = NOSSO_NUMERO_FIM - 50"
+                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 801 AND NOSSO_NUMERO_FIM IS NOT NULL"));
+}
+
 void loadTitulosDemoData(db::Connection& c)
 {
     loadContas(c);
