@@ -84,8 +84,10 @@ ui::TSpeedButton* AddToolButton(ui::TToolBar& bar, const QString& name, const QS
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
+    // Navy while it can be clicked; a disabled button keeps the style's grey text.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, ui::toQColor(ui::clNavy));
+    for (QPalette::ColorGroup grupo : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(grupo, QPalette::ButtonText, ui::toQColor(ui::clNavy));
     button->setPalette(palette);
     bar.add(button);
     return button;

@@ -50,9 +50,13 @@ TEST(TitulosDemonstracao, TheDemoWaitsForApprovalOffersASubstituteAndWarnsOfTheR
             e.PageControl1->setActivePage(e.tsBoleto);
             ui::notify(e.PageControl1->OnChange, e.PageControl1);
             EXPECT_EQ(e.grdBoleto->RowCount(), 1) << "an earlier run made its boleto";
-            script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar"), [](test::FormDriver& d) {
+            script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar"), [&](test::FormDriver& d) {
                 EXPECT_EQ(d.form().windowTitle(), QStringLiteral("Título a Receber Detalhe - Boleto Substituto"));
                 EXPECT_EQ(d.find<QLineEdit>(QStringLiteral("edtTitulo")).text(), QStringLiteral("9109-2"));
+                d.type(QStringLiteral("edtContaContabil"), QStringLiteral("3101"));
+                d.focus(QStringLiteral("edtTitulo"));
+                script.acknowledge(QStringLiteral("Conversão realizada com sucesso! Gerado a Chave "));
+                d.click(QStringLiteral("B_Gravar"));
                 d.click(QStringLiteral("B_Sair"));
             });
             t.click(QStringLiteral("btSubstituir"));

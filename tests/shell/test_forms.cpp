@@ -9,6 +9,7 @@
 #include "shell/C_Form.h"
 #include "platform/db/MemDataset.h"
 #include "platform/ui/Abort.h"
+#include "platform/ui/Colors.h"
 #include "main/CaseName.h"
 
 #include <QApplication>
@@ -165,6 +166,15 @@ TEST(Forms, TheLocateButtonRunsThePendingExitCheckBeforeTheSearch)
     EXPECT_EQ(saidas, 2);
     EXPECT_EQ(buscas, 1);
     EXPECT_EQ(form.ActiveControl(), nullptr);
+}
+
+// A tool-bar button is navy while it can be clicked; a disabled one shows the style's grey.
+TEST(Forms, ADisabledToolButtonLooksDisabled)
+{
+    TF_Consult_Form5 form;
+    const QPalette& paleta = form.b_detalhe->palette();
+    EXPECT_EQ(paleta.color(QPalette::Active, QPalette::ButtonText), ui::toQColor(ui::clNavy));
+    EXPECT_NE(paleta.color(QPalette::Disabled, QPalette::ButtonText), ui::toQColor(ui::clNavy));
 }
 
 // ---- OK/cancel dialogs ----

@@ -219,6 +219,10 @@ void loadAcoesTitulosDemoData(db::Connection& c)
                   {{"SEQUENCIAL_INSTRUCAO_RECEBER", nextval(c, "ZORVA_FIN.SQ_INSTRUCAO_TITULO")}, {"CODIGO_INSTRUCAO_COBRANCA", 37003},
                    {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA", hoje.addDays(-1)}, {"DATA_CRIACAO", hoje.addDays(-1)},
                    {"USUARIO_CRIACAO", kDemoUser}, {"COMPLEMENTO", "."}, {"OBSERVACAO", "Retirada para substituição do boleto."}});
+    // The Itaú collection account belongs to the bank's Curitiba agency, so that a substitute
+    // title can be charged on it.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 20"
+                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 1141 AND SEQUENCIAL_AGENCIA IS NULL"));
     // The Banco do Brasil collection account (of the bank's Chapecó agency) is near the end of its
     // nosso-número range: its next boleto warns that the range is ending.
     Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 10, NUMERO_BOLETO = NOSSO_NUMERO_FIM - 50"
