@@ -219,6 +219,15 @@ void loadAcoesTitulosDemoData(db::Connection& c)
                   {{"SEQUENCIAL_INSTRUCAO_RECEBER", nextval(c, "ZORVA_FIN.SQ_INSTRUCAO_TITULO")}, {"CODIGO_INSTRUCAO_COBRANCA", 37003},
                    {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA", hoje.addDays(-1)}, {"DATA_CRIACAO", hoje.addDays(-1)},
                    {"USUARIO_CRIACAO", kDemoUser}, {"COMPLEMENTO", "."}, {"OBSERVACAO", "Retirada para substituição do boleto."}});
+    // The account of the receivables demo titles charges boletos: its agency and beneficiary codes,
+    // its range, and the Itaú boleto species put under homologation on it.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '98765', DIGITO = '4', CODIGO_AGENCIA = '0293', CODIGO_CEDENTE = '98765',"
+                                 " NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 999999, QUANTIDADE_RESTA_MSG = 100, FLAG_MENSAGEM = 1"
+                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 2"));
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '109', ESPECIE_BOLETO = 'DM', ACEITE_COBRANCA = 'N'"
+                                 " WHERE CODIGO_ESPECIE = 12"));
+    insertRow(c, QStringLiteral("ZORVA_FIN.HOMOLOGACAO_BOLETO"),
+              {{"ID_HOMOLOGACAO_BOLETO", 37012}, {"ID_ESPECIE_COBRANCA", 12}, {"SEQUENCIAL_CONTA_CORRENTE", 2}});
     // The Itaú collection account belongs to the bank's Curitiba agency, so that a substitute
     // title can be charged on it.
     Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 20"
