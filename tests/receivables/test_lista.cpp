@@ -267,6 +267,9 @@ TEST_F(Lista, ReopeningASettledTitleMakesANewOpenTitleThatPointsToTheOldOne)
 #include "shell/U_Preview.h"
 #include "platform/report/Document.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
 namespace zorva::receivables_test {
 namespace {
 
@@ -275,10 +278,21 @@ TEST_F(Lista, ThePrintedListShowsTheSearchAndTheTotalsOfTheListedTitles)
     lista->cbVencidos->setChecked(true);
     lista->B_Pesquisa->Click();
     QStringList textos;
+    QStringList cortados;
     script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
         for (const report::Primitive& p : F_Preview->ppViewer1->Document().page(0))
-            if (p.kind == report::Primitive::Kind::Text)
+            if (p.kind == report::Primitive::Kind::Text) {
                 textos << p.text;
+                // The column heads and the dates are printed whole.
+                static const QStringList cabecalhos = {QStringLiteral("Empresa"), QStringLiteral("Chave"), QStringLiteral("Esp."),
+                                                       QStringLiteral("Número"), QStringLiteral("Favorecido"), QStringLiteral("Emissão"),
+                                                       QStringLiteral("Vencimento"), QStringLiteral("Vr. Original"),
+                                                       QStringLiteral("Recebido"), QStringLiteral("Atualizado")};
+                const bool data = QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(p.text).hasMatch();
+                const double largura = QFontMetricsF(p.font).horizontalAdvance(p.text) * 25.4 / 96;
+                if ((data || cabecalhos.contains(p.text)) && largura > p.rect.width())
+                    cortados << p.text;
+            }
         f.click(QStringLiteral("B_Sair"));
     });
     ui::guarded([&] { lista->B_Print->Click(); });
@@ -287,6 +301,7 @@ TEST_F(Lista, ThePrintedListShowsTheSearchAndTheTotalsOfTheListedTitles)
                               "Empresa: <Todas>", "Vr. Original", "1001-1", "1002-1", "1004-1", "3.386,25"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << " in " << textos.join(u'|').toStdString();
     EXPECT_FALSE(textos.contains(QStringLiteral("1003-1"))) << "the settled title is not listed";
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'|').toStdString();
 }
 
 } // namespace
