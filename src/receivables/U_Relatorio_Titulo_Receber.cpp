@@ -42,7 +42,7 @@ TF_Relatorio_Titulo_Receber::TF_Relatorio_Titulo_Receber()
         {QStringLiteral("Chave"), 50, QStringLiteral("CHAVE")},
         {QStringLiteral("Esp."), 40, QStringLiteral("CODIGO_ESPECIE")},
         {QStringLiteral("Número"), 80, QStringLiteral("NUMERO_TITULO")},
-        {QStringLiteral("Favorecido"), 260, QStringLiteral("DESCRICAO_TITULO")},
+        {QStringLiteral("Favorecido"), 220, QStringLiteral("DESCRICAO_TITULO")},
         {QStringLiteral("Emissão"), 90, QStringLiteral("DATA_EMISSAO")},
         {QStringLiteral("Vencimento"), 90, QStringLiteral("DATA_VENCIMENTO")},
         {QStringLiteral("Vr. Original"), 95, QStringLiteral("VALOR"), direita, direita},

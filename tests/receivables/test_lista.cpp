@@ -298,7 +298,7 @@ TEST_F(Lista, ThePrintedListShowsTheSearchAndTheTotalsOfTheListedTitles)
     ui::guarded([&] { lista->B_Print->Click(); });
     EXPECT_TRUE(script.scriptDone());
     for (const char* texto : {"Listagem de Títulos a Receber", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos",
-                              "Empresa: <Todas>", "Vr. Original", "1001-1", "1002-1", "1004-1", "3.386,25"})
+                              "Empresa: <Todas>", "Vr. Original", "Recebido", "Atualizado", "1001-1", "1002-1", "1004-1", "3.386,25"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << " in " << textos.join(u'|').toStdString();
     EXPECT_FALSE(textos.contains(QStringLiteral("1003-1"))) << "the settled title is not listed";
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'|').toStdString();
