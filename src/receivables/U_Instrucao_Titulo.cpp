@@ -15,6 +15,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QGridLayout>
+#include <functional>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -140,6 +141,24 @@ void atribui(db::Dataset& q, const QString& nome, const QVariant& valor)
 {
     if (q.GetParams().FindParam(nome))
         q.ParamByName(nome).SetValue(valor);
+}
+
+// The older lookup over `sql` (the typed word is :WordSearch when `palavra`); the chosen row's
+// column goes into the edit. True when a row was chosen.
+bool escolhe(ui::TEdit* edit, const QString& sql, int coluna, bool palavra,
+             const std::function<void(db::Dataset&)>& parametros = {})
+{
+    F_PesquisaGlobal->Query->Close();
+    F_PesquisaGlobal->Query->SQL.SetText(sql);
+    if (parametros)
+        parametros(*F_PesquisaGlobal->Query);
+    F_PesquisaGlobal->ResultField = coluna;
+    F_PesquisaGlobal->WordSearch = palavra;
+    const QVariant escolhido = F_PesquisaGlobal->Open();
+    if (escolhido.isNull())
+        return false;
+    edit->setText(escolhido.toString());
+    return true;
 }
 
 } // namespace
@@ -489,17 +508,11 @@ void TF_Instrucao_Titulo::b_instrucaoClick(QObject*)
         "   AND UPPER(DESCRICAO) LIKE :WordSearch\n");
     if (!codigo_instrucao_parametro.isNull())
         sql += QStringLiteral("   AND CODIGO_INSTRUCAO_COBRANCA <= :limite\n");
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(sql + QStringLiteral(" ORDER BY 1"));
-    if (!codigo_instrucao_parametro.isNull())
-        F_PesquisaGlobal->Query->ParamByName(QStringLiteral("limite")).SetValue(codigo_instrucao_parametro);
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
-    if (escolhido.isNull())
-        return;
-    Edit_Instrucao->setText(escolhido.toString());
-    Edit_InstrucaoExit(Edit_Instrucao);
+    if (escolhe(Edit_Instrucao, sql + QStringLiteral(" ORDER BY 1"), 2, true, [this](db::Dataset& q) {
+            if (!codigo_instrucao_parametro.isNull())
+                q.ParamByName(QStringLiteral("limite")).SetValue(codigo_instrucao_parametro);
+        }))
+        Edit_InstrucaoExit(Edit_Instrucao);
 }
 
 void TF_Instrucao_Titulo::Edit_EspecieExit(QObject*)
@@ -520,17 +533,10 @@ void TF_Instrucao_Titulo::Edit_EspecieExit(QObject*)
 
 void TF_Instrucao_Titulo::b_especieClick(QObject*)
 {
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(QStringLiteral(
+    if (escolhe(Edit_Especie, QStringLiteral(
         "SELECT /*PRG #4104*/ CODIGO_ESPECIE \"Código\", DESCRICAO \"Descrição\" FROM ZORVA_FIN.ESPECIE_COBRANCA"
-        " WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY 1"));
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
-    if (escolhido.isNull())
-        return;
-    Edit_Especie->setText(escolhido.toString());
-    Edit_EspecieExit(Edit_Especie);
+        " WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY 1"), 1, true))
+        Edit_EspecieExit(Edit_Especie);
 }
 
 void TF_Instrucao_Titulo::EdtEmpresaLocalExit(QObject*)
@@ -553,17 +559,10 @@ void TF_Instrucao_Titulo::EdtEmpresaLocalExit(QObject*)
 
 void TF_Instrucao_Titulo::btnEmpresaLocalClick(QObject*)
 {
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(QStringLiteral(
+    if (escolhe(EdtEmpresaLocal, QStringLiteral(
         "SELECT /*PRG #4104*/ CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM ZORVA_FIS.EMPRESA"
-        " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch ORDER BY CODIGO_EMPRESA"));
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
-    if (escolhido.isNull())
-        return;
-    EdtEmpresaLocal->setText(escolhido.toString());
-    EdtEmpresaLocalExit(EdtEmpresaLocal);
+        " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch ORDER BY CODIGO_EMPRESA"), 1, true))
+        EdtEmpresaLocalExit(EdtEmpresaLocal);
 }
 
 void TF_Instrucao_Titulo::EdtContaCorrenteExit(QObject*)
@@ -701,16 +700,9 @@ void TF_Instrucao_Titulo::Edit_EspecieTituloExit(QObject*)
 
 void TF_Instrucao_Titulo::b_especie_tituloClick(QObject*)
 {
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(QStringLiteral(
-        "SELECT /*PRG #4104*/ DESCRICAO \"Descrição\", CODIGO_ESPECIE \"Código\" FROM ZORVA_FIN.ESPECIE_TITULO ORDER BY DESCRICAO"));
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = false;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
-    if (escolhido.isNull())
-        return;
-    Edit_EspecieTitulo->setText(escolhido.toString());
-    Edit_EspecieTituloExit(Edit_EspecieTitulo);
+    if (escolhe(Edit_EspecieTitulo, QStringLiteral(
+        "SELECT /*PRG #4104*/ DESCRICAO \"Descrição\", CODIGO_ESPECIE \"Código\" FROM ZORVA_FIN.ESPECIE_TITULO ORDER BY DESCRICAO"), 2, false))
+        Edit_EspecieTituloExit(Edit_EspecieTitulo);
 }
 
 QString TF_Instrucao_Titulo::Predicado(const QString& operador)

@@ -369,3 +369,35 @@ TEST_F(Lista, ClosingTheEditorAfterInstalmentsSearchesTheOpenTitlesAgain)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// An instruction after which nothing is left to pay makes the list search again when the editor
+// closes: a title that came in meanwhile is listed.
+TEST_F(Lista, AnInstructionThatLeavesNothingToPaySearchesTheListAgainOnClosing)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET ABATIMENTO = VALOR WHERE NUMERO_TITULO = '1001-1'"));
+    lista->B_Pesquisa->Click();
+    ASSERT_TRUE(lista->Q_Titulo_Receber->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1001-1")));
+    script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
+        auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        e.PageControl1->setActivePage(e.tsInstrucoes);
+        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Instrucao"), [&](FormDriver& d) {
+            d.type(QStringLiteral("DBEdit1"), QStringLiteral("37004"));
+            d.focus(QStringLiteral("DBMemo1"));
+            d.type(QStringLiteral("DBEdit2"), QStringLiteral("CARTORIO 1"));
+            d.click(QStringLiteral("B_Grava"));
+        });
+        t.click(QStringLiteral("btAdicionaInstrucao"));
+        EXPECT_TRUE(e.gerou_abatimento_integral);
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET NUMERO_TITULO = '7801-1' WHERE NUMERO_TITULO = '1004-1'"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    ui::guarded([&] { lista->B_Altera->Click(); });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(numeros(), QStringLiteral("1001-1 7801-1"));
+}
+
+} // namespace
+} // namespace zorva::receivables_test
