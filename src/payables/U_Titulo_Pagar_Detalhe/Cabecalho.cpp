@@ -87,8 +87,7 @@ void TF_Titulo_Pagar_Detalhe::criaCabecalho(QWidget* painel)
     RG_Origem = ControleDados<ui::TDBRadioGroup>(painel, QStringLiteral("RG_Origem"), fonte, QStringLiteral("ORIGEM"));
     RG_Origem->setTitle(QStringLiteral("Origem"));
     // The origins side by side: the editor keeps its tabs within a workstation's screen.
-    if (auto* opcoes = qobject_cast<QBoxLayout*>(RG_Origem->layout()))
-        opcoes->setDirection(QBoxLayout::LeftToRight);
+    RG_Origem->setColumns(10);
     DBText_CotacaoDia = TextoDados(painel, QStringLiteral("DBText_CotacaoDia"), fonte, QStringLiteral("COTACAO_DIA"));
 
     campos.linha(QStringLiteral("Chave"), {DBText1});

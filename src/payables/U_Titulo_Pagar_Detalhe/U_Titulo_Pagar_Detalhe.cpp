@@ -148,7 +148,10 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     b_modifica->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Modifica(); };
     b_exclui->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Exclui(); };
 
-    auto* modalidade = new QHBoxLayout(TabSheet4);
+    // The modality list (added by the modalities' editor) goes above this row.
+    auto* colunaModalidade = new QVBoxLayout(TabSheet4);
+    auto* modalidade = new QHBoxLayout;
+    colunaModalidade->addLayout(modalidade);
     auto* valorCarteira = CampoDados(TabSheet4, QStringLiteral("DBEdit_ValorCarteira"), lista_.DS_TituloPagar,
                                      QStringLiteral("VALOR_CARTEIRA"));
     b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("Ad&iciona"));
@@ -158,6 +161,7 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     for (QWidget* controle :
          std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
         modalidade->addWidget(controle);
+    modalidade->addStretch(1);
     b_adicionaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_adicionaModalidadeClick);
     b_modificaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_modificaModalidadeClick);
     b_excluiModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_excluiModalidadeClick);
@@ -435,6 +439,7 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
     reabreNotas();
     reabreOcorrencias();
     reabreCusto();
+    F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     Q_Anexos->Close();
     Q_Anexos->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Anexos->Open();
@@ -895,6 +900,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
+    if (PageControl1->ActivePage() == TabSheet4)
+        F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     if (PageControl1->ActivePage() == TabSheet2)
         F_Titulo_Pagar_Detalhe_Custo->GeraCustoTituloPagar();
     desabilita_origem_avulso();

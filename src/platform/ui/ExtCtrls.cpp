@@ -77,11 +77,12 @@ void TToolBar::add(QWidget* control)
     row_->insertWidget(row_->count() - 1, control);
 }
 
-TBevel* TToolBar::addDivider(const QString& name)
+TBevel* TToolBar::addDivider(const QString& name, QWidget* next)
 {
     auto* divider = new TBevel(this, name);
     divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-    add(divider);
+    const int at = next ? row_->indexOf(next) : -1;
+    row_->insertWidget(at >= 0 ? at : row_->count() - 1, divider);
     return divider;
 }
 

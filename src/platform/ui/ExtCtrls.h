@@ -64,8 +64,9 @@ public:
     explicit TToolBar(QWidget* parent = nullptr, const QString& name = {});
     // Places a control (created with the bar as parent) at the end of the row.
     void add(QWidget* control);
-    // A thin vertical divider at the end of the row.
-    TBevel* addDivider(const QString& name);
+    // A thin vertical divider at the end of the row, or just before `next` when given (a control
+    // of the row).
+    TBevel* addDivider(const QString& name, QWidget* next = nullptr);
 
 private:
     QHBoxLayout* row_;

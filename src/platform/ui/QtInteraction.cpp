@@ -53,7 +53,7 @@ public:
             icon->setPixmap(style()->standardIcon(iconOf(request.type)).pixmap(32, 32));
             row->addWidget(icon, 0, Qt::AlignTop);
         }
-        row->addWidget(new QLabel(request.text, this), 1);
+        row->addWidget(new QLabel(messageLines(request.text), this), 1);
         column->addLayout(row);
         if (!request.checkBoxCaption.isEmpty()) {
             check_ = new QCheckBox(request.checkBoxCaption, this);
@@ -108,6 +108,15 @@ private:
 };
 
 } // namespace
+
+QString messageLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
 
 QStringList qtNameFilters(const QString& filter)
 {

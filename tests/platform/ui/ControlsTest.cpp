@@ -8,6 +8,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QGridLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QTabBar>
@@ -180,6 +181,27 @@ TEST(Controls, RadioGroupValuesAndItemsEnabledOneByOne)
     group.setReadOnly(true);
     group.Buttons(0)->click();
     EXPECT_EQ(group.ItemIndex(), -1) << "a read-only group ignores the mouse";
+}
+
+TEST(Controls, RadioGroupColumnsFillTopToBottomAndKeepTheChoice)
+{
+    TRadioGroup group(nullptr, "RadioGroup1", "Finalidade");
+    group.setItems({"01", "02", "03", "04", "05"});
+    group.setItemIndex(3);
+    QRadioButton* connected = group.Buttons(3);
+    group.setColumns(2);
+    EXPECT_EQ(group.Buttons(3), connected) << "the same buttons move, with whatever was connected to them";
+    auto* grid = qobject_cast<QGridLayout*>(group.layout());
+    ASSERT_NE(grid, nullptr);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(group.Buttons(2)), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(std::pair(row, column), std::pair(2, 0)) << "three rows in the first column";
+    grid->getItemPosition(grid->indexOf(group.Buttons(3)), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(std::pair(row, column), std::pair(0, 1));
+    EXPECT_EQ(group.ItemIndex(), 3);
+    EXPECT_TRUE(group.Buttons(3)->isChecked());
+    group.setColumns(0);
+    EXPECT_EQ(group.Columns(), 1);
 }
 
 TEST(Controls, ListBoxKeepsItsOrderAndHandsOverTheSelectedEntry)

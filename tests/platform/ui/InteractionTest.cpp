@@ -143,6 +143,12 @@ TEST(Interaction, FiltersBecomeQtNameFilters)
     EXPECT_TRUE(qtNameFilters("").isEmpty());
 }
 
+TEST(Interaction, ACarriageReturnBreaksTheLineOnce)
+{
+    EXPECT_EQ(messageLines("Já existe a Chave 42\rcom o Número CTe 1234\r"), "Já existe a Chave 42\ncom o Número CTe 1234\n");
+    EXPECT_EQ(messageLines("um\r\ndois\n\rtrês\nquatro"), "um\ndois\ntrês\nquatro");
+}
+
 TEST(Interaction, ButtonsInDisplayOrderWithCaptionsOfTheActiveLanguage)
 {
     EXPECT_EQ(buttonsOf(mbCancel | mbNo | mbYes), (std::vector<TMsgDlgBtn>{mbYes, mbNo, mbCancel}));
