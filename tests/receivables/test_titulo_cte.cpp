@@ -74,24 +74,6 @@ TEST_F(Titulos, ATitleTypedByHandIsStoredPendingWhereTheCompanyApprovesThem)
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
 }
 
-// The CT-e's title grid shows a changed title at once.
-TEST_F(Titulos, TheCtesTitleGridShowsTheChangedValueAtOnce)
-{
-    db.exec(QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET ALTERAR_TITULO = '1' WHERE USERNAME = USER"));
-    cte(9001, {{"TOMADOR_PAPEL", 3}});
-    tituloDoCte(9001, QStringLiteral("9001-1"));
-    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
-        escolhe(e.pcPrincipal, e.TabSheetCobranca);
-        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
-            substitui(t, QStringLiteral("dbeValor"), QStringLiteral("777"));
-            t.click(QStringLiteral("B_Grava"));
-        });
-        f.click(QStringLiteral("btAlteraCobranca"));
-        EXPECT_EQ(e.Q_CteTituloReceber->FieldByName(QStringLiteral("VALOR")).AsFloat(), 777.0);
-        f.click(QStringLiteral("B_Sair"));
-    });
-}
-
 } // namespace
 } // namespace zorva::receivables_test
 

@@ -123,16 +123,14 @@ void TF_CteDetalhe::btInsereCobrancaClick(QObject*)
         insereTituloReceber();
 }
 
-// The title editor saves the title itself; the grid reads the CT-e's titles again, on the same
-// title, so that a changed value or due date shows at once.
+// The title editor saves the title itself; the grid shows the change when it is next read.
 void TF_CteDetalhe::btAlteraCobrancaClick(QObject*)
 {
     if (!btAlteraCobranca->isEnabled() || Q_CteTituloReceber->IsEmpty())
         return;
-    const QVariant titulo = Q_CteTituloReceber->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value();
-    listaTitulosReceber(titulo, QStringLiteral("S"))->B_AlteraClick();
-    Reabre(*Q_CteTituloReceber);
-    Q_CteTituloReceber->Locate(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), titulo);
+    listaTitulosReceber(Q_CteTituloReceber->FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value(),
+                        QStringLiteral("S"))
+        ->B_AlteraClick();
 }
 
 void TF_CteDetalhe::btExcluiCobrancaClick(QObject*)
