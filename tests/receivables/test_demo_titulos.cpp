@@ -1,6 +1,6 @@
 // The title editor's actions on a copy of the demo installation as scripts/run makes it: the
 // title waiting to be sent for approval, the Itaú title whose substitute can be made, and the
-// Banco do Brasil account whose nosso-número range is ending.
+// Bradesco account whose nosso-número range is ending.
 #include "receivables/U_FaixaNossoNumero.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
@@ -70,7 +70,7 @@ TEST(TitulosDemonstracao, TheDemoWaitsForApprovalOffersASubstituteAndWarnsOfTheR
         aviso = dynamic_cast<TF_MensagemNossoNumero&>(m.form()).lblMensagem->Caption();
         m.click(QStringLiteral("B_Sair"));
     });
-    EXPECT_FALSE(VerificaFaixaNossoNumero(1, 801));
+    EXPECT_FALSE(VerificaFaixaNossoNumero(237, 1037));
     EXPECT_TRUE(aviso.startsWith(QStringLiteral("A faixa de nosso-número atual da conta corrente "))) << aviso.toStdString();
     EXPECT_TRUE(aviso.contains(QStringLiteral(" está acabando!!"))) << aviso.toStdString();
     LiberaPesquisasGlobais();

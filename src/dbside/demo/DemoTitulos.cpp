@@ -232,10 +232,10 @@ void loadAcoesTitulosDemoData(db::Connection& c)
     // title can be charged on it.
     Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 20"
                                  " WHERE SEQUENCIAL_CONTA_CORRENTE = 1141 AND SEQUENCIAL_AGENCIA IS NULL"));
-    // The Banco do Brasil collection account (of the bank's Chapecó agency) is near the end of its
-    // nosso-número range: its next boleto warns that the range is ending.
-    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 10, NUMERO_BOLETO = NOSSO_NUMERO_FIM - 50"
-                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 801 AND NOSSO_NUMERO_FIM IS NOT NULL"));
+    // The Bradesco collection account (of the bank's agency) is near the end of its nosso-número
+    // range: its next boleto warns that the range is ending.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 52500, NUMERO_BOLETO = NOSSO_NUMERO_FIM - 50"
+                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 1037 AND NOSSO_NUMERO_FIM IS NOT NULL"));
 }
 
 void loadTitulosDemoData(db::Connection& c)

@@ -17,8 +17,8 @@ void loadTitulosDemoData(db::Connection& connection);
 
 // What lets the title editor's actions be walked on the demo: company 1 has titles typed by hand
 // approved, the demo user may change titles and delete instructions, the Itaú title with a stored
-// boleto carries the bank-withdrawal instruction, and the Banco do Brasil account's nosso-número
-// range is near its end. Needs the boleto demo rows (loadBoletoDemoData).
+// boleto carries the bank-withdrawal instruction, and the Bradesco account's nosso-número range
+// is near its end. Needs the boleto demo rows (loadBoletoDemoData).
 void loadAcoesTitulosDemoData(db::Connection& connection);
 
 } // namespace zorva::dbside
