@@ -341,7 +341,7 @@ TEST_F(ImpressaoCTe, ConferenciaTrazCargaSeguroPedagioESituacaoDeCadaCTe)
                    {"NUMERO_AVERBACAO", QStringLiteral("AVB-5550%1").arg(i)}});
     db.insert(QStringLiteral("ZORVA_FIS.CTE_VALE_PEDAGIO"),
               {{"ID_CTE_VALE_PEDAGIO", 99301}, {"ID_CTE", ids[0]}, {"CNPJ_FORNECEDOR", "11222333000181"},
-               {"NUMERO_COMPROVANTE", "VP-7788"}, {"CNPJ_PAGAMENTO", "99888777000166"}, {"VALOR_VALE_PEDAGIO", 123.4}});
+               {"NUMERO_COMPROVANTE", "VP-7788"}, {"CNPJ_PAGAMENTO", "99888777000100"}, {"VALOR_VALE_PEDAGIO", 123.4}});
     db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ICMS_CST = '040' WHERE ID_CTE = :id"), {{"id", ids[1]}});
 
     const QString texto = visualizar(ids, &TF_eDoc::DacteConferencia);
@@ -349,7 +349,7 @@ TEST_F(ImpressaoCTe, ConferenciaTrazCargaSeguroPedagioESituacaoDeCadaCTe)
         // weight (2 t counted in kilograms), cubage, volumes, then the first cargo row's quantity
         "3.500,5000", "12,2500", "40,0000", "1500,5000",
         "Emitente do CT-e", "APL-0", "AVB-55500", "Remetente", "APL-1", "AVB-55501",
-        "11222333000181", "VP-7788", "99888777000166", "123,40",
+        "11222333000181", "VP-7788", "99888777000100", "123,40",
         "000 - TRIBUTADA INTEGRALMENTE", "040 - ISENTA"};
     for (const QString& esperado : esperados)
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();

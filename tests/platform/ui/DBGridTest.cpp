@@ -182,6 +182,19 @@ TEST_F(DBGridTest, CellButtonsRunTheirHandlerOnTheirRow)
     EXPECT_EQ(clicks, QStringList{"NOME@3"}) << "only the column with a button answers";
 }
 
+TEST_F(DBGridTest, AClickAnywhereOnALinkRunsItsHandlerOnItsRow)
+{
+    grid.Columns(1).setButtonStyle(cbsLink);
+    QStringList clicks;
+    grid.OnEditButtonClick = [&](TColumn& column) {
+        clicks << column.FieldName() + "@" + rows.FieldByName("ID").AsString();
+    };
+    const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.topLeft() + QPoint(3, 3));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(2, 0)).center());
+    EXPECT_EQ(clicks, QStringList{"NOME@2"});
+}
+
 TEST_F(DBGridTest, CellIconComesFromTheStyleHandler)
 {
     const QIcon pagfor = QIcon(QPixmap(8, 8));
