@@ -57,6 +57,22 @@ void TSpeedButton::setGlyph(const QIcon& glyph)
     setIcon(glyph);
 }
 
+void TSpeedButton::setSizeFloor(const QSize& floor)
+{
+    floor_ = floor;
+    updateGeometry();
+}
+
+QSize TSpeedButton::sizeHint() const
+{
+    return QToolButton::sizeHint().expandedTo(floor_);
+}
+
+QSize TSpeedButton::minimumSizeHint() const
+{
+    return QToolButton::minimumSizeHint().expandedTo(floor_);
+}
+
 void TSpeedButton::Click()
 {
     notify(OnClick, this);

@@ -51,10 +51,18 @@ public:
     QString Caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
     void setGlyph(const QIcon& glyph);
+    // The least size the button takes, also in a crowded row, and never less than its caption
+    // needs (a minimum size of its own would let a row squeeze the caption).
+    void setSizeFloor(const QSize& floor);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Runs the click handler; whatever it throws reaches the caller.
     void Click();
     TNotifyEvent OnClick;
+
+private:
+    QSize floor_;
 };
 
 // A row of tool-bar buttons and dividers, left to right in the order they are added.

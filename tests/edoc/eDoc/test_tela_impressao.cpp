@@ -664,6 +664,42 @@ TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
     EXPECT_TRUE(foraDaViagem(ids[0]));
 }
 
+// The undo's selection check of the CT-e and trip pages, with the texts the invoice and manifest
+// pages share: nothing ticked, or a ticked CT-e out of typing, is refused and nothing is undone.
+struct CasoDesfazRecusado {
+    const char* nome;
+    const char* situacao; // empty: nothing ticked
+    QString mensagem;
+};
+
+class DesfazRecusado : public CartaFreteCTe, public testing::WithParamInterface<CasoDesfazRecusado> {};
+
+TEST_P(DesfazRecusado, DizPorQueENadaDesfaz)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    naViagem(ids[0]);
+    if (*GetParam().situacao)
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = :s WHERE ID_CTE = :id"),
+                {{"s", QString::fromLatin1(GetParam().situacao)}, {"id", ids[0]}});
+    abrir([&](test::FormDriver&) {
+        marcar(*GetParam().situacao ? ids : QList<qint64>{});
+        interacao.acknowledge(GetParam().mensagem);
+        tela->btnDesfazerFaturamentoCTe->click();
+        ASSERT_FALSE(interacao.prompts().empty());
+        EXPECT_EQ(interacao.prompts().back().text, GetParam().mensagem);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_FALSE(foraDaViagem(ids[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DesfazRecusado,
+    testing::Values(CasoDesfazRecusado{"NadaMarcado", "", QStringLiteral("Selecione um CTe para prosseguir!")},
+                    CasoDesfazRecusado{"Autorizado", "A",
+                                       QStringLiteral("Somente é permitido Desfazer o faturamento de CTe´s em digitaçao!")}),
+    test::CaseName());
+
 // The undo of one CT-e is one block: a failure at either of its writes leaves the trip as it was.
 class FalhaAoDesfazer : public CartaFreteCTe, public testing::WithParamInterface<int> {};
 

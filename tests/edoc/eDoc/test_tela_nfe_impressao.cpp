@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,6 +91,24 @@ TEST_F(ImpressaoNFe, PreviewJuntaOsDanfesNumPdfSo)
     EXPECT_TRUE(log.contains(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ...")));
     // The taxed-unit switch went before the downloads.
     EXPECT_EQ(pedidos("/nfe/modo").last().param(QStringLiteral("ImprimirUnidadeTributada")), QStringLiteral("0"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// A desktop without a program for PDF files: the user is told which file could not be opened.
+TEST_F(ImpressaoNFe, PreviewQueNaoAbreDizOArquivo)
+{
+    situacao(kVenda, "A");
+    noManager(kVenda);
+    danfe(kVenda);
+    interacao.setShellResult(false);
+    abrirRomaneio({kVenda}, [&](test::FormDriver&) {
+        interacao.acknowledge(QStringLiteral("Não foi possível abrir o arquivo:\n"));
+        tela->visualizarNFe();
+        ASSERT_EQ(interacao.opened().size(), 1);
+        EXPECT_EQ(interacao.prompts().back().text,
+                  QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(interacao.opened().first()));
+        EXPECT_EQ(interacao.prompts().back().type, ui::mtWarning);
+    });
     EXPECT_TRUE(interacao.scriptDone());
 }
 
