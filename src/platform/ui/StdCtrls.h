@@ -173,11 +173,16 @@ signals:
 protected:
     // The items or their values changed.
     virtual void itemsChanged() {}
+    // The arrow keys on a button choose the next or previous enabled item, as a click would.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
     void placeButtons();
     void showIndex();
+    // One tab stop for the group: the chosen item, or the first enabled one while none is.
+    void updateTabStops();
+    void chooseWithArrow(int from, int step);
     QStringList items_;
     QStringList values_;
     QList<QRadioButton*> buttons_;
