@@ -53,7 +53,7 @@ public:
             icon->setPixmap(style()->standardIcon(iconOf(request.type)).pixmap(32, 32));
             row->addWidget(icon, 0, Qt::AlignTop);
         }
-        row->addWidget(new QLabel(request.text, this), 1);
+        row->addWidget(new QLabel(qtMessageText(request.text), this), 1);
         column->addLayout(row);
         if (!request.checkBoxCaption.isEmpty()) {
             check_ = new QCheckBox(request.checkBoxCaption, this);
@@ -108,6 +108,24 @@ private:
 };
 
 } // namespace
+
+QString qtMessageText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            shown += c;
+            continue;
+        }
+        shown += u'\n';
+        const QChar pair = c == u'\r' ? u'\n' : u'\r';
+        if (i + 1 < text.size() && text[i + 1] == pair)
+            ++i;
+    }
+    return shown;
+}
 
 QStringList qtNameFilters(const QString& filter)
 {

@@ -46,4 +46,8 @@ private:
 // "Text|*.a;*.b|Other|*.c" as Qt's name filters: "Text (*.a *.b)", "Other (*.c)".
 QStringList qtNameFilters(const QString& filter);
 
+// A message's text as the dialog shows it: each line break of the original ("\r\n", "\n\r", a
+// lone "\r" or "\n") breaks the line once.
+QString qtMessageText(const QString& text);
+
 } // namespace zorva::ui

@@ -143,6 +143,19 @@ TEST(Interaction, FiltersBecomeQtNameFilters)
     EXPECT_TRUE(qtNameFilters("").isEmpty());
 }
 
+// The original's messages break their lines with CR LF, LF CR, a lone CR or a lone LF; each is
+// one line break on screen, where a lone CR would otherwise show nothing.
+TEST(Interaction, MessageLineBreaksOfTheOriginalBreakOnce)
+{
+    EXPECT_EQ(qtMessageText("Atenção! Código de Barra Incorreto!\rDígito verificador não confere!"),
+              "Atenção! Código de Barra Incorreto!\nDígito verificador não confere!");
+    EXPECT_EQ(qtMessageText("Atenção! \r\nCódigo de Pagamento não localizado!"),
+              "Atenção! \nCódigo de Pagamento não localizado!");
+    EXPECT_EQ(qtMessageText("Nota\n\rSérie"), "Nota\nSérie");
+    EXPECT_EQ(qtMessageText("a\n\nb\r\n\r\nc"), "a\n\nb\n\nc") << "two breaks stay two";
+    EXPECT_EQ(qtMessageText("sem quebra"), "sem quebra");
+}
+
 TEST(Interaction, ButtonsInDisplayOrderWithCaptionsOfTheActiveLanguage)
 {
     EXPECT_EQ(buttonsOf(mbCancel | mbNo | mbYes), (std::vector<TMsgDlgBtn>{mbYes, mbNo, mbCancel}));
