@@ -359,7 +359,10 @@ TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
 {
     initControl(name);
     setStyle(style);
-    connectGuarded(this, &QComboBox::activated, this, [this] { notify(OnChange, this); });
+    connectGuarded(this, &QComboBox::activated, this, [this](int index) {
+        applyPick(index);
+        notify(OnChange, this);
+    });
 }
 
 void TComboBox::setStyle(TComboBoxStyle style)

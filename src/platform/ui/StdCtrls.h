@@ -238,6 +238,9 @@ public:
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
     void keyPressEvent(QKeyEvent* event) override;
+    // A picked entry reaches what the box stands for (a bound field) before the change handler
+    // runs, so that the handler sees the new choice.
+    virtual void applyPick(int) {}
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
