@@ -512,8 +512,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
             auto* campos = new QHBoxLayout(pix);
             auto* tipo = this->radio(pix, QStringLiteral("ckb_Banrisul_tipo_chave_pix"), QStringLiteral("TIPO_CHAVE"),
                                      kTiposChavePix, kCodigosChavePix);
+            tipo->setTitle(QStringLiteral("Tipo de Chave"));
             this->radio(pix, QStringLiteral("ckb_Banrisul_tipo_conta_pix"), QStringLiteral("TIPO_CONTA"), kTiposContaPix,
-                  kCodigosContaPix);
+                        kCodigosContaPix)
+                ->setTitle(QStringLiteral("Tipo de Conta"));
+            campos->addWidget(new ui::TLabel(pix, {}, QStringLiteral("Chave Pix")));
             campos->addWidget(CampoDados(pix, QStringLiteral("edt_Banrisul_chave_pix"), fonte, QStringLiteral("CHAVE_PIX")));
             aba->layout()->addWidget(pix);
             ligaPix(tipo);
