@@ -5,6 +5,7 @@
 
 #include "cte/U_CteApoio.h"
 #include "receivables/ServicoBoletoTitulo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Preview.h"
 
@@ -45,7 +46,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(QWi
     : TF_Print_Form5(owner, QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto"))
 {
     setCaption(QStringLiteral("Impressão Boleto"));
-    ToolButton1 = new ui::TBevel(this, QStringLiteral("ToolButton1"));
+    ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"), B_Sair);
     auto* painel = new QWidget(this);
     auto* campos = new QFormLayout(painel);
     edtDataBase = new ui::TcxDateEdit(painel, QStringLiteral("edtDataBase"));
@@ -263,6 +264,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::executa(bool visualiza)
     if (servicoRegistro(SequencialTitulo)) {
         registraNoServico();
         ImprimirBoletosPlugBoleto(*Q_SolicitaPlugBoleto, visualiza ? QStringLiteral("Open") : QStringLiteral("Print"), nullptr, QString());
+        // The service's boleto is in the title's log now: the editor shows it at once.
+        if (F_Titulo_Receber_Novo_Detalhe)
+            F_Titulo_Receber_Novo_Detalhe->LeBoletos();
     } else if (NovoBoletoGerado) {
         gerador_->ImprimeBoletoGerado(visualiza, SequencialTitulo);
     } else {

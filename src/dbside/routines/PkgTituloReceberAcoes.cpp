@@ -95,7 +95,8 @@ QVariant geraTituloComplementar(db::Connection& c, db::RoutineArgs& a)
          {QStringLiteral("banco"), db::argument(a, 4)},
          {QStringLiteral("conta"), db::argument(a, 5).toDouble() == 0 ? QVariant() : db::argument(a, 5)},
          {QStringLiteral("vencimento"), db::argument(a, 6)}, {QStringLiteral("titulo"), titulo}});
-    const QVariant conversao = Query::scalar(c, QStringLiteral("SELECT NVL(MAX(SEQUENCIAL_CONVERSAO), 0) + 1 FROM ZORVA_FIN.CONVERSAO_RECEBER"));
+    // The keys come from the sequences the settlement's conversions draw from too.
+    const QVariant conversao = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIN.SQ_CONVERSAO_TITULO_RECEBER.NEXTVAL FROM DUAL"));
     Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.CONVERSAO_RECEBER (SEQUENCIAL_CONVERSAO, DATA_CONVERSAO, ORIGEM)\n"
                                  "VALUES (:conversao, TRUNC(SYSDATE), 'B')"),
                {{QStringLiteral("conversao"), conversao}});
@@ -103,7 +104,7 @@ QVariant geraTituloComplementar(db::Connection& c, db::RoutineArgs& a)
         Query::run(c, QStringLiteral(
             "INSERT INTO ZORVA_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO,\n"
             "       SEQUENCIAL_TITULO_RECEBER, TIPO)\n"
-            "SELECT NVL(MAX(SEQUENCIAL_ITEM_CONVERSAO), 0) + 1, :conversao, :titulo, :tipo FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER"),
+            "VALUES (ZORVA_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :conversao, :titulo, :tipo)"),
             {{QStringLiteral("conversao"), conversao}, {QStringLiteral("titulo"), item}, {QStringLiteral("tipo"), QLatin1String(tipo)}});
     return {};
 }

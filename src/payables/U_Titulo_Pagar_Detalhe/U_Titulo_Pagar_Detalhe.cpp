@@ -132,6 +132,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     RG_Origem->setItems(origens);
     RG_Origem->setValues(codigos);
     RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("A")), false);
+    // Every list of the editor shows its columns as wide as their titles and texts.
+    for (ui::TDBGrid* grade : findChildren<ui::TDBGrid*>())
+        grade->setFitColumnsToContent(true);
     resize(820, 640);
 }
 
@@ -367,7 +370,7 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
     grdAnexos->setDataSource(DS_Anexos);
     grdAnexos->setReadOnly(true);
     grdAnexos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
-    grdAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsButton);
+    grdAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsLink);
     grdAnexos->OnEditButtonClick = [this](ui::TColumn&) {
         F_Titulo_Pagar_Detalhe_Anexos->Abre(Q_Anexos->FieldByName(QStringLiteral("ID_TITULO_PAGAR_ANEXOS")).AsInteger());
     };
@@ -437,6 +440,11 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
 {
     removeNotas_ = false;
     reabreNotas();
+    reabreListas();
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreListas()
+{
     reabreOcorrencias();
     reabreCusto();
     F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
@@ -536,9 +544,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
                              .toInt()
                          == 0
                          && !campo(ds, "CODIGO_INDICE").IsNull();
-    Label45->setVisible(cotacao);
-    DBText28->setVisible(cotacao);
-    pnlFechamentoCambio->setVisible(MoedaEstrangeira());
+    mostraCotacaoDia(cotacao);
+    mostraFechamentoCambio(MoedaEstrangeira());
     if (origem == QLatin1String("T")) {
         B_Novo->setVisible(false);
         B_Novo->setEnabled(false);
@@ -822,7 +829,12 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
 {
     if (!F_GerarParcelasContasPagar->GeraParcelas(titulo()))
         return;
-    reabreCusto();
+    // The editor goes on with the last instalment: the lists of the tabs are that title's (its
+    // invoice is the first title's).
+    reabreListas();
+    reabreVisoes();
+    reabreCompensacao();
+    reabreHistorico();
     PageControl1->setActivePage(TabSheet1);
     if (DBDateEdit3->isEnabled())
         FocaDepois(DBDateEdit3);

@@ -42,6 +42,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const TColumn& column = grid_.Columns(index.column());
+        if (column.ButtonStyle() == cbsLink) {
+            QStyleOptionViewItem link = option;
+            link.font.setUnderline(true);
+            link.palette.setColor(QPalette::Text, link.palette.color(QPalette::Link));
+            QStyledItemDelegate::paint(painter, link, index);
+            return;
+        }
         if (column.ButtonStyle() != cbsButton)
             QStyledItemDelegate::paint(painter, option, index);
         if (column.ButtonStyle() == cbsNone)
@@ -68,7 +75,7 @@ public:
 private:
     static QRect buttonRect(const TColumn& column, const QRect& cell)
     {
-        if (column.ButtonStyle() == cbsButton)
+        if (column.ButtonStyle() == cbsButton || column.ButtonStyle() == cbsLink)
             return cell;
         const int width = std::min(cell.height(), cell.width());
         return QRect(cell.right() - width + 1, cell.top(), width, cell.height());

@@ -63,5 +63,8 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     -- document already used on the same account and species is refused.
     GERA_DOC_SEQUENCIAL_BANCARIO  NUMBER(1),
     -- 1: cheques of a settlement are read from the workstation's CMC-7 reader.
-    UTILIZA_LEITOR_CHEQUE  NUMBER(1)
+    UTILIZA_LEITOR_CHEQUE  NUMBER(1),
+    -- From this day on, a payable title of an inbound invoice takes its cost split from the
+    -- invoice's, which is where the split is adjusted.
+    DATA_SISTEMA_CUSTO_NE  DATE
 );
