@@ -708,6 +708,13 @@ void TCustomDBGrid::syncCurrentRow()
 void TCustomDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (previous.isValid() && current.isValid() && previous.column() != current.column()
+        && std::max(previous.column(), current.column()) < ColumnCount()) {
+        if (OnColExit)
+            guarded([&] { OnColExit(Columns(previous.column())); });
+        if (OnColEnter)
+            guarded([&] { OnColEnter(Columns(current.column())); });
+    }
     db::Dataset* ds = model_->dataset();
     if (syncing_ || !ds || !current.isValid() || current.row() == ds->RecNo() - 1)
         return;

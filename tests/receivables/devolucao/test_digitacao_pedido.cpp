@@ -3,7 +3,7 @@
 // and credit, the refused codes, and the order stored by "&Grava".
 #include "FixtureDevolucao.h"
 
-#include "receivables/U_Devolucao/U_DevolucaoDigitacaoPedido.h"
+#include "receivables/U_Devolucao/U_DevolucaoDigitacaoPedido/U_DevolucaoDigitacaoPedido.h"
 #include "shell/C_PesquisaGlobal2.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
@@ -143,8 +143,8 @@ TEST_F(Digitacao, GravaOPedidoDigitado)
         f.type("dbTabelaPreco", "7");
         f.type("dbEspeciePagamento", "46029");
         f.focus("dbCondicaoPagamento");
+        f.click("b_adiciona");
         f.click("B_Grava");
-        f.close();
     });
     EXPECT_EQ(db.scalar("SELECT CODIGO_CLIENTE || '/' || CODIGO_REPRESENTANTE || '/' || SEQUENCIAL_TABELA_PRECO || '/' || "
                         "SEQUENCIAL_CONDICAO_PAGAMENTO || '/' || ID_ESPECIE_COBRANCA FROM ZORVA_VEN.PEDIDO "
@@ -166,6 +166,7 @@ TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
         f.type("dbTabelaPreco", "7");
         f.type("dbEspeciePagamento", "46029");
         f.focus("dbCondicaoPagamento");
+        f.click("b_adiciona");
         antes = estado();
         falhas.failAt(1);
         script.acknowledge(test::FaultInjector::message());
@@ -176,7 +177,6 @@ TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
         // The typed order is still there for the retry.
         EXPECT_EQ(assistente->Q_Pedido->FieldByName("CODIGO_CLIENTE").AsInteger(), 46010);
         f.click("B_Grava");
-        f.close();
     });
     EXPECT_EQ(script.messages().size(), 1);
     EXPECT_EQ(db.count("ZORVA_VEN.PEDIDO", "SEQUENCIAL_PEDIDO = 460100 AND CODIGO_CLIENTE = 46010"), 1);

@@ -63,5 +63,9 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     -- document already used on the same account and species is refused.
     GERA_DOC_SEQUENCIAL_BANCARIO  NUMBER(1),
     -- 1: cheques of a settlement are read from the workstation's CMC-7 reader.
-    UTILIZA_LEITOR_CHEQUE  NUMBER(1)
+    UTILIZA_LEITOR_CHEQUE  NUMBER(1),
+    -- 1 when orders are priced from the price tables; 'T' when an item's table value is the
+    -- table's own rather than its minimum price.
+    UTILIZA_TABELA_PRECO  NUMBER(1),
+    VALOR_UNITARIO_TABELA_PRECO  VARCHAR2(1)
 );

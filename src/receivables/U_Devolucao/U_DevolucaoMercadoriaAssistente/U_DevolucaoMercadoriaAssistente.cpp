@@ -1,7 +1,8 @@
 #include "U_DevolucaoMercadoriaAssistente.h"
 
-#include "U_MotivoDevolucao.h"
+#include "receivables/U_Devolucao/U_MotivoDevolucao.h"
 
+#include "cte/ServicoTela.h"
 #include "shell/C_PesquisaGlobal2.h"
 #include "shell/NumEdit.h"
 #include "shell/U_FuncoesBD.h"
@@ -25,51 +26,40 @@ db::Connection& base()
     return *db::Connection::byName(QStringLiteral("Data_Base"));
 }
 
-// Tells the user a hand-over screen is not part of this installation.
-class PassagensIndisponiveis : public PassagensDevolucao {
-public:
-    void Instrucao(TF_DevolucaoMercadoriaAssistente&, const QVariant&, const QVariant&, bool) override
-    {
-        indisponivel(QStringLiteral("Instruções de Cobrança"));
-    }
-    void BaixaTitulo(TF_DevolucaoMercadoriaAssistente&, bool) override { indisponivel(QStringLiteral("Baixa de Títulos")); }
-    void TituloReceber(TF_DevolucaoMercadoriaAssistente&) override { indisponivel(QStringLiteral("Títulos a Receber")); }
-    QVariant TituloPagar(TF_DevolucaoMercadoriaAssistente&) override
-    {
-        indisponivel(QStringLiteral("Títulos a Pagar"));
-        return {};
-    }
-    void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente&) override
-    {
-        indisponivel(QStringLiteral("Exportação dos Produtos Expedidos"));
-    }
-
-private:
-    static void indisponivel(const QString& tela)
-    {
-        ui::MessageDlg(QStringLiteral("A tela \"%1\" não está disponível.").arg(tela), ui::mtInformation, ui::mbOK);
-    }
-};
-
-std::unique_ptr<PassagensDevolucao>& passagens()
-{
-    static std::unique_ptr<PassagensDevolucao> atual = std::make_unique<PassagensIndisponiveis>();
-    return atual;
-}
-
 const char* const kCaptions[12] = {"Pagina0", "Pagina1", "Pagina2", "Pagina3", "Pagina4", "Pagina5",
                                    "Pagina6", "Pagina7", "Pagina8", "Pagina9", "Pagina10", "Pagina11"};
 
 } // namespace
 
-PassagensDevolucao& Passagens()
+double TelaDevolucaoMercadoria::TotalItens(const QString& campo)
 {
-    return *passagens();
+    db::Dataset& itens = Q_WorkItemPedido();
+    if (!itens.Active() || itens.IsEmpty())
+        return 0;
+    const db::Field* total = itens.FindField(campo);
+    return total ? total->AsFloat() : 0;
 }
 
-void RegistraPassagensDevolucao(std::unique_ptr<PassagensDevolucao> novas)
+QString TelaDevolucaoMercadoria::SqlInstrucaoTitulo()
 {
-    passagens() = novas ? std::move(novas) : std::make_unique<PassagensIndisponiveis>();
+    return QStringLiteral(
+        "SELECT /* PRG #5123 */ T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\",\n"
+        "       T.CODIGO_EMPRESA \"Codigo Empresa\", T.SEQUENCIAL_ESPECIE_TITULO \"Especie\",\n"
+        "       SUBSTR(C.RAZAO_SOCIAL, 1, 40) \"Favorecido\", T.DATA_VENCIMENTO \"Vencimento\", T.VALOR \"Valor\",\n"
+        "       T.CODIGO_CLIENTE \"Codigo Cliente\", T.DATA_EMISSAO \"Data Emissão\", T.ORIGEM \"Origem\",\n"
+        "       T.CODIGO_BANCO \"Codigo Banco\", T.ABATIMENTO, T.NUMERO_TITULO_BANCO,\n"
+        "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO\n"
+        "  FROM ZORVA_FIN.TITULO_RECEBER T\n"
+        "  LEFT JOIN ZORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE\n"
+        " WHERE T.DATA_BAIXA IS NULL\n"
+        "   AND T.SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER R\n"
+        "                                        WHERE R.NUMERO_PEDIDO = :SEQUENCIAL_PEDIDO)\n"
+        " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
+}
+
+std::unique_ptr<TelaTituloPagar> TelaTituloPagar::Indisponivel(QWidget*)
+{
+    TelaNaoDisponivel(QStringLiteral("Títulos a Pagar"));
 }
 
 bool ExecutaAssistenteDevolucao(TelaDevolucaoMercadoria& tela)
@@ -247,6 +237,12 @@ void TF_DevolucaoMercadoriaAssistente::FormShow(QObject*)
     }
     SpeedButton1->setEnabled(false);
     tela_.v_AssistenteAtivo = 1;
+}
+
+void TF_DevolucaoMercadoriaAssistente::AbreTransacao()
+{
+    if (!transacao_)
+        transacao_ = std::make_unique<db::TransactionGuard>(base());
 }
 
 void TF_DevolucaoMercadoriaAssistente::conclui()
