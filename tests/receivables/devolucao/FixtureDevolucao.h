@@ -134,12 +134,17 @@ protected:
         assistente->AbrePedido(46001);
         db::Dataset& p = *assistente->Q_Pedido;
         p.Append();
+        preencheCabecalho(p);
+        return p;
+    }
+    // The header of the order typed for the demo client and agent.
+    static void preencheCabecalho(db::Dataset& p)
+    {
         const Values campos = {{"CODIGO_CLIENTE", 46010}, {"CODIGO_ENTIDADE_CLIENTE", 46010}, {"CODIGO_REPRESENTANTE", 46020},
                                {"CODIGO_ENTIDADE_REPRESENTANTE", 46020}, {"SEQUENCIAL_CATEGORIA_PEDIDO", 46030},
                                {"NUMERO_TABELA", 7}, {"CODIGO_CONDICAO_PAGAMENTO", 5}, {"ID_ESPECIE_COBRANCA", 46029}};
         for (const auto& [nome, v] : campos)
             p.FieldByName(nome).SetValue(v);
-        return p;
     }
     using Values = test::Values;
 

@@ -87,6 +87,9 @@ void TF_DevolucaoDigitacaoPedido::criaItens(QWidget* pagina)
     Q_Item_Pedido->setObjectName(QStringLiteral("Q_Item_Pedido"));
     Q_Item_Pedido->SetDatabaseName(QStringLiteral("Data_Base"));
     Q_Item_Pedido->SQL.SetText(kItens);
+    // Totals are money whatever the first rows hold: a recomputed total keeps its cents.
+    for (const char* total : {"VALOR_TOTAL", "VALOR_TOTAL_GERAL"})
+        Q_Item_Pedido->AddField(QString::fromLatin1(total), db::FieldType::Float);
     UpdQ_Item_Pedido = new db::UpdateSql(this);
     UpdQ_Item_Pedido->setObjectName(QStringLiteral("UpdQ_Item_Pedido"));
     UpdQ_Item_Pedido->ModifySQL.SetText(QStringLiteral(
