@@ -109,9 +109,10 @@ QVariant TF_Instrucao_Titulo::complementoDevolucao()
     if (d.v_PedidoAgrupado != 1) {
         if (d.extensao == 1 || d.operacao == 3 || d.operacao == 6) {
             const double total = d.TotalItens(QStringLiteral("TOTAL_DESCONTO_2")) + d.TotalItens(QStringLiteral("TOTAL_VALOR_ICMS_ST"));
-            // A complement above the title's open value is cut down to it.
+            // A complement above the title's open value is cut down to it. Two decimals without
+            // thousands separators: a numeric complement must read back as a number.
             if (titulo("VALOR_ABERTO") >= total)
-                return text::FormatFloat(QStringLiteral("#,##0.00"), total);
+                return text::FormatFloat(QStringLiteral("0.00"), total);
             return text::FloatToStr(titulo("VALOR_ABERTO"));
         }
         return text::FloatToStr(d.TotalItens(QStringLiteral("TOTAL_GERAL")));
