@@ -57,8 +57,12 @@ void loadCliente(db::Connection& c)
               {{"SEQUENCIAL_TABELA_PRECO", 46028}, {"CODIGO_REPRESENTANTE", kDemoAgenteDevolucao}});
     if (Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1")).toInt() == 0)
         insertRow(c, QStringLiteral("ZORVA_VEN.PARAMETROS"), {{"CODIGO_EMPRESA", 1}});
-    Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 0, HABILITA_CRITERIO_FATURAMENTO = 1"
-                                 " WHERE CODIGO_EMPRESA = 1"));
+    // Representatives are offered by the order's sales region, which the agent and the demo user work.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 0, FILTRO_DIGITACAO_PEDIDO = 'R',"
+                                 " HABILITA_CRITERIO_FATURAMENTO = 1 WHERE CODIGO_EMPRESA = 1"));
+    insertRow(c, QStringLiteral("ZORVA_FIN.REGIAO_REPRESENTANTE"),
+              {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"CODIGO_REPRESENTANTE", kDemoAgenteDevolucao}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.REGIAO_USUARIO"), {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"USUARIO", "DEMO"}});
     Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET UTILIZA_TABELA_PRECO = 1, LIMITE_ITENS_PEDIDO = 20"));
 }
 

@@ -255,8 +255,9 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton22Click(QObject*)
         exportacao->nedtPedOrigemExit(exportacao->nedtPedOrigem);
         exportacao->nedtPedDestino->setValue(destino);
         exportacao->nedtPedDestinoExit(exportacao->nedtPedDestino);
-        // Every box of the origin, whatever its item.
+        // Every box of the origin, whatever its item, and the destination's items.
         exportacao->Edt_ItemOrigemExit(exportacao->Edt_ItemOrigem);
+        exportacao->Edt_ItemDestinoExit(exportacao->Edt_ItemDestino);
         exportacao->Show();
         exportacao->hide();
         exportacao->btnOrigemDestinoTodosClick(exportacao->btnOrigemDestinoTodos);
