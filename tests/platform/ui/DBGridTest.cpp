@@ -105,6 +105,25 @@ TEST_F(DBGridTest, CellStyleComesFromTheHandlerForEachRow)
     EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 2), Qt::BackgroundRole).isValid());
 }
 
+TEST_F(DBGridTest, ChangingColumnLeavesTheOldAndEntersTheNew)
+{
+    grid.AddColumn("ID");
+    grid.AddColumn("NOME");
+    grid.AddColumn("VALOR");
+    QStringList events;
+    grid.OnColExit = [&](TColumn& c) { events << "exit " + c.FieldName(); };
+    grid.OnColEnter = [&](TColumn& c) { events << "enter " + c.FieldName(); };
+    grid.setSelectedIndex(0);
+    events.clear();
+    grid.setSelectedIndex(2);
+    EXPECT_EQ(events, QStringList({"exit ID", "enter VALOR"}));
+    // Another row in the same column is no column change.
+    events.clear();
+    grid.setCurrentIndex(grid.model()->index(1, 2));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(rows.RecNo(), 2);
+}
+
 TEST_F(DBGridTest, TitleClickHandsOverTheColumn)
 {
     QString clicked;

@@ -8,6 +8,9 @@
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Colors.h"
+
+#include <QApplication>
 
 namespace zorva::devolucao_test {
 namespace {
@@ -247,6 +250,74 @@ TEST_P(PesquisaCategoria, OfereceAsCategoriasPeloModoDaEmpresa)
 }
 
 INSTANTIATE_TEST_SUITE_P(Digitacao, PesquisaCategoria, ::testing::ValuesIn(kModos), test::CaseName());
+
+} // namespace
+} // namespace zorva::devolucao_test
+
+namespace zorva::devolucao_test {
+namespace {
+
+class DigitacaoEntrega : public Pedido {
+protected:
+    void abre(bool existente, const std::function<void(FormDriver&, TF_DevolucaoDigitacaoPedido&)>& conduz)
+    {
+        assistente->AbrePedido(46001);
+        auto* entrada = new TF_DevolucaoDigitacaoPedido(*assistente);
+        script.onModal("F_DevolucaoDigitacaoPedido", [&](FormDriver& f) {
+            conduz(f, *entrada);
+            if (assistente->Q_Pedido->Modified())
+                script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+            f.click("B_Sair");
+        });
+        if (existente)
+            entrada->AlteraRegistro(*assistente->Q_Pedido);
+        else
+            entrada->NovoRegistro(*assistente->Q_Pedido);
+        entrada->Free();
+    }
+};
+
+TEST_F(DigitacaoEntrega, CaixaDaDataDeEntregaLigaELimpaAData)
+{
+    abre(false, [&](FormDriver& f, TF_DevolucaoDigitacaoPedido& e) {
+        EXPECT_FALSE(e.cbDataEntrega->isChecked());
+        EXPECT_FALSE(e.dbDataEntrega->isEnabled());
+        f.click("cbDataEntrega");
+        EXPECT_TRUE(e.dbDataEntrega->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), e.dbDataEntrega);
+        assistente->Q_Pedido->FieldByName("DATA_ENTREGA").SetValue(QDateTime(QDate(2027, 1, 15), QTime(0, 0)));
+        EXPECT_EQ(e.dbDataEntrega->Date(), QDate(2027, 1, 15));
+        f.click("cbDataEntrega");
+        // Unticked: the date goes, the editor is greyed and a new order goes on to its agent.
+        EXPECT_TRUE(assistente->Q_Pedido->FieldByName("DATA_ENTREGA").IsNull());
+        EXPECT_FALSE(e.dbDataEntrega->isEnabled());
+        EXPECT_EQ(e.dbDataEntrega->Color(), ui::clMenu);
+        EXPECT_EQ(QApplication::focusWidget(), e.dbRepresentante);
+    });
+}
+
+TEST_F(DigitacaoEntrega, PedidoExistenteMostraSuaDataEItens)
+{
+    db.exec("UPDATE ZORVA_VEN.PEDIDO SET DATA_ENTREGA = SYSDATE + 3, SEQUENCIAL_TABELA_PRECO = 46028 WHERE NUMERO_PEDIDO = 46001");
+    db.insert("ZORVA_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", 46001}, {"SEQUENCIAL_PRODUTO", 46051},
+                                        {"QUANTIDADE", 10}, {"VALOR_UNITARIO", 21.5}, {"TIPO_UNIDADE_MEDIDA", "P"}});
+    for (const int habilita : {0, 1}) {
+        SCOPED_TRACE(habilita);
+        db.exec("UPDATE ZORVA_VEN.PARAMETROS SET HABILITA_CRITERIO_FATURAMENTO = :h", {{"h", habilita}});
+        abre(true, [&](FormDriver&, TF_DevolucaoDigitacaoPedido& e) {
+            EXPECT_TRUE(e.cbDataEntrega->isChecked());
+            EXPECT_TRUE(e.dbDataEntrega->isEnabled());
+            EXPECT_EQ(e.DBGrid1->RowCount(), 1);
+            EXPECT_EQ(e.dbValorTotalPedido->text(), "215,00");
+            // The billing columns follow the company's setting.
+            for (const char* coluna : {"UNIDADE_MEDIDA_FATURAMENTO", "QUANTIDADE_FATURAMENTO", "VALOR_UNITARIO_FATURAMENTO"})
+                EXPECT_EQ(e.DBGrid1->ColumnByField(coluna)->Visible(), habilita == 1) << coluna;
+            // An order with items keeps its price table unless the client has none of its own.
+            EXPECT_TRUE(e.dbTabelaPreco->isEnabled());
+            EXPECT_EQ(e.PageControl1->ActivePage(), e.tsProdutos);
+        });
+    }
+}
 
 } // namespace
 } // namespace zorva::devolucao_test
