@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace zorva::ui {
 namespace {
@@ -266,6 +267,9 @@ public:
 
     void reset()
     {
+        // Reading the rows again keeps the column the person is on.
+        if (grid_.currentIndex().isValid())
+            grid_.keptColumn_ = grid_.currentIndex().column();
         beginResetModel();
         shown_ = dataset() ? dataset()->FetchedRecordCount() : 0;
         endResetModel();
@@ -292,7 +296,13 @@ protected:
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         grid_.refreshFooter();
     }
-    void UpdateData() override { commitOpenEditor(); }
+    void UpdateData() override
+    {
+        const bool antes = updatingData_;
+        updatingData_ = true;
+        commitOpenEditor();
+        updatingData_ = antes;
+    }
 
 private:
     GridDelegate* delegate() const { return static_cast<GridDelegate*>(grid_.itemDelegate()); }
@@ -319,7 +329,10 @@ private:
         db::Dataset* ds = dataset();
         const TColumn& column = grid_.Columns(index.column());
         db::Field* field = column.Field();
-        ds->SetRecNo(index.row() + 1);
+        // A cell typed into the current row joins its edit; only a dataset that is posting takes
+        // the editor's text through a move (and so a post) first.
+        if (updatingData_ || ds->RecNo() != index.row() + 1)
+            ds->SetRecNo(index.row() + 1);
         if (role == Qt::CheckStateRole) {
             const bool checked = value.toInt() == Qt::Checked;
             ds->Edit();
@@ -336,6 +349,7 @@ private:
     static constexpr int kRowsPerFetch = 100;
     TCustomDBGrid& grid_;
     int shown_ = 0;
+    bool updatingData_ = false;
 };
 
 // ---- Footer: sums and counts under the columns ----
@@ -690,8 +704,8 @@ void TCustomDBGrid::syncCurrentRow()
     model_->showFetched(); // the dataset may have moved onto rows it read just now
     if (row < 0 || row >= model_->rowCount())
         return;
-    int column = currentIndex().isValid() ? currentIndex().column() : -1;
-    if (column < 0) {
+    int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
+    if (column < 0 || column >= model_->columnCount()) {
         const std::vector<int> visible = visibleColumns();
         column = visible.empty() ? 0 : visible.front();
     }
@@ -723,8 +737,12 @@ void TCustomDBGrid::currentChanged(const QModelIndex& current, const QModelIndex
         ds->SetRecNo(current.row() + 1);
         moved = true;
     });
-    if (!moved)
+    if (!moved) {
         syncCurrentRow();
+        // A key or a click selects the row it went to once this returns: the row kept is
+        // selected again after that.
+        QTimer::singleShot(0, this, [this] { syncCurrentRow(); });
+    }
 }
 
 } // namespace zorva::ui

@@ -191,6 +191,7 @@ private:
     bool customColumns_ = false;
     bool readOnly_ = false;
     bool syncing_ = false;
+    int keptColumn_ = -1; // the current column while the rows are read again
     bool fitColumns_ = false;
 };
 

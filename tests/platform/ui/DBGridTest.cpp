@@ -172,6 +172,19 @@ TEST_F(DBGridTest, GridAndDatasetShareTheCurrentRow)
     EXPECT_EQ(grid.currentIndex().row(), 2) << "the grid goes back to the row the dataset kept";
 }
 
+TEST_F(DBGridTest, ARefusedMoveByKeyLeavesTheKeptRowSelected)
+{
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    rows.BeforeScroll = [](db::Dataset&) { throw Abort(); };
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.RecNo(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 1);
+}
+
 TEST_F(DBGridTest, EditingACellWritesTheFieldUnlessReadOnly)
 {
     QAbstractItemModel* model = grid.model();
@@ -187,6 +200,34 @@ TEST_F(DBGridTest, EditingACellWritesTheFieldUnlessReadOnly)
     grid.setReadOnly(true);
     EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Beatriz");
+}
+
+TEST_F(DBGridTest, ASecondCellOfTheRowInEditJoinsItsEditWithoutPostingIt)
+{
+    QAbstractItemModel* model = grid.model();
+    int posts = 0;
+    rows.BeforePost = [&](db::Dataset&) { ++posts; };
+    ASSERT_TRUE(model->setData(model->index(1, 1), "Beatriz", Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->index(1, 2), "7,5", Qt::EditRole));
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(rows.State(), db::DatasetState::Edit);
+    // Another row's cell posts the edit first.
+    ASSERT_TRUE(model->setData(model->index(2, 1), "Caíque", Qt::EditRole));
+    EXPECT_EQ(posts, 1);
+    rows.Post();
+    EXPECT_EQ(column(1), QStringList({"Ana", "Beatriz", "Caíque"}));
+    EXPECT_EQ(column(2), QStringList({"1.500,00", "7,50", "300,00"}));
+}
+
+TEST_F(DBGridTest, RowsReadAgainKeepTheColumnThePersonIsOn)
+{
+    grid.setCurrentIndex(grid.model()->index(1, 2));
+    rows.DisableControls();
+    rows.EnableControls(); // the grid reads every row again
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(grid.currentIndex().column(), 2);
+    rows.First();
+    EXPECT_EQ(grid.currentIndex().column(), 2);
 }
 
 TEST_F(DBGridTest, CellButtonsRunTheirHandlerOnTheirRow)

@@ -5,6 +5,8 @@
 #include "shell/NumEdit.h"
 #include "platform/ui/DBCtrls.h"
 
+#include <QLayout>
+
 namespace zorva::devolucao_test {
 namespace {
 
@@ -121,6 +123,29 @@ TEST_F(Devolucao, InstrucoesAbremNaPagina5EConcluemDepoisDaTela)
     });
     EXPECT_TRUE(concluido);
     EXPECT_EQ(passagensVistas(), "Instrucao(46001,,P)");
+}
+
+TEST_F(Devolucao, CadaPaginaTemVoltarAvancarECancelarNessaOrdem)
+{
+    executa([&](FormDriver& f) {
+        auto& assistente = static_cast<TF_DevolucaoMercadoriaAssistente&>(f.form());
+        for (ui::TTabSheet* folha : assistente.Pagina) {
+            if (!folha)
+                continue;
+            SCOPED_TRACE(folha->objectName().toStdString());
+            auto* navegacao = folha->findChild<QWidget*>("navegacao", Qt::FindDirectChildrenOnly);
+            ASSERT_NE(navegacao, nullptr);
+            QStringList textos;
+            for (int i = 0; i < navegacao->layout()->count(); ++i)
+                if (auto* b = qobject_cast<ui::TSpeedButton*>(navegacao->layout()->itemAt(i)->widget()))
+                    textos << b->text();
+            ASSERT_FALSE(textos.isEmpty());
+            EXPECT_EQ(textos.last(), "&Cancelar");
+            if (textos.contains("< &Voltar"))
+                EXPECT_EQ(textos.first(), "< &Voltar");
+        }
+        f.click("SpeedButton13");
+    });
 }
 
 TEST_F(Devolucao, MotivoZeradoPedeOMotivoEAvancarFicaDesabilitado)

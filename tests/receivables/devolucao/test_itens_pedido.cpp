@@ -8,6 +8,8 @@
 #include "platform/db/Query.h"
 #include "platform/ui/Abort.h"
 
+#include <QTest>
+
 namespace zorva::devolucao_test {
 namespace {
 
@@ -284,7 +286,10 @@ TEST_F(Itens, SairDaColunaRecalculaOTotalEAsTeclasTrocamAUnidade)
     naEntrada([&](FormDriver&, TF_DevolucaoDigitacaoPedido& e) {
         db::Dataset& itens = *e.Q_Item_Pedido;
         ASSERT_TRUE(itens.Locate("SEQUENCIAL_PRODUTO", 46051));
+        // Entering a column puts the item into edit.
+        e.DBGrid1->setSelectedIndex(e.DBGrid1->ColumnByField("NOME")->Index());
         e.DBGrid1->setSelectedIndex(e.DBGrid1->ColumnByField("QUANTIDADE")->Index());
+        ASSERT_TRUE(db::IsEditState(itens.State()));
         itens.FieldByName("QUANTIDADE").SetValue(12.5);
         e.DBGrid1->setSelectedIndex(e.DBGrid1->ColumnByField("VALOR_UNITARIO")->Index());
         EXPECT_EQ(itens.FieldByName("VALOR_TOTAL").AsFloat(), 268.75);
@@ -298,6 +303,87 @@ TEST_F(Itens, SairDaColunaRecalculaOTotalEAsTeclasTrocamAUnidade)
         itens.Post();
     });
     EXPECT_EQ(itensGravados(), "46051:12.5:21.5:U:- 46052:5:12.8:U:- 46053:1:90:P:-");
+}
+
+TEST_F(Itens, PrecoRecusadoNaGradeFicaParaCorrigirNaMesmaLinha)
+{
+    db.exec("UPDATE ZORVA.CONFIG_ZORVA SET UTILIZA_TABELA_PRECO = 1");
+    if (db.count("ZORVA.CONFIG_ZORVA") == 0)
+        db.insert("ZORVA.CONFIG_ZORVA", {{"UTILIZA_TABELA_PRECO", 1}});
+    db.exec("UPDATE ZORVA_VEN.ITEM_PRECO SET PRECO_MINIMO = 11.5 WHERE SEQUENCIAL_PRODUTO = 46052");
+    naEntrada([&](FormDriver&, TF_DevolucaoDigitacaoPedido& e) {
+        db::Dataset& itens = *e.Q_Item_Pedido;
+        ui::TDBGrid& grade = *e.DBGrid1;
+        QAbstractItemModel* modelo = grade.model();
+        const int unitario = grade.ColumnByField("VALOR_UNITARIO")->Index();
+        const int total = grade.ColumnByField("VALOR_TOTAL")->Index();
+        // The person types 11 on the second row and goes up to the first.
+        grade.setCurrentIndex(modelo->index(1, unitario));
+        ASSERT_TRUE(modelo->setData(modelo->index(1, unitario), "11", Qt::EditRole));
+        script.acknowledge("Valor unitário não pode ser menor que 11,50 !");
+        grade.setCurrentIndex(modelo->index(0, unitario));
+        // The refused row stays current, in edit, with what was typed.
+        EXPECT_EQ(itens.RecNo(), 2);
+        EXPECT_EQ(grade.currentIndex().row(), 1);
+        EXPECT_TRUE(db::IsEditState(itens.State()));
+        EXPECT_EQ(itens.FieldByName("VALOR_UNITARIO").AsFloat(), 11);
+        // The correction is taken, its total computed on leaving the column, and stored on leaving the row.
+        ASSERT_TRUE(modelo->setData(modelo->index(1, unitario), "12,80", Qt::EditRole));
+        grade.setCurrentIndex(modelo->index(1, total));
+        EXPECT_EQ(itens.FieldByName("VALOR_UNITARIO").AsFloat(), 12.8);
+        grade.setCurrentIndex(modelo->index(0, total));
+        EXPECT_EQ(grade.currentIndex().row(), 0);
+    });
+    // Stored with the table's minimum as their table value.
+    EXPECT_EQ(itensGravados(), "46051:10:21.5:P:10 46052:5:12.8:U:11.5 46053:1:90:P:-");
+    EXPECT_EQ(script.messages().size(), 1u);
+}
+
+TEST_F(Itens, EnterNaEspecieAdicionaOsItensEFicaNaQuantidade)
+{
+    assistente->AbrePedido(46001);
+    auto* entrada = new TF_DevolucaoDigitacaoPedido(*assistente);
+    script.onModal("F_DevolucaoDigitacaoPedido", [&](FormDriver& f) {
+        preencheCabecalho(*assistente->Q_Pedido);
+        ASSERT_TRUE(f.focus("dbEspeciePagamento"));
+        f.pressKey(Qt::Key_Return);
+        EXPECT_FALSE(entrada->b_adiciona->isEnabled());
+        EXPECT_EQ(entrada->DBGrid1->RowCount(), 3);
+        // The Enter is spent on the adding: the grid is left on the quantity to type.
+        EXPECT_EQ(entrada->DBGrid1->SelectedIndex(), entrada->DBGrid1->ColumnByField("QUANTIDADE")->Index());
+        f.close();
+    });
+    entrada->NovoRegistro(*assistente->Q_Pedido);
+    entrada->Free();
+}
+
+TEST_F(Itens, SairDeUmaLinhaAlteradaGravaEAMudancaDeLinhaSegue)
+{
+    naEntrada([&](FormDriver&, TF_DevolucaoDigitacaoPedido& e) {
+        db::Dataset& itens = *e.Q_Item_Pedido;
+        ui::TDBGrid& grade = *e.DBGrid1;
+        QAbstractItemModel* modelo = grade.model();
+        const int quantidade = grade.ColumnByField("QUANTIDADE")->Index();
+        const int unitario = grade.ColumnByField("VALOR_UNITARIO")->Index();
+        ASSERT_EQ(grade.currentIndex().row(), 0);
+        ASSERT_TRUE(modelo->setData(modelo->index(0, quantidade), "11", Qt::EditRole));
+        // A click on the second row's price: the first row is stored on the way.
+        const QRect celula = grade.visualRect(modelo->index(1, unitario));
+        QTest::mouseClick(grade.viewport(), Qt::LeftButton, {}, celula.center());
+        EXPECT_EQ(itens.RecNo(), 2);
+        EXPECT_EQ(itens.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 46052);
+        // On the cell clicked, though the items were read again after the store.
+        EXPECT_EQ(grade.currentIndex().row(), 1);
+        EXPECT_EQ(grade.currentIndex().column(), unitario);
+        // Typing opens the cell's editor on the first key; the next keys go to it.
+        QTest::keyClick(&grade, '1');
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &grade);
+        QTest::keyClicks(editor, "3");
+        QTest::keyClick(editor, Qt::Key_Up);
+        EXPECT_EQ(itens.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 46051);
+    });
+    EXPECT_EQ(itensGravados(), "46051:11:21.5:P:- 46052:5:13:U:- 46053:1:90:P:-");
 }
 
 } // namespace

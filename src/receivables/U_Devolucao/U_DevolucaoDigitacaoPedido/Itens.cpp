@@ -142,9 +142,9 @@ void TF_DevolucaoDigitacaoPedido::criaItens(QWidget* pagina)
     coluna("TIPO_UNIDADE_MEDIDA", "Und", 40, true);
     coluna("VALOR_UNITARIO", "Unitário", 80, false);
     coluna("VALOR_TOTAL", "Total", 90, true);
-    coluna("UNIDADE_MEDIDA_FATURAMENTO", "Unidade Faturamento", 0, false);
-    coluna("QUANTIDADE_FATURAMENTO", "Quantidade Faturamento", 0, false);
-    coluna("VALOR_UNITARIO_FATURAMENTO", "Vr. Unitário Faturamento", 0, false);
+    coluna("UNIDADE_MEDIDA_FATURAMENTO", "Unidade Faturamento", 130, false);
+    coluna("QUANTIDADE_FATURAMENTO", "Quantidade Faturamento", 150, false);
+    coluna("VALOR_UNITARIO_FATURAMENTO", "Vr. Unitário Faturamento", 160, false);
     DBGrid1->OnColEnter = [this](ui::TColumn&) { DBGrid1ColEnter(DBGrid1); };
     DBGrid1->OnColExit = [this](ui::TColumn& c) {
         // The column left is the grid's current one while its exit runs.

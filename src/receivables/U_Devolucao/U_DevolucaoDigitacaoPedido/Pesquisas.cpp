@@ -61,6 +61,7 @@ void TF_DevolucaoDigitacaoPedido::ligaPesquisas()
                 dbRepresentante->setFocus();
             } else if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && e == dbEspeciePagamento) {
                 b_adiciona->Click();
+                Key = 0; // spent: the grid the click focuses does not take it as a move
             }
         };
     }

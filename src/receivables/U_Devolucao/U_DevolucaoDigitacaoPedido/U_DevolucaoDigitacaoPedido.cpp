@@ -35,6 +35,7 @@ ui::TPanel* painelDe(QWidget* pai, const QString& nome, const QString& rotulo, s
         c->setParent(painel);
         linha->addWidget(c);
     }
+    linha->addStretch();
     return painel;
 }
 
@@ -78,7 +79,11 @@ TF_DevolucaoDigitacaoPedido::TF_DevolucaoDigitacaoPedido(TF_DevolucaoMercadoriaA
 
     FichaCampos campos = FichaCampos::DoFormulario(*this);
     QWidget* p = campos.painel();
-    const auto codigo = [&](const char* nome, const char* coluna) { return CampoDados(p, QString::fromLatin1(nome), fonte, QString::fromLatin1(coluna)); };
+    const auto codigo = [&](const char* nome, const char* coluna) {
+        ui::TDBEdit* edit = CampoDados(p, QString::fromLatin1(nome), fonte, QString::fromLatin1(coluna));
+        edit->setFixedWidth(110); // a code: its description follows it
+        return edit;
+    };
     const auto botao = [&](const char* nome) { return BotaoPesquisa(p, QString::fromLatin1(nome)); };
     const auto texto = [&](const char* nome, const char* coluna) { return TextoDados(p, QString::fromLatin1(nome), fonte, QString::fromLatin1(coluna)); };
     dbEmpresa = codigo("dbEmpresa", "CODIGO_EMPRESA");

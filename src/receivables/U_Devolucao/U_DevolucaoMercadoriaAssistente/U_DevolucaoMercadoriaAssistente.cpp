@@ -82,6 +82,7 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(TelaDevolucao
     F_DevolucaoMercadoria = &tela;
     criaPaginas();
     criaPedido();
+    resize(600, 200);
     OnShow = ui::handler(this, &TF_DevolucaoMercadoriaAssistente::FormShow);
 }
 
@@ -97,21 +98,67 @@ TF_DevolucaoMercadoriaAssistente::~TF_DevolucaoMercadoriaAssistente()
 
 ui::TTabSheet* TF_DevolucaoMercadoriaAssistente::pagina(int indice, const QString& texto)
 {
+    // A page: its prompt, the row of what the step does, and the wizard's buttons at the foot.
     auto* folha = new ui::TTabSheet(Notebook1, QString::fromLatin1(kCaptions[indice]), QString::fromLatin1(kCaptions[indice]));
     folha->setTabVisible(false);
     auto* coluna = new QVBoxLayout(folha);
     if (!texto.isEmpty())
         coluna->addWidget(new ui::TLabel(folha, QString(), texto));
+    auto* conteudo = new QWidget(folha);
+    conteudo->setObjectName(QStringLiteral("conteudo"));
+    (new QHBoxLayout(conteudo))->setContentsMargins(0, 0, 0, 0);
+    coluna->addWidget(conteudo);
+    coluna->addStretch(1);
+    auto* navegacao = new QWidget(folha);
+    navegacao->setObjectName(QStringLiteral("navegacao"));
+    auto* linha = new QHBoxLayout(navegacao);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addStretch(1);
+    coluna->addWidget(navegacao);
     Pagina[indice] = folha;
     return folha;
 }
 
+namespace {
+
+QLayout* linhaDe(QWidget* folha, const char* nome)
+{
+    return folha->findChild<QWidget*>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly)->layout();
+}
+
+// The page's own widgets go on its content row.
+void conteudo(QWidget* folha, QWidget* controle)
+{
+    linhaDe(folha, "conteudo")->addWidget(controle);
+}
+
+} // namespace
+
 ui::TSpeedButton* TF_DevolucaoMercadoriaAssistente::botao(QWidget* folha, const QString& nome, const QString& texto,
                                                            void (TF_DevolucaoMercadoriaAssistente::*clique)(QObject*))
 {
+    // The wizard's buttons in their usual order, whatever the order they are made in.
+    static const QStringList navegacao = {QStringLiteral("< &Voltar"), QStringLiteral("&Avançar >"), QStringLiteral("&Avançar>"),
+                                          QStringLiteral("&Concluir"), QStringLiteral("&Cancelar")};
+    const auto ordem = [](const QString& t) { return t == QLatin1String("< &Voltar") ? 0 : t == QLatin1String("&Cancelar") ? 2 : 1; };
     auto* b = new ui::TSpeedButton(folha, nome, texto);
     b->OnClick = ui::handler(this, clique);
-    folha->layout()->addWidget(b);
+    if (texto != QLatin1String("..."))
+        b->setMinimumWidth(90);
+    if (!navegacao.contains(texto)) {
+        linhaDe(folha, "conteudo")->addWidget(b);
+        return b;
+    }
+    auto* linha = static_cast<QBoxLayout*>(linhaDe(folha, "navegacao"));
+    int posicao = linha->count();
+    for (int i = 0; i < linha->count(); ++i) {
+        auto* outro = qobject_cast<ui::TSpeedButton*>(linha->itemAt(i)->widget());
+        if (outro && ordem(outro->text()) > ordem(texto)) {
+            posicao = i;
+            break;
+        }
+    }
+    linha->insertWidget(posicao, b);
     return b;
 }
 
@@ -167,10 +214,10 @@ void TF_DevolucaoMercadoriaAssistente::criaPaginas()
     CurrencyEdit1->setDecimals(0);
     CurrencyEdit1->OnExit = ui::handler(this, &A::CurrencyEdit1Exit);
     CurrencyEdit1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { CurrencyEdit1KeyDown(s, k, m); };
-    p->layout()->addWidget(CurrencyEdit1);
+    conteudo(p, CurrencyEdit1);
     SpeedButton17 = botao(p, QStringLiteral("SpeedButton17"), QStringLiteral("..."), &A::SpeedButton17Click);
     Label16 = new ui::TLabel(p, QStringLiteral("Label16"));
-    p->layout()->addWidget(Label16);
+    conteudo(p, Label16);
     SpeedButton21 = botao(p, QStringLiteral("SpeedButton21"), QStringLiteral("Motivos"), &A::SpeedButton21Click);
     SpeedButton13 = botao(p, QStringLiteral("SpeedButton13"), cancelar, &A::SpeedButton13Click);
     SpeedButton14 = botao(p, QStringLiteral("SpeedButton14"), QStringLiteral("&Avançar>"), &A::SpeedButton14Click);
@@ -201,7 +248,7 @@ void TF_DevolucaoMercadoriaAssistente::criaPaginas()
     CurrencyEdit2->setReadOnly(true);
     CurrencyEdit2->OnExit = ui::handler(this, &A::CurrencyEdit2Exit);
     CurrencyEdit2->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { CurrencyEdit2KeyDown(s, k, m); };
-    p->layout()->addWidget(CurrencyEdit2);
+    conteudo(p, CurrencyEdit2);
     SpeedButton38 = botao(p, QStringLiteral("SpeedButton38"), QStringLiteral("..."), &A::SpeedButton38Click);
     SpeedButton39 = botao(p, QStringLiteral("SpeedButton39"), avancar, &A::SpeedButton39Click);
     SpeedButton40 = botao(p, QStringLiteral("SpeedButton40"), voltar, &A::SpeedButton40Click);
@@ -211,10 +258,14 @@ void TF_DevolucaoMercadoriaAssistente::criaPaginas()
     cxRadioGroup1 = new ui::TcxRadioGroup(p, QStringLiteral("cxRadioGroup1"));
     cxRadioGroup1->setItems({QStringLiteral("Instrução"), QStringLiteral("Título a Pagar")});
     cxRadioGroup1->setItemIndex(0);
-    p->layout()->addWidget(cxRadioGroup1);
+    conteudo(p, cxRadioGroup1);
     SpeedButton42 = botao(p, QStringLiteral("SpeedButton42"), avancar, &A::SpeedButton42Click);
     SpeedButton43 = botao(p, QStringLiteral("SpeedButton43"), voltar, &A::SpeedButton43Click);
     SpeedButton44 = botao(p, QStringLiteral("SpeedButton44"), cancelar, &A::CancelarClick);
+    for (ui::TTabSheet* folha : Pagina)
+        static_cast<QHBoxLayout*>(linhaDe(folha, "conteudo"))->addStretch(1);
+    CurrencyEdit1->setMaximumWidth(120);
+    CurrencyEdit2->setMaximumWidth(120);
 }
 
 void TF_DevolucaoMercadoriaAssistente::mostra(int indice)
