@@ -5,11 +5,15 @@
 // - a list of every row of one company (a quarter of a million CT-es) in a grid: the time to
 //   its first rows shown and the heap held then, against reading every row at open;
 // - the time to all rows of one month of that company, and the heap bytes per fetched row;
-// - the list through the Dataset against the same statement stepped raw;
-// - a plain Dataset open-and-walk against a raw Query.
-// Figures only: nothing passes or fails. The database is built once (a minute or two) into
+// - the list through the Dataset against the same statement stepped raw, and a plain Dataset
+//   open-and-walk against a raw Query, each measured as bench/Compare.h does (interleaved runs in
+//   CPU time, the median ratio with its spread).
+// Figures only: nothing passes or fails. Arguments (console, company, month, dataset) run only
+// those measures. The database is built once (a minute or two) into
 // bench_console.db in the working folder, or the file ZORVA_BENCH_CONSOLE_DB names, and reused.
 #include "BenchCopy.h"
+#include "Compare.h"
+#include "Report.h"
 #include "cte/CteListQuery.h"
 #include "cte/CteScreens.h"
 #include "dbside/Database.h"
@@ -185,18 +189,7 @@ double medianSeconds(F&& f, int runs = kRuns)
     return median(times);
 }
 
-struct Line {
-    QString what;
-    QString figure;
-    QString goal;
-};
-std::vector<Line> lines;
-
-void report(const QString& what, const QString& figure, const QString& goal = {})
-{
-    lines.push_back({what, figure, goal});
-    std::fprintf(stderr, "%s: %s\n", qPrintable(what), qPrintable(figure));
-}
+using bench::report;
 
 // How the database reads today's list of company 1: the plan of the statement the console runs.
 void planOfTodaysList(db::Connection& c)
@@ -327,26 +320,35 @@ void allRowsOfCompany1(db::Connection& c)
     }
 }
 
-// The same statement and parameters stepped raw, every value read.
-double monthRaw(db::Connection& c)
+// The same statement and parameters stepped raw, every value read, against the console's
+// Dataset reading all of it (bench/Compare.h: interleaved, CPU time, the median ratio).
+void monthRawAgainstTheDataset(db::Connection& c)
 {
     db::Dataset params; // only to fill the parameters exactly as the console does
     const CteListaFiltro f = monthOfCompany1();
     CteListQuery::Prepare(params, f);
-    return medianSeconds([&] {
+    auto raw = [&] {
         db::Query q(c, params.SQL.Text());
         for (int i = 0; i < params.GetParams().Count(); ++i)
             q.bind(params.GetParams()[i].Name(), params.GetParams()[i].BindValue());
         q.exec();
-        int rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < q.columnCount(); ++i) {
-                const QVariant v = q.value(i);
-                rows += v.isNull() ? 0 : 0;
-            }
-            ++rows;
-        }
-    });
+        qint64 sum = 0;
+        while (q.next())
+            for (int i = 0; i < q.columnCount(); ++i)
+                sum += q.value(i).isNull() ? 1 : 0;
+    };
+    auto dataset = [&] {
+        db::Dataset list;
+        list.SetConnection(&c);
+        CteListQuery::Prepare(list, f);
+        list.Open();
+        qint64 sum = 0;
+        for (list.First(); !list.Eof(); list.Next())
+            for (int i = 0; i < list.FieldCount(); ++i)
+                sum += list.Fields(i).Value().isNull() ? 1 : 0;
+    };
+    report(QStringLiteral("List of one month through the Dataset, every value read / its statement run raw"),
+           QString::fromStdString(bench::compare(raw, dataset, 9, 2).text()), QStringLiteral("<= 1.2"));
 }
 
 // A plain statement of 100,000 rows of four columns: Dataset open-and-walk against raw Query.
@@ -362,15 +364,15 @@ void plainDatasetAgainstRaw()
                         {QStringLiteral("VALOR"), i * 1.25}, {QStringLiteral("DATA"), base.addDays(i % 365)}});
     c->commit();
     const QString select = QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ITEM ORDER BY ID");
-    const double raw = medianSeconds([&] {
+    auto raw = [&] {
         db::Query q(*c, select);
         q.exec();
         qint64 sum = 0;
         while (q.next())
             for (int i = 0; i < q.columnCount(); ++i)
                 sum += q.value(i).isNull() ? 1 : 0;
-    });
-    const double dataset = medianSeconds([&] {
+    };
+    auto dataset = [&] {
         db::Dataset ds;
         ds.SetConnection(c.get());
         ds.SQL.SetText(select);
@@ -379,21 +381,9 @@ void plainDatasetAgainstRaw()
         for (ds.First(); !ds.Eof(); ds.Next())
             for (int i = 0; i < ds.FieldCount(); ++i)
                 sum += ds.Fields(i).Value().isNull() ? 1 : 0;
-    });
+    };
     report(QStringLiteral("Dataset open-and-walk / raw Query, 100,000 rows of 4 columns"),
-           QStringLiteral("%1 (%2 s / %3 s)").arg(dataset / raw, 0, 'f', 2).arg(dataset, 0, 'f', 3).arg(raw, 0, 'f', 3),
-           QStringLiteral("<= 2"));
-}
-
-void printTable()
-{
-    std::printf("\nMachine: %s, %d logical processors, %s; Qt %s, SQLite %s\n\n", qPrintable(QSysInfo::prettyProductName()),
-                QThread::idealThreadCount(), qPrintable(QSysInfo::currentCpuArchitecture()), qVersion(),
-                qPrintable(db::Query::scalar(*db::Connection::open(QStringLiteral(":memory:")),
-                                             QStringLiteral("SELECT sqlite_version() FROM DUAL")).toString()));
-    std::printf("| measure | figure | goal |\n|---|---|---|\n");
-    for (const Line& l : lines)
-        std::printf("| %s | %s | %s |\n", qPrintable(l.what), qPrintable(l.figure), qPrintable(l.goal));
+           QString::fromStdString(bench::compare(raw, dataset, 15, 3).text()), QStringLiteral("<= 1.5"));
 }
 
 } // namespace
@@ -415,16 +405,22 @@ int main(int argc, char** argv)
                      .date();
     c->setClockOffset(double(QDate::currentDate().daysTo(benchToday)) * 86400);
 
-    planOfTodaysList(*c);
-    consoleToTodaysList(*c);
-    allRowsOfCompany1(*c);
-    double list = 0;
-    monthThroughTheDataset(*c, list);
-    const double raw = monthRaw(*c);
-    report(QStringLiteral("List of one month through the Dataset / its statement run raw"),
-           QStringLiteral("%1 (%2 s / %3 s)").arg(list / raw, 0, 'f', 2).arg(list, 0, 'f', 3).arg(raw, 0, 'f', 3),
-           QStringLiteral("<= 1.2"));
-    plainDatasetAgainstRaw();
-    printTable();
+    // Arguments name the measures to run (console, company, month, dataset); none runs them all.
+    const QStringList asked = app.arguments().mid(1);
+    auto runs = [&](const char* name) { return asked.isEmpty() || asked.contains(QLatin1String(name)); };
+    if (runs("console")) {
+        planOfTodaysList(*c);
+        consoleToTodaysList(*c);
+    }
+    if (runs("company"))
+        allRowsOfCompany1(*c);
+    if (runs("month")) {
+        double list = 0;
+        monthThroughTheDataset(*c, list);
+        monthRawAgainstTheDataset(*c);
+    }
+    if (runs("dataset"))
+        plainDatasetAgainstRaw();
+    bench::printTable();
     return 0;
 }

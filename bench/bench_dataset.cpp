@@ -1,6 +1,6 @@
 // Opening and walking a 100,000-row Dataset against reading the same statement with a bare
 // Query. The Dataset keeps every row in memory for navigation, bookmarks and cached updates; the
-// goal is that this costs at most twice the bare read. The ratio is printed at the end.
+// goal is that this costs at most one and a half times the bare read. The ratio is printed at the end.
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -108,7 +108,7 @@ public:
         const auto raw = times_.find("BM_RawQuery");
         const auto dataset = times_.find("BM_DatasetOpenAndWalk");
         if (raw != times_.end() && dataset != times_.end() && raw->second > 0)
-            std::printf("Dataset open+walk / raw Query of %d rows: %.2f (goal: at most 2)\n", kRows,
+            std::printf("Dataset open+walk / raw Query of %d rows: %.2f (goal: at most 1.5)\n", kRows,
                         dataset->second / raw->second);
     }
 

@@ -5,6 +5,7 @@
 
 #include "cte/U_CteApoio.h"
 #include "receivables/ServicoBoletoTitulo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Preview.h"
 
@@ -45,7 +46,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(QWi
     : TF_Print_Form5(owner, QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto"))
 {
     setCaption(QStringLiteral("Impressão Boleto"));
-    ToolButton1 = new ui::TBevel(this, QStringLiteral("ToolButton1"));
+    ToolButton1 = ToolBar1->addDivider(QStringLiteral("ToolButton1"), B_Sair);
     auto* painel = new QWidget(this);
     auto* campos = new QFormLayout(painel);
     edtDataBase = new ui::TcxDateEdit(painel, QStringLiteral("edtDataBase"));
@@ -263,6 +264,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::executa(bool visualiza)
     if (servicoRegistro(SequencialTitulo)) {
         registraNoServico();
         ImprimirBoletosPlugBoleto(*Q_SolicitaPlugBoleto, visualiza ? QStringLiteral("Open") : QStringLiteral("Print"), nullptr, QString());
+        // The service's boleto is in the title's log now: the editor shows it at once.
+        if (F_Titulo_Receber_Novo_Detalhe)
+            F_Titulo_Receber_Novo_Detalhe->LeBoletos();
     } else if (NovoBoletoGerado) {
         gerador_->ImprimeBoletoGerado(visualiza, SequencialTitulo);
     } else {
@@ -342,6 +346,34 @@ public:
     {
         TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
         return gerador->ImprimeBoletoGerado(visualizar, sequencialTitulo);
+    }
+    // The credit-bureau item's boleto, generated for the temporary title the caller put under key
+    // 10, offered for e-mail and not printed.
+    bool GerarBoletoPefin(double idSerasaPefinItem, double, const QDate& dataBase) override
+    {
+        TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
+        gerador->ID_SERASA_PEFIN_ITEM = idSerasaPefinItem;
+        gerador->Imprimir = 0;
+        return gerador->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), 0, dataBase, QString(), true, true, false);
+    }
+    // A title of a "PM"/"PA" account: registered at the service with its own value (a title it
+    // already holds is only consulted), then printed from the service's PDF.
+    bool ImprimeBoletoRegistrado(double sequencialTitulo) override
+    {
+        db::Dataset parametros;
+        parametros.SetConnection(&BaseDados());
+        parametros.SQL.SetText(SqlParametrosPlugBoleto());
+        DeclaraCamposParametrosPlugBoleto(parametros);
+        parametros.ParamByName(QStringLiteral("TITULO_RECEBER")).SetValue(sequencialTitulo);
+        parametros.ParamByName(QStringLiteral("OPCAO_VALOR")).SetValue(0);
+        parametros.ParamByName(QStringLiteral("DATA_BASE")).SetValue(QDateTime(ui::Now().date(), QTime()));
+        parametros.Open();
+        IncluirBoletosPlugBoleto(parametros, nullptr, nullptr);
+        db::Dataset solicita;
+        solicita.SetConnection(&BaseDados());
+        solicita.SQL.SetText(QString::fromUtf8(kSqlSolicitaPlugBoleto));
+        solicita.ParamByName(QStringLiteral("TITULO_RECEBER")).SetValue(sequencialTitulo);
+        return !ImprimirBoletosPlugBoleto(solicita, QStringLiteral("Print"), nullptr, QString()).isEmpty();
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Interaction.h"
+#include "shell/U_FuncoesTela.h"
 #include "shell/U_Rotinas.h"
 
 #include <QDir>
@@ -811,10 +812,7 @@ QString TF_CartaCorrecaoEletronicaCTe::baixarPDF(const QString& chave)
 
 void TF_CartaCorrecaoEletronicaCTe::B_FiltroClick(QObject*)
 {
-    const QString arquivo = baixarPDF(chaveAcesso);
-    if (!ui::Interaction::instance().shellOpen(arquivo))
-        ui::MessageDlg(QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(arquivo), ui::mtWarning,
-                       ui::mbOK);
+    AbreArquivoOuAvisa(baixarPDF(chaveAcesso));
 }
 
 void TF_CartaCorrecaoEletronicaCTe::B_Pesquisa_PrincipalClick(QObject*)

@@ -107,6 +107,8 @@ TF_CartaCorrecaoEletronicaDetalheCTe::TF_CartaCorrecaoEletronicaDetalheCTe(QWidg
     DBGridItens->AddColumn(QStringLiteral("VALOR_OLD"), QStringLiteral("Valor Antigo"));
     DBGridItens->AddColumn(QStringLiteral("VALOR_ALTERADO"), QStringLiteral("Valor Alterado"));
     DBGridItens->AddColumn(QStringLiteral("NUMERO_ITEM_ALTERADO"), QStringLiteral("Sequência"));
+    // The field and the values corrected are read whole.
+    DBGridItens->setFitColumnsToContent(true);
     DBGridItens->addActions({Adiciona1, Exclui1});
     DBGridItens->setContextMenuPolicy(Qt::ActionsContextMenu);
     colunaCampos->addWidget(DBGridItens, 1);

@@ -73,7 +73,13 @@ ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo,
 
 ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo)
 {
-    ui::TDBText* descricao = TextoDados(pai, nome, nullptr, campo);
+    return LarguraDeDescricao(TextoDados(pai, nome, nullptr, campo));
+}
+
+ui::TDBText* LarguraDeDescricao(ui::TDBText* descricao)
+{
+    // Room for a register's description from the start; a fixed least width also keeps a longer
+    // one from raising the row's minimum, which squeezed the captions of the form out of sight.
     descricao->setMinimumWidth(220);
     return descricao;
 }

@@ -100,6 +100,8 @@ ui::TDBEdit* CampoDados(QWidget* pai, const QString& nome, const QString& campo,
 ui::TDBText* TextoDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo);
 // The description beside a code field, bound later like CampoDados.
 ui::TDBText* DescricaoDados(QWidget* pai, const QString& nome, const QString& campo);
+// A description's width: room for a register's name, never more than its row leaves.
+ui::TDBText* LarguraDeDescricao(ui::TDBText* descricao);
 // A lookup box on a field of `fonte` that offers the rows of `lista`: their CODIGO is written,
 // their DESCRICAO shown.
 ui::TDBLookupComboBox* ListaDados(QWidget* pai, const QString& nome, db::DataSource* fonte, const QString& campo,

@@ -81,8 +81,8 @@ TF_CteDetalheSubContratacao::TF_CteDetalheSubContratacao(const ContextoLinhasCte
         CampoEditavel(somenteLeitura, false, ui::clWindow);
     dbeEntidade = campoDados("dbeEntidade", "CODIGO_ENTIDADE");
     btnPesquisaEntidade = BotaoPesquisa(painel, QStringLiteral("btnPesquisaEntidade"));
-    dbtNomeEntidade = TextoDados(painel, QStringLiteral("dbtNomeEntidade"), &DS_SubContratacao,
-                                 QStringLiteral("NOME_ENTIDADE"));
+    dbtNomeEntidade = LarguraDeDescricao(
+        TextoDados(painel, QStringLiteral("dbtNomeEntidade"), &DS_SubContratacao, QStringLiteral("NOME_ENTIDADE")));
     dbeValor = campoDados("dbeValor", "VALOR");
     dbmObservacao = ControleDados<ui::TDBMemo>(painel, QStringLiteral("dbmObservacao"), &DS_SubContratacao,
                                                QStringLiteral("OBSERVACAO"));

@@ -123,8 +123,8 @@ void TF_CteDetalheVeiculo::criaControles(db::DataSource& fonte)
     };
     dbeVeiculo = campoDados(painel, "dbeVeiculo", "CODIGO_EQUIPAMENTO");
     btnPesquisaVeiculo = BotaoPesquisa(painel, QStringLiteral("btnPesquisaVeiculo"));
-    dbtDescricaoVeiculo = TextoDados(painel, QStringLiteral("dbtDescricaoVeiculo"), &fonte,
-                                     QStringLiteral("DESCRICAO_EQUIPAMENTO"));
+    dbtDescricaoVeiculo = LarguraDeDescricao(
+        TextoDados(painel, QStringLiteral("dbtDescricaoVeiculo"), &fonte, QStringLiteral("DESCRICAO_EQUIPAMENTO")));
     dbePlaca = campoDados(painel, "dbePlaca", "PLACA_VEICULO");
     dbeUF = campoDados(painel, "dbeUF", "UF");
     dbeRenavam = campoDados(painel, "dbeRenavam", "RENAVAM");

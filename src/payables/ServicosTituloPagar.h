@@ -40,6 +40,9 @@ public:
     virtual void Adiciona(db::Dataset& titulo) = 0;
     virtual void Modifica(db::Dataset& titulo) = 0;
     virtual void Exclui(db::Dataset& titulo) = 0;
+    // The title's modality list read again: when the editor shows a title and when its modality
+    // tab is chosen.
+    virtual void Reabre(db::Dataset& titulo) { (void)titulo; }
 
     static std::unique_ptr<ModalidadeTituloPagar> Indisponivel(QWidget* dono);
 };

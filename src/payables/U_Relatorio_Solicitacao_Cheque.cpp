@@ -42,6 +42,22 @@ struct Coluna {
     bool valor;
 };
 
+// A column of a list: its bold title, a point smaller than the rows, in `titulos` at `topo`, its
+// field on the detail band; money right-aligned with two decimals; columns a millimetre apart.
+void coluna(report::Band& titulos, double topo, report::Band& detalhe, const QString& dados, const Coluna& c, double esquerda)
+{
+    auto& titulo = rotulo(titulos, c.titulo, esquerda, topo, c.largura - 1, true);
+    titulo.font.size = 9;
+    auto& campo = item<report::FieldItem>(detalhe, c.campo, esquerda, 0, c.largura - 1);
+    campo.dataset = dados;
+    campo.field = c.campo;
+    if (c.valor) {
+        titulo.align = report::Align::Right;
+        campo.displayFormat = QStringLiteral(",0.00");
+        campo.align = report::Align::Right;
+    }
+}
+
 } // namespace
 
 TF_Relatorio_Solicitacao_Cheque::TF_Relatorio_Solicitacao_Cheque(QObject* owner) : QObject(owner)
@@ -64,27 +80,20 @@ void TF_Relatorio_Solicitacao_Cheque::criaRelatorio()
     auto& titulo = rotulo(cabecalho, QuickRep.title, 0, 0, QuickRep.bandWidth(), true);
     titulo.align = report::Align::Center;
     const Coluna colunas[] = {
-        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 18, false},
-        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 25, false},
-        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 62, false},
-        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 22, false},
-        {QStringLiteral("Valor"), QStringLiteral("VALOR"), 22, true},
-        {QStringLiteral("Mora"), QStringLiteral("VALOR_MORA"), 20, true},
-        {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 20, true},
+        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 15, false},
+        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 24, false},
+        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 72, false},
+        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 23, false},
+        {QStringLiteral("Valor"), QStringLiteral("VALOR"), 20, true},
+        {QStringLiteral("Mora"), QStringLiteral("VALOR_MORA"), 17, true},
+        {QStringLiteral("Desconto"), QStringLiteral("VALOR_DESCONTO"), 19, true},
     };
     report::Band& detalhe = QuickRep.detail();
     detalhe.height = kAltura;
     double esquerda = 0;
-    for (const Coluna& coluna : colunas) {
-        rotulo(cabecalho, coluna.titulo, esquerda, 6, coluna.largura, true);
-        auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura);
-        campo.dataset = kDados;
-        campo.field = coluna.campo;
-        if (coluna.valor) {
-            campo.displayFormat = QStringLiteral(",0.00");
-            campo.align = report::Align::Right;
-        }
-        esquerda += coluna.largura;
+    for (const Coluna& c : colunas) {
+        coluna(cabecalho, 6, detalhe, kDados, c, esquerda);
+        esquerda += c.largura;
     }
 }
 
@@ -95,7 +104,8 @@ void TF_Relatorio_Solicitacao_Cheque::Imprime(const QVariantList& chaves, const 
     for (int i = 0; i < chaves.size(); ++i)
         marcas << QStringLiteral(":K%1").arg(i);
     relatorio.Q_Relatorio->SQL.SetText(
-        QStringLiteral("SELECT V.*, V.MORA_DIARIA * TRUNC(TRUNC(SYSDATE) - TRUNC(V.DATA_VENCIMENTO)) VALOR_MORA,\n"
+        // A title not yet due owes no interest (the days late are never below 0).
+        QStringLiteral("SELECT V.*, V.MORA_DIARIA * GREATEST(TRUNC(TRUNC(SYSDATE) - TRUNC(V.DATA_VENCIMENTO)), 0) VALOR_MORA,\n"
                        "       DECODE(V.TIPO_DESCONTO, 'P', V.VALOR * V.DESCONTO / 100, 'V', V.DESCONTO) VALOR_DESCONTO\n"
                        "  FROM ZORVA_FIN.V_TITULO_PAGAR V WHERE V.SEQUENCIAL_TITULO_PAGAR IN (")
         + marcas.join(QStringLiteral(", ")) + QStringLiteral(")\n ORDER BY V.SEQUENCIAL_TITULO_PAGAR"));
@@ -125,8 +135,19 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
     relatorio.dataset = kLista;
     report::bindDataset(relatorio, kLista, titulos);
 
+    // Landscape: the eleven columns with the supplier's whole name and the totals' figures.
+    relatorio.page.orientation = report::Orientation::Landscape;
     report::Band& cabecalho = relatorio.pageHeader();
     cabecalho.height = 24;
+    auto& logo = cabecalho.add<report::ImageItem>(QStringLiteral("ppImage1"));
+    logo.setGeometry(relatorio.bandWidth() - 30, 0, 30, 12);
+    relatorio.beforePrint = [&logo](report::Report&) {
+        try {
+            logo.picture = LogotipoEmpresa();
+        } catch (const std::exception&) {
+            // The list prints without the logo.
+        }
+    };
     auto& titulo = rotulo(cabecalho, relatorio.title, 0, 0, relatorio.bandWidth(), true);
     titulo.align = report::Align::Center;
     const auto marca = [](const ui::TCheckBox* caixa) {
@@ -140,17 +161,17 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
     rotulo(cabecalho, lista.Combo_Empresa->currentText(), 20, 14, 150);
 
     const Coluna colunas[] = {
-        {QStringLiteral("Emp."), QStringLiteral("CODIGO_EMPRESA"), 9, false},
-        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 13, false},
-        {QStringLiteral("Esp."), QStringLiteral("CODIGO_ESPECIE"), 10, false},
-        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 18, false},
-        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 40, false},
-        {QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), 17, false},
-        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 17, false},
-        {QStringLiteral("Vr. Original"), QStringLiteral("VALOR"), 17, true},
-        {QStringLiteral("Vr. Aberto"), QStringLiteral("VALOR_ABERTO"), 17, true},
-        {QStringLiteral("Vr. Atualizado"), QStringLiteral("VALOR_ATUALIZADO"), 17, true},
-        {QStringLiteral("Vr.Pago"), QStringLiteral("VALOR_PAGO"), 17, true},
+        {QStringLiteral("Emp."), QStringLiteral("CODIGO_EMPRESA"), 11, false},
+        {QStringLiteral("Chave"), QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), 16, false},
+        {QStringLiteral("Esp."), QStringLiteral("CODIGO_ESPECIE"), 11, false},
+        {QStringLiteral("Número"), QStringLiteral("NUMERO_TITULO"), 24, false},
+        {QStringLiteral("Favorecido"), QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), 66, false},
+        {QStringLiteral("Emissão"), QStringLiteral("DATA_EMISSAO"), 23, false},
+        {QStringLiteral("Vencimento"), QStringLiteral("DATA_VENCIMENTO"), 23, false},
+        {QStringLiteral("Vr. Original"), QStringLiteral("VALOR"), 25, true},
+        {QStringLiteral("Vr. Aberto"), QStringLiteral("VALOR_ABERTO"), 25, true},
+        {QStringLiteral("Vr. Atualizado"), QStringLiteral("VALOR_ATUALIZADO"), 28, true},
+        {QStringLiteral("Vr.Pago"), QStringLiteral("VALOR_PAGO"), 25, true},
     };
     report::Band& titulos_ = relatorio.columnHeader();
     titulos_.height = kAltura + 1;
@@ -166,37 +187,32 @@ void ImprimeListaTitulosPagar(TF_Titulo_Pagar& lista)
     const db::Bookmark atual = titulos.GetBookmark();
     titulos.DisableControls();
     for (titulos.First(); !titulos.Eof(); titulos.Next())
-        for (const Coluna& coluna : colunas)
-            if (coluna.valor)
-                somas[coluna.campo] += titulos.FieldByName(coluna.campo).AsFloat();
+        for (const Coluna& c : colunas)
+            if (c.valor)
+                somas[c.campo] += titulos.FieldByName(c.campo).AsFloat();
     if (!atual.IsNull())
         titulos.GotoBookmark(atual);
     titulos.EnableControls();
 
     double esquerda = 0;
-    for (const Coluna& coluna : colunas) {
-        rotulo(titulos_, coluna.titulo, esquerda, 0.5, coluna.largura, true);
-        auto& campo = item<report::FieldItem>(detalhe, coluna.campo, esquerda, 0, coluna.largura);
-        campo.dataset = kLista;
-        campo.field = coluna.campo;
-        if (coluna.valor) {
-            campo.displayFormat = QStringLiteral(",0.00");
-            campo.align = report::Align::Right;
-            auto& total = rotulo(resumo, text::FormatFloat(QStringLiteral(",0.00"), somas[coluna.campo]), esquerda, 1,
-                                 coluna.largura, true);
+    for (const Coluna& c : colunas) {
+        coluna(titulos_, 0.5, detalhe, kLista, c, esquerda);
+        if (c.valor) {
+            auto& total = rotulo(resumo, text::FormatFloat(QStringLiteral(",0.00"), somas[c.campo]), esquerda, 1,
+                                 c.largura - 1, true);
             total.align = report::Align::Right;
         }
-        esquerda += coluna.largura;
+        esquerda += c.largura;
     }
 
     report::Band& rodape = relatorio.pageFooter();
     rodape.height = 8;
-    rotulo(rodape, kRotuloProduto, 0, 2, 60);
-    rotulo(rodape, QStringLiteral("Emissão:"), 70, 2, 18, true);
-    auto& emissao = item<report::SystemItem>(rodape, QStringLiteral("ppSystemVariable1"), 88, 2, 40);
+    rotulo(rodape, kRotuloProduto, 0, 2, 90);
+    rotulo(rodape, QStringLiteral("Emissão:"), 100, 2, 18, true);
+    auto& emissao = item<report::SystemItem>(rodape, QStringLiteral("ppSystemVariable1"), 118, 2, 45);
     emissao.value = report::SystemValue::DateTime;
     emissao.format = QStringLiteral("dd/mm/yyyy hh:nn:ss");
-    rotulo(rodape, QStringLiteral("Usuário: ") + UsuarioBanco(), 130, 2, 60);
+    rotulo(rodape, QStringLiteral("Usuário: ") + UsuarioBanco(), 200, 2, 77);
 
     titulos.DisableControls();
     struct Reabilita {

@@ -92,7 +92,7 @@ TF_Titulo_Pagar::TF_Titulo_Pagar(QWidget* owner) : TF_EntryGrid2(owner, QStringL
     b_solicitacao = AddToolButton(*ToolBar1, QStringLiteral("b_solicitacao"), QStringLiteral("Solicitação de C&heque"),
                                   QStringLiteral("Solicitação de Cheque"));
     B_Recibo = AddToolButton(*ToolBar1, QStringLiteral("B_Recibo"), QStringLiteral("&Recibo"),
-                             QStringLiteral("Recibo de pagamento"));
+                             QStringLiteral("Imprime o recibo de pagamento"));
     B_Print->setEnabled(true);
     B_Novo->OnClick = ui::handler(this, &TF_Titulo_Pagar::B_NovoClick);
     B_Altera->OnClick = ui::handler(this, &TF_Titulo_Pagar::B_AlteraClick);
@@ -185,6 +185,7 @@ void TF_Titulo_Pagar::criaPesquisa()
     RG_Caixa->setItems({QStringLiteral("Maiúsculas"), QStringLiteral("Minúsculas"), QStringLiteral("Idêntico")});
     RG_Caixa->setItemIndex(0);
     Word_Search = new ui::TEdit(painel, QStringLiteral("Word_Search"));
+    Word_Search->setMinimumWidth(180);
     B_Pesquisa = new ui::TButton(painel, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisa"));
     for (QWidget* controle : std::initializer_list<QWidget*>{Combo_Empresa, CheckBox1, CheckBox2, CheckBox3, CheckBox4,
                                                              ComboBox1, ComboBox2, RG_Caixa, Word_Search, B_Pesquisa})
@@ -231,6 +232,8 @@ void TF_Titulo_Pagar::criaGrade()
     };
     for (const auto& [campoGrade, titulo] : colunas)
         DBGrid1->AddColumn(QString::fromUtf8(campoGrade), QString::fromUtf8(titulo));
+    // The columns take the width of their titles and texts ("PagFor" its picture too).
+    DBGrid1->setFitColumnsToContent(true);
     DBGrid1->OnCellStyle = [this](const ui::GridRow& row, ui::TColumn& column, ui::TCellStyle& style) {
         DBGrid1DrawColumnCell(row, column, style);
     };

@@ -250,8 +250,9 @@ TF_Titulo_Pagar_DataPagamento::TF_Titulo_Pagar_DataPagamento(QWidget* owner)
         "            THEN NVL(T.DESCONTO_DIARIO, 0) * (TRUNC(T.DATA_VENCIMENTO_ORIGINAL) - TRUNC(SYSDATE)) ELSE 0 END DESCONTOS,\n"
         "       F.RAZAO_SOCIAL, F.ENDERECO || ', ' || F.NUMERO ENDERECO, F.CIDADE, F.UF,\n"
         "       DECODE(F.TIPO_PESSOA, 'F', ZORVA.FORMATA_CPF(F.CGC), ZORVA.FORMATA_CNPJ(F.CGC)) CGC, F.FONE, F.CODIGO_BANCO,\n"
-        "       F.CODIGO_AGENCIA || '-' || F.DIGITO_AGENCIA CODIGO_AGENCIA,\n"
-        "       F.CONTA_CORRENTE_FORNECEDOR || '-' || F.DIGITO_CONTA_CORRENTE CONTA_CORRENTE_FORNECEDOR,\n"
+        "       CASE WHEN F.CODIGO_AGENCIA IS NOT NULL THEN F.CODIGO_AGENCIA || '-' || F.DIGITO_AGENCIA END CODIGO_AGENCIA,\n"
+        "       CASE WHEN F.CONTA_CORRENTE_FORNECEDOR IS NOT NULL\n"
+        "            THEN F.CONTA_CORRENTE_FORNECEDOR || '-' || F.DIGITO_CONTA_CORRENTE END CONTA_CORRENTE_FORNECEDOR,\n"
         "       'Recebemos de ' || UPPER(EM.RAZAO_SOCIAL) RECEBEMOS_DE, UPPER(EM.CIDADE) CIDADE_EMPRESA, T.DATA_VENCIMENTO\n"
         "  FROM ZORVA_FIN.TITULO_PAGAR T\n"
         "  LEFT JOIN ZORVA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR\n"
@@ -387,9 +388,10 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
     logotipo(detalhe);
     if (relatorio.copiesPerPage == 2) {
         auto& via = detalhe.add<report::SystemItem>(QStringLiteral("lblVia"));
-        via.setGeometry(170, 0, 20, 5);
+        via.setGeometry(166, 0, 8, 5);
+        via.align = report::Align::Right;
         via.value = report::SystemValue::CopyNumber;
-        rotulo(detalhe, {QStringLiteral("lblVia2"), QStringLiteral("ª Via"), 175, 0, 15});
+        rotulo(detalhe, {QStringLiteral("lblVia2"), QStringLiteral("ª Via"), 174, 0, 16});
     }
     rotulo(detalhe, {{}, QStringLiteral("  Recibo"), 35, 0, 40, true});
     rotulo(detalhe, {{}, QStringLiteral("Valor Recebido"), 110, 0, 30, true});
@@ -408,22 +410,27 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
                         {"Inscr. Est.", campo(empresa, "INSCRICAO_ESTADUAL").AsString()},
                         {"CNPJ", campo(empresa, "CGC").AsString()},
                         {"Fone/Fax", campo(empresa, "FAX").AsString()}};
-    // Two copies share a page: the company and the supplier take two columns, lines 4,5 mm apart.
+    // Two copies share a page: the company's name takes a whole line, the rest of the company
+    // and the supplier two columns, lines 4,5 mm apart.
     constexpr double passo = 4.5;
     double topo = 14;
     for (size_t i = 0; i < blocoEmpresa.size(); ++i) {
         const auto& [titulo, valor] = blocoEmpresa[i];
-        const double esquerda = i % 2 == 0 ? 0 : 100;
-        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, topo, 32, true});
-        rotulo(detalhe, {{}, valor, esquerda + 32, topo, 67});
-        if (i % 2 == 1 || i + 1 == blocoEmpresa.size())
+        const bool linhaInteira = i == 0;
+        const double esquerda = linhaInteira || i % 2 == 1 ? 0 : 100;
+        // Layout F's captions are longer ("Inscrição Estadual").
+        const double rotuloLargura = layoutF ? 40 : 32;
+        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, topo, rotuloLargura, true});
+        rotulo(detalhe, {{}, valor, esquerda + rotuloLargura, topo, (linhaInteira ? 190 : 99) - rotuloLargura});
+        if (linhaInteira || i % 2 == 0 || i + 1 == blocoEmpresa.size())
             topo += passo;
     }
     topo += 2;
     rotulo(detalhe, {{}, layoutF ? QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da empresa ")
                                  : QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da firma"),
-                     0, topo, 111});
-    rotulo(detalhe, {{}, campo(empresa, "RAZAO_SOCIAL").AsString(), 111, topo, 80, true});
+                     0, topo, 190});
+    topo += passo;
+    rotulo(detalhe, {{}, campo(empresa, "RAZAO_SOCIAL").AsString(), 0, topo, 190, true});
     topo += passo + 0.5;
     rotulo(detalhe, {{}, QStringLiteral("a importância líquida de R$"), 0, topo, 50});
     auto& importancia = rotulo(detalhe, {QStringLiteral("lblImportancia"), {}, 50, topo, 30});
@@ -432,22 +439,19 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
     topo += passo + 0.5;
     auto& referente = rotulo(detalhe, {QStringLiteral("lblReferente"), QStringLiteral("referente ao pagamento do(s):"), 0, topo, 80});
     topo += passo;
-    rotulo(detalhe, {{}, QStringLiteral("Título(s):"), 0, topo, 30, true});
-    campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("NUMERO_TITULO"), 30, topo, 160);
-    topo += passo;
-    rotulo(detalhe, {{}, layoutF ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), 0, topo, 30, true});
-    campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("EMISSAO"), 30, topo, 160);
-    topo += passo;
-    if (layout == QLatin1String("LAYOUT_E")) {
-        rotulo(detalhe, {{}, QStringLiteral("Vencimento(s):"), 0, topo, 30, true});
-        campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("VENCIMENTO"), 30, topo, 160);
+    // The titles' lines: captions in a column of their own, the values beside them.
+    constexpr double colunaTitulos = 36;
+    const auto linhaTitulos = [&](const QString& rotuloLinha, const QString& campoLinha) {
+        rotulo(detalhe, {{}, rotuloLinha, 0, topo, colunaTitulos, true});
+        campoRelatorio(detalhe, relatorio.dataset, campoLinha, colunaTitulos, topo, 190 - colunaTitulos);
         topo += passo;
-    }
-    if (layoutF) {
-        rotulo(detalhe, {{}, QStringLiteral("Observação:"), 0, topo, 30, true});
-        campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("OBSERVACAO"), 30, topo, 160);
-        topo += passo;
-    }
+    };
+    linhaTitulos(QStringLiteral("Título(s):"), QStringLiteral("NUMERO_TITULO"));
+    linhaTitulos(layoutF ? QStringLiteral("Data de Emissão:") : QStringLiteral("Emissão(ões):"), QStringLiteral("EMISSAO"));
+    if (layout == QLatin1String("LAYOUT_E"))
+        linhaTitulos(QStringLiteral("Vencimento(s):"), QStringLiteral("VENCIMENTO"));
+    if (layoutF)
+        linhaTitulos(QStringLiteral("Observação:"), QStringLiteral("OBSERVACAO"));
     // The payments' lines (layouts C, D and F) and the observations (layout C).
     report::MemoItem* formas = nullptr;
     report::MemoItem* titulosObs = nullptr;

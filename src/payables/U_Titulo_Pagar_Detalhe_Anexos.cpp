@@ -69,6 +69,8 @@ TF_Titulo_Pagar_Detalhe_Anexos::TF_Titulo_Pagar_Detalhe_Anexos(TF_Titulo_Pagar_D
     lista.AfterInsert = [this](db::Dataset& ds) { Q_AnexosAfterInsert(ds); };
     lista.BeforePost = [this](db::Dataset& ds) { Q_AnexosBeforePost(ds); };
     FirstTabField = DBEdit1;
+    DBEdit1->setMinimumWidth(320);
+    resize(560, 360);
 }
 
 TF_Titulo_Pagar_Detalhe_Anexos::~TF_Titulo_Pagar_Detalhe_Anexos() = default;

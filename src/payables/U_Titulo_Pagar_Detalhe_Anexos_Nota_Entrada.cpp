@@ -38,11 +38,19 @@ TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota
                        "UNION ALL\n")
         + anexosDeTitulos(QStringLiteral(
             "T.SEQUENCIAL_NOTA_ENTRADA = :NOTA\n"
-            "   AND NOT EXISTS (SELECT 1 FROM ZORVA_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA)"))
+            "   AND NOT EXISTS (SELECT 1 FROM ZORVA_MAT.VENCIMENTOS_NOTA V WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA)\n"
+            "   AND NOT EXISTS (SELECT 1 FROM ZORVA_PEC.ACERTO_FORMA_PAGAMENTO AF\n"
+            "                    WHERE AF.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)"))
         + QStringLiteral("\nUNION ALL\n")
         + anexosDeTitulos(QStringLiteral(
             "T.SEQUENCIAL_TITULO_PAGAR IN (SELECT V.SEQUENCIAL_TITULO_PAGAR FROM ZORVA_MAT.VENCIMENTOS_NOTA V\n"
             "                               WHERE V.SEQUENCIAL_NOTA_ENTRADA = :NOTA)"))
+        + QStringLiteral("\nUNION ALL\n")
+        // The titles that pay a livestock settlement among whose invoices this one is.
+        + anexosDeTitulos(QStringLiteral(
+            "T.SEQUENCIAL_TITULO_PAGAR IN (SELECT AF.SEQUENCIAL_TITULO_PAGAR FROM ZORVA_PEC.ACERTO_FORMA_PAGAMENTO AF\n"
+            "                                JOIN ZORVA_PEC.ACERTO_NOTA_FISCAL AN ON AN.ID_ACERTO = AF.ID_ACERTO\n"
+            "                               WHERE AN.SEQUENCIAL_NOTA_ENTRADA = :NOTA)"))
         + QStringLiteral("\n) X ORDER BY X.TIPO, X.ID_ANEXO"));
     DS_AnexosNota = new db::DataSource(this);
     DS_AnexosNota->SetDataSet(Q_AnexosNota);
@@ -51,10 +59,11 @@ TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::TF_Titulo_Pagar_Detalhe_Anexos_Nota
     grdAnexosNota->setReadOnly(true);
     grdAnexosNota->AddColumn(QStringLiteral("ORIGEM"), QStringLiteral("Origem"));
     grdAnexosNota->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
-    grdAnexosNota->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo"));
-    grdAnexosNota->OnDblClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::grdAnexosNotaDblClick);
+    grdAnexosNota->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsLink);
+    grdAnexosNota->setFitColumnsToContent(true);
+    grdAnexosNota->OnEditButtonClick = [this](ui::TColumn&) { grdAnexosNotaArquivoClick(grdAnexosNota); };
     FormColumn(*this).addWidget(grdAnexosNota, 1);
-    resize(640, 320);
+    resize(760, 320);
 }
 
 bool TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::AbreNota(qint64 sequencialNotaEntrada)
@@ -65,7 +74,7 @@ bool TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::AbreNota(qint64 sequencialNota
     return !Q_AnexosNota->IsEmpty();
 }
 
-void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::grdAnexosNotaDblClick(QObject*)
+void TF_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada::grdAnexosNotaArquivoClick(QObject*)
 {
     if (Q_AnexosNota->IsEmpty())
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // "Titulo Pagar Detalhe Anexos Nota Entrada": the attachments of an inbound invoice and of the
 // payable titles that belong to it, opened from the payable-title editor's invoice tab. Read
-// only; a double click opens the file of the row.
+// only; a click on the file's name opens it.
 #include "shell/C_Form5.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -22,7 +22,8 @@ public:
 
     // The list of the invoice; true when it has rows.
     bool AbreNota(qint64 sequencialNotaEntrada);
-    void grdAnexosNotaDblClick(QObject* Sender);
+    // The file of the row, opened.
+    void grdAnexosNotaArquivoClick(QObject* Sender);
 
 private:
     AnexosTituloPagar& anexos_;

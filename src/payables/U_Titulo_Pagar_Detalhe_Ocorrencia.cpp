@@ -76,6 +76,8 @@ TF_Titulo_Pagar_Detalhe_Ocorrencia::TF_Titulo_Pagar_Detalhe_Ocorrencia(TF_Titulo
     lista.AfterPost = [this](db::Dataset& ds) { Q_OcorrenciaAfterPost(ds); };
     lista.BeforeDelete = [this](db::Dataset& ds) { Q_OcorrenciaBeforeDelete(ds); };
     FirstTabField = DBDateEdit1;
+    // Room for the kind's description beside its code.
+    resize(620, 400);
 }
 
 db::Dataset& TF_Titulo_Pagar_Detalhe_Ocorrencia::ocorrencias() const

@@ -46,6 +46,7 @@ TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Ent
     DS_VencimentosNotaEntrada = new db::DataSource(this);
     DS_VencimentosNotaEntrada->SetDataSet(Q_VencimentosNotaEntrada);
     DBGrid1 = new ui::TDBGrid(this, QStringLiteral("DBGrid1"));
+    DBGrid1->setFitColumnsToContent(true);
     DBGrid1->setDataSource(DS_VencimentosNotaEntrada);
     DBGrid1->setReadOnly(true);
     const std::pair<const char*, const char*> colunas[] = {
@@ -56,7 +57,7 @@ TF_Titulo_Pagar_Vencimentos_Notas_Entrada::TF_Titulo_Pagar_Vencimentos_Notas_Ent
     for (const auto& [campo, titulo] : colunas)
         DBGrid1->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
     FormColumn(*this).addWidget(DBGrid1, 1);
-    resize(760, 360);
+    resize(860, 360);
 }
 
 void TF_Titulo_Pagar_Vencimentos_Notas_Entrada::FormShow(QObject* Sender)

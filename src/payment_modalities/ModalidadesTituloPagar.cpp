@@ -27,12 +27,13 @@ public:
         auto* grade = new ui::TDBGrid(editor.TabSheet4, QStringLiteral("DBGridModalidade"));
         grade->setDataSource(DS_Titulo_Modalidade_);
         grade->setReadOnly(true);
-        for (const auto& [campo, titulo] :
-             {std::pair{"CODIGO_BANCO_MODALIDADE", "Banco"}, {"MODALIDADE_PAGAMENTO", "Modalidade"},
-              {"DESCRICAO_MODALIDADE", "Descrição"}, {"VALOR", "Valor"}, {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor"},
-              {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor"}, {"DIGITO_AGENCIA_FORNECEDOR", "Dígito"},
-              {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor"}, {"DIGITO_CONTA_FORNECEDOR", "Dígito"}})
-            grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+        for (const auto& [campo, titulo, largura] :
+             {std::tuple{"CODIGO_BANCO_MODALIDADE", "Banco", 60}, {"MODALIDADE_PAGAMENTO", "Modalidade", 85},
+              {"DESCRICAO_MODALIDADE", "Descrição", 330}, {"VALOR", "Valor", 100},
+              {"CODIGO_BANCO_FORNECEDOR", "Banco Fornecedor", 120}, {"CODIGO_AGENCIA_FORNECEDOR", "Agencia Fornecedor", 130},
+              {"DIGITO_AGENCIA_FORNECEDOR", "Dígito", 55}, {"CONTA_CORRENTE_FORNECEDOR", "CC Fornecedor", 110},
+              {"DIGITO_CONTA_FORNECEDOR", "Dígito", 55}})
+            grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura);
         if (auto* linha = qobject_cast<QBoxLayout*>(editor.TabSheet4->layout()))
             linha->insertWidget(0, grade, 1);
     }
@@ -43,13 +44,19 @@ public:
             tela_->Free();
     }
 
-    void Adiciona(db::Dataset& titulo) override { prepara(titulo).NovoRegistro(*Q_Titulo_Modalidade_); }
+    // After each action the list is read again, as the title's editor shows it.
+    void Adiciona(db::Dataset& titulo) override
+    {
+        prepara(titulo).NovoRegistro(*Q_Titulo_Modalidade_);
+        Reabre(titulo);
+    }
 
     void Modifica(db::Dataset& titulo) override
     {
         TF_Titulo_Pagar_Detalhe_Modalidade& tela = prepara(titulo);
         if (!Q_Titulo_Modalidade_->IsEmpty())
             tela.AlteraRegistro(*Q_Titulo_Modalidade_);
+        Reabre(titulo);
     }
 
     void Exclui(db::Dataset& titulo) override
@@ -57,6 +64,17 @@ public:
         TF_Titulo_Pagar_Detalhe_Modalidade& tela = prepara(titulo);
         if (!Q_Titulo_Modalidade_->IsEmpty())
             tela.ExcluiRegistro(*Q_Titulo_Modalidade_);
+        Reabre(titulo);
+    }
+
+    // The rules of the opening run again: the title's uncovered amount follows the list.
+    void Reabre(db::Dataset& titulo) override
+    {
+        if (Q_Titulo_Modalidade_->Active()
+            && (Q_Titulo_Modalidade_->State() != db::DatasetState::Browse || Q_Titulo_Modalidade_->UpdatesPending()))
+            return;
+        Q_Titulo_Modalidade_->Close();
+        prepara(titulo);
     }
 
 private:

@@ -80,12 +80,15 @@ ui::TSpeedButton* AddToolButton(ui::TToolBar& bar, const QString& name, const QS
 {
     auto* button = new ui::TSpeedButton(&bar, name, caption);
     button->setToolTip(hint);
-    button->setMinimumSize(kToolButtonWidth, kToolButtonHeight);
+    button->setSizeFloor(QSize(kToolButtonWidth, kToolButtonHeight));
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
+    // Navy while it can be clicked; a disabled button keeps the style's grey, so that the user
+    // sees which commands are off.
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, ui::toQColor(ui::clNavy));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::ButtonText, ui::toQColor(ui::clNavy));
     button->setPalette(palette);
     bar.add(button);
     return button;

@@ -92,6 +92,15 @@ TF_Erro::TF_Erro(QWidget* owner, const QString& name) : ui::TForm(owner, name)
     SpeedButton1->OnClick = ui::handler(this, &TF_Erro::SpeedButton1Click);
     Fechar1->OnClick = ui::handler(this, &TF_Erro::SpeedButton1Click);
     Copiarinformaestcnicas1->OnClick = ui::handler(this, &TF_Erro::Copiarinformaestcnicas1Click);
+
+    // Enter and Esc close the message whatever control holds the focus (or none does).
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_Escape || Key == Qt::Key_Return || Key == Qt::Key_Enter) {
+            Key = 0;
+            SpeedButton1Click(this);
+        }
+    };
 }
 
 void TF_Erro::Translate(QObject*, std::exception_ptr E)

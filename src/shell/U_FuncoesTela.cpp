@@ -417,6 +417,13 @@ bool AbreArquivo(const QString& arquivo)
     return QFileInfo(arquivo).isFile() && ui::Interaction::instance().shellOpen(arquivo);
 }
 
+void AbreArquivoOuAvisa(const QString& arquivo)
+{
+    if (!AbreArquivo(arquivo))
+        ui::MessageDlg(QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(arquivo), ui::mtWarning,
+                       ui::mbOK);
+}
+
 bool ImprimeArquivo(const QString& arquivo)
 {
     return QFileInfo(arquivo).isFile() && ui::Interaction::instance().shellPrint(arquivo);

@@ -40,6 +40,8 @@ void HabilitaControles(QWidget* container, bool habilita);
 // started, false for a missing file or a desktop that cannot open it.
 bool AbreArquivo(const QString& arquivo);
 bool ImprimeArquivo(const QString& arquivo);
+// AbreArquivo, and a warning naming the file when it cannot be opened.
+void AbreArquivoOuAvisa(const QString& arquivo);
 
 // The file to export a grid to, from a save dialog; empty when the dialog is cancelled or the
 // user does not want an existing file replaced.

@@ -8,6 +8,8 @@
 
 #include "main/CaseName.h"
 
+#include <QLayout>
+
 namespace zorva::boleto_test {
 namespace {
 
@@ -136,6 +138,21 @@ TEST_F(Dialogo, ValorTravadoEEmailEscondido)
             EXPECT_FALSE(f.find<ui::TSpeedButton>(QStringLiteral("B_Envia")).isVisible());
         },
         true);
+}
+
+// The divider stands in the tool bar between the print and exit buttons, never over the form.
+TEST_F(Dialogo, DivisorNaBarraAntesDeSair)
+{
+    tituloRegistro(61, QStringLiteral("000061"));
+    abre(61, [](FormDriver& f) {
+        auto& divisor = f.find<ui::TBevel>(QStringLiteral("ToolButton1"));
+        auto& imprime = f.find<ui::TSpeedButton>(QStringLiteral("B_Imprime"));
+        auto& sair = f.find<ui::TSpeedButton>(QStringLiteral("B_Sair"));
+        f.form().layout()->activate();
+        ASSERT_EQ(divisor.parentWidget(), sair.parentWidget());
+        EXPECT_LT(imprime.geometry().right(), divisor.geometry().left());
+        EXPECT_LE(divisor.geometry().right(), sair.geometry().left());
+    });
 }
 
 TEST_F(Dialogo, ValorAtualizadoComVencimentoPassadoUsaHoje)

@@ -9,6 +9,8 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QHeaderView>
+
 namespace zorva::cce_test {
 namespace {
 
@@ -231,6 +233,27 @@ TEST_F(CartaCorrecao, ExcluirItemGravadoSoTiraDoCache)
 
 namespace zorva::cce_test {
 namespace {
+
+// The letter's items show the field and the values corrected whole, titles included.
+TEST_F(CartaCorrecao, ItensDaCartaMostramCampoEValoresInteiros)
+{
+    abre();
+    itemEditor.fila << QList<ItemCCe>{{2, QStringLiteral("CARGA PALETIZADA E LONADA, ENTREGA AGENDADA")}};
+    script.onModal(QStringLiteral("F_CartaCorrecaoEletronicaDetalheCTe"), [&](test::FormDriver& f) {
+        f.pressKey(Qt::Key_Insert);
+        auto& itens = f.find<ui::TDBGrid>(QStringLiteral("DBGridItens"));
+        ASSERT_EQ(itens.RowCount(), 1);
+        for (int coluna = 0; coluna < itens.ColumnCount(); ++coluna) {
+            const QString titulo = itens.model()->headerData(coluna, Qt::Horizontal).toString();
+            SCOPED_TRACE(titulo.toStdString());
+            EXPECT_GT(itens.columnWidth(coluna), QFontMetrics(itens.horizontalHeader()->font()).horizontalAdvance(titulo));
+            EXPECT_GT(itens.columnWidth(coluna), itens.fontMetrics().horizontalAdvance(itens.CellText(0, coluna)));
+        }
+        f.close();
+    });
+    tela->B_Novo->Click();
+    EXPECT_TRUE(script.scriptDone());
+}
 
 TEST_F(CartaCorrecao, NovaCartaInternaPeloEditorApareceNaLista)
 {

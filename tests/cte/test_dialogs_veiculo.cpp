@@ -6,6 +6,9 @@
 
 #include "cte/U_CteDetalheVeiculo.h"
 
+#include <QCoreApplication>
+#include <QLabel>
+
 namespace zorva::cte_test {
 namespace {
 
@@ -115,6 +118,33 @@ TEST_F(Veiculos, AFleetVehicleTypedByCodeBringsItsDataAndIsWrittenForTheCte)
                              "TRANSPORTES DEMO LTDA|251234567|SC|3"));
     EXPECT_EQ(lista.valor("DESCRICAO_EQUIPAMENTO"), kDescricaoScania);
     EXPECT_FALSE(lista.query.UpdatesPending());
+}
+
+// A vehicle of a long description (30 characters, as the register gives at most) shows it beside
+// its code without squeezing the captions of the dialog out of sight.
+TEST_F(Veiculos, ALongDescriptionLeavesEveryCaptionReadable)
+{
+    equipamento(70, "CAVALO MECÂNICO VOLVO FH 540 6X4", "QRS1A23");
+    script.onModal(QStringLiteral("F_CteDetalheVeiculo"), [&](FormDriver& f) {
+        f.type(QStringLiteral("dbeVeiculo"), QStringLiteral("70"));
+        f.focus(QStringLiteral("dbeRenavam"));
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(dialogo->dbtDescricaoVeiculo->text().startsWith(QStringLiteral("CAVALO MECÂNICO VOLVO FH 540")));
+        for (const QLabel* rotulo : dialogo->findChildren<QLabel*>()) {
+            if (!rotulo->isVisibleTo(dialogo.get()) || rotulo->text().isEmpty() || rotulo == dialogo->dbtDescricaoVeiculo)
+                continue;
+            EXPECT_GE(rotulo->width(), rotulo->fontMetrics().horizontalAdvance(rotulo->text()))
+                << rotulo->text().toStdString();
+        }
+        EXPECT_GE(dialogo->dbtDescricaoVeiculo->width(), 220);
+        const QLabel& descricao = *dialogo->dbtDescricaoVeiculo;
+        EXPECT_LE(descricao.mapTo(dialogo.get(), descricao.rect().topRight()).x(), dialogo->width())
+            << "the description lies inside the dialog";
+        EXPECT_GE(descricao.width(), descricao.fontMetrics().horizontalAdvance(descricao.text())) << "and is read whole";
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.click(QStringLiteral("B_Sair"));
+    });
+    dialogo->NovoRegistro(lista.query);
 }
 
 TEST_F(Veiculos, TheLookupListsTheVehiclesInServiceAndTheChosenOneFillsTheRow)

@@ -4,6 +4,7 @@
 // subcontracted, 3 numbers manual documents in series 900 "CTM"), routes and clients, plus the
 // CT-es of today that each test writes itself (ids from 9001), ready to be released: places,
 // route, parties that are clients.
+#include "DigitacaoCteNovo.h"
 #include "cte/ServicoTela.h"
 #include "cte/U_Cte.h"
 #include "cte/CteDetalhe/U_CteDetalhe.h"
@@ -129,17 +130,7 @@ protected:
     }
 
     // Chooses a page by its tab, as a click does.
-    static void escolhe(ui::TPageControl* controle, ui::TTabSheet* pagina)
-    {
-        auto* abas = controle->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
-        for (int i = 0; i < abas->count(); ++i) {
-            if (abas->tabText(i) == pagina->Caption()) {
-                abas->setCurrentIndex(i);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no tab shows " << pagina->objectName().toStdString();
-    }
+    static void escolhe(ui::TPageControl* controle, ui::TTabSheet* pagina) { escolheAba(controle, pagina); }
 
     // Leaves the editor without saving what the test typed.
     void descarta(FormDriver& f)

@@ -191,5 +191,25 @@ TEST_F(Liberacao, TheBillingPageGeneratesTitlesOnlyForACteWithAValue)
     });
 }
 
+// A new CT-e that its first row stored is the user's once he releases it: leaving the editor asks
+// nothing (a "No" there would have removed the released CT-e).
+TEST_F(Liberacao, ANewCteReleasedAfterItsFirstRowIsLeftWithoutTheQuestionAndStays)
+{
+    qint64 id = 0;
+    novo([&](FormDriver& f, TF_CteDetalhe& e) {
+        id = valor("ID_CTE").toLongLong();
+        digitaCteDeChapecoACuritiba(f, e);
+        incluiCarga(script, f, e);
+        f.click(QStringLiteral("b_Fechar"));
+        EXPECT_EQ(e.b_Fechar->Caption(), QStringLiteral("Retornar Digitação"));
+        f.click(QStringLiteral("B_Sair"));
+        EXPECT_FALSE(f.isOpen());
+    });
+    ASSERT_NE(id, 0);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(gravado(id, "FECHADO").toInt(), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE_CARGA"), QStringLiteral("ID_CTE = :id"), {{"id", id}}), 1);
+}
+
 } // namespace
 } // namespace zorva::cte_test

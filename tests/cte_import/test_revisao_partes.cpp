@@ -6,6 +6,7 @@
 #include "main/CaseName.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 
 namespace zorva::cte_import_test {
 namespace {
@@ -71,6 +72,12 @@ TEST_P(DocumentosRevisao, ShowOnlyThePageOfTheSendersModel)
         for (int coluna = 0; coluna < grade.ColumnCount(); ++coluna)
             celulas << grade.CellText(0, coluna);
         EXPECT_EQ(celulas.join(u'|').toStdString(), caso.primeira);
+        // Nothing is cut: each column is as wide as its title and its first row's text.
+        const QFontMetrics titulo(grade.horizontalHeader()->font());
+        for (int coluna = 0; coluna < grade.ColumnCount(); ++coluna) {
+            EXPECT_GE(grade.columnWidth(coluna), titulo.horizontalAdvance(grade.Columns(coluna).Title())) << coluna;
+            EXPECT_GE(grade.columnWidth(coluna), QFontMetrics(grade.font()).horizontalAdvance(grade.CellText(0, coluna))) << coluna;
+        }
         EXPECT_EQ(f.find<ui::TcxGrid>(QStringLiteral("grdCarga")).RowCount(), caso.cargas);
         f.click(QStringLiteral("B_Sair"));
     });

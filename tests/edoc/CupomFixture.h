@@ -18,10 +18,10 @@
 namespace zorva::edoc_test {
 
 // Coupons of the fixture.
-inline constexpr double kCupomAnonimo = 10;      // consumer without identification, cash 50 with change 5
+inline constexpr double kCupomAnonimo = 10;      // consumer without identification, cash 50 with change 5 for 45
 inline constexpr double kCupomConsumidor = 11;   // consumer with CPF and address, card payment
-inline const QString kChaveAnonimo = QStringLiteral("50250612345678000195650010000001231000000108");
-inline const QString kChaveConsumidor = QStringLiteral("50250612345678000195650010000001241000000119");
+inline const QString kChaveAnonimo = QStringLiteral("50250612345678000195650010000001231000000100");
+inline const QString kChaveConsumidor = QStringLiteral("50250612345678000195650010000001241000000115");
 
 class CupomFixture : public testing::Test {
 protected:
@@ -30,7 +30,7 @@ protected:
         linhasBase();
         cupom(kCupomAnonimo, kChaveAnonimo, 123, {{"CPF", "00000000000"}, {"VALOR_TROCO", 5}});
         item(101, kCupomAnonimo, 1, 2, 22.5, {});
-        recebimento(201, kCupomAnonimo, 1, 50, "M");
+        recebimento(201, kCupomAnonimo, 1, 45, "M");
         cupom(kCupomConsumidor, kChaveConsumidor, 124,
               {{"CPF", "12345678909"}, {"ID_CLIENTE", 1}, {"EMAIL", "maria@exemplo.com.br"}, {"OBSERVACOES", "Entregar\nno portão"}});
         item(111, kCupomConsumidor, 1, 1, 30, {});
@@ -83,7 +83,8 @@ protected:
     {
         db.insert("ZORVA_PDV.CUPOM",
                   test::Com({{"ID_CUPOM", id}, {"SEQUENCIAL_PDV", 1}, {"CODIGO_EMPRESA", 1}, {"NUMERO_CUPOM", numero}, {"SERIE", "1"},
-                             {"SITUACAO", "D"}, {"CHAVE_ACESSO", chave}, {"SENHA_CHAVE_ACESSO", "00000010"},
+                             {"SITUACAO", "D"}, {"CHAVE_ACESSO", chave},
+                             {"SENHA_CHAVE_ACESSO", QStringLiteral("%1").arg(qint64(id), 8, 10, QLatin1Char('0'))},
                              {"CODIGO_MODELO_DOCUMENTO", "65"}, {"ID_MODELO_DOCUMENTO_EFD", 1}, {"TIPO_NOTA", "NFCE"},
                              {"TIPO_EMISSAO_NFCE", 1}, {"DATA_EMISSAO", QDateTime(QDate(2025, 6, 10), QTime(14, 30))},
                              {"CRIACAO_DATA", QDateTime(QDate(2025, 6, 10), QTime(14, 0))}, {"VALOR_APROXIMADO_TRIBUTOS", 3.5}},

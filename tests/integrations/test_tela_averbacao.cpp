@@ -80,7 +80,9 @@ TEST_F(AverbacaoIntegrada, EnvioCancelamentoEPendente)
                                        "FROM ZORVA_FIS.CTE_SEGURO WHERE ID_CTE = :id"), {{"id", a}}).toString(),
               QStringLiteral("17/12/2026 10:20:30"));
     EXPECT_TRUE(seguro(a, "XML_RETORNO_AVERBACAO").startsWith(QStringLiteral("<Resposta><AVERBADO>")));
-    EXPECT_TRUE(verde.filter(QStringLiteral("Protocolo Averbação: 0654321000000001")).size() == 1) << verde.join('\n').toStdString();
+    EXPECT_TRUE(verde.contains(QStringLiteral("Averbação Seguro. CTe ") + coluna(a, "NUMERO_DOCUMENTO")
+                               + QStringLiteral(" Averbado com Sucesso! Protocolo Averbação: 0654321000000001")))
+        << verde.join('\n').toStdString();
     // The list shows the endorsement beside the CT-e.
     abrir([&](test::FormDriver&) {
         ui::TcxGrid& grade = *tela->cxGridDBTCTeAvulso;

@@ -4,6 +4,8 @@
 #include "payables/ServicosTituloPagar.h"
 #include "shell/C_PesquisaGlobal.h"
 
+#include <QTabBar>
+
 namespace zorva::pagar_test {
 
 FixturePagar::FixturePagar()
@@ -127,6 +129,32 @@ void FixturePagar::gravaComFalha(test::FormDriver& dialogo, int ponto, const std
     EXPECT_TRUE(test::diff(antes, depois).isEmpty()) << test::diff(antes, depois).toStdString();
     falhas.clear();
     dialogo.click(QStringLiteral("B_Grava"));
+}
+
+void FixturePagar::recusaLinhaCusto(test::FormDriver& d, const RecusaLinhaCusto& caso)
+{
+    if (*caso.empenho)
+        d.type(QStringLiteral("DBEdit3"), QString::fromLatin1(caso.empenho));
+    if (*caso.objeto)
+        d.type(QStringLiteral("DBEdit2"), QString::fromLatin1(caso.objeto));
+    script.acknowledge(caso.mensagem);
+    if (caso.naSaida)
+        EXPECT_FALSE(d.focus(QStringLiteral("DBMemo1")));
+    else
+        d.click(QStringLiteral("B_Grava"));
+    EXPECT_TRUE(d.isOpen());
+    script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    d.close();
+}
+
+void FixturePagar::clicaAba(ui::TTabSheet* aba)
+{
+    auto* abas = aba->PageControl()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(abas, nullptr);
+    for (int i = 0; i < abas->count(); ++i)
+        if (abas->tabText(i) == aba->Caption())
+            abas->setCurrentIndex(i);
+    ASSERT_EQ(aba->PageControl()->ActivePage(), aba);
 }
 
 void FixturePagar::posiciona(qint64 chave)

@@ -22,6 +22,16 @@ inline constexpr qint64 kFavorecido = 13;          // favoured party of an accou
 inline constexpr qint64 kOutroFornecedor = 14;
 inline constexpr int kEmpresaProibida = 3;
 
+// A row of the cost split typed in its dialog and refused with `mensagem`.
+struct RecusaLinhaCusto {
+    const char* nome;
+    const char* empenho;
+    const char* objeto;
+    bool naSaida; // refused when the field is left, before the save
+    QString mensagem;
+    friend void PrintTo(const RecusaLinhaCusto& caso, std::ostream* os) { *os << caso.nome; }
+};
+
 class FixturePagar : public ::testing::Test {
 protected:
     FixturePagar();
@@ -45,6 +55,12 @@ protected:
     // editor is closed afterwards.
     void editaNaAba(qint64 chave, ui::TTabSheet* TF_Titulo_Pagar_Detalhe::*aba,
                     const std::function<void(test::FormDriver&, TF_Titulo_Pagar_Detalhe&)>& age);
+
+    // The cost-split dialog `d` given the row of `caso`, which it refuses; left without saving.
+    void recusaLinhaCusto(test::FormDriver& d, const RecusaLinhaCusto& caso);
+
+    // The user clicks the tab of the page (the page control's OnChange runs).
+    static void clicaAba(ui::TTabSheet* aba);
 
     // A dialog's save with the write `ponto` failing: the database unchanged, one message, the
     // dialog open with `confereTela` still true; then the save again, undisturbed.

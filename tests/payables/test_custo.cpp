@@ -81,42 +81,20 @@ TEST_F(Custo, EachNewRowProposesWhatIsLeftToDistribute)
               2);
 }
 
-struct RecusaCusto {
-    const char* nome;
-    const char* empenho;
-    const char* objeto;
-    bool naSaida;  // refused when the field is left, before the save
-    QString mensagem;
-    friend void PrintTo(const RecusaCusto& caso, std::ostream* os) { *os << caso.nome; }
-};
-
-class RecusasCusto : public Custo, public ::testing::WithParamInterface<RecusaCusto> {};
+class RecusasCusto : public Custo, public ::testing::WithParamInterface<RecusaLinhaCusto> {};
 
 TEST_P(RecusasCusto, RefusesTheRowAndStoresNothing)
 {
-    const RecusaCusto& caso = GetParam();
+    const RecusaLinhaCusto& caso = GetParam();
     db.insert(QStringLiteral("ZORVA_FIN.PARAMETROS"), {{"CODIGO_EMPRESA", 1}, {"DIAS_MINIMO_VENCIMENTO", QLatin1String(caso.nome) == QLatin1String("prazo_minimo") ? 45 : 0}});
     naAba([&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
-        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Custo"), [&](FormDriver& d) {
-            if (*caso.empenho)
-                d.type(QStringLiteral("DBEdit3"), QString::fromLatin1(caso.empenho));
-            if (*caso.objeto)
-                d.type(QStringLiteral("DBEdit2"), QString::fromLatin1(caso.objeto));
-            script.acknowledge(caso.mensagem);
-            if (caso.naSaida)
-                EXPECT_FALSE(d.focus(QStringLiteral("DBMemo1")));
-            else
-                d.click(QStringLiteral("B_Grava"));
-            EXPECT_TRUE(d.isOpen());
-            script.answer(ui::mrNo, kDadosAlterados);
-            d.close();
-        });
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Custo"), [&](FormDriver& d) { recusaLinhaCusto(d, caso); });
         f.click(QStringLiteral("b_adiciona"));
     });
     EXPECT_EQ(linhas(), 0);
 }
 
-const RecusaCusto kRecusasCusto[] = {
+const RecusaLinhaCusto kRecusasCusto[] = {
     {"sem_empenho", "", "", false, QStringLiteral("Cadastre um empenho válido!")},
     {"empenho_inativo", "101", "", true,
      QStringLiteral("Este empenho pode não estar cadastrado ou então não permitido para o usuário, pode não estar ativo ou "
@@ -193,6 +171,15 @@ TEST_F(Custo, AnApprovedTitlesSplitNeedsTheRightToChangeItUnlessItIsAForecast)
     posiciona(1);
     EXPECT_NO_THROW(editor.VerificaPermissaoDistribuicao(2));
     EXPECT_TRUE(script.scriptDone());
+}
+
+TEST_F(Custo, TheTabShowsTheTotalsOfTheStoredSplit)
+{
+    linha(1, 100, 7, 60.0);
+    naAba([&](FormDriver&, TF_Titulo_Pagar_Detalhe& editor) {
+        EXPECT_EQ(editor.lblDistribuido->text(), QStringLiteral("60,00"));
+        EXPECT_EQ(editor.lblADistribuir->text(), QStringLiteral("40,00"));
+    });
 }
 
 TEST_F(Custo, DeletingTheLastRowWarnsOfTheWholeValueLeft)

@@ -45,13 +45,13 @@ TEST_F(DemoPagar, TheListShowsTheUsersCompaniesTitlesAndTheEditorOpensOnThem)
 {
     lista = std::make_unique<TF_Titulo_Pagar>();
     lista->Show();
-    EXPECT_EQ(numeros(), QStringList({"FP-5001", "PC-1003", "NF-3001", "CV-7001", "PC-1001", "PC-1004", "CT-4001", "NF-3001/2",
+    EXPECT_EQ(numeros(), QStringList({"FP-5001", "PC-1003", "NF-3001", "CV-7001", "PC-1001", "PC-1004", "IM-9201", "CT-4001", "NF-3001/2",
                                        "PR-2001", "NF-3001/3"}))
         << "the open titles not yet due, by due date";
     lista->CheckBox2->setChecked(true);
     lista->CheckBox3->setChecked(true);
     lista->B_Pesquisa->Click();
-    EXPECT_EQ(lista->DBGrid1->RowCount(), 14) << "every title but the one of the company the user may not see";
+    EXPECT_EQ(lista->DBGrid1->RowCount(), 15) << "every title but the one of the company the user may not see";
     EXPECT_FALSE(numeros().contains(QStringLiteral("HD-9001")));
 
     ASSERT_TRUE(lista->Q_TituloPagar->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("PC-1003")));

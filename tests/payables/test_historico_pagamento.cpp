@@ -2,9 +2,12 @@
 // settled and open totals, the paid total outside the modalities, the print; the tabs of
 // cancelled electronic payments and settlements; and the list's payment columns.
 #include "FixturePagar.h"
+#include "PdfProbe.h"
 #include "main/CaseName.h"
 
 #include "shell/U_Preview.h"
+
+#include <QTemporaryDir>
 
 namespace zorva::pagar_test {
 namespace {
@@ -144,6 +147,32 @@ TEST_F(HistoricoPagamento, ThePrintShowsTheTitleThePaymentsAndTheTotals)
                                  "Liquidado (US$) ", "Em Aberto", "500,00", "ZORVA - Sistemas Corporativos (RB)",
                                  "Emissão :"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(esperado))) << esperado << " not in " << textos.join('|').toStdString();
+}
+
+TEST_F(HistoricoPagamento, ThePrintedHistoryReadsAsItsLinesOnThePage)
+{
+    todosOsPagamentos();
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("historico.pdf"));
+    naAba([&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
+        script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& previa) {
+            previa.find<TppViewer>(QStringLiteral("ppViewer1")).Document().writePdf(pdf);
+            previa.close();
+        });
+        f.click(QStringLiteral("b_imprimir"));
+    });
+    const QString pagina = report::testing::pdfWords(pdf).join('\n');
+    const QString ontem = hoje(-4).toString(QStringLiteral("dd/MM/yyyy"));
+    // A settlement's line: reconciled, date, type, currency, gross, additions, discounts, net,
+    // bank, agency, account, document and user, in the order of the column titles.
+    for (const QString& esperado :
+         {QStringLiteral("Conc."), QStringLiteral("Tipo"), QStringLiteral("Moeda"), QStringLiteral("Acréscimos"),
+          QStringLiteral("Descontos"), QStringLiteral("Agência"), QStringLiteral("Documento"), QStringLiteral("Usuário"),
+          QStringLiteral("* ") + ontem + QStringLiteral(" 1 R$ 300,00 3,00 0,50 302,50 341 0123 4455 (CH) 1001 CAIXA"),
+          QStringLiteral("(DEV-NF: 812)"), QStringLiteral("Empresa: TRANSPORTES UM"), QStringLiteral("Em Aberto"),
+          QStringLiteral("ZORVA - Sistemas Corporativos (RB)")})
+        EXPECT_TRUE(pagina.contains(esperado)) << esperado.toStdString() << "\n--- not in ---\n" << pagina.toStdString();
+    EXPECT_TRUE(report::testing::qpdfFaults(pdf).isEmpty());
 }
 
 TEST_F(HistoricoPagamento, NothingToPrintWithoutPayments)

@@ -1,6 +1,7 @@
 // What the payables list does with its rows: the delete rules, the cheque request of the
 // selected titles and the audit row.
 #include "FixturePagar.h"
+#include "PdfProbe.h"
 #include "fakes/FakeSpooler.h"
 #include "main/CaseName.h"
 
@@ -90,6 +91,25 @@ TEST_F(SolicitacaoCheque, MarksExactlyTheSelectedTitlesOnceTheRequestIsPrinted)
     EXPECT_EQ(spooler.jobs[0].printer, QStringLiteral("Laser"));
     EXPECT_EQ(marcados(), 2);
     EXPECT_EQ(marcados(QStringLiteral("SEQUENCIAL_TITULO_PAGAR IN (1, 3)")), 2);
+}
+
+TEST_F(SolicitacaoCheque, TheRequestCarriesTheInterestOfTheDaysLateOnly)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET MORA_DIARIA = 2.5"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = :d WHERE SEQUENCIAL_TITULO_PAGAR = 1"), {{"d", hoje(-4)}});
+    script.confirmPrint(QStringLiteral("Laser"), 1);
+    test::FormDriver(*lista).click(QStringLiteral("b_solicitacao"));
+    ASSERT_EQ(spooler.jobs.size(), 1u);
+    const QStringList linhas = report::testing::pdfWords(spooler.jobs[0].pdf);
+    const auto linhaDe = [&](const QString& numero) {
+        for (const QString& linha : linhas)
+            if (linha.contains(numero))
+                return linha;
+        return QString();
+    };
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Chave Número Favorecido Vencimento Valor Mora Desconto"))) << linhas.join('|').toStdString();
+    EXPECT_TRUE(linhaDe(QStringLiteral("NF-1")).endsWith(QStringLiteral("100,00 10,00 0,00"))) << linhaDe(QStringLiteral("NF-1")).toStdString();
+    EXPECT_TRUE(linhaDe(QStringLiteral("NF-3")).endsWith(QStringLiteral("100,00 0,00 0,00"))) << linhaDe(QStringLiteral("NF-3")).toStdString();
 }
 
 TEST_F(SolicitacaoCheque, ACancelledPrintDialogMarksNothing)

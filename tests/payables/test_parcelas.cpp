@@ -171,6 +171,35 @@ const CasoPrazo kPrazos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Casos, PrazoDasParcelas, ::testing::ValuesIn(kPrazos), test::CaseName());
 
+TEST_F(Parcelas, TheEditorGoesOnWithTheLastInstalmentAndItsLists)
+{
+    TF_Titulo_Pagar& tela = mostraLista();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](FormDriver& f) {
+        auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
+        f.type(QStringLiteral("DBEdit1"), QStringLiteral("100-1"));
+        f.type(QStringLiteral("DBEdit2"), QString::number(kFornecedor));
+        f.type(QStringLiteral("DBDateEdit2"), dia(QDate(2027, 1, 10)));
+        f.type(QStringLiteral("DBDateEdit3"), dia(QDate(2027, 1, 10)));
+        f.type(QStringLiteral("DBEdit7"), QStringLiteral("500"));
+        script.onModal(QStringLiteral("F_GerarParcelasContasPagar"), [&](FormDriver& g) {
+            // An occurrence of the first title, which its instalments do not carry.
+            db.insert(QStringLiteral("ZORVA_FIN.OCORRENCIA_PAGAR"), {{"ID_OCORRENCIA_PAGAR", 1}, {"DESCRICAO", "PROTESTO"}});
+            db.insert(QStringLiteral("ZORVA_FIN.HISTORICO_OCORRENCIA"),
+                      {{"ID_HISTORICO_OCORRENCIA", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"ID_OCORRENCIA_PAGAR", 1},
+                       {"COMPLEMENTO", "."}, {"DATA_CRIACAO", hoje()}});
+            confirma(g, 2, QStringLiteral("Projeção Dias"), kSucesso);
+            g.close();
+        });
+        f.click(QStringLiteral("b_parcela"));
+        EXPECT_EQ(editor.DBEdit1->text(), QStringLiteral("100-3"));
+        EXPECT_EQ(editor.Q_Ocorrencia->RecordCount(), 0) << "the occurrences shown are the last instalment's";
+        lista->Q_TituloPagar->Cancel();
+        f.close();
+    });
+    tela.B_Novo->Click();
+    EXPECT_TRUE(script.scriptDone());
+}
+
 TEST_F(Parcelas, TheLastInstalmentTakesWhatIsLeftOfTheInvoice)
 {
     db.insert(QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 77}, {"VALOR_TOTAL", 1600.0}});

@@ -3,6 +3,7 @@
 // title, layouts C and D with the payment date asked for and the payments of that day, layout F
 // with every payment and its closing sentence by settlement state.
 #include "FixturePagar.h"
+#include "PdfProbe.h"
 #include "main/CaseName.h"
 
 #include "payables/U_Titulo_Pagar_DataPagamento.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Abort.h"
 
 #include <QItemSelectionModel>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -297,6 +299,63 @@ TEST_F(RecibosPorData, LayoutsAfterADatedReceiptStillPrintToday)
     layout("LAYOUT_F");
     EXPECT_TRUE(imprime(seleciona(2, {2})).contains(dataEm(QDate::currentDate())));
 }
+
+// Each layout as the printed page reads: the receipt of title 3, paid in two parts, the second
+// one (two days ago) settling it.
+struct ReciboEmPdf {
+    const char* nome;
+    const char* layout;
+    bool perguntaData;
+    QStringList linhas; // lines of the page, blanks made one
+    friend void PrintTo(const ReciboEmPdf& caso, std::ostream* os) { *os << caso.nome; }
+};
+
+class RecibosEmPdf : public RecibosPorData, public ::testing::WithParamInterface<ReciboEmPdf> {};
+
+TEST_P(RecibosEmPdf, ThePrintedReceiptCarriesItsAmountInWordsAndItsPhrases)
+{
+    const ReciboEmPdf& caso = GetParam();
+    layout(caso.layout);
+    TF_Titulo_Pagar& tela = seleciona(2, {2});
+    if (caso.perguntaData)
+        script.onModal(QStringLiteral("F_Titulo_Pagar_DataPagamento"), [](FormDriver& f) { f.click(QStringLiteral("B_OK")); });
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath(QStringLiteral("recibo.pdf"));
+    script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
+        f.find<TppViewer>(QStringLiteral("ppViewer1")).Document().writePdf(pdf);
+        f.close();
+    });
+    tela.B_ReciboClick(nullptr);
+    ASSERT_TRUE(script.scriptDone());
+    // The page's text with its ligatures ("ﬁ") read as their letters.
+    QStringList linhas;
+    for (const QString& linha : report::testing::pdfWords(pdf))
+        linhas << QString(linha).replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
+    for (const QString& esperada : caso.linhas)
+        EXPECT_TRUE(linhas.contains(esperada)) << esperada.toStdString() << " not in " << linhas.join('|').toStdString();
+    EXPECT_TRUE(report::testing::qpdfFaults(pdf).isEmpty());
+}
+
+const ReciboEmPdf kRecibosEmPdf[] = {
+    {"layout_b", "LAYOUT_B", false,
+     {QStringLiteral("(trezentos reais)"), QStringLiteral("referente ao pagamento do(s):"), QStringLiteral("Título(s): NF-3"),
+      QStringLiteral("TRANSPORTES UM")}},
+    {"layout_c", "LAYOUT_C", true,
+     {QStringLiteral("(duzentos reais)"), QStringLiteral("referente ao pagamento final do(s):"),
+      QStringLiteral("Através das formas de pagamento:"), QStringLiteral("Observações:")}},
+    {"layout_d", "LAYOUT_D", true,
+     {QStringLiteral("(duzentos reais)"), QStringLiteral("referente ao pagamento final do(s):"),
+      QStringLiteral("CHEQUE Nº CH-55 do Banco 237 - BRADESCO")}},
+    {"layout_e", "LAYOUT_E", false, {QStringLiteral("(trezentos reais)"), QStringLiteral("Título(s): NF-3")}},
+    {"layout_f", "LAYOUT_F", false,
+     {QStringLiteral("(trezentos reais)"), QStringLiteral("Através das formas de Pagamento:"),
+      QStringLiteral("DECLARO, para os devidos fins de direito, ter recebido da empresa")}},
+    {"layout_a", "OUTRO", false,
+     {QStringLiteral("Recebemos de TRANSPORTES UM"), QStringLiteral("A Importância de : (trezentos reais)"),
+      QStringLiteral("Referente a: NF-3"), QStringLiteral("VALOR ..................... R$ 300,00")}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RecibosEmPdf, ::testing::ValuesIn(kRecibosEmPdf), test::CaseName());
 
 } // namespace
 } // namespace zorva::pagar_test

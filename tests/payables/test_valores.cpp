@@ -172,3 +172,38 @@ TEST_F(ValoresTitulo, ADiscountClearsTheDailyDiscount)
 
 } // namespace
 } // namespace zorva::pagar_test
+
+namespace zorva::pagar_test {
+namespace {
+
+struct CasoMoeda {
+    const char* nome;
+    int indice;
+    bool estrangeira; // neither the national nor the first foreign currency: the day's rate shows
+};
+
+void PrintTo(const CasoMoeda& c, std::ostream* os)
+{
+    *os << c.nome;
+}
+
+class MoedaDoTitulo : public ValoresTitulo, public ::testing::WithParamInterface<CasoMoeda> {};
+
+TEST_P(MoedaDoTitulo, TheDaysRateAndTheExchangeClosingShowForAForeignCurrencyOnly)
+{
+    const CasoMoeda& caso = GetParam();
+    db.insert(QStringLiteral("ZORVA.CONFIG_ZORVA"), {{"MOEDA_NACIONAL", 1}});
+    titulo(1, 10, {{"CODIGO_INDICE", caso.indice}, {"VALOR_FECHAMENTO_CAMBIO", 0}});
+    edita(kSegunda, [&](FormDriver&, TF_Titulo_Pagar_Detalhe& editor) {
+        for (QWidget* controle : std::initializer_list<QWidget*>{editor.lblCotacaoDia, editor.DBText_CotacaoDia, editor.Label45,
+                                                                 editor.DBText28, editor.lblFechamentoCambio,
+                                                                 editor.pnlFechamentoCambio})
+            EXPECT_EQ(controle->isVisibleTo(&editor), caso.estrangeira) << controle->objectName().toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Indices, MoedaDoTitulo,
+                         ::testing::Values(CasoMoeda{"Real", 1, false}, CasoMoeda{"Dolar", 2, true}), test::CaseName());
+
+} // namespace
+} // namespace zorva::pagar_test

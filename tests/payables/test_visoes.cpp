@@ -141,20 +141,26 @@ TEST_F(Visoes, TheInvoiceAttachmentsIncludeThoseOfItsTitles)
     db.insert(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_ANEXOS"),
               {{"ID_TITULO_PAGAR_ANEXOS", 6}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"DESCRICAO", "BOLETO"},
                {"NOME_ARQUIVO", "boleto.txt"}, {"ARQUIVO", QByteArray("boleto NF-1")}});
+    // Title 2 pays a livestock settlement of which the invoice is one.
+    titulo(2, 20);
+    db.insert(QStringLiteral("ZORVA_PEC.ACERTO_NOTA_FISCAL"), {{"ID_ACERTO_NOTA_FISCAL", 1}, {"ID_ACERTO", 9}, {"SEQUENCIAL_NOTA_ENTRADA", 77}});
+    db.insert(QStringLiteral("ZORVA_PEC.ACERTO_FORMA_PAGAMENTO"), {{"ID_ACERTO_FORMA_PAGAMENTO", 1}, {"ID_ACERTO", 9}, {"SEQUENCIAL_TITULO_PAGAR", 2}});
+    db.insert(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_ANEXOS"),
+              {{"ID_TITULO_PAGAR_ANEXOS", 7}, {"SEQUENCIAL_TITULO_PAGAR", 2}, {"DESCRICAO", "GTA"},
+               {"NOME_ARQUIVO", "gta.txt"}, {"ARQUIVO", QByteArray("gta do acerto")}});
     abre(1, &TF_Titulo_Pagar_Detalhe::TabSheet6, [&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
         script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada"), [&](FormDriver& v) {
             auto& grade = v.find<ui::TDBGrid>(QStringLiteral("grdAnexosNota"));
-            EXPECT_EQ(coluna(grade, "DESCRICAO"), (QStringList{"DANFE", "BOLETO"}));
-            EXPECT_EQ(coluna(grade, "ORIGEM"), (QStringList{"Nota Entrada", "Título NF-1"}));
+            EXPECT_EQ(coluna(grade, "DESCRICAO"), (QStringList{"DANFE", "BOLETO", "GTA"}));
+            EXPECT_EQ(coluna(grade, "ORIGEM"), (QStringList{"Nota Entrada", "Título NF-1", "Título NF-2"}));
             QStringList conteudos;
-            for (int linha = 0; linha < 2; ++linha) {
-                grade.DataSet()->SetRecNo(linha + 1);
-                ui::notify(grade.OnDblClick, &grade);
+            for (int linha = 0; linha < 3; ++linha) {
+                grade.ClickCellButton(linha, 2);
                 QFile arquivo(script.opened().last());
                 EXPECT_TRUE(arquivo.open(QIODevice::ReadOnly));
                 conteudos << QString::fromLatin1(arquivo.readAll());
             }
-            EXPECT_EQ(conteudos, (QStringList{"nota 4512", "boleto NF-1"}));
+            EXPECT_EQ(conteudos, (QStringList{"nota 4512", "boleto NF-1", "gta do acerto"}));
             v.close();
         });
         f.click(QStringLiteral("b_AnexosNota"));

@@ -5,6 +5,7 @@
 
 #include "interaction/FormDriver.h"
 #include "shell/C_PesquisaGlobal.h"
+#include "shell/CodigosBoleto.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zorva::modalidade_test {
@@ -95,6 +96,50 @@ TEST_F(Boleto, EnterDivideOCodigoNasColunasDoLeiaute)
     EXPECT_EQ(gravado("VALOR_DOCUMENTO").toDouble(), 150.75);
     EXPECT_EQ(gravado("NOSSO_NUMERO").toString(), kCodigo.mid(19, 5) + kCodigo.mid(29, 4));
 }
+
+// A date column cut from the due factor: the date the factor stands for on the day the code is
+// read, on both sides of the factor's restart at 1000 after 9999 (21/02/2025).
+struct CasoFator {
+    const char* nome;
+    const char* fator;
+    QDate lidoEm;
+    QDate vencimento; // null: no due date
+};
+
+const CasoFator kFatores[] = {
+    {"AntesDoReinicio", "9876", {2024, 10, 1}, {2024, 10, 21}},
+    {"UltimoFatorDoPrimeiroCiclo", "9999", {2025, 2, 10}, {2025, 2, 21}},
+    {"MilDepoisDoReinicio", "1000", {2025, 3, 1}, {2025, 2, 22}},
+    {"MilNoPrimeiroCiclo", "1000", {2000, 6, 1}, {2000, 7, 3}},
+    {"MilEUmLidoAnosDepois", "1001", {2026, 12, 18}, {2025, 2, 23}},
+    {"ZeroSemVencimento", "0000", {2025, 3, 1}, {}},
+};
+
+class FatorVencimento : public Boleto, public ::testing::WithParamInterface<CasoFator> {};
+
+TEST_P(FatorVencimento, DataDoFatorNaColunaDeData)
+{
+    const CasoFator& caso = GetParam();
+    db.insert(QStringLiteral("ZORVA_FIN.CONFIG_BOLETO"),
+              {{"ID_CONFIG_BOLETO", 50}, {"ID_TIPO_CODBAR", 1}, {"TIPO", 0}, {"ORDEM", 9},
+               {"NOME_CAMPO", "DATA_VENCIMENTO_BOLETO"}, {"POSICAO", 6}, {"TAMANHO", 4}, {"DESCRICAO", "Vencimento"}});
+    script.setNow(QDateTime(caso.lidoEm, QTime(10, 0)));
+    QString codigo = kCodigo.left(5) + QLatin1String(caso.fator) + kCodigo.mid(9);
+    codigo[4] = QChar(u'0' + DigitoGeralCodigoBarras(codigo));
+    edita("31", {{"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2030, 1, 1), QTime(0, 0))}}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), codigo);
+        f.pressKey(Qt::Key_Return);
+        EXPECT_EQ(valor("FATOR_VENCIMENTO").toString(), QLatin1String(caso.fator)) << "the digits kept as they are";
+        EXPECT_EQ(valor("DATA_VENCIMENTO_BOLETO").toDateTime().date(), caso.vencimento);
+        const QStringList linhas = grade();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Vencimento=")
+                                    + (caso.vencimento.isValid() ? caso.vencimento.toString(QStringLiteral("dd/MM/yyyy"))
+                                                                 : QStringLiteral(" "))))
+            << linhas.join(u';').toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Leiaute, FatorVencimento, ::testing::ValuesIn(kFatores), test::CaseName());
 
 TEST_F(Boleto, CodigoCurtoParaOLeiauteNaoMudaNada)
 {

@@ -41,6 +41,32 @@ TEST_F(ModalidadesDoTitulo, ModificaAbreAModalidadeNaPaginaDoSeuBanco)
     EXPECT_TRUE(abriu);
 }
 
+// The tab lists the title's modalities as soon as the title is shown, before any button.
+TEST_F(ModalidadesDoTitulo, AbaListaAsModalidadesDoTituloAoMostrar)
+{
+    titulo(1, 10);
+    for (const auto& [id, banco, modalidade, descricao] :
+         {std::tuple{1, 341, "41", "TED - OUTRO TITULAR"}, {2, 237, "03", "DOC/TED\t"}})
+        db.insert(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+                  {{"ID_TITULO_PAGAR_MODALIDADE", id}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"CODIGO_BANCO_MODALIDADE", banco},
+                   {"MODALIDADE_PAGAMENTO", modalidade}, {"DESCRICAO_MODALIDADE", descricao}, {"VALOR", 10.0}});
+    editaNaAba(1, &TF_Titulo_Pagar_Detalhe::TabSheet1, [&](test::FormDriver& f, TF_Titulo_Pagar_Detalhe& editor) {
+        auto& grade = f.find<ui::TDBGrid>(QStringLiteral("DBGridModalidade"));
+        ASSERT_NE(grade.DataSource(), nullptr);
+        db::Dataset& lista = *grade.DataSource()->DataSet();
+        ASSERT_TRUE(lista.Active()) << "opened with the title";
+        EXPECT_EQ(lista.RecordCount(), 2);
+        QStringList descricoes;
+        for (lista.First(); !lista.Eof(); lista.Next())
+            descricoes << lista.FieldByName(QStringLiteral("DESCRICAO_MODALIDADE")).AsString();
+        EXPECT_EQ(descricoes, (QStringList{QStringLiteral("TED - OUTRO TITULAR"), QStringLiteral("DOC/TED\t")}));
+        db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = 2"));
+        editor.PageControl1->setActivePage(editor.TabSheet4);
+        editor.PageControl1Change(editor.PageControl1);
+        EXPECT_EQ(lista.RecordCount(), 1) << "read again when the tab is chosen";
+    });
+}
+
 class SemModalidades : public FixturePagar {};
 
 TEST_F(SemModalidades, ModificaDizQueATelaNaoEstaDisponivel)

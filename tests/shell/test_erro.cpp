@@ -12,6 +12,7 @@
 #include "platform/text/Format.h"
 #include "platform/ui/Guard.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace zorva {
@@ -84,6 +85,32 @@ TEST_F(ErrorDialog, EnterInTheMessageClosesTheDialog)
     });
     driver.click("B_Grava");
     EXPECT_TRUE(script.scriptDone());
+}
+
+// Enter and Esc close the message wherever the focus is: in the message or nowhere (the speed
+// button takes no focus).
+TEST_F(ErrorDialog, EnterAndEscCloseTheDialogWhereverTheFocusIs)
+{
+    struct Caso {
+        const char* foco; // empty: no control has the focus
+        int tecla;
+    };
+    const Caso casos[] = {{"Memo1", Qt::Key_Escape}, {"Memo1", Qt::Key_Enter}, {"", Qt::Key_Escape}, {"", Qt::Key_Return}};
+    falhaCom(kFalhaAplicacao);
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(std::string(caso.foco) + " " + std::to_string(caso.tecla));
+        script.onModal("F_Erro", [&caso](FormDriver& erro) {
+            if (*caso.foco) {
+                ASSERT_TRUE(erro.focus(QString::fromLatin1(caso.foco)));
+            } else if (QWidget* foco = QApplication::focusWidget()) {
+                foco->clearFocus();
+            }
+            erro.pressKey(caso.tecla);
+            EXPECT_EQ(erro.form().ModalResult(), ui::mrOk);
+        });
+        driver.click("B_Grava");
+        EXPECT_TRUE(script.scriptDone());
+    }
 }
 
 // What the dialog shows for a message: the wording when the database has one, else the message

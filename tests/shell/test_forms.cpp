@@ -7,8 +7,10 @@
 #include "shell/C_Filter.h"
 #include "shell/C_Filter5.h"
 #include "shell/C_Form.h"
+#include "shell/C_Global_Form5.h"
 #include "platform/db/MemDataset.h"
 #include "platform/ui/Abort.h"
+#include "platform/ui/ExtCtrls.h"
 #include "main/CaseName.h"
 
 #include <QApplication>
@@ -68,6 +70,39 @@ INSTANTIATE_TEST_SUITE_P(
                       EnterCase{"DetailGrid5", [] { return new TF_DetailGrid5; }, true},
                       EnterCase{"DetailGrid2", [] { return new TF_DetailGrid2; }, true}),
     [](const auto& info) { return zorva::test::testName(info.param.base); });
+
+// A tool-bar button is navy while it can be clicked and grey once disabled.
+TEST(Forms, ADisabledToolButtonLooksDisabled)
+{
+    ui::TForm form(nullptr, QStringLiteral("F_Teste"));
+    ui::TToolBar barra(&form, QStringLiteral("ToolBar1"));
+    ui::TSpeedButton* botao = AddToolButton(barra, QStringLiteral("btnEnvia"), QStringLiteral("&Envia"), {});
+    const QColor navy = ui::toQColor(ui::clNavy);
+    EXPECT_EQ(botao->palette().color(QPalette::Active, QPalette::ButtonText), navy);
+    EXPECT_EQ(botao->palette().color(QPalette::Inactive, QPalette::ButtonText), navy);
+    EXPECT_NE(botao->palette().color(QPalette::Disabled, QPalette::ButtonText), navy);
+}
+
+// A crowded tool bar never cuts a caption: the window takes the width its buttons need.
+TEST(Forms, ACrowdedToolBarShowsEveryCaptionWhole)
+{
+    ui::TForm form(nullptr, QStringLiteral("F_Teste"));
+    ui::TToolBar barra(&form, QStringLiteral("ToolBar1"));
+    FormColumn(form).addWidget(&barra);
+    QList<ui::TSpeedButton*> botoes;
+    for (const char* legenda : {"&Sair", "&Envia", "&Resolve", "&Cancela", "&Imprime", "Preview", "Reenvia Email",
+                                "Exporta XML", "I&nutiliza", "Observações", "Documentos", "Termo Compromisso",
+                                "Comprovantes", "Monitoramento", "Excel"})
+        botoes << AddToolButton(barra, QString::fromUtf8(legenda).remove(u'&'), QString::fromUtf8(legenda), {});
+    form.resize(600, 300);
+    form.show();
+    QCoreApplication::processEvents();
+    for (const ui::TSpeedButton* botao : botoes) {
+        SCOPED_TRACE(botao->text().toStdString());
+        EXPECT_GE(botao->width(), botao->fontMetrics().horizontalAdvance(QString(botao->text()).remove(u'&')));
+        EXPECT_GE(botao->width(), 65);
+    }
+}
 
 TEST(Forms, EnterInTheLastColumnOfADataGridSelectsTheFirstOne)
 {

@@ -125,6 +125,9 @@ void TF_CteDetalhe::B_FecharClick(QObject*)
 
     const qint64 id = idCte();
     Console().fecharReabrirCTe(numeroOuZero(campo("FECHADO")) == 1 ? QStringLiteral("R") : QStringLiteral("F"), id);
+    // Released (or returned to typing) by the user: a new CT-e a row group stored first is his
+    // now, and leaving the editor must not offer to remove it.
+    novoGravadoAntes_ = false;
     db::Dataset& lista = Cte();
     lista.Close();
     lista.Open();

@@ -63,7 +63,8 @@ void formataValores(db::Dataset& dados, std::initializer_list<const char*> colun
 
 namespace {
 
-// A read-only grid over a dataset, filling its page.
+// A read-only grid over a dataset, filling its page; each column as wide as its title and texts
+// (an access key is read whole).
 ui::TcxGrid* grade(QObject* dono, QWidget* pagina, const char* nome, db::Dataset* dados,
                    std::initializer_list<std::pair<const char*, const char*>> colunas)
 {
@@ -71,9 +72,10 @@ ui::TcxGrid* grade(QObject* dono, QWidget* pagina, const char* nome, db::Dataset
     origem->SetDataSet(dados);
     auto* g = new ui::TcxGrid(pagina, QLatin1String(nome));
     g->setReadOnly(true);
+    g->setFitColumnsToContent(true);
     g->setDataSource(origem);
     for (const auto& [campo, titulo] : colunas)
-        g->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), 120);
+        g->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo));
     auto* caixa = pagina->layout() ? pagina->layout() : new QVBoxLayout(pagina);
     caixa->addWidget(g);
     return g;

@@ -326,7 +326,7 @@ TF_CteImportarArquivoXMLDetalhe::TF_CteImportarArquivoXMLDetalhe(QWidget* owner)
         grupoMemo("mmoInformacoesAdicionais", "Informações Adicionais de Interesse do Fisico", "OBSERVACOES_FISCO");
     PgC_Principal->setActivePage(tbsDados);
     FormColumn(*this).addWidget(PgC_Principal, 1);
-    resize(820, 720);
+    resize(900, 720);
     OnShow = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::FormShow);
     B_Sair->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_SairClick);
     Sair1->OnClick = ui::handler(this, &TF_CteImportarArquivoXMLDetalhe::B_SairClick);

@@ -219,7 +219,7 @@ void loadFleet(db::Connection& c)
         insertRow(c, QStringLiteral("ZORVA_FRO.EQUIPAMENTO"),
                {{"CODIGO_EQUIPAMENTO", codigo}, {"DESCRICAO", descricao}, {"NUMERO_PLACA", placa}, {"UF", "SC"},
                 {"RENAVAM", QStringLiteral("0098765%1").arg(codigo)}, {"TARA_KG", tara}, {"CAPACIDADE_KG", 32000},
-                {"CAPACIDADE_M3", 90}, {"TIPO_RODADO", rodado}, {"SITUACAO_BLOQUEIO", "D"}});
+                {"CAPACIDADE_M3", 90}, {"TIPO_RODADO", rodado}, {"SITUACAO_BLOQUEIO", "D"}, {"CONDICAO_EQUIPAMENTO", "P"}});
         if (motorista)
             insertRow(c, QStringLiteral("ZORVA_VEN.PARAMETRO_EQUIPAMENTO"), {{"CODIGO_EQUIPAMENTO", codigo}, {"CODIGO_FUNCIONARIO", motorista}});
     }

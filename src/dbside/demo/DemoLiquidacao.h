@@ -1,8 +1,8 @@
 #pragma once
 // The demo installation's settlement of receivables: two clients with open and overdue titles,
 // the settlement types the demo user may use, the financial parameters with their ledger
-// accounts, the bank history a deposit proposes and one title already received through the
-// bank. Needs the receivables demo rows (loadTitulosDemoData): the bank account and parameters.
+// accounts, the bank history a deposit proposes, and titles already settled by deposit, by cheque,
+// in cash and by conversion into promissory notes. Needs the receivables demo rows (loadTitulosDemoData): the bank account and parameters.
 namespace zorva::db {
 class Connection;
 }

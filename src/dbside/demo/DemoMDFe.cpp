@@ -75,9 +75,9 @@ void completo(db::Connection& c)
     const QVariant cteAutorizado = Query::scalar(
         c, QStringLiteral("SELECT MIN(ID_CTE) FROM ZORVA_FIS.CTE WHERE SITUACAO = 'A' AND CODIGO_EMPRESA = 1"));
     documento(c, 1, id, 1, {{"ID_CTE", cteAutorizado}, {"MUNICIPIO_DESCARREGAMENTO_ID", 6}});
-    documento(c, 2, id, 1, {{"CHAVE_ACESSO", "42250377889900000166570010000045671000045678"},
+    documento(c, 2, id, 1, {{"CHAVE_ACESSO", "42250377889900000166570010000045671000045676"},
                             {"MUNICIPIO_DESCARREGAMENTO_ID", 6}, {"ID_ENTIDADE_DESTINATARIO", 202}});
-    documento(c, 3, id, 3, {{"CHAVE_ACESSO", "42250344556677000186550010000123451000012345"},
+    documento(c, 3, id, 3, {{"CHAVE_ACESSO", "42250344556677000186550010000123451000012343"},
                             {"MUNICIPIO_DESCARREGAMENTO_ID", 4}, {"ID_ENTIDADE_DESTINATARIO", 201}});
     documento(c, 4, id, 4, {{"NUMERO_DOCUMENTO", 8812}, {"SERIE", "1"}, {"DATA_EMISSAO", QDateTime(QDate(2025, 3, 9), QTime(0, 0))},
                             {"VALOR_TOTAL_CARGA", "12500.00"}, {"EMITENTE_CNPJ", "22334455000186"},
@@ -92,7 +92,7 @@ void completo(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_FIS.MDFE_CIOT"),
               {{"ID_MDFE_CIOT", 1}, {"ID_MDFE", id}, {"REGISTRO_CIOT", "123456789"}, {"CNPJ_RESPONSAVEL_CIOT", "11222333000181"}});
     insertRow(c, QStringLiteral("ZORVA_FIS.MDFE_VALE_PEDAGIO"),
-              {{"ID_MDFE_VALE_PEDAGIO", 1}, {"ID_MDFE", id}, {"VALE_PEDAGIO_FORNECEDOR_CNPJ", "99888777000166"},
+              {{"ID_MDFE_VALE_PEDAGIO", 1}, {"ID_MDFE", id}, {"VALE_PEDAGIO_FORNECEDOR_CNPJ", "99888777000100"},
                {"VALE_PEDAGIO_RESPONSAVEL_CNPJ", "11222333000181"}, {"VALE_PEDAGIO_NUM_COMPROVANTE", "VP2025031001"},
                {"VALOR", 342.8}, {"TIPO", "01"}, {"COMBINACAO_VEICULAR", 7}});
     // Contracting parties are not written while a CIOT or a toll voucher exists.
@@ -134,7 +134,7 @@ void simples(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_FIS.MDFE_VEICULO"), veiculo(id, 1, "305", "JKL0M12", 4300, "02", "02"));
     insertRow(c, QStringLiteral("ZORVA_FIS.MDFE_LOCAL_CARREGAMENTO"),
               {{"ID_MDFE_LOCAL_CARREGAMENTO", 4}, {"ID_MDFE", id}, {"MUNICIPIO_CODIGO", 4204202}, {"MUNICIPIO_NOME", "CHAPECO"}});
-    documento(c, 5, id, 1, {{"CHAVE_ACESSO", "42250311222333000181570010000009871000009870"},
+    documento(c, 5, id, 1, {{"CHAVE_ACESSO", "42250311222333000181570010000009871000009877"},
                             {"MUNICIPIO_DESCARREGAMENTO_ID", 3}, {"ID_ENTIDADE_DESTINATARIO", 205}});
     insertRow(c, QStringLiteral("ZORVA_FIS.MDFE_MOTORISTA"),
               {{"ID_MDFE_MOTORISTA", nextval(c, "ZORVA_FIS.SQ_MDFE_MOTORISTA")}, {"ID_MDFE", id}, {"ID_ENTIDADE", 501},
@@ -150,6 +150,9 @@ void simples(db::Connection& c)
               {{"ID_MDFE_PAGAMENTO_FRETE", 2}, {"ID_MDFE", id}, {"ID_RESPONSAVEL_PAGAMENTO", 203}, {"VALOR_CONTRATO", 1500},
                {"TRANSPORTE_ALTO_DESEMPENHO", 1}, {"TIPO_PAGAMENTO", 0}, {"CHAVE_PIX", "pix@litoral.com.br"},
                {"CODIGO_BANCO", "237"}, {"AGENCIA", "1234"}, {"CNPJ_EPEF", "12345678000195"}});
+    insertRow(c, QStringLiteral("ZORVA_FIS.MDFE_COMPONENTES_PAG_FRETE"),
+              {{"ID_MDFE_COMPONENTES_PAG_FRETE", 4}, {"ID_MDFE_PAGAMENTO_FRETE", 2}, {"TIPO_COMPONENTE", "04"},
+               {"VALOR_COMPONENTE", 1500}, {"DESCRICAO", "FRETE"}});
 }
 
 } // namespace

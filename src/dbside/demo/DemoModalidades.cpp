@@ -1,5 +1,6 @@
 #include "DemoModalidades.h"
 
+#include "DemoDatabase.h"
 #include "DemoRows.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -187,6 +188,22 @@ void loadLeiautes(db::Connection& c)
     }
 }
 
+// A payable title of the demo company as the payables list shows it, open and due in a month.
+void tituloDemo(db::Connection& c, qint64 chave, const char* numero, double valor)
+{
+    const QDate hoje = QDate::currentDate();
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_EMPRESA_LOCAL", kDemoCompany},
+               {"NUMERO_TITULO", numero}, {"NUMERO_TITULO_BANCO", "."}, {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"ORIGEM", "D"},
+               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0},
+               {"DATA_EMISSAO", QDateTime(hoje.addDays(-10), QTime(0, 0))},
+               {"DATA_VENCIMENTO_ORIGINAL", QDateTime(hoje.addDays(30), QTime(0, 0))},
+               {"DATA_VENCIMENTO", QDateTime(hoje.addDays(30), QTime(0, 0))}, {"VALOR", valor}, {"VALOR_CARTEIRA", 0.0},
+               {"MULTA", 0}, {"MORA_DIARIA", 0}, {"DESCONTO", 0}, {"TIPO_DESCONTO", "P"}, {"ABATIMENTO", 0},
+               {"DESPESAS", 0}, {"MODALIDADE_PAGAMENTO", "00"}, {"USUARIO_CRIACAO", QLatin1String(kDemoUser)},
+               {"SITUACAO_APROVACAO", "N"}});
+}
+
 } // namespace
 
 void loadModalidadesDemoData(db::Connection& c)
@@ -209,10 +226,7 @@ void loadModalidadesDemoData(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_FIN.CONTA_CORRENTE_ENTIDADE"),
               {{"ID_CONTA_CORRENTE_ENTIDADE", 2}, {"ID_ENTIDADE", kDemoFornecedorModalidades}, {"CODIGO_BANCO", 341},
                {"AGENCIA", "0501"}, {"DIGITO_AGENCIA", "1"}, {"CONTA", "44556"}, {"DIGITO_CONTA", "7"}, {"ATIVA", 1}});
-    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
-              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades}, {"CODIGO_EMPRESA_LOCAL", 1},
-               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 5000.0},
-               {"VALOR_CARTEIRA", 0.0}});
+    tituloDemo(c, kDemoTituloModalidades, "MD-9001", 5000.0);
     const Values comum = {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades},
                           {"RAZAO_SOCIAL_FAVORECIDO", "RODOVIÁRIO PARCEIRO LTDA"}, {"TIPO_PESSOA_FAVORECIDO", "J"},
                           {"CNPJ_CPF_FAVORECIDO", "77889900000166"}, {"TIPO_CONTRIBUINTE", 2}, {"CODIGO_INDICE", 1},
@@ -233,10 +247,7 @@ void loadModalidadesDemoData(db::Connection& c)
                                   {"DIGITO_CONTA_FORNECEDOR", "4"}}));
 
     // A second title paid by an Itaú boleto and a water bill through Sicoob.
-    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
-              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}, {"CODIGO_EMPRESA_LOCAL", 1},
-               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 273.75},
-               {"VALOR_CARTEIRA", 0.0}});
+    tituloDemo(c, kDemoTituloModalidades + 1, "MD-9002", 273.75);
     const Values boleto = withColumns(comum, {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloModalidades + 1}});
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
               withColumns(boleto, {{"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},
@@ -258,10 +269,7 @@ void loadModalidadesDemoData(db::Connection& c)
                                    {"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2026, 12, 31), QTime())}}));
 
     // A GPS paid through Unibanco: companies in general (CNPJ), the social-security code 2100.
-    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
-              {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloGps}, {"CODIGO_EMPRESA_LOCAL", 1},
-               {"CODIGO_FORNECEDOR", kDemoFornecedorModalidades}, {"CODIGO_FAVORECIDO", 0}, {"VALOR", 845.30},
-               {"VALOR_CARTEIRA", 0.0}});
+    tituloDemo(c, kDemoTituloGps, "GPS-52010", 845.30);
     insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
               withColumns(comum, {{"SEQUENCIAL_TITULO_PAGAR", kDemoTituloGps},
                                   {"ID_TITULO_PAGAR_MODALIDADE", nextval(c, "ZORVA_FIN.SQ_TITULO_PAGAR_MODALIDADE")},

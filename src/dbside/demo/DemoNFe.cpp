@@ -1,10 +1,12 @@
 #include "DemoNFe.h"
 
 #include "DemoRows.h"
+#include "dbside/routines/PkgCte.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <vector>
 
 namespace zorva::dbside {
@@ -17,8 +19,67 @@ using db::Query;
 QString chaveEntrada(int numero)
 {
     const QString n = QString::number(numero);
-    return QStringLiteral("4225037766554400013355001") + n.rightJustified(9, QLatin1Char('0')) + QLatin1Char('1')
-           + n.rightJustified(8, QLatin1Char('0')) + QLatin1Char('0');
+    const QString corpo = QStringLiteral("4225037766554400010555001") + n.rightJustified(9, QLatin1Char('0')) + QLatin1Char('1')
+                          + n.rightJustified(8, QLatin1Char('0'));
+    return corpo + QString::number(pkg_cte::digitoChaveAcesso(corpo));
+}
+
+QVariant coluna(const Values& linha, const char* nome)
+{
+    for (const auto& [c, v] : linha)
+        if (c == QLatin1String(nome))
+            return v;
+    return {};
+}
+
+bool temColuna(const Values& linha, const char* nome)
+{
+    return std::any_of(linha.begin(), linha.end(), [nome](const auto& c) { return c.first == QLatin1String(nome); });
+}
+
+// The model code of the demo's document models that carry an access key.
+QString modeloDaChave(int idModelo)
+{
+    switch (idModelo) {
+    case 5:
+        return QStringLiteral("55");
+    case 101:
+        return QStringLiteral("57");
+    case 103:
+        return QStringLiteral("65");
+    default:
+        return {};
+    }
+}
+
+// An invoice row with the access key its own fields make (the state of the issuer's city, the
+// month of issue, the issuer, model, series, number, emission mode and numeric code) and the
+// key's check digit; a paper invoice, whose key is given as null, has none.
+void inserirNota(db::Connection& c, const Values& linha)
+{
+    if (temColuna(linha, "CHAVE_ACESSO")) {
+        insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"), linha);
+        return;
+    }
+    pkg_cte::CamposChave campos;
+    campos.uf = coluna(linha, "CODIGO_MUNICIPIO_EMIT").toInt() / 100000;
+    campos.emissao = coluna(linha, "DATA_EMISSAO");
+    campos.cnpj = coluna(linha, "CNPJ_EMIT");
+    campos.modelo = modeloDaChave(coluna(linha, "ID_MODELO_DOCUMENTO_EFD").toInt());
+    campos.serie = coluna(linha, "SERIE");
+    campos.numero = coluna(linha, "NUMERO_DOCUMENTO");
+    campos.formaEmissao = coluna(linha, "FORMA_EMISSAO");
+    campos.codigoNumerico = coluna(linha, "SENHA_CHAVE_ACESSO").toLongLong();
+    const QString chave = pkg_cte::chaveAcesso(campos);
+    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
+              withColumns(linha, {{"CHAVE_ACESSO", chave}, {"DV_CHAVE_ACESSO", chave.right(1).toInt()}}));
+}
+
+QString chaveDaNota(db::Connection& c, int id)
+{
+    return Query::scalar(c, QStringLiteral("SELECT CHAVE_ACESSO FROM ZORVA_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id"),
+                         {{QStringLiteral("id"), id}})
+        .toString();
 }
 
 QDateTime quando(int dia, int hora = 10)
@@ -46,7 +107,7 @@ void carregarCadastros(db::Connection& c)
 {
     Query::run(c, QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET VERSAO_XML = CASE CODIGO_EMPRESA WHEN 2 THEN '3.10' ELSE '4.00' END,\n"
                                  "       VERSAO_PROCEDIMENTO = 'ZORVA 4.0', IDENTIFICACAO_AMBIENTE_NFE = 2,\n"
-                                 "       CNPJ_RESP_TECNICO = '99888777000166', NOME_RESP_TECNICO = 'SUPORTE ZORVA',\n"
+                                 "       CNPJ_RESP_TECNICO = '99888777000100', NOME_RESP_TECNICO = 'SUPORTE ZORVA',\n"
                                  "       EMAIL_RESP_TECNICO = 'suporte@zorva.com.br', FONE_RESP_TECNICO = '4733334444'"));
     Query::run(c, QStringLiteral("UPDATE ZORVA_FIS.EMPRESA SET REGIME_TRIBUTARIO = CASE CODIGO_EMPRESA WHEN 2 THEN 1 ELSE 3 END,"
                                  " TIPO_PESSOA = 'J'"));
@@ -79,8 +140,7 @@ void carregarCadastros(db::Connection& c)
 Values notaBase(int id, int numero)
 {
     return {{"ID_NOTA_FISCAL", id}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "P"}, {"ORIGEM", "F"}, {"EMITENTE", 1}, {"ESPECIE", "NFE"},
-            {"CHAVE_ACESSO", QStringLiteral("4225031122233300018155001%1%2").arg(numero, 9, 10, QLatin1Char('0')).arg(id, 10, 10, QLatin1Char('0'))},
-            {"SENHA_CHAVE_ACESSO", QStringLiteral("%1").arg(id * 7, 8, 10, QLatin1Char('0'))}, {"DV_CHAVE_ACESSO", id % 10},
+            {"SENHA_CHAVE_ACESSO", QStringLiteral("%1").arg(id * 7, 8, 10, QLatin1Char('0'))},
             {"NATUREZA_OPERACAO", "VENDA DE MERCADORIA"}, {"ID_MODELO_DOCUMENTO_EFD", 5}, {"SERIE", "1"},
             {"NUMERO_DOCUMENTO", numero}, {"DATA_EMISSAO", quando(10)}, {"DATA_SAIDA_ENTRADA", quando(10, 14)},
             {"TIPO_DOCUMENTO", 1}, {"FORMA_EMISSAO", 1}, {"FINALIDADE_EMISSAO", 1}, {"TIPO_PESSOA", "J"},
@@ -114,13 +174,14 @@ Values itemBase(int id, int nota)
 
 void carregarVenda(db::Connection& c)
 {
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1001, 5001), {{"CATEGORIA", 1}, {"UTILIZA_INTERMEDIADOR", 1}, {"SEQUENCIAL_TRANSPORTADORA", 1},
+    inserirNota(c, withColumns(notaBase(1001, 5001), {{"CATEGORIA", 1}, {"UTILIZA_INTERMEDIADOR", 1}, {"SEQUENCIAL_TRANSPORTADORA", 1},
                                        {"MODALIDADE_FRETE", 0}, {"CPF_CNPJ_TRANS", "11222333000181"},
                                        {"XNOME_TRANS", "TRANSPORTADORA DEMONSTRAÇÃO LTDA"}, {"IE_TRANS", "255123456"},
                                        {"XENDER_TRANS", "RUA MARECHAL DEODORO, 100"}, {"XMUN_TRANS", "CHAPECO"}, {"UF_TRANS", "SC"},
-                                       {"PLACA", "MKZ4A10"}, {"UF_PLACA", "SC"}, {"VALOR_ICMS_ST", 45}, {"BASE_CALCULO_ICMS_ST", 300},
-                                       {"VALOR_FCPST", 6}, {"TOTAL_PRODUTOS", 1300}, {"VALOR_TOTAL", 1345},
+                                       {"PLACA", "MKZ4A10"}, {"UF_PLACA", "SC"}, {"BASE_CALCULO_ICMS", 1300}, {"VALOR_ICMS", 156},
+                                       {"VALOR_ICMS_ST", 45}, {"BASE_CALCULO_ICMS_ST", 420}, {"VALOR_FCPST", 6},
+                                       {"TOTAL_PRODUTOS", 1300}, {"VALOR_TOTAL", 1345}, {"VALOR_PIS", 21.45}, {"VALOR_COFINS", 98.8},
+                                       {"VALOR_TOTAL_IMPOSTOS", 321.25},
                                        {"INFORMACOES_COMPLEMENTARES", "Pedido do cliente 4512.\r\nEntrega no período da manhã."}}));
     insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
             withColumns(itemBase(1, 1001), {{"PEDIDO_CLIENTE", "PC-4512"}, {"PEDIDO_CLIENTE_ITEM", 1}}));
@@ -131,7 +192,8 @@ void carregarVenda(db::Connection& c)
                                     {"BASE_CALCULO_ICMS", 300}, {"VALOR_ICMS", 36}, {"MODALIDADE_ICMS_ST", 4}, {"MARGEM_LUCRO", 40},
                                     {"BASE_CALCULO_ST", 420}, {"ALIQUOTA_ICMS_ST_V310", 19}, {"VALOR_ICMS_ST", 45},
                                     {"BASE_FCPST", 420}, {"PERC_FCPST", 2}, {"VALOR_FCPST", 6}, {"BASE_CALCULO_PIS", 300},
-                                    {"VALOR_PIS", 4.95}, {"BASE_CALCULO_COFINS", 300}, {"VALOR_COFINS", 22.8}}));
+                                    {"VALOR_PIS", 4.95}, {"BASE_CALCULO_COFINS", 300}, {"VALOR_COFINS", 22.8},
+                                    {"VALOR_TOTAL_IMPOSTOS", 108.75}}));
     insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DUPLICATA"),
             {{"ID_NOTA_FISCAL_DUPLICATA", 1}, {"ID_NOTA_FISCAL", 1001}, {"DATA_VENCIMENTO", quando(31, 0).addDays(30)}, {"VALOR", 672.5}});
     insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_DUPLICATA"),
@@ -148,52 +210,44 @@ void carregarVenda(db::Connection& c)
     insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 1}, {"ID_NOTA_FISCAL", 1001}, {"NUMERO_PEDIDO", 4512}, {"SEQUENCIAL_ROMANEIO", 1}, {"ESPECIE_COBRANCA", 1}});
     insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA_DOCUMENTOS"),
-            {{"ID_NOTA_SAIDA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA", 1}, {"CHAVE_ACESSO", "42250299887766000155550010000009991000009999"}});
+            {{"ID_NOTA_SAIDA_DOCUMENTOS", 1}, {"SEQUENCIAL_NOTA", 1}, {"CHAVE_ACESSO", "42250299887766000105550010000009991000009991"}});
 }
 
 void carregarDevolucao(db::Connection& c)
 {
-    const QString venda = QStringLiteral("42250211222333000181550010000040101000001010");
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1010, 4010), {{"SITUACAO", "A"}, {"CHAVE_ACESSO", venda}}));
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"), withColumns(notaBase(1011, 4011), {{"SITUACAO", "C"}}));
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1012, 312), {{"SITUACAO", "F"}, {"ORIGEM", "M"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 2},
+    inserirNota(c, withColumns(notaBase(1010, 4010), {{"SITUACAO", "A"}}));
+    inserirNota(c, withColumns(notaBase(1011, 4011), {{"SITUACAO", "C"}}));
+    inserirNota(c, withColumns(notaBase(1012, 312), {{"SITUACAO", "F"}, {"ORIGEM", "M"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 2},
                                       {"SERIE", "A1"}, {"DATA_EMISSAO", QDateTime(QDate(2024, 11, 5), QTime(8, 0))}}));
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1013, 77), {{"SITUACAO", "F"}, {"ORIGEM", "FE"}, {"ESPECIE", "NFP"}, {"CHAVE_ACESSO", QVariant()},
+    inserirNota(c, withColumns(notaBase(1013, 77), {{"SITUACAO", "F"}, {"ORIGEM", "FE"}, {"ESPECIE", "NFP"}, {"CHAVE_ACESSO", QVariant()},
                                      {"ID_MODELO_DOCUMENTO_EFD", 3}, {"SERIE", "2"}, {"TIPO_DEST", "F"},
                                      {"CNPJ_CPF_DEST", "12345678909"}, {"INSCRICAO_ESTADUAL_DEST", "9077788"},
                                      {"DATA_EMISSAO", QDateTime(QDate(2025, 1, 20), QTime(8, 0))}}));
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1014, 123), {{"SITUACAO", "A"}, {"ID_MODELO_DOCUMENTO_EFD", 101},
-                                      {"CHAVE_ACESSO", "42250111222333000181570010000001231000001234"}}));
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1002, 5002), {{"TIPO_DOCUMENTO", 0}, {"FINALIDADE_EMISSAO", 4}, {"ORIGEM", "A"},
-                                       {"NATUREZA_OPERACAO", "DEVOLUÇÃO DE VENDA"}, {"VALOR_TOTAL", 0}, {"TOTAL_PRODUTOS", 0}}));
+    inserirNota(c, withColumns(notaBase(1014, 123), {{"SITUACAO", "A"}, {"ID_MODELO_DOCUMENTO_EFD", 101}}));
+    inserirNota(c, withColumns(notaBase(1002, 5002), {{"TIPO_DOCUMENTO", 0}, {"FINALIDADE_EMISSAO", 4}, {"ORIGEM", "A"},
+                                       {"NATUREZA_OPERACAO", "DEVOLUÇÃO DE VENDA"}}));
     insertRow(c, QStringLiteral("ZORVA_FIN.PDV"), {{"CODIGO_PDV", 1}, {"DESCRICAO", "CAIXA 01"}});
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1015, 88), {{"SITUACAO", "F"}, {"ORIGEM", "P"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 102},
+    inserirNota(c, withColumns(notaBase(1015, 88), {{"SITUACAO", "F"}, {"ORIGEM", "P"}, {"CHAVE_ACESSO", QVariant()}, {"ID_MODELO_DOCUMENTO_EFD", 102},
                                      {"SERIE", "7"}}));
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1016, 89), {{"SITUACAO", "A"}, {"ORIGEM", "P"}, {"ID_MODELO_DOCUMENTO_EFD", 103}, {"SERIE", "1"}}));
+    inserirNota(c, withColumns(notaBase(1016, 89), {{"SITUACAO", "A"}, {"ORIGEM", "P"}, {"ID_MODELO_DOCUMENTO_EFD", 103}, {"SERIE", "1"}}));
     insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 15}, {"ID_NOTA_FISCAL", 1015}, {"NOTA_SAIDA", 4321}, {"CODIGO_PDV", 1}});
     insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
             {{"SEQUENCIAL_NOTA", 16}, {"ID_NOTA_FISCAL", 1016}, {"NOTA_SAIDA", 4322}, {"CODIGO_PDV", 1},
-             {"CHAVE_ACESSO_NFE", "42250311222333000181650010000000891000001016"}});
-    for (const auto& [id, chave, numero] : {std::tuple{1, QVariant(), 15}, {2, QVariant("42250312345678000190550010000012341000012345"), 16}})
+             {"CHAVE_ACESSO_NFE", chaveDaNota(c, 1016)}});
+    // The producer's second note is an NF-e of his own, its key made of his CPF.
+    const QString corpoProdutor = QStringLiteral("4225020001234567890955001000000016100000016");
+    const QString chaveProdutor = corpoProdutor + QString::number(pkg_cte::digitoChaveAcesso(corpoProdutor));
+    for (const auto& [id, chave, numero] : {std::tuple{1, QVariant(), 15}, {2, QVariant(chaveProdutor), 16}})
         insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL_PRODUTOR"),
                 {{"ID_NOTA_FISCAL_PRODUTOR", id}, {"ID_NOTA_FISCAL", 1002}, {"UF", "SC"},
                  {"DATA_EMISSAO", QDateTime(QDate(2025, 2, 14), QTime(0, 0))}, {"CPF_CNPJ", "12345678909"},
                  {"INSCRICAO_PRODUTOR", "254999888"}, {"MODELO_FISCAL", "04"}, {"SERIE", "1"},
                  {"NUMERO_NOTA_FISCAL_PRODUTOR", numero}, {"CHAVE_ACESSO", chave}});
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1017, 4017), {{"SITUACAO", "A"}, {"CHAVE_ACESSO", "42250211222333000181550010000040171000001017"}}));
-    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
-            {{"SEQUENCIAL_NOTA", 10}, {"ID_NOTA_FISCAL", 1010}, {"CHAVE_ACESSO_NFE", "42250211222333000181550010000040101000001010"}});
-    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
-            {{"SEQUENCIAL_NOTA", 17}, {"ID_NOTA_FISCAL", 1017}, {"CHAVE_ACESSO_NFE", "42250211222333000181550010000040171000001017"}});
+    inserirNota(c, withColumns(notaBase(1017, 4017), {{"SITUACAO", "A"}}));
+    for (const auto& [sequencial, nota] : {std::pair{10, 1010}, {17, 1017}})
+        insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+                {{"SEQUENCIAL_NOTA", sequencial}, {"ID_NOTA_FISCAL", nota}, {"CHAVE_ACESSO_NFE", chaveDaNota(c, nota)}});
     insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"), {{"SEQUENCIAL_NOTA_ENTRADA", 20}, {"NOTA_ENTRADA", 5002}, {"ID_NOTA_FISCAL", 1002}});
     for (const auto& [id, saida] : {std::pair{1, 10}, {2, 17}})
         insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_DOCUMENTOS"),
@@ -206,14 +260,13 @@ void carregarDevolucao(db::Connection& c)
 
 void carregarImportacao(db::Connection& c)
 {
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1003, 5003), {{"TIPO_DOCUMENTO", 0}, {"ORIGEM", "A"}, {"NATUREZA_OPERACAO", "IMPORTAÇÃO"},
+    inserirNota(c, withColumns(notaBase(1003, 5003), {{"TIPO_DOCUMENTO", 0}, {"ORIGEM", "A"}, {"NATUREZA_OPERACAO", "IMPORTAÇÃO"},
                                        {"ID_ENTIDADE_DEST", 300}, {"CNPJ_CPF_DEST", "US-778899"}, {"NOME_DEST", "GLOBAL MACHINERY INC"},
                                        {"IDENTIFICACAO_IE_DESTINATARIO", 9}, {"INSCRICAO_ESTADUAL_DEST", QVariant()},
                                        {"LOGRADOURO_DEST", "MAIN STREET"}, {"NUMERO_DEST", "1"}, {"BAIRRO_DEST", "DOWNTOWN"},
                                        {"CODIGO_MUNICIPIO_DEST", 9999999}, {"MUNICIPIO_DEST", "EXTERIOR"}, {"UF_DEST", "EX"},
                                        {"CEP_DEST", QVariant()}, {"CODIGO_PAIS_DEST", 2496}, {"PAIS_DEST", "ESTADOS UNIDOS"},
-                                       {"VALOR_IMPOSTO_IMPORTACAO", 140}}));
+                                       {"VALOR_IMPOSTO_IMPORTACAO", 140}, {"VALOR_TOTAL", 1140}}));
     insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
             withColumns(itemBase(4, 1003), {{"DESCRICAO", "ROLAMENTO INDUSTRIAL"}, {"NCM", "84821010"}, {"CFOP", 3102}, {"ORIGEM", 1},
                                     {"TAG_ICMS", "100"}, {"BASE_CALCULO_IMPORTACAO", 1000}, {"DESPESAS_ADUANEIRAS", 35.5},
@@ -231,14 +284,13 @@ void carregarImportacao(db::Connection& c)
 
 void carregarExportacao(db::Connection& c)
 {
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1004, 5004), {{"ORIGEM", "A"}, {"CATEGORIA", 2}, {"NATUREZA_OPERACAO", "7101 VENDA PARA O EXTERIOR"},
+    inserirNota(c, withColumns(notaBase(1004, 5004), {{"ORIGEM", "A"}, {"CATEGORIA", 2}, {"NATUREZA_OPERACAO", "7101 VENDA PARA O EXTERIOR"},
                                        {"ID_ENTIDADE_DEST", 300}, {"CNPJ_CPF_DEST", "US-778899"}, {"NOME_DEST", "GLOBAL MACHINERY INC"},
                                        {"IDENTIFICACAO_IE_DESTINATARIO", 9}, {"INSCRICAO_ESTADUAL_DEST", QVariant()},
                                        {"CODIGO_MUNICIPIO_DEST", 9999999}, {"MUNICIPIO_DEST", "EXTERIOR"}, {"UF_DEST", "EX"},
                                        {"CODIGO_PAIS_DEST", 2496}, {"PAIS_DEST", "ESTADOS UNIDOS"}, {"BASE_CALCULO_ICMS", QVariant()},
                                        {"VALOR_ICMS", QVariant()}, {"UF_EMBARQUE", "SC"}, {"LOCAL_EMBARQUE", "PORTO DE ITAJAI"},
-                                       {"FORMA_PGTO_SEFAZ", "15"}}));
+                                       {"FORMA_PGTO_SEFAZ", "15"}, {"VALOR_PIS", 0}, {"VALOR_COFINS", 0}}));
     insertRow(c, QStringLiteral("ZORVA_VEN.PEDIDO"), {{"NUMERO_PEDIDO", 4600}});
     insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 4}, {"ID_NOTA_FISCAL", 1004}, {"NUMERO_PEDIDO", 4600}});
     insertRow(c, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", 4600}, {"NUMERO_DRAWNBACK", "20259876543"}});
@@ -260,8 +312,7 @@ void carregarExportacao(db::Connection& c)
 
 void carregarCombustivel(db::Connection& c)
 {
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1005, 5005), {{"ID_ENTIDADE_DEST", 203}, {"TIPO_DEST", "F"}, {"CNPJ_CPF_DEST", "12345678909"},
+    inserirNota(c, withColumns(notaBase(1005, 5005), {{"ID_ENTIDADE_DEST", 203}, {"TIPO_DEST", "F"}, {"CNPJ_CPF_DEST", "12345678909"},
                                        {"NOME_DEST", "JOÃO CARLOS PRODUTOR RURAL"}, {"IDENTIFICACAO_IE_DESTINATARIO", 9},
                                        {"INSCRICAO_ESTADUAL_DEST", QVariant()}, {"CODIGO_MUNICIPIO_DEST", 4104808},
                                        {"MUNICIPIO_DEST", "CASCAVEL"}, {"VALOR_FCP", 20}, {"VALOR_COMBATE_POBREZA", 20},
@@ -278,8 +329,11 @@ void carregarCombustivel(db::Connection& c)
 
 void carregarSubstituicao(db::Connection& c)
 {
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1006, 5006), {{"NATUREZA_OPERACAO", "VENDA DE MERCADORIA COM ST"}}));
+    inserirNota(c, withColumns(notaBase(1006, 5006), {{"NATUREZA_OPERACAO", "VENDA DE MERCADORIA COM ST"}, {"TOTAL_PRODUTOS", 2000},
+                                                      {"BASE_CALCULO_ICMS", 666.7}, {"VALOR_ICMS", 80},
+                                                      {"VALOR_DESONERACAO_ICMS", 12}, {"BASE_CALCULO_ICMS_ST", 900},
+                                                      {"VALOR_ICMS_ST", 73}, {"VALOR_PIS", 33}, {"VALOR_COFINS", 152},
+                                                      {"VALOR_TOTAL_IMPOSTOS", 425}, {"VALOR_TOTAL", 2061}}));
     insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
             withColumns(itemBase(7, 1006), {{"CFOP", 6405}, {"CST_ICMS", "60"}, {"TAG_ICMS", "060"}, {"BASE_CALCULO_ICMS", QVariant()},
                                     {"ALIQUOTA_ICMS_V310", QVariant()}, {"VALOR_ICMS", QVariant()}, {"ALIQUOTA_ICMS_ST_CF", 18},
@@ -294,11 +348,10 @@ void carregarSubstituicao(db::Connection& c)
 
 void carregarSimplesNacional(db::Connection& c)
 {
-    insertRow(c, QStringLiteral("ZORVA_NFE.NOTA_FISCAL"),
-            withColumns(notaBase(1007, 7001), {{"CODIGO_EMPRESA", 2}, {"CNPJ_EMIT", "11222333000262"}, {"FORMA_PAGAMENTO", 0},
-                                       {"CHAVE_ACESSO", "41250311222333000262550010000070011000010077"},
+    inserirNota(c, withColumns(notaBase(1007, 7001), {{"CODIGO_EMPRESA", 2}, {"CNPJ_EMIT", "11222333000262"}, {"FORMA_PAGAMENTO", 0},
                                        {"NOME_EMIT", "TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL"}, {"CODIGO_MUNICIPIO_EMIT", 4106902},
-                                       {"MUNICIPIO_EMIT", "CURITIBA"}, {"UF_EMIT", "PR"}, {"IE_EMIT", "901234567"}}));
+                                       {"MUNICIPIO_EMIT", "CURITIBA"}, {"UF_EMIT", "PR"}, {"IE_EMIT", "901234567"},
+                                       {"VALOR_PIS", 0.85}, {"VALOR_COFINS", 3.9}}));
     insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
             withColumns(itemBase(9, 1007), {{"CFOP", 5102}, {"CST_ICMS", "102"}, {"TAG_ICMS", "102"}, {"BASE_CALCULO_ICMS", QVariant()},
                                     {"ALIQUOTA_ICMS_V310", 0}, {"VALOR_ICMS", 0}, {"CST_PIS", "03"}, {"BASE_CALCULO_PIS", QVariant()},

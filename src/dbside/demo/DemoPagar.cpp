@@ -19,6 +19,8 @@ constexpr int kEmpresaGrupo = 3;
 constexpr qint64 kFornecedorPecas = 9101;
 constexpr qint64 kFornecedorBloqueado = 9102;
 constexpr qint64 kOficina = 9103;
+constexpr int kIndiceReal = 1;
+constexpr int kIndiceDolar = 2;
 
 QDateTime dia(int dias)
 {
@@ -131,7 +133,14 @@ void loadPagamentosDemo(db::Connection& c)
     const qint64 notaTitulo = chaveTitulo(c, "NF-3001");
     insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA"),
               {{"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"NOTA_ENTRADA", 53001}, {"SERIE", "1"}, {"CODIGO_FORNECEDOR", kFornecedorPecas},
-               {"DATA_EMISSAO", dia(-20)}, {"DATA_ENTRADA", dia(-19)}, {"VALOR_TOTAL", 3825.35}, {"CODIGO_EMPRESA", kDemoCompany}});
+               {"DATA_EMISSAO", dia(-20)}, {"DATA_ENTRADA", dia(-19)}, {"VALOR_TOTAL", 3825.35}, {"CODIGO_EMPRESA", kDemoCompany},
+               {"ORIGEM", "M"}});
+    // The invoice's cost split, which its titles take since the invoices keep theirs.
+    Query::run(c, QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET DATA_SISTEMA_CUSTO_NE = :d"), {{QStringLiteral("d"), dia(-60)}});
+    for (const auto& [chave, empenho, valor] : {std::tuple{53001, 4201, 2677.75}, {53002, 4202, 1147.60}})
+        insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_CUSTO"),
+                  {{"ID_NOTA_ENTRADA_CUSTO", chave}, {"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"CODIGO_EMPENHO", empenho},
+                   {"CODIGO_OBJETO_CUSTO", 11}, {"VALOR", valor}});
     Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 53001 WHERE SEQUENCIAL_TITULO_PAGAR = :t"),
                {{QStringLiteral("t"), notaTitulo}});
     int parcela = 2;
@@ -142,12 +151,14 @@ void loadPagamentosDemo(db::Connection& c)
                    {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"ORIGEM", "M"}, {"CODIGO_FORNECEDOR", kFornecedorPecas},
                    {"DATA_EMISSAO", dia(-20)}, {"DATA_VENCIMENTO_ORIGINAL", dia(10 + 30 * (parcela - 1))},
                    {"DATA_VENCIMENTO", dia(10 + 30 * (parcela - 1))}, {"VALOR", 1275.00}, {"TIPO_DESCONTO", "P"},
+                   {"CODIGO_INDICE", kIndiceReal},
                    {"MODALIDADE_PAGAMENTO", "00"}, {"USUARIO_CRIACAO", usuario}, {"SITUACAO_APROVACAO", "N"}});
         ++parcela;
     }
     for (const qint64 chave : {notaTitulo, qint64(53010), qint64(53011)})
         insertRow(c, QStringLiteral("ZORVA_MAT.VENCIMENTOS_NOTA"),
-                  {{"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"SEQUENCIAL_TITULO_PAGAR", chave}, {"VALOR", 1275.00}});
+                  {{"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"SEQUENCIAL_TITULO_PAGAR", chave}, {"VALOR", 1275.00},
+                   {"VALOR_PAGO", 1275.00}});
 
     // A conversion of company 2 and an advance that paid a title.
     insertRow(c, QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_PAGAR"),
@@ -168,6 +179,7 @@ void loadPagamentosDemo(db::Connection& c)
                {"NUMERO_TITULO", "PC-8101"}, {"NUMERO_TITULO_BANCO", "."}, {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"ORIGEM", "D"},
                {"CODIGO_FORNECEDOR", kOficina}, {"DATA_EMISSAO", dia(-30)}, {"DATA_VENCIMENTO_ORIGINAL", dia(-2)},
                {"DATA_VENCIMENTO", dia(-2)}, {"VALOR", 600.00}, {"TIPO_DESCONTO", "P"}, {"MODALIDADE_PAGAMENTO", "00"},
+               {"CODIGO_INDICE", kIndiceReal},
                {"USUARIO_CRIACAO", usuario}, {"SITUACAO_APROVACAO", "A"}, {"DATA_BAIXA", dia(-1)}, {"VALOR_PAGO", 600.00}});
     const std::tuple<qint64, int, double, const char*> partes[] = {{53501, -6, 250.00, "Primeira parte, conforme combinado."},
                                                                    {53502, -1, 350.00, "Quitação do saldo."}};
@@ -177,6 +189,22 @@ void loadPagamentosDemo(db::Connection& c)
                    {"DATA_PAGAMENTO", dia(dias)}, {"DATA_CRIACAO", dia(dias)}, {"CODIGO_TIPO_BAIXA", 53501},
                    {"VALOR_BRUTO", valor}, {"VALOR_LIQUIDO", valor}, {"VALOR_PAGO", valor}, {"OBSERVACAO", observacao},
                    {"USUARIO", usuario}});
+
+    // An import paid in dollars, at the rates of its emission and of today.
+    for (const auto& [dias, taxa] : {std::pair{-20, 5.1234}, {0, 5.2510}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.COTACAO_INDICE"), {{"CODIGO_INDICE", kIndiceDolar}, {"DATA", dia(dias)}, {"VALOR", taxa}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.TITULO_PAGAR"),
+              {{"SEQUENCIAL_TITULO_PAGAR", 53502}, {"CODIGO_EMPRESA", kDemoCompany}, {"CODIGO_EMPRESA_LOCAL", kDemoCompany},
+               {"NUMERO_TITULO", "IM-9201"}, {"NUMERO_TITULO_BANCO", "."}, {"SEQUENCIAL_ESPECIE_TITULO", 1}, {"ORIGEM", "D"},
+               {"CODIGO_FORNECEDOR", kFornecedorPecas}, {"DATA_EMISSAO", dia(-20)}, {"DATA_VENCIMENTO_ORIGINAL", dia(25)},
+               {"DATA_VENCIMENTO", dia(25)}, {"VALOR", 1000.00}, {"TIPO_DESCONTO", "P"}, {"MODALIDADE_PAGAMENTO", "00"},
+               {"CODIGO_INDICE", kIndiceDolar}, {"USUARIO_CRIACAO", usuario}, {"SITUACAO_APROVACAO", "N"},
+               {"MULTA", 0}, {"MORA_DIARIA", 0}, {"DESCONTO", 0}, {"ABATIMENTO", 0}, {"DESPESAS", 0}, {"DESCONTO_DIARIO", 0},
+               {"JUROS_MULTA", 0}, {"JUROS_MORA", 0}, {"VALOR_JUROS", 0}, {"TAXA_BOLETO", 0}, {"VALOR_FECHAMENTO_CAMBIO", 0}});
+    // The invoice's scanned copy.
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_ENTRADA_ANEXOS"),
+              {{"ID_NOTA_ENTRADA_ANEXOS", 53001}, {"SEQUENCIAL_NOTA_ENTRADA", 53001}, {"DESCRICAO", "DANFE DA NOTA 53001"},
+               {"NOME_ARQUIVO", "danfe-53001.txt"}, {"ARQUIVO", QByteArray("Nota de entrada 53001: 3.825,35\n")}});
 
     // An apportionment table of the fleet's costs.
     insertRow(c, QStringLiteral("ZORVA_GER.TABELA_RATEIO"), {{"ID_TABELA_RATEIO", 53501}, {"DESCRICAO", "RATEIO DA FROTA"}});
@@ -251,7 +279,9 @@ void loadPagarDemoData(db::Connection& c)
                    {"ID_CONTRATO", QString::fromLatin1(t.origem) == QLatin1String("T") ? QVariant(1) : QVariant()},
                    {"DATA_EMISSAO", dia(-20)}, {"DATA_VENCIMENTO_ORIGINAL", dia(t.vence)}, {"DATA_VENCIMENTO", dia(t.vence)},
                    {"VALOR", t.valor}, {"MULTA", 0}, {"MORA_DIARIA", 0}, {"DESCONTO", 0}, {"TIPO_DESCONTO", "P"},
-                   {"ABATIMENTO", 0}, {"DESPESAS", 0}, {"MODALIDADE_PAGAMENTO", "00"}, {"USUARIO_CRIACAO", usuario},
+                   {"ABATIMENTO", 0}, {"DESPESAS", 0}, {"DESCONTO_DIARIO", 0}, {"JUROS_MULTA", 0}, {"JUROS_MORA", 0},
+                   {"VALOR_JUROS", 0}, {"TAXA_BOLETO", 0}, {"VALOR_FECHAMENTO_CAMBIO", 0}, {"CODIGO_INDICE", kIndiceReal},
+                   {"MODALIDADE_PAGAMENTO", "00"}, {"USUARIO_CRIACAO", usuario},
                    {"SITUACAO_APROVACAO", t.aprovacao},
                    {"DATA_BAIXA", t.liquidado ? QVariant(dia(-1)) : QVariant()},
                    {"VALOR_PAGO", t.liquidado ? QVariant(t.valor) : QVariant()}});

@@ -52,6 +52,10 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
                                          " WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
                        a);
     });
+    // (agent): the agent's name, as the lists show it.
+    r.add("ZORVA_FIN.DESCRICAO_REPRESENTANTE", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :p0"), a);
+    });
     // (title, date): the fine once the title is late: its open value times its fine percent.
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT CASE WHEN ") + kDiasAtraso

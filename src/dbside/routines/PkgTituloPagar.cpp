@@ -7,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
+#include <vector>
+
 namespace zorva::dbside {
 
 namespace {
@@ -42,6 +44,48 @@ QVariant concatenaTitulos(db::Connection& c, const db::RoutineArgs& a, const QSt
     return partes.isEmpty() ? QVariant() : QVariant(partes.join(QStringLiteral(", ")));
 }
 
+// A line of a cost split to be written: commitment, cost object and its weight.
+struct LinhaRateio {
+    QVariant empenho, objeto;
+    double peso;
+};
+
+std::vector<LinhaRateio> linhasRateio(db::Connection& c, const QString& sql, const QVariant& chave)
+{
+    db::Query q(c, sql);
+    q.bind(QStringLiteral("chave"), chave);
+    q.exec();
+    std::vector<LinhaRateio> linhas;
+    while (q.next())
+        linhas.push_back({q.value(0), q.value(1), q.value(2).toDouble()});
+    return linhas;
+}
+
+// The title's cost split replaced by the lines, each its share of the title's value by weight, in
+// cents, the last line taking what rounding left over. Without lines nothing changes.
+void substituiRateio(db::Connection& c, const QVariant& titulo, const std::vector<LinhaRateio>& linhas, double pesoTotal)
+{
+    if (linhas.empty() || pesoTotal <= 0)
+        return;
+    const qint64 valor = qRound64(db::Query::scalar(c, QStringLiteral("SELECT NVL(VALOR, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                                                      " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"),
+                                                    {{QStringLiteral("titulo"), titulo}})
+                                      .toDouble()
+                                  * 100.0);
+    db::Query::run(c, QStringLiteral("DELETE ZORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"),
+                   {{QStringLiteral("titulo"), titulo}});
+    qint64 restante = valor;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        const qint64 centavos = i + 1 == linhas.size() ? restante : qRound64(valor * linhas[i].peso / pesoTotal);
+        restante -= centavos;
+        db::Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,"
+                                         " CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR)"
+                                         " VALUES (ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :titulo, :empenho, :objeto, :valor)"),
+                       {{QStringLiteral("titulo"), titulo}, {QStringLiteral("empenho"), linhas[i].empenho},
+                        {QStringLiteral("objeto"), linhas[i].objeto}, {QStringLiteral("valor"), centavos / 100.0}});
+    }
+}
+
 } // namespace
 
 void registerPkgTituloPagar(db::RoutineRegistry& r)
@@ -58,45 +102,40 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
         return ordens.isEmpty() ? QVariant() : QVariant(ordens.join(QStringLiteral(", ")));
     });
     // (table, title): the title's cost split replaced by the table's lines, each its percentage of
-    // the title's value in cents, the last line taking what rounding left over.
+    // the title's value.
     r.add("ZORVA_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR", db::RoutineAccess::Writes,
           [](db::Connection& c, db::RoutineArgs& a) {
-              const QVariant tabela = db::argument(a, 0);
-              const QVariant titulo = db::argument(a, 1);
-              const qint64 valor = qRound64(db::Query::scalar(c, QStringLiteral("SELECT NVL(VALOR, 0) FROM ZORVA_FIN.TITULO_PAGAR"
-                                                                                " WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"),
-                                                              {{QStringLiteral("titulo"), titulo}})
-                                                .toDouble()
-                                            * 100.0);
-              db::Query itens(c, QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, NVL(PERCENTUAL, 0)"
-                                                " FROM ZORVA_GER.TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = :tabela"
-                                                " ORDER BY ID_TABELA_RATEIO_ITEM"));
-              itens.bind(QStringLiteral("tabela"), tabela);
-              itens.exec();
-              struct Linha {
-                  QVariant empenho, objeto;
-                  double percentual;
-              };
-              std::vector<Linha> linhas;
-              while (itens.next())
-                  linhas.push_back({itens.value(0), itens.value(1), itens.value(2).toDouble()});
-              if (linhas.empty())
-                  return QVariant();
-              db::Query::run(c, QStringLiteral("DELETE ZORVA_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :titulo"),
-                             {{QStringLiteral("titulo"), titulo}});
-              qint64 restante = valor;
-              for (size_t i = 0; i < linhas.size(); ++i) {
-                  const qint64 centavos = i + 1 == linhas.size() ? restante : qRound64(valor * linhas[i].percentual / 100.0);
-                  restante -= centavos;
-                  db::Query::run(c, QStringLiteral(
-                      "INSERT INTO ZORVA_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO,"
-                      " CODIGO_OBJETO_CUSTO, VALOR)"
-                      " VALUES (ZORVA_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :titulo, :empenho, :objeto, :valor)"),
-                                 {{QStringLiteral("titulo"), titulo}, {QStringLiteral("empenho"), linhas[i].empenho},
-                                  {QStringLiteral("objeto"), linhas[i].objeto}, {QStringLiteral("valor"), centavos / 100.0}});
-              }
+              substituiRateio(c, db::argument(a, 1),
+                              linhasRateio(c, QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, NVL(PERCENTUAL, 0)"
+                                                             " FROM ZORVA_GER.TABELA_RATEIO_ITEM WHERE ID_TABELA_RATEIO = :chave"
+                                                             " ORDER BY ID_TABELA_RATEIO_ITEM"),
+                                           db::argument(a, 0)),
+                              100.0);
               return QVariant();
           });
+    // (invoice, title, due date): the title's cost split replaced by the invoice's, in the
+    // proportions of the invoice's rows; an invoice without a split leaves the title's as it is.
+    r.add("ZORVA_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR", db::RoutineAccess::Writes,
+          [](db::Connection& c, db::RoutineArgs& a) {
+              const std::vector<LinhaRateio> linhas = linhasRateio(
+                  c, QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, NVL(VALOR, 0) FROM ZORVA_MAT.NOTA_ENTRADA_CUSTO"
+                                    " WHERE SEQUENCIAL_NOTA_ENTRADA = :chave ORDER BY ID_NOTA_ENTRADA_CUSTO"),
+                  db::argument(a, 0));
+              double total = 0;
+              for (const LinhaRateio& linha : linhas)
+                  total += linha.peso;
+              substituiRateio(c, db::argument(a, 1), linhas, total);
+              return QVariant();
+          });
+    // (commitment, company, cost object): the ledger account the commitment posts to: the account
+    // of the company, or of the company it is a branch of, numbered as the commitment.
+    r.add("ZORVA_FIN.PROCURA_CONTA_EMPENHO", [](db::Connection& c, db::RoutineArgs& a) {
+        return umValor(c, QStringLiteral(
+            "SELECT MIN(C.CONTA) FROM ZORVA_FIS.CONTA_CONTABIL C WHERE C.CONTA = :p0"
+            "   AND (C.CODIGO_EMPRESA = :p1"
+            "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :p1))"),
+                       a);
+    });
     // (key, date): what is still owed on the title.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT ") + kAberto

@@ -564,30 +564,11 @@ void TF_eDoc::previewAbastecimentoViagem(bool p_imprimir)
 
 // ---- Undo of a trip's CT-e invoicing ----
 
-bool TF_eDoc::verificaSelecaoDesfazerFaturamentoCTe(db::Dataset& selecao)
-{
-    int total = 0;
-    for (selecao.First(); !selecao.Eof(); selecao.Next()) {
-        ++total;
-        const QString situacao = selecao.FieldByName(QStringLiteral("situacao")).AsString();
-        if (!situacao.isEmpty() && situacao != QLatin1String("D")) {
-            ui::MessageDlg(QStringLiteral("Somente é permitido desfazer o faturamento de CTe em Digitação!"), ui::mtWarning, ui::mbOK);
-            return false;
-        }
-    }
-    if (total == 0) {
-        ui::MessageDlg(QStringLiteral("Atenção! Selecione uma CTe para prosseguir! "), ui::mtWarning, ui::mbOK);
-        return false;
-    }
-    return true;
-}
-
 void TF_eDoc::btnDesfazerFaturamentoCTeClick(QObject*)
 {
     VerificaPermissaoFaturarCTe();
     db::Dataset& selecao = *selecionarCTe();
-    if (!verificaSelecaoDesfazerFaturamentoCTe(selecao))
-        throw ui::Abort();
+    verificaSelecaoFaturamento(selecao);
     if (ui::MessageDlg(QStringLiteral("Deseja desfazer o faturamento do(s) CTe(s) selecionado(s)?"), ui::mtConfirmation, ui::mbYesNo)
         != ui::mrYes)
         throw ui::Abort();

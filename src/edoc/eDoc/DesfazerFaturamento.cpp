@@ -63,14 +63,17 @@ void TF_eDoc::verificaSelecaoFaturamento(db::Dataset& selecao)
         ++linhas;
         if (selecao.FieldByName(QStringLiteral("situacao")).AsString() == QLatin1String("D"))
             continue;
+        // A selection of CT-es carries no invoice: it counts as not invoiced.
         double faturado = 0;
-        try {
-            faturado = BuscaValorCampo(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), QStringLiteral("SEQUENCIAL_PEDIDO_FATURADO"),
-                                       QStringLiteral("ID_NOTA_FISCAL"), QString(),
-                                       selecao.FieldByName(QStringLiteral("id_nota_fiscal")).AsString())
-                           .toDouble();
-        } catch (const std::exception&) {
-            faturado = 0;
+        if (const db::Field* nota = selecao.FindField(QStringLiteral("id_nota_fiscal"))) {
+            try {
+                faturado = BuscaValorCampo(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+                                           QStringLiteral("SEQUENCIAL_PEDIDO_FATURADO"), QStringLiteral("ID_NOTA_FISCAL"),
+                                           QString(), nota->AsString())
+                               .toDouble();
+            } catch (const std::exception&) {
+                faturado = 0;
+            }
         }
         const db::Field* importado = selecao.FindField(QStringLiteral("cte_importado_terceiro"));
         const db::Field* reentrega = selecao.FindField(QStringLiteral("REENTREGA"));

@@ -479,7 +479,7 @@ void TF_eDoc::previewMDFe()
                            + (mesclado.isEmpty() ? QString() : QStringLiteral("\nOS outros Documentos Selecionados foram impressos!")),
                        ui::mtWarning, ui::mbOK);
     if (!mesclado.isEmpty())
-        AbreArquivo(mesclado);
+        AbreArquivoOuAvisa(mesclado);
 }
 
 void TF_eDoc::imprimirMDFe()

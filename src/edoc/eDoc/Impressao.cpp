@@ -286,9 +286,8 @@ void TF_eDoc::previewCTe()
                                      QString()};
         }
         if (const QString mesclado = mesclarPDFsManager(documentos, QStringLiteral("Dactes") + agora() + QStringLiteral(".pdf"));
-            !mesclado.isEmpty() && !AbreArquivo(mesclado))
-            ui::MessageDlg(QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(mesclado),
-                           ui::mtWarning, ui::mbOK);
+            !mesclado.isEmpty())
+            AbreArquivoOuAvisa(mesclado);
     } catch (const ui::Abort&) {
     } catch (const std::exception& e) {
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);

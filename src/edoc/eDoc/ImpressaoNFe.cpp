@@ -366,7 +366,7 @@ void TF_eDoc::visualizarNFe()
         const QString mesclado = mesclarPDFsManager(documentos, nomeDanfe());
         if (!mesclado.isEmpty()) {
             exibirLog(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ..."));
-            AbreArquivo(mesclado);
+            AbreArquivoOuAvisa(mesclado);
         }
     } catch (const std::exception& e) {
         // The conference part still runs; the failure is told, not kept silent.
@@ -409,7 +409,7 @@ void TF_eDoc::visualizarNFSe()
             documentos << pdfDaNota(selecao, verificaPaginaNFSe(), cidade, QString());
         }
         if (const QString mesclado = mesclarPDFsManager(documentos, nomeDanfe()); !mesclado.isEmpty())
-            AbreArquivo(mesclado);
+            AbreArquivoOuAvisa(mesclado);
     } catch (const std::exception& e) {
         exibirLog(QString::fromUtf8(e.what()), ui::clRed);
     }

@@ -683,8 +683,6 @@ public:
     void btnObservacoesViagemClick(QObject* Sender);
     bool validarObservacoesCTe(db::Dataset& selecao);
     void Q_VerificaControleBeforeOpen(db::Dataset& q);
-    // The invoicing-undo check of the selection (all in typing, at least one).
-    bool verificaSelecaoDesfazerFaturamentoCTe(db::Dataset& selecao);
 
     // ---- Documents button, boleto hand-off, certificates (eDoc/Documentos.cpp) ----
     db::Dataset* Q_ParametrosPlugBoleto = nullptr;

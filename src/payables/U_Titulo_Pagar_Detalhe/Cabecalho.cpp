@@ -17,6 +17,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 namespace zorva {
 
@@ -87,8 +88,7 @@ void TF_Titulo_Pagar_Detalhe::criaCabecalho(QWidget* painel)
     RG_Origem = ControleDados<ui::TDBRadioGroup>(painel, QStringLiteral("RG_Origem"), fonte, QStringLiteral("ORIGEM"));
     RG_Origem->setTitle(QStringLiteral("Origem"));
     // The origins side by side: the editor keeps its tabs within a workstation's screen.
-    if (auto* opcoes = qobject_cast<QBoxLayout*>(RG_Origem->layout()))
-        opcoes->setDirection(QBoxLayout::LeftToRight);
+    RG_Origem->setColumns(10);
     DBText_CotacaoDia = TextoDados(painel, QStringLiteral("DBText_CotacaoDia"), fonte, QStringLiteral("COTACAO_DIA"));
 
     campos.linha(QStringLiteral("Chave"), {DBText1});
@@ -103,7 +103,7 @@ void TF_Titulo_Pagar_Detalhe::criaCabecalho(QWidget* painel)
     lblDocumento = campos.linha(QStringLiteral("Documento"), {dbdtDocumento, b_Matricula});
     lblDocumento->setObjectName(QStringLiteral("lblDocumento"));
     campos.inteira(RG_Origem);
-    campos.linha(QStringLiteral("Cotação Dia"), {DBText_CotacaoDia});
+    lblCotacaoDia = campos.linha(QStringLiteral("Cotação Dia"), {DBText_CotacaoDia});
     for (QWidget* oculto : std::initializer_list<QWidget*>{lblContrato, DBEdit18, B_Contrato, lblDocumento, dbdtDocumento,
                                                            b_Matricula})
         oculto->setVisible(false);
@@ -136,7 +136,9 @@ void TF_Titulo_Pagar_Detalhe::criaFavorecido(ui::TTabSheet* aba)
 {
     db::DataSource* fonte = lista_.DS_TituloPagar;
     auto* painel = new ui::TPanel(aba, QStringLiteral("pnlFavorecido"));
-    (new QHBoxLayout(aba))->addWidget(painel);
+    auto* coluna = new QVBoxLayout(aba);
+    coluna->addWidget(painel);
+    coluna->addStretch(1);
     FichaCampos campos(*painel);
     edtFavorecido = CampoDados(painel, QStringLiteral("edtFavorecido"), fonte, QStringLiteral("CODIGO_FAVORECIDO"));
     btnFavorecido = BotaoPesquisa(painel, QStringLiteral("btnFavorecido"));

@@ -83,7 +83,7 @@ void TF_Titulo_Pagar_Detalhe::criaDocumento(ui::TTabSheet* aba)
     campos.linha(QStringLiteral("Nº Título Banco"), {DBEdit11});
     campos.linha(QStringLiteral("Taxa de Boleto"), {dbEdtTaxaBoleto});
     campos.linha(QString(), {Label45, DBText28});
-    campos.linha(QStringLiteral("Fechamento Câmbio"), {pnlFechamentoCambio});
+    lblFechamentoCambio = campos.linha(QStringLiteral("Fechamento Câmbio"), {pnlFechamentoCambio});
 
     auto* usuarios = new ui::TGroupBox(aba, QStringLiteral("gbUsuarios"), QStringLiteral("Usuários"));
     auto* grade = new QGridLayout(usuarios);
@@ -115,6 +115,18 @@ void TF_Titulo_Pagar_Detalhe::criaDocumento(ui::TTabSheet* aba)
     (new QVBoxLayout(tbsObservacaoPagEletronico))->addWidget(edmObservacaoPagEletronico);
     coluna->addWidget(PageControl2, 1);
     ligaValores();
+}
+
+void TF_Titulo_Pagar_Detalhe::mostraCotacaoDia(bool visivel)
+{
+    for (QWidget* controle : std::initializer_list<QWidget*>{Label45, DBText28, lblCotacaoDia, DBText_CotacaoDia})
+        controle->setVisible(visivel);
+}
+
+void TF_Titulo_Pagar_Detalhe::mostraFechamentoCambio(bool visivel)
+{
+    pnlFechamentoCambio->setVisible(visivel);
+    lblFechamentoCambio->setVisible(visivel);
 }
 
 } // namespace zorva

@@ -264,6 +264,10 @@ void TF_Titulo_Pagar_Detalhe::criaHistoricoPagamento()
     for (const char* nome : {"VALOR_TOTAL", "VALOR_ATUALIZADO_DOLAR", "VALOR_LIQUIDO_DOLAR"})
         estrangeira->addWidget(TextoDados(pnlMoedaEstrangeira, {}, fonte, QString::fromLatin1(nome)));
 
+    // The panels' amounts line up on the right, as the settled and open ones do.
+    for (ui::TPanel* painel : {pnlMoedaNacional, pnlCotacao, pnlMoedaEstrangeira})
+        for (ui::TDBText* valor : painel->findChildren<ui::TDBText*>())
+            valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     paineis->addWidget(pnlLegenda);
     paineis->addWidget(pnlMoedaNacional, 1);
     paineis->addWidget(pnlCotacao);
@@ -484,6 +488,7 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*)
     relatorio.name = QStringLiteral("QR_HistoricoPagamento");
     relatorio.title = QStringLiteral("Histórico Pagamento");
     relatorio.dataset = QStringLiteral("Q_HistoricoPagamento");
+    relatorio.page.margins = {6.35, 6.35, 6.35, 6.35};
     report::bindDataset(relatorio, relatorio.dataset, historico);
     const auto texto = [](report::Band& banda, const QString& valor, double esquerda, double topo, double largura,
                           bool negrito = false) -> report::LabelItem& {
@@ -511,8 +516,8 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*)
     };
     double topo = 6;
     for (const auto& [rotulo, valor] : dados) {
-        texto(cabecalho, QString::fromUtf8(rotulo), 35, topo, 25, true);
-        texto(cabecalho, valor, 60, topo, 120);
+        texto(cabecalho, QString::fromUtf8(rotulo), 35, topo, 28, true);
+        texto(cabecalho, valor, 64, topo, 130);
         topo += 5;
     }
     struct Coluna {
@@ -521,25 +526,30 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*)
         double largura;
         bool valor;
     };
+    // Thirteen columns across the page's width, in a smaller type, a millimetre apart.
     const Coluna colunas[] = {
-        {"Conc.", "CONCILIADO", 9, false},       {"Data", "DATA", 17, false},         {"Tipo", "CODIGO_TIPO_BAIXA", 9, false},
-        {"Moeda", "CIFRA", 10, false},           {"Bruto", "VALOR_BRUTO", 17, true},  {"Acréscimos", "ACRESCIMOS", 17, true},
-        {"Descontos", "DESCONTOS", 17, true},    {"Líquido", "VALOR_LIQUIDO", 17, true}, {"Banco", "CODIGO_BANCO", 10, false},
-        {"Agência", "CODIGO_AGENCIA", 12, false}, {"Conta", "NUMERO_CONTA", 14, false}, {"Documento", "DOCUMENTO", 25, false},
-        {"Usuário", "USUARIO", 15, false},
+        {"Conc.", "CONCILIADO", 9, false},       {"Data", "DATA", 17, false},         {"Tipo", "CODIGO_TIPO_BAIXA", 8, false},
+        {"Moeda", "CIFRA", 11, false},           {"Bruto", "VALOR_BRUTO", 16, true},  {"Acréscimos", "ACRESCIMOS", 19, true},
+        {"Descontos", "DESCONTOS", 17, true},    {"Líquido", "VALOR_LIQUIDO", 18, true}, {"Banco", "CODIGO_BANCO", 10, false},
+        {"Agência", "CODIGO_AGENCIA", 14, false}, {"Conta", "NUMERO_CONTA", 12, false}, {"Documento", "DOCUMENTO", 28, false},
+        {"Usuário", "USUARIO", 18, false},
     };
+    constexpr double kTipoColunas = 8;
     report::Band& detalhe = relatorio.detail();
-    detalhe.height = 5;
+    detalhe.height = 4.5;
     double esquerda = 0;
     for (const Coluna& coluna : colunas) {
-        texto(cabecalho, QString::fromUtf8(coluna.titulo), esquerda, 34, coluna.largura, true);
+        auto& tituloColuna = texto(cabecalho, QString::fromUtf8(coluna.titulo), esquerda, 34, coluna.largura - 1, true);
+        tituloColuna.font.size = kTipoColunas;
         auto& item = detalhe.add<report::FieldItem>(QString::fromLatin1(coluna.campo));
-        item.setGeometry(esquerda, 0, coluna.largura, 5);
+        item.setGeometry(esquerda, 0, coluna.largura - 1, 4.5);
+        item.font.size = kTipoColunas;
         item.dataset = relatorio.dataset;
         item.field = QString::fromLatin1(coluna.campo);
         if (coluna.valor) {
             item.displayFormat = kFormatoHistorico;
             item.align = report::Align::Right;
+            tituloColuna.align = report::Align::Right;
         }
         esquerda += coluna.largura;
     }
@@ -557,8 +567,8 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*)
     sumario.height = 5.0 * resumo.size() + 4;
     topo = 2;
     for (const auto& [rotulo, valor] : resumo) {
-        texto(sumario, rotulo, 110, topo, 30, true);
-        texto(sumario, valor, 140, topo, 30).align = report::Align::Right;
+        texto(sumario, rotulo, 110, topo, 40, true);
+        texto(sumario, valor, 150, topo, 30).align = report::Align::Right;
         topo += 5;
     }
 

@@ -132,6 +132,9 @@ TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TF_Titulo_Pagar& lista)
     RG_Origem->setItems(origens);
     RG_Origem->setValues(codigos);
     RG_Origem->setItemEnabled(PosicaoOrigem(QStringLiteral("A")), false);
+    // Every list of the editor shows its columns as wide as their titles and texts.
+    for (ui::TDBGrid* grade : findChildren<ui::TDBGrid*>())
+        grade->setFitColumnsToContent(true);
     resize(820, 640);
 }
 
@@ -148,7 +151,10 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     b_modifica->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Modifica(); };
     b_exclui->OnClick = [this](QObject*) { F_Titulo_Pagar_Detalhe_Custo->Exclui(); };
 
-    auto* modalidade = new QHBoxLayout(TabSheet4);
+    // The modality list (added by the modalities' editor) goes above this row.
+    auto* colunaModalidade = new QVBoxLayout(TabSheet4);
+    auto* modalidade = new QHBoxLayout;
+    colunaModalidade->addLayout(modalidade);
     auto* valorCarteira = CampoDados(TabSheet4, QStringLiteral("DBEdit_ValorCarteira"), lista_.DS_TituloPagar,
                                      QStringLiteral("VALOR_CARTEIRA"));
     b_adicionaModalidade = new ui::TButton(TabSheet4, QStringLiteral("b_adicionaModalidade"), QStringLiteral("Ad&iciona"));
@@ -158,6 +164,7 @@ void TF_Titulo_Pagar_Detalhe::criaAbasSatelites()
     for (QWidget* controle :
          std::initializer_list<QWidget*>{valorCarteira, b_adicionaModalidade, b_modificaModalidade, b_excluiModalidade})
         modalidade->addWidget(controle);
+    modalidade->addStretch(1);
     b_adicionaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_adicionaModalidadeClick);
     b_modificaModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_modificaModalidadeClick);
     b_excluiModalidade->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe::b_excluiModalidadeClick);
@@ -363,7 +370,7 @@ void TF_Titulo_Pagar_Detalhe::criaAnexos()
     grdAnexos->setDataSource(DS_Anexos);
     grdAnexos->setReadOnly(true);
     grdAnexos->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
-    grdAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsButton);
+    grdAnexos->AddColumn(QStringLiteral("NOME_ARQUIVO"), QStringLiteral("Arquivo")).setButtonStyle(ui::cbsLink);
     grdAnexos->OnEditButtonClick = [this](ui::TColumn&) {
         F_Titulo_Pagar_Detalhe_Anexos->Abre(Q_Anexos->FieldByName(QStringLiteral("ID_TITULO_PAGAR_ANEXOS")).AsInteger());
     };
@@ -433,8 +440,14 @@ void TF_Titulo_Pagar_Detalhe::reabreTudo()
 {
     removeNotas_ = false;
     reabreNotas();
+    reabreListas();
+}
+
+void TF_Titulo_Pagar_Detalhe::reabreListas()
+{
     reabreOcorrencias();
     reabreCusto();
+    F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     Q_Anexos->Close();
     Q_Anexos->ParamByName(QStringLiteral("CHAVE")).SetValue(campo(titulo(), "SEQUENCIAL_TITULO_PAGAR").Value());
     Q_Anexos->Open();
@@ -531,9 +544,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
                              .toInt()
                          == 0
                          && !campo(ds, "CODIGO_INDICE").IsNull();
-    Label45->setVisible(cotacao);
-    DBText28->setVisible(cotacao);
-    pnlFechamentoCambio->setVisible(MoedaEstrangeira());
+    mostraCotacaoDia(cotacao);
+    mostraFechamentoCambio(MoedaEstrangeira());
     if (origem == QLatin1String("T")) {
         B_Novo->setVisible(false);
         B_Novo->setEnabled(false);
@@ -817,7 +829,12 @@ void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
 {
     if (!F_GerarParcelasContasPagar->GeraParcelas(titulo()))
         return;
-    reabreCusto();
+    // The editor goes on with the last instalment: the lists of the tabs are that title's (its
+    // invoice is the first title's).
+    reabreListas();
+    reabreVisoes();
+    reabreCompensacao();
+    reabreHistorico();
     PageControl1->setActivePage(TabSheet1);
     if (DBDateEdit3->isEnabled())
         FocaDepois(DBDateEdit3);
@@ -895,6 +912,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject*, ui::TCloseAction& Action)
 
 void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
+    if (PageControl1->ActivePage() == TabSheet4)
+        F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
     if (PageControl1->ActivePage() == TabSheet2)
         F_Titulo_Pagar_Detalhe_Custo->GeraCustoTituloPagar();
     desabilita_origem_avulso();

@@ -64,6 +64,7 @@ public:
     ui::TSpeedButton* b_Matricula;
     ui::TDBRadioGroup* RG_Origem;
     ui::TDBText* DBText_CotacaoDia;
+    ui::TLabel* lblCotacaoDia;
     ui::TSpeedButton* b_parcela;
 
     ui::TPageControl* PageControl1;
@@ -109,6 +110,7 @@ public:
     ui::TLabel* Label45;
     ui::TDBText* DBText28;
     ui::TPanel* pnlFechamentoCambio;
+    ui::TLabel* lblFechamentoCambio;
     ui::TDBEdit* DBEdit3; // exchange-closing value
     ui::TDBMemo* edmObservacao;
     ui::TDBMemo* edmObservacaoPagEletronico;
@@ -380,8 +382,14 @@ private:
     void reabreOcorrencias();
     void removeNotasNaTransacao();
     void reabreTudo();
+    // The title's occurrences, cost split and attachments.
+    void reabreListas();
     bool prazoMinimoAtendido();
     void coresCabecalho();
+    // "Cotação Dia" (in the header and on the tab "Documento") and the exchange closing, with
+    // their captions.
+    void mostraCotacaoDia(bool visivel);
+    void mostraFechamentoCambio(bool visivel);
     db::Dataset& titulo() const;
     bool listaVisivel() const;
 

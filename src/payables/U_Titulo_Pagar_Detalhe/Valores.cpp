@@ -344,8 +344,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(QObject*)
             Valor(QStringLiteral("SELECT TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY') || ' - '"
                                  " || TO_CHAR(ZORVA_FIN.VALOR_INDICE(:indice, TRUNC(SYSDATE)), 'FM9990D000') FROM DUAL"),
                   {{QStringLiteral("indice"), indice}}));
-    Label45->setVisible(cotacao);
-    DBText28->setVisible(cotacao);
+    mostraCotacaoDia(cotacao);
     AjustaFechamentoCambio();
     MostraPaineisMoeda(MoedaEstrangeira());
 }
@@ -379,7 +378,7 @@ void TF_Titulo_Pagar_Detalhe::AjustaFechamentoCambio()
     } catch (const std::exception&) {
         visivel = false;
     }
-    pnlFechamentoCambio->setVisible(visivel);
+    mostraFechamentoCambio(visivel);
     if (visivel)
         return;
     const bool limpo = campo(ds, "DATA_FECHAMENTO_CAMBIO").IsNull() && !campo(ds, "VALOR_FECHAMENTO_CAMBIO").IsNull()

@@ -7,6 +7,7 @@
 #include "cte/DialogosCte.h"
 #include "cte/U_CteApoio.h"
 #include "shell/C_PesquisaGlobal.h"
+#include "shell/CodigosBoleto.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_Rotinas.h"
 #include "platform/text/Format.h"
@@ -175,8 +176,8 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
 
     auto* grade = new ui::TDBGrid(aba, QStringLiteral("grd") + QLatin1String(pagina->codigo));
     grade->setDataSource(DS_Grid);
-    grade->AddColumn(QStringLiteral("DESCRICAO_CAMPO"), QStringLiteral("Campo"));
-    grade->AddColumn(QStringLiteral("VALOR_CAMPO"), QStringLiteral("Valor"));
+    grade->AddColumn(QStringLiteral("DESCRICAO_CAMPO"), QStringLiteral("Campo"), 220);
+    grade->AddColumn(QStringLiteral("VALOR_CAMPO"), QStringLiteral("Valor"), 360);
     aba->layout()->addWidget(grade);
     auto* valorGrade = CampoDados(aba, QLatin1String(pagina->valorGrade), DS_Grid, QStringLiteral("VALOR_CAMPO"));
     valorGrade->OnExit = [this](QObject*) { SetaValorCampoBoleto(false); };
@@ -243,6 +244,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
         copia();
 }
 
+namespace {
+
+// A date column cut from the code's four due-factor digits takes the date the factor stands for
+// now (the factor restarted at 1000 after 9999 in February 2025); factor 0, no due date, leaves
+// it empty.
+void DefineVencimentoDoFator(db::Field& coluna, int fator)
+{
+    const QDate vencimento = VencimentoDoFator(fator, ui::Now().date());
+    if (vencimento.isValid())
+        coluna.SetValue(QDateTime(vencimento, QTime(0, 0)));
+    else
+        coluna.Clear();
+}
+
+} // namespace
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
 {
     const PaginaBoleto* pagina = paginaBoleto();
@@ -290,6 +307,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
         if (coluna.IsNull()) {
             if (nome.compare(QStringLiteral("VALOR_DOCUMENTO"), Qt::CaseInsensitive) == 0)
                 coluna.SetAsFloat(text::StrToFloat(pedaco) / 100);
+            else if (coluna.DataType() == db::FieldType::DateTime && pedaco.size() == 4 && SoDigitos(pedaco))
+                DefineVencimentoDoFator(coluna, pedaco.toInt());
             else
                 coluna.SetAsString(pedaco);
         } else if (coluna.DataType() == db::FieldType::Float) {

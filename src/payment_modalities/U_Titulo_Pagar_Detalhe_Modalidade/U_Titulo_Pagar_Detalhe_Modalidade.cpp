@@ -12,7 +12,9 @@
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -145,6 +147,36 @@ QString NomeConta(const char* base, const Pagina& pagina)
     return QLatin1String(base) + pagina.sufixo;
 }
 
+// The caption a sub-page starts with (the screen configuration changes some of them).
+QString LegendaSubpagina(const QString& aba)
+{
+    static const QHash<QString, QString> fixas = {
+        {QStringLiteral("TabSheet_cc"), QStringLiteral("Crédito em Conta Corrente")},
+        {QStringLiteral("TabSheet_doc"), QStringLiteral("DOC - Documento de Ordem de Crédito")},
+        {QStringLiteral("TabSheet_terceiro"), QStringLiteral("Título de Terceiro")},
+        {QStringLiteral("TabSheet_ChequeOp"), QStringLiteral("Cheque OP")},
+        {QStringLiteral("TabDDA"), QStringLiteral("Rastreamento de Títulos (DDA)")},
+        {QStringLiteral("TabSheet1"), QStringLiteral("Crédito em Conta Corrente")},
+        {QStringLiteral("TabSheet2"), QStringLiteral("Liquidação de Títulos em Carteira de Cobrança no HSBC")},
+        {QStringLiteral("tabSafraContaCorrente"), QStringLiteral("DOC / TED / Crédito em Conta")},
+        {QStringLiteral("tabSafraTitulo"), QStringLiteral("Liquidação de cobrança")},
+        {QStringLiteral("tabSofisaPIX"), QStringLiteral("PIX")},
+    };
+    if (fixas.contains(aba))
+        return fixas.value(aba);
+    if (aba.contains(QStringLiteral("ComCodigoBarras")))
+        return QStringLiteral("Contas e Tributos com Código de Barras");
+    if (aba.contains(QStringLiteral("pix"), Qt::CaseInsensitive))
+        return QStringLiteral("Pix");
+    if (aba.contains(QStringLiteral("Tributo")))
+        return QStringLiteral("Tributos e Impostos SEM código de barras");
+    if (aba.contains(QStringLiteral("Ipva")))
+        return QStringLiteral("IPVA / Licenciamento / DPVAT");
+    if (aba.contains(QStringLiteral("DupBancaria")) || aba.endsWith(QStringLiteral("TT")))
+        return QStringLiteral("Liquidação de Títulos em Carteira de Cobrança");
+    return QStringLiteral("Crédito em Conta Corrente");
+}
+
 const QStringList kCodigosBanrisul = {QStringLiteral("700"), QStringLiteral("018"), QStringLiteral("009")};
 const QStringList kCodigosSafra = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
 
@@ -179,6 +211,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     ficha.inteira(Panel1);
     PageControl1 = new ui::TPageControl(corpo, QStringLiteral("PageControl1"));
     ficha.inteira(PageControl1);
+    if (auto* grade = qobject_cast<QGridLayout*>(corpo->layout()))
+        grade->setRowStretch(grade->rowCount() - 1, 1);
     Q_Grid = new db::MemDataset(this);
     Q_Grid->setObjectName(QStringLiteral("Q_Grid"));
     for (const char* campo : {"DESCRICAO_CAMPO", "VALOR_CAMPO", "NOME_CAMPO"})
@@ -213,6 +247,15 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
         contexto_.regras->setTela({[this] { return leiaute_pagfor; }, controle(QStringLiteral("DBEdit1")),
                                    controle(QStringLiteral("DBComboBox1")), [this] { SetaValorCampoBoleto(true); }});
     FormCreate(this);
+    // What a sub-page holds starts at its top; long choice lists take several columns, so that
+    // the tallest sub-page fits the screen.
+    for (ui::TTabSheet* sub : findChildren<ui::TTabSheet*>())
+        if (sub->PageControl() != PageControl1)
+            if (auto* coluna = qobject_cast<QVBoxLayout*>(sub->layout()))
+                coluna->addStretch(1);
+    for (ui::TRadioGroup* radio : findChildren<ui::TRadioGroup*>())
+        if (radio->Items().size() > 3)
+            radio->setColumns(radio->Items().size() > 6 ? 3 : 2);
     OnCommit = [this](int) {
         if (contexto_.regras)
             contexto_.regras->GravaValorCarteira();
@@ -243,6 +286,8 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::painelCampo(QWidget* pai, const QSt
 {
     auto* painel = new ui::TPanel(pai, nome);
     auto* linha = new QHBoxLayout(painel);
+    // A one-field row keeps thin margins: a tax sub-page stacks a dozen of them.
+    linha->setContentsMargins(4, 1, 4, 1);
     linha->addWidget(new ui::TLabel(painel, {}, rotulo));
     linha->addWidget(CampoDados(painel, {}, contexto_.DS_Titulo_Modalidade, campo));
     pai->layout()->addWidget(painel);
@@ -326,7 +371,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaPagina(const Pagina& definicao)
     auto* subpaginas = new ui::TPageControl(aba, definicao.subpaginas);
     coluna->addWidget(subpaginas, 1);
     for (const QString& nome : definicao.abas) {
-        auto* sub = new ui::TTabSheet(subpaginas, nome, nome);
+        auto* sub = new ui::TTabSheet(subpaginas, nome, LegendaSubpagina(nome));
         sub->setLayout(new QVBoxLayout);
         criaSubpagina(definicao, sub);
     }
@@ -344,8 +389,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
         return;
     }
     if (AbaConta(nome) && !controle(NomeConta("dbAgForn", definicao))) {
+        // The bank on one line, its agency and account on the next, so that every caption shows.
         auto* linha = new ui::TPanel(aba, QStringLiteral("pnlContaFornecedor") + s);
-        auto* campos = new QHBoxLayout(linha);
+        auto* linhas = new QVBoxLayout(linha);
+        auto* campos = new QHBoxLayout;
+        linhas->addLayout(campos);
         const auto campo = [&](const char* base, const char* coluna, const char* rotulo) {
             const QString rotuloNome = QLatin1String(base).startsWith(QLatin1String("dbe"))
                                            ? QString()
@@ -359,11 +407,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
         if (auto* cadastro = criaBancoConta(s, linha->findChild<ui::TDBEdit*>(NomeConta("dbeCodBancoForn", definicao)),
                                             pesquisaBanco))
             campos->addWidget(cadastro);
-        campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")));
+        campos->addWidget(TextoDados(linha, {}, fonte, QStringLiteral("BANCO_CREDITO")), 1);
+        campos = new QHBoxLayout;
+        linhas->addLayout(campos);
         campo("dbAgForn", "CODIGO_AGENCIA_FORNECEDOR", "Agência");
         campo("dbDigAgForn", "DIGITO_AGENCIA_FORNECEDOR", "Dígito");
         campo("dbCcForn", "CONTA_CORRENTE_FORNECEDOR", "Conta");
         campo("dbDigCcForn", "DIGITO_CONTA_FORNECEDOR", "Dígito");
+        campos->addStretch(1);
         aba->layout()->addWidget(linha);
     }
     if (nome == QStringLiteral("TabCreditoCCSantander"))

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace zorva::db {
@@ -161,11 +162,52 @@ TranslationContext HandleState::translationContext() const
     return context;
 }
 
+namespace {
+
+// Translations made on any handle of the process, for the handles whose routines and links are
+// the same: a connection opened again (a second session, a test's fresh database) translates
+// nothing it was not the first to see.
+class SharedTranslations {
+public:
+    std::shared_ptr<const Translation> find(const QString& key)
+    {
+        const std::lock_guard lock(mutex_);
+        return kept_.value(key);
+    }
+    void keep(const QString& key, std::shared_ptr<const Translation> translation)
+    {
+        const std::lock_guard lock(mutex_);
+        if (kept_.size() > 8000)
+            kept_.clear();
+        kept_.insert(key, std::move(translation));
+    }
+
+private:
+    std::mutex mutex_;
+    QHash<QString, std::shared_ptr<const Translation>> kept_;
+};
+
+SharedTranslations& sharedTranslations()
+{
+    static SharedTranslations shared;
+    return shared;
+}
+
+} // namespace
+
 std::shared_ptr<const Translation> HandleState::translate(const QString& sql)
 {
     if (auto cached = translations.value(sql))
         return cached;
-    auto translated = std::make_shared<const Translation>(db::translate(sql, translationContext()));
+    QString key = QString::number(routines.fingerprint(), 16) + u'\x1f' + QString::number(knownSchemas().size()) + u'\x1f';
+    for (const auto& [link, attached] : links)
+        key += link + u'=' + attached + u'\x1f';
+    key += sql;
+    auto translated = sharedTranslations().find(key);
+    if (!translated) {
+        translated = std::make_shared<const Translation>(db::translate(sql, translationContext()));
+        sharedTranslations().keep(key, translated);
+    }
     if (translations.size() > 2000)
         translations.clear();
     translations.insert(sql, translated);

@@ -316,6 +316,11 @@ Field& Dataset::Private::fieldForColumn(const QString& name, std::vector<Field*>
 // "_1", "_2", ... as the classic model names it.
 void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
 {
+    if (sameLayout(columns)) {
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            takeColumn(*fields[i], columns[i]);
+        return;
+    }
     std::vector<Field*> layout;
     QStringList names;
     for (const ColumnInfo& column : columns) {
@@ -324,12 +329,7 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
             name = column.name + QStringLiteral("_%1").arg(n);
         names << name;
         Field& f = fieldForColumn(name, layout);
-        if (!f.declared_) {
-            f.type_ = column.type;
-            f.size_ = column.type == FieldType::String ? column.size : 0;
-            f.precision_ = column.type == FieldType::String ? 0 : column.size;
-            f.scale_ = column.scale;
-        }
+        takeColumn(f, column);
         layout.push_back(&f);
     }
     for (const auto& f : ownedFields) {
@@ -351,6 +351,34 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
         fields[i]->index_ = int(i);
         hasCalcFields = hasCalcFields || fields[i]->kind_ == FieldKind::Calculated;
     }
+    laidOutFrom = ownedFields.size();
+}
+
+// A field not declared takes its type and size from its column.
+void Dataset::Private::takeColumn(Field& f, const ColumnInfo& column)
+{
+    if (f.declared_)
+        return;
+    f.type_ = column.type;
+    f.size_ = column.type == FieldType::String ? column.size : 0;
+    f.precision_ = column.type == FieldType::String ? 0 : column.size;
+    f.scale_ = column.scale;
+}
+
+// The statement opened again gives the columns the fields were laid out for: the same fields
+// serve, as a fresh layout would make them (a dataset opened once per document of a lot lays
+// out its hundreds of fields once).
+bool Dataset::Private::sameLayout(const std::vector<ColumnInfo>& columns) const
+{
+    if (laidOutFrom != ownedFields.size() || columns.empty() || columns.size() > fields.size())
+        return false;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (fields[i]->kind_ != FieldKind::Data || fields[i]->name_ != columns[i].name)
+            return false;
+    for (std::size_t i = columns.size(); i < fields.size(); ++i)
+        if (fields[i]->kind_ != FieldKind::Calculated)
+            return false;
+    return true;
 }
 
 // Data fields come first, in column order: column i is field i.
@@ -521,6 +549,7 @@ void Dataset::DeleteFields()
     }
     d_->fields.clear();
     d_->hasCalcFields = false;
+    d_->laidOutFrom = std::size_t(-1);
 }
 
 int Dataset::Private::indexOf(const Field& field) const

@@ -51,6 +51,7 @@ struct Dataset::Private final : PendingFetch {
     std::vector<std::unique_ptr<Field>> ownedFields; // every field ever made, so pointers stay valid
     std::vector<Field*> fields;                      // the current layout
     bool hasCalcFields = false;
+    std::size_t laidOutFrom = std::size_t(-1);         // ownedFields' count at the last layout
 
     std::vector<std::unique_ptr<Row>> rows;          // every row, deleted ones too, in view order
     std::vector<Row*> view;                          // the visible rows
@@ -148,6 +149,8 @@ struct Dataset::Private final : PendingFetch {
         int scale = 0;
     };
     void layoutFields(const std::vector<ColumnInfo>& columns);
+    bool sameLayout(const std::vector<ColumnInfo>& columns) const;
+    static void takeColumn(Field& f, const ColumnInfo& column);
     Field& fieldForColumn(const QString& name, std::vector<Field*>& layout);
     void inferTypes(std::size_t first, std::size_t end);
     // Reads up to `count` rows; false once the statement has no more.

@@ -268,83 +268,58 @@ void PackedRow::pack(const std::vector<QVariant>& values)
 
 void PackedRow::Builder::start(std::size_t count)
 {
-    entries_.resize(count);
-    for (Entry& e : entries_) {
-        if (e.source == Source::Variant)
-            e.value = QVariant();
-        e.source = Source::Null;
-    }
+    slots_.assign(count, Slot{});
+    data_.clear();
+    live_ = 0;
+}
+
+std::byte* PackedRow::Builder::place(std::size_t i, std::uint8_t kind, std::size_t size)
+{
+    Slot& slot = slots_.at(i);
+    live_ = live_ - slot.size + size;
+    slot = Slot{std::uint32_t(data_.size()), std::uint32_t(size), kind};
+    data_.resize(data_.size() + size);
+    return data_.data() + slot.from;
 }
 
 void PackedRow::Builder::set(std::size_t i, const QVariant& value)
 {
-    Entry& e = entries_.at(i);
-    e.source = Source::Variant;
-    e.value = value;
+    QByteArray streamed;
+    const Plan p = plan(value, streamed);
+    std::byte* out = place(i, p.kind, p.size);
+    write(out, value, p.kind, streamed);
 }
 
 void PackedRow::Builder::setInteger(std::size_t i, qint64 value)
 {
-    Entry& e = entries_.at(i);
-    e.source = Source::Integer;
-    e.integer = value;
+    std::byte* out = place(i, Int64, sizeof value);
+    put(out, value);
 }
 
 void PackedRow::Builder::setDouble(std::size_t i, double value)
 {
-    Entry& e = entries_.at(i);
-    e.source = Source::Double;
-    e.real = value;
+    std::byte* out = place(i, Double, sizeof value);
+    put(out, value);
 }
 
 void PackedRow::Builder::setAscii(std::size_t i, const char* text, std::size_t size)
 {
-    Entry& e = entries_.at(i);
-    e.source = Source::Ascii;
-    e.ascii = text;
-    e.size = size;
+    std::memcpy(place(i, Latin1, size), text, size);
 }
 
-struct PackedRow::Builder::Scratch {
-    std::vector<Plan> plans;
-    std::vector<QByteArray> streamed;
-};
+void PackedRow::Builder::setInstant(std::size_t i, qint64 msecsSinceEpoch, int offsetFromUtc)
+{
+    std::byte* out = place(i, OffsetDate, sizeof(qint64) + sizeof(qint32));
+    put(out, msecsSinceEpoch);
+    put(out, qint32(offsetFromUtc));
+}
 
 PackedRow PackedRow::Builder::build() const
 {
-    const std::size_t count = entries_.size();
-    if (!scratch_)
-        scratch_ = std::make_shared<Scratch>();
-    std::vector<Plan>& plans = scratch_->plans;
-    std::vector<QByteArray>& streamed = scratch_->streamed;
-    plans.assign(count, Plan());
-    streamed.resize(count);
-    std::size_t data = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry& e = entries_[i];
-        switch (e.source) {
-        case Source::Null:
-            plans[i] = Plan{Null, 0};
-            break;
-        case Source::Ascii:
-            plans[i] = Plan{Latin1, e.size};
-            break;
-        case Source::Integer:
-            plans[i] = Plan{Int64, sizeof(qint64)};
-            break;
-        case Source::Double:
-            plans[i] = Plan{Double, sizeof(double)};
-            break;
-        case Source::Variant:
-            streamed[i].clear();
-            plans[i] = plan(e.value, streamed[i]);
-            break;
-        }
-        data += plans[i].size;
-    }
-    const bool wide = data > 0xFFFF;
+    const std::size_t count = slots_.size();
+    const bool wide = live_ > 0xFFFF;
     const std::size_t offsetSize = wide ? 4 : 2;
-    const std::size_t total = kHeader + count + (count + 1) * offsetSize + data;
+    const std::size_t total = kHeader + count + (count + 1) * offsetSize + live_;
     PackedRow row;
     row.block_.reset(static_cast<std::byte*>(std::malloc(total)));
     if (!row.block_)
@@ -354,31 +329,18 @@ PackedRow PackedRow::Builder::build() const
     std::memcpy(row.block_.get(), &header, sizeof header);
     std::byte* kinds = row.block_.get() + kHeader;
     std::byte* offsets = kinds + count;
-    std::byte* out = offsets + (count + 1) * offsetSize;
-    const std::byte* start = out;
+    std::byte* data = offsets + (count + 1) * offsetSize;
+    std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const Entry& e = entries_[i];
-        kinds[i] = std::byte(plans[i].kind);
-        putOffset(offsets, i, wide, std::size_t(out - start));
-        switch (e.source) {
-        case Source::Null:
-            break;
-        case Source::Ascii:
-            std::memcpy(out, e.ascii, e.size);
-            out += e.size;
-            break;
-        case Source::Integer:
-            put(out, e.integer);
-            break;
-        case Source::Double:
-            put(out, e.real);
-            break;
-        case Source::Variant:
-            write(out, e.value, plans[i].kind, streamed[i]);
-            break;
+        const Slot& slot = slots_[i];
+        kinds[i] = std::byte(slot.kind);
+        putOffset(offsets, i, wide, at);
+        if (slot.size) {
+            std::memcpy(data + at, data_.data() + slot.from, slot.size);
+            at += slot.size;
         }
     }
-    putOffset(offsets, count, wide, std::size_t(out - start));
+    putOffset(offsets, count, wide, at);
     return row;
 }
 

@@ -5,6 +5,7 @@
 // per text. Reading a value builds its QVariant; a change packs the row again.
 #include <QVariant>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
     // Bytes held by the row's block.
     std::size_t bytes() const { return bytes_; }
 
-    // Packs rows one value at a time, reusing its buffers from row to row.
+    // Packs rows one value at a time, reusing its buffers from row to row: each value is
+    // written once into the builder's buffer, and build() copies the row into its block.
     class Builder {
     public:
         // Starts a row of `count` values, every one null.
@@ -43,26 +45,26 @@ public:
         void set(std::size_t i, const QVariant& value);
         void setInteger(std::size_t i, qint64 value);
         void setDouble(std::size_t i, double value);
-        // A text of 7-bit characters, read where it lies when build() runs.
+        // A text of 7-bit characters.
         void setAscii(std::size_t i, const char* text, std::size_t size);
+        // A date-time at an instant with a fixed offset from UTC (seconds), as
+        // QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset) gives it.
+        void setInstant(std::size_t i, qint64 msecsSinceEpoch, int offsetFromUtc);
         PackedRow build() const;
 
     private:
         friend class PackedRow;
-        enum class Source : unsigned char { Null, Variant, Ascii, Integer, Double };
-        struct Entry {
-            Source source = Source::Null;
-            QVariant value;
-            const char* ascii = nullptr;
-            std::size_t size = 0;
-            qint64 integer = 0;
-            double real = 0;
+        struct Slot {
+            std::uint32_t from = 0;
+            std::uint32_t size = 0;
+            std::uint8_t kind = 0;
         };
-        std::vector<Entry> entries_;
-        // Reused from row to row: a dataset packs its rows one after another. A member, not a
-        // thread-local, which would keep the module loaded for as long as its thread lives.
-        struct Scratch;
-        mutable std::shared_ptr<Scratch> scratch_;
+        // Room for value i, of the given kind and size, at the end of the buffer.
+        std::byte* place(std::size_t i, std::uint8_t kind, std::size_t size);
+
+        std::vector<Slot> slots_;
+        std::vector<std::byte> data_;
+        std::size_t live_ = 0; // bytes of the values set, a value set twice counted once
     };
 
 private:

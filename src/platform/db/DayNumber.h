@@ -61,13 +61,24 @@ QDateTime atInstant(qint64 msecsSinceEpoch, int offset);
 
 // The value of a day number: its wall-clock date and time with a fixed offset equal to the
 // local one at that time, the same instant as the local QDateTime without its per-value cost.
-inline QDateTime dateFromDayNumber(double jd, LocalOffsets& offsets)
+struct Instant {
+    qint64 msecsSinceEpoch;
+    int offset; // from UTC, in seconds
+};
+
+inline Instant instantOfDayNumber(double jd, LocalOffsets& offsets)
 {
     const double scaled = jd * double(kMsPerDay);
     const qint64 wallMs = scaled >= 0 ? qint64(scaled + 0.5) : std::llround(scaled);
     const qint64 unixEpochMs = 2440588 * kMsPerDay; // 1970-01-01
     const int offset = offsets.at(wallMs);
-    return atInstant(wallMs - unixEpochMs - qint64(offset) * 1000, offset);
+    return {wallMs - unixEpochMs - qint64(offset) * 1000, offset};
+}
+
+inline QDateTime dateFromDayNumber(double jd, LocalOffsets& offsets)
+{
+    const Instant at = instantOfDayNumber(jd, offsets);
+    return atInstant(at.msecsSinceEpoch, at.offset);
 }
 
 // A statement is starting on this thread: the offsets fromJulianDay remembers are read again.

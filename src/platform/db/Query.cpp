@@ -271,12 +271,13 @@ const QString& Query::sql() const
 
 QStringList Query::parameterNames() const
 {
-    QStringList names;
-    for (const sql::Token& t : sql::tokenize(d_->sql)) {
-        if (t.kind == sql::TokenKind::Param && !names.contains(t.text.toUpper()))
-            names << t.text.toUpper();
+    // The handle keeps each statement's translation, and with it its parameters: a dataset
+    // opened again asks for them each time.
+    try {
+        return d_->connection->d()->ready().translate(d_->sql)->parameterNames;
+    } catch (const DbError&) {
+        return parameterNamesOf(sql::tokenize(d_->sql)); // running it will say what is wrong
     }
-    return names;
 }
 
 void Query::bind(const QString& name, const QVariant& value)
@@ -438,17 +439,21 @@ void Query::packValue(int i, PackedRow::Builder& row, std::size_t slot) const
     case SQLITE_NULL:
         return;
     case SQLITE_INTEGER:
-        if (type != ColumnType::Date) {
+        if (type == ColumnType::Date) {
+            const Instant at = instantOfDayNumber(double(sqlite3_value_int64(v)), d_->offsets);
+            row.setInstant(slot, at.msecsSinceEpoch, at.offset);
+        } else {
             row.setInteger(slot, sqlite3_value_int64(v));
-            return;
         }
-        break;
+        return;
     case SQLITE_FLOAT:
-        if (type != ColumnType::Date && (type != ColumnType::Unknown || sqlite3_value_subtype(v) != kDateSubtype)) {
+        if (type == ColumnType::Date || (type == ColumnType::Unknown && sqlite3_value_subtype(v) == kDateSubtype)) {
+            const Instant at = instantOfDayNumber(sqlite3_value_double(v), d_->offsets);
+            row.setInstant(slot, at.msecsSinceEpoch, at.offset);
+        } else {
             row.setDouble(slot, sqlite3_value_double(v));
-            return;
         }
-        break;
+        return;
     case SQLITE_TEXT: {
         const auto* bytes = sqlite3_value_text(v);
         const int count = sqlite3_value_bytes(v);

@@ -11,20 +11,6 @@ QString canonical(const QString& name)
     return name.trimmed().toUpper();
 }
 
-// True when `candidate` (canonical, dotted) ends with the dotted parts and has exactly
-// `totalParts` parts: "ZORVA.PKG_ERRO.MENSAGEM_PKG" matches {"PKG_ERRO","MENSAGEM_PKG"} with 3.
-bool matchesTail(const QString& candidate, const QStringList& parts, qsizetype totalParts)
-{
-    const QStringList own = candidate.split(u'.');
-    if (own.size() != totalParts)
-        return false;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (own[totalParts - parts.size() + i] != parts[i])
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 ParamMode Routine::mode(size_t position) const
@@ -92,6 +78,37 @@ void RoutineRegistry::collect(std::map<QString, std::shared_ptr<const Routine>>&
         into[name] = routine;
 }
 
+std::shared_ptr<const RoutineRegistry::Tails> RoutineRegistry::tails() const
+{
+    const quint64 now = version();
+    std::shared_ptr<const Tails> kept = tails_.load();
+    if (kept && kept->version == now)
+        return kept;
+    auto made = std::make_shared<Tails>();
+    made->version = now;
+    std::map<QString, std::shared_ptr<const Routine>> all;
+    collect(all);
+    QByteArray kinds;
+    for (const auto& [name, routine] : all) {
+        const QStringList own = name.split(u'.');
+        if (own.size() == 2 || own.size() == 3)
+            made->byTail[own.size() - 2].emplace(own.mid(1).join(u'.'), routine); // the first by name stays
+        kinds += name.toUtf8() + '\x1f' + routine->columns.join(u',').toUtf8() + '\x1f'
+                 + QByteArray::number(routine->argumentCount) + (routine->isRowSource() ? "R" : "F");
+        for (const ParamMode m : routine->modes)
+            kinds += char('0' + int(m));
+        kinds += '\x1e';
+    }
+    made->fingerprint = qHash(kinds, 0) ^ (quint64(kinds.size()) << 48);
+    tails_.store(made);
+    return made;
+}
+
+quint64 RoutineRegistry::fingerprint() const
+{
+    return tails()->fingerprint;
+}
+
 std::shared_ptr<const Routine> RoutineRegistry::resolve(const QStringList& rawParts) const
 {
     QStringList parts;
@@ -99,17 +116,14 @@ std::shared_ptr<const Routine> RoutineRegistry::resolve(const QStringList& rawPa
         parts << canonical(p);
     if (parts.isEmpty() || parts.size() > 3)
         return nullptr;
-    if (auto exact = find(parts.join(u'.')))
+    const QString joined = parts.join(u'.');
+    if (auto exact = find(joined))
         return exact;
     if (parts.size() == 3)
         return nullptr;
-    std::map<QString, std::shared_ptr<const Routine>> all;
-    collect(all);
-    for (const auto& [name, routine] : all) {
-        if (matchesTail(name, parts, parts.size() + 1))
-            return routine;
-    }
-    return nullptr;
+    const auto& byTail = tails()->byTail[parts.size() - 1];
+    const auto it = byTail.find(joined);
+    return it == byTail.end() ? nullptr : it->second;
 }
 
 QStringList RoutineRegistry::names() const

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,13 +86,30 @@ public:
 
     // Grows on every change here or in the fallback; lets users cache what depends on names.
     quint64 version() const;
+    // The same for two registries (and for one at two moments) that hold routines of the same
+    // names and kinds, whatever their bodies: what a statement's translation depends on, so that
+    // translations can be shared between the registries of two connections.
+    quint64 fingerprint() const;
 
 private:
     void collect(std::map<QString, std::shared_ptr<const Routine>>& into) const;
 
+    // The routines of two and of three parts by their last one and two parts, the first by full
+    // name where several share a tail: a reference that names no routine exactly (every
+    // "alias.column" of a statement being translated) is looked up once, not against every
+    // routine. Made again when the version moves; swapped whole, so readers on other threads
+    // keep the one they took.
+    struct Tails {
+        quint64 version = 0;
+        std::map<QString, std::shared_ptr<const Routine>> byTail[2];
+        quint64 fingerprint = 0;
+    };
+    std::shared_ptr<const Tails> tails() const;
+
     const RoutineRegistry* fallback_;
     std::map<QString, std::shared_ptr<const Routine>> routines_;
     quint64 version_ = 0;
+    mutable std::atomic<std::shared_ptr<const Tails>> tails_;
 };
 
 } // namespace zorva::db

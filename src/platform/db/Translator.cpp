@@ -606,6 +606,19 @@ QString createdObject(const Tokens& written)
 
 } // namespace
 
+QStringList parameterNamesOf(const Tokens& tokens)
+{
+    QStringList names;
+    for (const Token& t : tokens) {
+        if (t.kind == TokenKind::Param) {
+            const QString name = t.text.toUpper();
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
 Translation translate(const QString& sql, const TranslationContext& context)
 {
     return translate(sql::tokenize(sql), sql, context);
@@ -620,6 +633,7 @@ Translation translate(const Tokens& tokens, const QString& original, const Trans
     }
     Translation out;
     out.tokens = tokens;
+    out.parameterNames = parameterNamesOf(tokens);
     const QStringList head = leadingWords(tokens, 5);
     const QString first = head.value(0);
     auto rewrite = [&](const Tokens& t) {

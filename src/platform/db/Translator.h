@@ -42,6 +42,7 @@ struct Translation {
     StatementKind kind = StatementKind::Plain;
     QString sql;            // SQLite text
     QStringList params;     // parameter ?N is params[N-1]
+    QStringList parameterNames; // every :name of the statement as written, upper case, once each, in order
     QStringList quoted;     // quoted identifiers, without their quotes
     QStringList routines;   // full names of the routines the statement calls
     sql::Tokens tokens;     // the statement as written (blocks run from these)
@@ -65,6 +66,9 @@ const QStringList& knownSchemas();
 bool isKnownSchema(const QString& name);
 // "ZORVA_FIS", "CTE" -> "ZORVA_FIS__CTE"
 QString tableNameFor(const QString& schema, const QString& object);
+
+// Every :name of a statement, upper case, once each, in order of first appearance.
+QStringList parameterNamesOf(const sql::Tokens& tokens);
 
 // Translates one statement (no trailing semicolon needed). Throws DbError naming the statement
 // when it cannot be mapped.

@@ -54,9 +54,12 @@ void TControl::showReadOnly(bool on)
     palette.setColor(QPalette::Base, base);
     // Boxes whose face is not their background (drop-down lists, check boxes, radio groups)
     // show it in their text; edits and memos keep theirs readable.
+    // Back to editable, each colour group takes the standard colour again, so that a disabled
+    // box still greys its text.
     if (colorRole() != QPalette::Base || qobject_cast<QComboBox*>(w))
         for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
-            palette.setColor(role, on ? toQColor(clGrayText) : standard.color(role));
+            for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                palette.setColor(group, role, on ? toQColor(clGrayText) : standard.color(group, role));
     w->setPalette(palette);
 }
 

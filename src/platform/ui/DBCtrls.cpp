@@ -212,6 +212,9 @@ void TDBEdit::showField()
         setMaxLength(field->DataType() == db::FieldType::String && field->Size() > 0 ? field->Size() : 32767);
     // The edit works on the plain text; elsewhere the field shows formatted.
     TMaskEdit::setText(hasFocus() && link_.CanModify() && !ReadOnly() ? field->Text() : field->DisplayText());
+    // A text wider than the edit reads from its start while nobody types in it.
+    if (!hasFocus())
+        setCursorPosition(0);
 }
 
 void TDBEdit::focusInEvent(QFocusEvent* event)

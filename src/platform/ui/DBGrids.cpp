@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTimer>
 
@@ -43,6 +44,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const TColumn& column = grid_.Columns(index.column());
+        if (column.ButtonStyle() == cbsLink) {
+            QStyleOptionViewItem link = option;
+            link.font.setUnderline(true);
+            link.palette.setColor(QPalette::Text, link.palette.color(QPalette::Link));
+            QStyledItemDelegate::paint(painter, link, index);
+            return;
+        }
         if (column.ButtonStyle() != cbsButton)
             QStyledItemDelegate::paint(painter, option, index);
         if (column.ButtonStyle() == cbsNone)
@@ -69,7 +77,7 @@ public:
 private:
     static QRect buttonRect(const TColumn& column, const QRect& cell)
     {
-        if (column.ButtonStyle() == cbsButton)
+        if (column.ButtonStyle() == cbsButton || column.ButtonStyle() == cbsLink)
             return cell;
         const int width = std::min(cell.height(), cell.width());
         return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
@@ -660,8 +668,15 @@ void TCustomDBGrid::FitColumnsToContent()
             continue;
         const QString title = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(title) + 2 * padding;
-        for (int row = 0; row < rows; ++row)
-            width = std::max(width, metrics.horizontalAdvance(CellText(row, i)) + padding);
+        // A column repeats its texts (states, names, dates): each is measured once.
+        QSet<QString> measured;
+        for (int row = 0; row < rows; ++row) {
+            const QString text = CellText(row, i);
+            if (!measured.contains(text)) {
+                measured.insert(text);
+                width = std::max(width, metrics.horizontalAdvance(text) + padding);
+            }
+        }
         setColumnWidth(i, std::min(width, kMaxWidth));
     }
 }

@@ -20,7 +20,8 @@ enum TFooterKind { fkNone, fkSum, fkCount };
 
 // A button in the cells of a column: a small ellipsis button at the right of the text, or the
 // whole cell as a button with a caption.
-enum TButtonStyle { cbsNone, cbsEllipsis, cbsButton };
+// cbsLink: the cell's text drawn as a link, the whole cell its button.
+enum TButtonStyle { cbsNone, cbsEllipsis, cbsButton, cbsLink };
 
 class TColumn {
 public:

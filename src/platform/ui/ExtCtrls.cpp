@@ -57,6 +57,22 @@ void TSpeedButton::setGlyph(const QIcon& glyph)
     setIcon(glyph);
 }
 
+void TSpeedButton::setSizeFloor(const QSize& floor)
+{
+    floor_ = floor;
+    updateGeometry();
+}
+
+QSize TSpeedButton::sizeHint() const
+{
+    return QToolButton::sizeHint().expandedTo(floor_);
+}
+
+QSize TSpeedButton::minimumSizeHint() const
+{
+    return QToolButton::minimumSizeHint().expandedTo(floor_);
+}
+
 void TSpeedButton::Click()
 {
     notify(OnClick, this);
@@ -77,11 +93,12 @@ void TToolBar::add(QWidget* control)
     row_->insertWidget(row_->count() - 1, control);
 }
 
-TBevel* TToolBar::addDivider(const QString& name)
+TBevel* TToolBar::addDivider(const QString& name, QWidget* next)
 {
     auto* divider = new TBevel(this, name);
     divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-    add(divider);
+    const int at = next ? row_->indexOf(next) : -1;
+    row_->insertWidget(at >= 0 ? at : row_->count() - 1, divider);
     return divider;
 }
 
@@ -214,6 +231,10 @@ QString TListView::Caption(int row, int column) const
 void TListView::AddItem(const QStringList& captions)
 {
     addTopLevelItem(new QTreeWidgetItem(captions));
+    // A column widens to show its texts whole; it never narrows.
+    for (int coluna = 0; coluna < columnCount(); ++coluna)
+        if (columnWidth(coluna) < sizeHintForColumn(coluna))
+            setColumnWidth(coluna, sizeHintForColumn(coluna));
 }
 
 int TListView::ItemIndex() const

@@ -51,10 +51,18 @@ public:
     QString Caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
     void setGlyph(const QIcon& glyph);
+    // The least size the button takes, also in a crowded row, and never less than its caption
+    // needs (a minimum size of its own would let a row squeeze the caption).
+    void setSizeFloor(const QSize& floor);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Runs the click handler; whatever it throws reaches the caller.
     void Click();
     TNotifyEvent OnClick;
+
+private:
+    QSize floor_;
 };
 
 // A row of tool-bar buttons and dividers, left to right in the order they are added.
@@ -64,8 +72,9 @@ public:
     explicit TToolBar(QWidget* parent = nullptr, const QString& name = {});
     // Places a control (created with the bar as parent) at the end of the row.
     void add(QWidget* control);
-    // A thin vertical divider at the end of the row.
-    TBevel* addDivider(const QString& name);
+    // A thin vertical divider at the end of the row, or just before `next` when given (a control
+    // of the row).
+    TBevel* addDivider(const QString& name, QWidget* next = nullptr);
 
 private:
     QHBoxLayout* row_;

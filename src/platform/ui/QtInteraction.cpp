@@ -53,7 +53,7 @@ public:
             icon->setPixmap(style()->standardIcon(iconOf(request.type)).pixmap(32, 32));
             row->addWidget(icon, 0, Qt::AlignTop);
         }
-        row->addWidget(new QLabel(request.text, this), 1);
+        row->addWidget(new QLabel(messageLines(request.text), this), 1);
         column->addLayout(row);
         if (!request.checkBoxCaption.isEmpty()) {
             check_ = new QCheckBox(request.checkBoxCaption, this);
@@ -108,6 +108,15 @@ private:
 };
 
 } // namespace
+
+QString messageLines(const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return lines;
+}
 
 QStringList qtNameFilters(const QString& filter)
 {
@@ -259,14 +268,44 @@ int QtInteraction::doShowModal(TForm& form)
     return guard ? guard->ModalResult() : int(mrCancel);
 }
 
+namespace {
+
+// How long a desktop helper may take to fail before it counts as working: xdg-open without a
+// program for the file and lp without a printer end at once; a viewer the user now looks at is
+// still running.
+constexpr int kHelperFailureWindowMs = 1500;
+
+// Runs the desktop's helper on a file and tells whether it did its job. A helper still running
+// after the window is left to run on its own, beyond the module's life.
+bool runDesktopHelper(const QString& program, const QString& path)
+{
+    auto* process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    process->start(program, {path});
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (process->waitForFinished(kHelperFailureWindowMs)) {
+        const bool done = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return done;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return true;
+}
+
+} // namespace
+
 bool QtInteraction::doShellOpen(const QString& path)
 {
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {path});
+    return runDesktopHelper(QStringLiteral("xdg-open"), path);
 }
 
 bool QtInteraction::doShellPrint(const QString& path)
 {
-    return QProcess::startDetached(QStringLiteral("lp"), {path});
+    return runDesktopHelper(QStringLiteral("lp"), path);
 }
 
 QDateTime QtInteraction::now()

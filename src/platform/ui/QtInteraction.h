@@ -46,4 +46,8 @@ private:
 // "Text|*.a;*.b|Other|*.c" as Qt's name filters: "Text (*.a *.b)", "Other (*.c)".
 QStringList qtNameFilters(const QString& filter);
 
+// A message's text as a message box shows it: a carriage return, alone or beside a line feed,
+// breaks the line once, as the original's boxes broke it.
+QString messageLines(const QString& text);
+
 } // namespace zorva::ui

@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Form.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStylePainter>
+#include <QGridLayout>
 #include <QVBoxLayout>
 
 namespace zorva::ui {
@@ -198,7 +200,7 @@ TRadioGroup::TRadioGroup(QWidget* parent, const QString& name, const QString& ca
     : QGroupBox(caption, parent), TControl(clBtnFace)
 {
     initControl(name);
-    new QVBoxLayout(this);
+    new QGridLayout(this);
 }
 
 void TRadioGroup::setItems(const QStringList& items)
@@ -222,7 +224,6 @@ void TRadioGroup::rebuild()
         auto* button = new QRadioButton(items_[i], this);
         // The group decides which button is on: the buttons only report clicks.
         button->setAutoExclusive(false);
-        layout()->addWidget(button);
         buttons_.append(button);
         connectGuarded(button, &QRadioButton::clicked, this, [this, i] {
             if (readOnly_)
@@ -231,10 +232,28 @@ void TRadioGroup::rebuild()
                 setItemIndex(i);
         });
     }
+    placeButtons();
     if (itemIndex_ >= items_.size())
         itemIndex_ = -1;
     showIndex();
     setReadOnly(readOnly_);
+}
+
+void TRadioGroup::placeButtons()
+{
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int rows = int((buttons_.size() + columns_ - 1) / columns_);
+    for (QRadioButton* button : std::as_const(buttons_))
+        grid->removeWidget(button);
+    for (int i = 0; i < buttons_.size(); ++i)
+        grid->addWidget(buttons_[i], i % rows, i / rows);
+}
+
+void TRadioGroup::setColumns(int columns)
+{
+    columns_ = std::max(columns, 1);
+    // The same buttons move: whatever was connected to them stays connected.
+    placeButtons();
 }
 
 void TRadioGroup::showIndex()

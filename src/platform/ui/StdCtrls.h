@@ -158,6 +158,9 @@ public:
 
     QRadioButton* Buttons(int index) const;
     void setItemEnabled(int index, bool enabled);
+    // The items laid out in this many columns, filled top to bottom (1 by default).
+    int Columns() const { return columns_; }
+    void setColumns(int columns);
 
     bool ReadOnly() const override { return readOnly_; }
     void setReadOnly(bool on) override;
@@ -173,12 +176,14 @@ protected:
 
 private:
     void rebuild();
+    void placeButtons();
     void showIndex();
     QStringList items_;
     QStringList values_;
     QList<QRadioButton*> buttons_;
     int itemIndex_ = -1;
     bool readOnly_ = false;
+    int columns_ = 1;
 };
 
 class TcxRadioGroup : public TRadioGroup {

@@ -1,9 +1,10 @@
 // The settlement type and "&Baixar": the marked titles checked, one work row per title with the
 // values due at the base date, and the settlement of one title ("D", "F", "N") or the hand-over
-// of the rows to the bank dialog ("B") or the cheque dialog ("C").
+// of the rows to the bank dialog ("B"), the cheque dialog ("C") or the conversion dialog ("V").
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Banco.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "U_Recebimento_Titulo_Conversao.h"
 
 #include "shell/U_Preview.h"
 #include "platform/db/Query.h"
@@ -46,6 +47,14 @@ bool flag(db::Dataset& parametros, const char* nome)
 }
 
 } // namespace
+
+void InsereRecebimentoFatura(db::Connection& conexao, const std::function<QVariant(const QString&)>& valor)
+{
+    db::Query insere(conexao, kInsereRecebimentoFatura);
+    for (const QString& nome : insere.parameterNames())
+        insere.bind(nome, valor(nome));
+    insere.exec();
+}
 
 void VerificaTituloAberto(db::Connection& conexao, const QVariant& titulo)
 {
@@ -245,7 +254,7 @@ void TF_Recebimento_Titulo::b_baixarClick(QObject*)
     else if (v_tipo_baixa == QLatin1String("C"))
         baixaPorCheque(*parametros, linhas);
     else
-        ui::MessageDlg(QStringLiteral("Liquidação por conversão não disponível."), ui::mtInformation, ui::mbOK);
+        baixaPorConversao(*parametros, linhas);
     Reativa_Sql();
 }
 
@@ -276,10 +285,7 @@ void TF_Recebimento_Titulo::baixaUmTitulo(db::Dataset& parametros)
         // savepoint of the caller's transaction in return mode.
         db::TransactionGuard transacao(Conexao());
         VerificaTituloAberto(Conexao(), titulo);
-        db::Query insere(Conexao(), kInsereRecebimentoFatura);
-        for (const QString& nome : insere.parameterNames())
-            insere.bind(nome, w.FieldByName(nome).Value());
-        insere.exec();
+        InsereRecebimentoFatura(Conexao(), [&w](const QString& nome) { return w.FieldByName(nome).Value(); });
         transacao.commit();
     }
     if (db::IsEditState(Q_Recebimento_Titulo->State()))
@@ -340,6 +346,26 @@ void TF_Recebimento_Titulo::baixaPorBanco(db::Dataset& parametros, const QList<i
         Q_Movimento->Open();
         banco->operacao = QStringLiteral("N");
         banco->ShowModal();
+    }
+    AbreTrabalho();
+}
+
+void TF_Recebimento_Titulo::baixaPorConversao(db::Dataset& parametros, const QList<int>& linhas)
+{
+    gravaTrabalhoVarios(parametros, linhas);
+    const int clientes = db::Query::scalar(Conexao(), QStringLiteral("SELECT COUNT(DISTINCT T.codigo_cliente) FROM ZORVA.WORK_RECEBIMENTO W\n"
+                                                                     "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.sequencial_titulo_receber = W.sequencial_titulo_receber"))
+                             .toInt();
+    if (clientes > 1) {
+        ui::MessageDlg(QStringLiteral("ATENÇÃO: Os titulos devem ser do mesmo cliente !"), ui::mtError, ui::mbOK);
+        throw ui::Abort();
+    }
+    AbreTrabalho(QStringLiteral("AND (WORK_RECEBIMENTO.SEQUENCIAL_MOVIMENTO_BANCARIO = 1)"));
+    {
+        TTemporario<TF_Recebimento_Titulo_Conversao> conversao(F_Recebimento_Titulo_Conversao,
+                                                               new TF_Recebimento_Titulo_Conversao(*this, this));
+        conversao->AbreTitulosDestino();
+        conversao->ShowModal();
     }
     AbreTrabalho();
 }

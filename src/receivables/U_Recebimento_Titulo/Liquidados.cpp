@@ -1,10 +1,13 @@
 // "Títulos Liquidados": the settlements of a period, by document, with the titles each settled;
 // a whole settlement cancelled, one title taken out of a bank deposit, the accounts of a
-// settlement changed. Pre-dated cheques are one line per cheque.
+// settlement changed. Pre-dated cheques are one line per cheque, conversions one line per
+// conversion with the promissory notes of their new titles.
 #include "U_Recebimento_Titulo.h"
+#include "U_RRelatorioNotaPromissoria.h"
 #include "U_Recebimento_Titulo_Banco_Detalhe.h"
 
 #include "shell/C_EntryGrid2.h"
+#include "shell/U_FuncoesBD.h"
 #include "shell/U_Preview.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -28,7 +31,8 @@ const QString kSqlTiposBaixa = QStringLiteral(
     "   AND zorva_fin.pkg_tipo_baixa.permissao_usuario(CODIGO_TIPO_BAIXA) = 1\n"
     " ORDER BY 1");
 
-// The settlements without a bank movement and the bank movements of the period.
+// The settlements without a bank movement, the bank movements, the pre-dated cheques and the
+// conversions of the period.
 const QString kSqlBaixas = QStringLiteral(
     "SELECT B.* FROM (\n"
     "SELECT DISTINCT F.DATA, 'T I T' ESPECIE, T.NUMERO_TITULO DOCUMENTO, F.VALOR_LIQUIDO VALOR,\n"
@@ -66,6 +70,21 @@ const QString kSqlBaixas = QStringLiteral(
     "   AND TB.RECEBER = 1 AND zorva_fin.pkg_tipo_baixa.permissao_usuario(TB.CODIGO_TIPO_BAIXA) = 1\n"
     "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
     "   AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
+    "UNION\n"
+    "SELECT DISTINCT CV.DATA, 'CONV.' ESPECIE, TO_CHAR(CV.SEQUENCIAL_CONVERSAO) DOCUMENTO,\n"
+    "       (SELECT SUM(D.VALOR) FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER ID\n"
+    "          JOIN ZORVA_FIN.TITULO_RECEBER D ON D.SEQUENCIAL_TITULO_RECEBER = ID.SEQUENCIAL_TITULO_DESTINO\n"
+    "         WHERE ID.SEQUENCIAL_CONVERSAO = CV.SEQUENCIAL_CONVERSAO) VALOR,\n"
+    "       CV.SEQUENCIAL_CONVERSAO SEQUENCIAL_RECEBIMENTO_FATURA, 0 TITULO, 0 MOVIMENTO_BANCARIO, 0 CHEQUE_PRE,\n"
+    "       'CONVERSÃO DE TÍTULOS' DESCRICAO_HISTORICO, F.CODIGO_TIPO_BAIXA\n"
+    "  FROM ZORVA_FIN.CONVERSAO_TITULO_RECEBER CV\n"
+    "  JOIN ZORVA_FIN.ITEM_CONVERSAO_RECEBER O ON O.SEQUENCIAL_CONVERSAO = CV.SEQUENCIAL_CONVERSAO\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = O.SEQUENCIAL_TITULO_ORIGEM\n"
+    "  JOIN ZORVA_FIN.RECEBIMENTO_FATURA F ON F.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
+    "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA\n"
+    " WHERE TB.TIPO = 'V' AND TB.RECEBER = 1 AND zorva_fin.pkg_tipo_baixa.permissao_usuario(TB.CODIGO_TIPO_BAIXA) = 1\n"
+    "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
+    "   AND TRUNC(CV.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
     ") B\n"
     " WHERE (B.CODIGO_TIPO_BAIXA = :TIPO_BAIXA OR :TIPO_BAIXA = 0)\n"
     " ORDER BY B.DATA, B.MOVIMENTO_BANCARIO");
@@ -126,6 +145,13 @@ void TF_Recebimento_Titulo::buildLiquidados()
         sqlDetalhe(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE"), QStringLiteral("ID_RECEBIMENTO_TITULO_CHEQUE"),
                    QStringLiteral("R.ID_RECEBIMENTO_TITULO_CHEQUE IN (SELECT L.ID_RECEBIMENTO_TITULO_CHEQUE"
                                   " FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE L WHERE L.SEQUENCIAL_CHEQUE_PRE = :CHEQUE_PRE)")));
+    // The settlement rows of the titles a conversion converted (of a conversion type).
+    Q_Recebimento_Conversao = consulta(
+        QStringLiteral("Q_Recebimento_Conversao"),
+        sqlDetalhe(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"), QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"),
+                   QStringLiteral("R.SEQUENCIAL_TITULO_RECEBER IN (SELECT O.SEQUENCIAL_TITULO_ORIGEM FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O"
+                                  " WHERE O.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO AND O.SEQUENCIAL_TITULO_ORIGEM IS NOT NULL)"
+                                  " AND R.CODIGO_TIPO_BAIXA IN (SELECT TB.CODIGO_TIPO_BAIXA FROM ZORVA_FIN.TIPO_BAIXA TB WHERE TB.TIPO = 'V')")));
     DS_Detalhe = new db::DataSource(this);
     Upd_Recebimento_Titulo3 = new db::UpdateSql(this);
     Upd_Recebimento_Titulo3->setObjectName(QStringLiteral("Upd_Recebimento_Titulo3"));
@@ -140,7 +166,7 @@ void TF_Recebimento_Titulo::buildLiquidados()
     Upd_Recebimento_Titulo2->ModifySQL.SetText(QStringLiteral("UPDATE ZORVA_FIN.RECEBIMENTO_TITULO") + kContas
                                                + QStringLiteral(" WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO"
                                                                 " AND SEQUENCIAL_TITULO_RECEBER = :OLD_SEQUENCIAL_TITULO_RECEBER"));
-    for (db::Dataset* d : {Q_Baixa, Q_Recebimento_Fatura, Q_Recebimento, Q_Recebimento_Titulo_Cheque})
+    for (db::Dataset* d : {Q_Baixa, Q_Recebimento_Fatura, Q_Recebimento, Q_Recebimento_Titulo_Cheque, Q_Recebimento_Conversao})
         d->AfterOpen = [](db::Dataset& aberto) {
             for (const char* campo : {"VALOR_BRUTO", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
                 if (db::Field* f = aberto.FindField(QLatin1String(campo)))
@@ -169,6 +195,7 @@ void TF_Recebimento_Titulo::buildLiquidados()
     DBGrid1 = new ui::TDBGrid(TabSheet2, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(DS_Baixa);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setFitColumnsToContent(true);
     for (const auto& [campo, titulo] : {std::pair{"DATA", "Data"}, {"CODIGO_TIPO_BAIXA", "Tipo"}, {"ESPECIE", "Esp."},
                                         {"DOCUMENTO", "Documento"}, {"DESCRICAO_HISTORICO", "Histórico"}, {"VALOR", "Valor"}})
         DBGrid1->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo));
@@ -177,9 +204,12 @@ void TF_Recebimento_Titulo::buildLiquidados()
     auto* linhaTotais = new QHBoxLayout(totais);
     b_cancelar = botao(totais, QStringLiteral("b_cancelar"), QStringLiteral("C&ancelar"));
     b_cancelar->setEnabled(false);
+    B_Imprime = botao(totais, QStringLiteral("B_Imprime"), QStringLiteral("Im&prime"));
+    B_Imprime->setToolTip(QStringLiteral("Imprime os titulos"));
     VALOR_TOTAL = new ui::TLabel(totais, QStringLiteral("VALOR_TOTAL"));
     QUANTIDADE_TOTAL = new ui::TLabel(totais, QStringLiteral("QUANTIDADE_TOTAL"));
     linhaTotais->addWidget(b_cancelar);
+    linhaTotais->addWidget(B_Imprime);
     linhaTotais->addWidget(new ui::TLabel(totais, {}, QStringLiteral("Valor Total")));
     linhaTotais->addWidget(VALOR_TOTAL);
     linhaTotais->addWidget(new ui::TLabel(totais, {}, QStringLiteral("Quantidade")));
@@ -189,6 +219,7 @@ void TF_Recebimento_Titulo::buildLiquidados()
     DBGrid2 = new ui::TDBGrid(TabSheet2, QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(DS_Detalhe);
     DBGrid2->setReadOnly(true);
+    DBGrid2->setFitColumnsToContent(true);
     for (const auto& [campo, titulo] : {std::pair{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"}, {"CODIGO_CLIENTE", "Cliente"},
                                         {"DESCRICAO", "Sacado"}, {"VALOR_BRUTO", "Bruto"}, {"ACRESCIMOS", "Acrésc."},
                                         {"DESCONTOS", "Desc."}, {"VALOR_LIQUIDO", "Líquido"}})
@@ -208,6 +239,7 @@ void TF_Recebimento_Titulo::buildLiquidados()
     b_cancelar->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_cancelarClick);
     SpeedButton2->OnClick = ui::handler(this, &TF_Recebimento_Titulo::SpeedButton2Click);
     b_modifica->OnClick = ui::handler(this, &TF_Recebimento_Titulo::b_modificaClick);
+    B_Imprime->OnClick = ui::handler(this, &TF_Recebimento_Titulo::B_ImprimeClick);
     DBGrid1->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*DBGrid1, coluna); };
     DBGrid2->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*DBGrid2, coluna); };
     DBGrid2->OnDblClick = [this](QObject*) {
@@ -254,32 +286,54 @@ void TF_Recebimento_Titulo::Q_BaixaAfterOpen(db::Dataset& DataSet)
         Q_Recebimento_Fatura->Close();
         Q_Recebimento->Close();
         Q_Recebimento_Titulo_Cheque->Close();
+        Q_Recebimento_Conversao->Close();
+        B_Imprime->setVisible(false);
         return;
     }
     Q_BaixaAfterScroll(DataSet);
+}
+
+TF_Recebimento_Titulo::Linha TF_Recebimento_Titulo::linhaAtual() const
+{
+    if (linhaDe(*Q_Baixa, "MOVIMENTO_BANCARIO"))
+        return Linha::Movimento;
+    if (linhaDe(*Q_Baixa, "CHEQUE_PRE"))
+        return Linha::Cheque;
+    return linhaDe(*Q_Baixa, "TITULO") ? Linha::SemMovimento : Linha::Conversao;
 }
 
 void TF_Recebimento_Titulo::Q_BaixaAfterScroll(db::Dataset& DataSet)
 {
     if (DataSet.IsEmpty())
         return;
-    const bool movimento = linhaDe(DataSet, "MOVIMENTO_BANCARIO");
-    const bool cheque = linhaDe(DataSet, "CHEQUE_PRE");
-    db::Dataset* aberto = movimento ? Q_Recebimento : cheque ? Q_Recebimento_Titulo_Cheque : Q_Recebimento_Fatura;
-    for (db::Dataset* d : {Q_Recebimento, Q_Recebimento_Titulo_Cheque, Q_Recebimento_Fatura})
+    const Linha linha = linhaAtual();
+    for (db::Dataset* d : {Q_Recebimento, Q_Recebimento_Titulo_Cheque, Q_Recebimento_Fatura, Q_Recebimento_Conversao})
         d->Close();
-    if (movimento)
-        aberto->ParamByName(QStringLiteral("MOVIMENTO_BANCARIO")).SetValue(DataSet.FieldByName(QStringLiteral("MOVIMENTO_BANCARIO")).Value());
-    else if (cheque)
-        aberto->ParamByName(QStringLiteral("CHEQUE_PRE")).SetValue(DataSet.FieldByName(QStringLiteral("CHEQUE_PRE")).Value());
-    else
-        aberto->ParamByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"))
-            .SetValue(DataSet.FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value());
+    db::Dataset* aberto = nullptr;
+    const auto chave = [&](const char* campo) { return DataSet.FieldByName(QLatin1String(campo)).Value(); };
+    switch (linha) {
+    case Linha::Movimento:
+        aberto = Q_Recebimento;
+        aberto->ParamByName(QStringLiteral("MOVIMENTO_BANCARIO")).SetValue(chave("MOVIMENTO_BANCARIO"));
+        break;
+    case Linha::Cheque:
+        aberto = Q_Recebimento_Titulo_Cheque;
+        aberto->ParamByName(QStringLiteral("CHEQUE_PRE")).SetValue(chave("CHEQUE_PRE"));
+        break;
+    case Linha::SemMovimento:
+        aberto = Q_Recebimento_Fatura;
+        aberto->ParamByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).SetValue(chave("SEQUENCIAL_RECEBIMENTO_FATURA"));
+        break;
+    case Linha::Conversao:
+        aberto = Q_Recebimento_Conversao;
+        aberto->ParamByName(QStringLiteral("SEQUENCIAL_CONVERSAO")).SetValue(chave("SEQUENCIAL_RECEBIMENTO_FATURA"));
+        break;
+    }
     aberto->Open();
     DS_Detalhe->SetDataSet(aberto);
-    b_modifica->setEnabled(true);
-    SpeedButton2->setEnabled(movimento && permite_cancelar == 1);
-    B_Imprime->setVisible(false);
+    b_modifica->setEnabled(linha != Linha::Conversao);
+    SpeedButton2->setEnabled(linha == Linha::Movimento && permite_cancelar == 1);
+    B_Imprime->setVisible(linha == Linha::Conversao);
 }
 
 void TF_Recebimento_Titulo::b_cancelarClick(QObject*)
@@ -290,13 +344,16 @@ void TF_Recebimento_Titulo::b_cancelarClick(QObject*)
     {
         // In return mode a savepoint of the caller's transaction: the caller decides.
         db::TransactionGuard transacao(c);
-        if (linhaDe(*Q_Baixa, "MOVIMENTO_BANCARIO")) {
+        const Linha linha = linhaAtual();
+        if (linha == Linha::Conversao) {
+            cancelaConversao(c, Q_Baixa->FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value());
+        } else if (linha == Linha::Movimento) {
             const QVariant movimento = Q_Baixa->FieldByName(QStringLiteral("MOVIMENTO_BANCARIO")).Value();
             db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.recebimento_titulo WHERE sequencial_movimento_bancario = :m"),
                            {{QStringLiteral("m"), movimento}});
             db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.movimento_bancario WHERE sequencial_movimento_bancario = :m"),
                            {{QStringLiteral("m"), movimento}});
-        } else if (linhaDe(*Q_Baixa, "CHEQUE_PRE")) {
+        } else if (linha == Linha::Cheque) {
             db::Query::run(c, QStringLiteral("BEGIN zorva_fin.pkg_cheque_pre.excluir(:sequencial_cheque_pre); END;"),
                            {{QStringLiteral("sequencial_cheque_pre"), Q_Baixa->FieldByName(QStringLiteral("CHEQUE_PRE")).Value()}});
         } else {
@@ -351,10 +408,10 @@ void TF_Recebimento_Titulo::SpeedButton2Click(QObject*)
 void TF_Recebimento_Titulo::b_modificaClick(QObject*)
 {
     db::Dataset* detalhe = DS_Detalhe->DataSet();
-    if (!detalhe || !detalhe->Active() || detalhe->IsEmpty())
+    if (!detalhe || !detalhe->Active() || detalhe->IsEmpty() || linhaAtual() == Linha::Conversao)
         return;
-    const bool movimento = linhaDe(*Q_Baixa, "MOVIMENTO_BANCARIO");
-    const bool cheque = linhaDe(*Q_Baixa, "CHEQUE_PRE");
+    const bool movimento = linhaAtual() == Linha::Movimento;
+    const bool cheque = linhaAtual() == Linha::Cheque;
     const QString tabela = movimento ? QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO")
                            : cheque  ? QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE")
                                      : QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA");
@@ -391,6 +448,58 @@ void TF_Recebimento_Titulo::b_modificaClick(QObject*)
     for (ui::TDBEdit* valor : {editor->DBEdit1, editor->DBEdit6, editor->DBEdit7, editor->DBEdit8, editor->DBEdit9, editor->DBEdit10})
         valor->setReadOnly(true);
     editor->AlteraRegistro(*Q_Recebimento_Titulo);
+}
+
+// The conversion goes whole: the converted titles' settlement rows (the titles open again), its
+// new titles, its items and itself. A conversion one of whose new titles already received
+// something is refused: cancelling it would leave that receipt on a title that no longer exists.
+void TF_Recebimento_Titulo::cancelaConversao(db::Connection& c, const QVariant& conversao)
+{
+    const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("conversao"), conversao}};
+    const QString novos = QStringLiteral(
+        "SELECT D.SEQUENCIAL_TITULO_DESTINO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER D"
+        " WHERE D.SEQUENCIAL_CONVERSAO = :conversao AND D.SEQUENCIAL_TITULO_DESTINO IS NOT NULL");
+    db::Query recebidos(c, QStringLiteral("SELECT T.NUMERO_TITULO FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER IN (")
+                               + novos + QStringLiteral(") AND (T.DATA_BAIXA IS NOT NULL OR NVL(T.VALOR_RECEBIDO, 0) <> 0) ORDER BY 1"));
+    recebidos.bind(QStringLiteral("conversao"), conversao);
+    recebidos.exec();
+    QStringList numeros;
+    while (recebidos.next())
+        numeros << recebidos.value(0).toString();
+    recebidos = db::Query(c);
+    if (!numeros.isEmpty()) {
+        ui::MessageDlg(QStringLiteral("A conversão não pode ser cancelada: o(s) título(s) ") + numeros.join(QStringLiteral(", "))
+                           + QStringLiteral(" gerado(s) por ela já possui(em) baixa !"),
+                       ui::mtError, ui::mbOK);
+        throw ui::Abort();
+    }
+    db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.recebimento_fatura WHERE sequencial_titulo_receber IN"
+                                     " (SELECT O.SEQUENCIAL_TITULO_ORIGEM FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O"
+                                     "   WHERE O.SEQUENCIAL_CONVERSAO = :conversao AND O.SEQUENCIAL_TITULO_ORIGEM IS NOT NULL)"
+                                     " AND codigo_tipo_baixa IN (SELECT codigo_tipo_baixa FROM zorva_fin.tipo_baixa WHERE tipo = 'V')"),
+                   chave);
+    db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.titulo_receber WHERE sequencial_titulo_receber IN (") + novos + u')', chave);
+    db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.item_conversao_receber WHERE sequencial_conversao = :conversao"), chave);
+    db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.conversao_titulo_receber WHERE sequencial_conversao = :conversao"), chave);
+}
+
+void TF_Recebimento_Titulo::B_ImprimeClick(QObject*)
+{
+    if (!Q_Baixa->Active() || Q_Baixa->IsEmpty() || linhaAtual() != Linha::Conversao)
+        return;
+    LimpaClausulaIn(0);
+    db::Query novos(Conexao(), QStringLiteral("SELECT sequencial_titulo_destino FROM zorva_fin.item_conversao_receber"
+                                              " WHERE sequencial_conversao = :conversao AND sequencial_titulo_destino IS NOT NULL"
+                                              " ORDER BY 1"));
+    novos.bind(QStringLiteral("conversao"), Q_Baixa->FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value());
+    novos.exec();
+    while (novos.next())
+        GravaClausulaIn(0, novos.value(0).toDouble());
+    novos = db::Query(Conexao());
+    TTemporario<TF_RRelatorioNotaPromissoria> nota(F_RRelatorioNotaPromissoria, new TF_RRelatorioNotaPromissoria);
+    nota->Q_Relatorio->Close();
+    nota->Q_Relatorio->Open();
+    nota->Preview();
 }
 
 } // namespace zorva

@@ -13,9 +13,12 @@
 #include "platform/ui/Abort.h"
 #include "platform/ui/Guard.h"
 #include "platform/ui/Interaction.h"
+#include "platform/text/Format.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace zorva {
 
@@ -113,11 +116,13 @@ ui::TSpeedButton* botao(QWidget* pai, const QString& nome, const QString& texto)
     return b;
 }
 
-// A caption whose accelerator (&) moves the focus to its control, shown underlined.
+// A caption whose accelerator (&) moves the focus to its control, shown underlined; it keeps
+// the room of its text beside the boxes that stretch.
 ui::TLabel* rotuloDe(QWidget* pai, const QString& texto, QWidget* controle)
 {
     auto* rotulo = new ui::TLabel(pai, {}, texto);
     rotulo->setBuddy(controle);
+    rotulo->setMinimumWidth(rotulo->sizeHint().width());
     return rotulo;
 }
 
@@ -126,6 +131,40 @@ ui::TLabel* rotuloDe(QWidget* pai, const QString& texto, QWidget* controle)
 double Centavos(double valor)
 {
     return Arredonda(2, valor);
+}
+
+qint64 SomaCentavos(db::Dataset& dados, const char* campo)
+{
+    if (!dados.Active())
+        return 0;
+    qint64 total = 0;
+    const int atual = dados.RecNo();
+    for (dados.First(); !dados.Eof(); dados.Next())
+        total += qint64(std::llround(Centavos(dados.FieldByName(QLatin1String(campo)).AsFloat()) * 100));
+    if (atual > 0)
+        dados.SetRecNo(atual);
+    return total;
+}
+
+QString FormataCentavos(qint64 centavos)
+{
+    return text::FormatFloat(QStringLiteral(",0.00"), double(centavos) / 100);
+}
+
+ui::TPopupMenu* MenuDosBotoes(QWidget* dono, const QString& nome, QWidget* controle, std::initializer_list<ItemDoBotao> itens)
+{
+    auto* menu = new ui::TPopupMenu(dono, nome);
+    for (const ItemDoBotao& i : itens) {
+        ui::TMenuItem* item = menu->addItem(QLatin1String(i.nome), QString::fromUtf8(i.texto), i.atalho);
+        item->OnClick = [botao = i.botao](QObject*) {
+            if (botao->isEnabled())
+                botao->Click();
+        };
+        if (i.item)
+            *i.item = item;
+    }
+    menu->attachTo(controle);
+    return menu;
 }
 
 QVariant ChaveContaContabil(db::Connection& conexao, const QVariant& conta, int empresaLocal)
@@ -232,8 +271,8 @@ TF_Recebimento_Titulo::TF_Recebimento_Titulo(QWidget* owner, const QString& cone
     TabSheet2 = new ui::TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Títulos Liquidados"));
     FormColumn(*this).addWidget(PageControl1);
     buildPendentes();
-    buildLiquidados();
     buildTipoBaixa();
+    buildLiquidados();
     buildCheques();
     ligaEventos();
 
@@ -261,7 +300,12 @@ void TF_Recebimento_Titulo::buildPendentes()
 {
     auto* coluna = new QVBoxLayout(TabSheet1);
     auto* painel = new ui::TPanel(TabSheet1, QStringLiteral("Panel1"));
-    auto* linha = new QHBoxLayout(painel);
+    // The companies and the base date above, the criterion with its inputs below.
+    auto* linhas = new QVBoxLayout(painel);
+    auto* linha = new QHBoxLayout;
+    auto* linhaCriterio = new QHBoxLayout;
+    linhas->addLayout(linha);
+    linhas->addLayout(linhaCriterio);
     DBLookupComboBox3 = new ui::TComboBox(painel, QStringLiteral("DBLookupComboBox3"));
     DBLookupComboBox1 = new ui::TComboBox(painel, QStringLiteral("DBLookupComboBox1"));
     DataBase = new ui::TcxDateEdit(painel, QStringLiteral("DataBase"));
@@ -280,19 +324,29 @@ void TF_Recebimento_Titulo::buildPendentes()
     DateEdit2 = new ui::TcxDateEdit(painel, QStringLiteral("DateEdit2"));
     b_executa = botao(painel, QStringLiteral("b_executa"), QStringLiteral("&Executa"));
     linha->addWidget(rotuloDe(painel, QStringLiteral("&Empresa"), DBLookupComboBox3));
-    linha->addWidget(DBLookupComboBox3);
+    linha->addWidget(DBLookupComboBox3, 1);
     linha->addWidget(rotuloDe(painel, QStringLiteral("&Local"), DBLookupComboBox1));
-    linha->addWidget(DBLookupComboBox1);
+    linha->addWidget(DBLookupComboBox1, 1);
     linha->addWidget(rotuloDe(painel, QStringLiteral("Da&ta Base"), DataBase));
     linha->addWidget(DataBase);
-    linha->addWidget(rotuloDe(painel, QStringLiteral("&Critério"), ComboBox1));
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit4, Edit2, b_cliente, Label2, LabelMes, Edit_Mes,
-                                                      DateEdit1, DateEdit2, b_executa})
-        linha->addWidget(w);
+    linhaCriterio->addWidget(rotuloDe(painel, QStringLiteral("&Critério"), ComboBox1));
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, Edit1, Edit4, Edit2, b_cliente})
+        linhaCriterio->addWidget(w);
+    // The client's or agent's name takes the room left.
+    linhaCriterio->addWidget(Label2, 1);
+    LabelMes->setMinimumWidth(LabelMes->sizeHint().width());
+    for (QWidget* w : std::initializer_list<QWidget*>{LabelMes, Edit_Mes, DateEdit1, DateEdit2, b_executa})
+        linhaCriterio->addWidget(w);
+    linhaCriterio->addStretch();
+    for (ui::TEdit* e : {Edit1, Edit2})
+        e->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 12);
+    Edit4->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 24);
+    Edit_Mes->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 4);
     coluna->addWidget(painel);
     DBGrid3 = new ui::TDBGrid(TabSheet1, QStringLiteral("DBGrid3"));
     DBGrid3->setDataSource(DS_Titulo_Aberto);
     DBGrid3->setReadOnly(true);
+    DBGrid3->setFitColumnsToContent(true);
     DBGrid3->setRowSelect(true);
     const std::pair<const char*, const char*> colunas[] = {
         {"CODIGO_EMPRESA", "Empresa"}, {"SEQUENCIAL_TITULO_RECEBER", "Chave"}, {"CODIGO_ESPECIE", "Espécie"},
@@ -305,18 +359,23 @@ void TF_Recebimento_Titulo::buildPendentes()
 
 void TF_Recebimento_Titulo::buildTipoBaixa()
 {
-    auto* painel = new ui::TPanel(this, QStringLiteral("Panel2"));
+    // The settlement type and "&Baixar" belong to the open titles.
+    auto* painel = new ui::TPanel(TabSheet1, QStringLiteral("Panel2"));
     auto* linha = new QHBoxLayout(painel);
     Edit3 = new ui::TEdit(painel, QStringLiteral("Edit3"));
     b_tipobaixa = botao(painel, QStringLiteral("b_tipobaixa"), QStringLiteral("..."));
     Label4 = new ui::TLabel(painel, QStringLiteral("Label4"));
     b_baixar = botao(painel, QStringLiteral("b_baixar"), QStringLiteral("&Baixar"));
     b_detalhes = botao(painel, QStringLiteral("b_detalhes"), QStringLiteral("&Detalhes"));
-    B_Imprime = botao(painel, QStringLiteral("B_Imprime"), QStringLiteral("Im&prime"));
     linha->addWidget(rotuloDe(painel, QStringLiteral("T&ipo Baixa"), Edit3));
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit3, b_tipobaixa, Label4, b_baixar, b_detalhes, B_Imprime})
-        linha->addWidget(w);
-    FormColumn(*this).addWidget(painel);
+    Edit3->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("0")) * 8);
+    linha->addWidget(Edit3);
+    linha->addWidget(b_tipobaixa);
+    // The type's name takes the room left.
+    linha->addWidget(Label4, 1);
+    linha->addWidget(b_baixar);
+    linha->addWidget(b_detalhes);
+    qobject_cast<QVBoxLayout*>(TabSheet1->layout())->addWidget(painel);
 }
 
 void TF_Recebimento_Titulo::ligaEventos()
@@ -631,8 +690,14 @@ void TF_Recebimento_Titulo::DataBaseExit(QObject*)
 
 void TF_Recebimento_Titulo::DBLookupComboBox1CloseUp(QObject*)
 {
-    if (!devolucao)
-        EscolheEmpresa(DBLookupComboBox3, EmpresaLocal());
+    if (devolucao)
+        return;
+    // Leaving for one of the dates keeps the company list as it is.
+    const QWidget* destino = QApplication::focusWidget();
+    for (const QWidget* data : std::initializer_list<const QWidget*>{DataBase, DateEdit1, DateEdit2, DateEdit3, DateEdit4})
+        if (destino && (destino == data || data->isAncestorOf(destino)))
+            return;
+    EscolheEmpresa(DBLookupComboBox3, EmpresaLocal());
 }
 
 void TF_Recebimento_Titulo::Q_Titulo_AbertoAfterOpen(db::Dataset& DataSet)

@@ -4,7 +4,7 @@
 // connection's work table WORK_RECEBIMENTO with the values due at the base date and, by the
 // letter of the settlement type, settles one title itself ("D" cash, "F" payroll deduction, "N"
 // cancellation; through the values editor) or hands the rows to the bank dialog ("B"). Cheques
-// ("C") go to the cheque dialog; conversions ("V") are not available yet.
+// ("C") go to the cheque dialog, conversions into new titles ("V") to the conversion dialog.
 //
 // No control of this module opens the screen: other screens (the goods-return wizard, the host's
 // menu) call AbreRecebimentoTitulo, or create the form, set its public fields and show it.
@@ -16,7 +16,10 @@
 #include "platform/db/UpdateSql.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+
+#include <functional>
 
 namespace zorva {
 
@@ -76,7 +79,6 @@ public:
     ui::TSpeedButton* b_tipobaixa;
     ui::TSpeedButton* b_baixar;
     ui::TSpeedButton* b_detalhes;
-    ui::TSpeedButton* B_Imprime;
     ui::TDBGrid* DBGrid3;
     // "Insere Títulos" of the key edit, also on the code and type edits; "Executa Consulta" of
     // the base's popup.
@@ -93,6 +95,7 @@ public:
     db::Dataset* Q_Recebimento_Fatura;
     db::Dataset* Q_Recebimento;
     db::Dataset* Q_Recebimento_Titulo_Cheque;
+    db::Dataset* Q_Recebimento_Conversao;
     db::DataSource* DS_Detalhe;
     db::UpdateSql* Upd_Recebimento_Titulo3;
     db::UpdateSql* Upd_Recebimento_Titulo2;
@@ -103,6 +106,7 @@ public:
     ui::TSpeedButton* SpeedButton1;
     ui::TDBGrid* DBGrid1;
     ui::TSpeedButton* b_cancelar;
+    ui::TSpeedButton* B_Imprime;
     ui::TLabel* VALOR_TOTAL;
     ui::TLabel* QUANTIDADE_TOTAL;
     ui::TDBGrid* DBGrid2;
@@ -152,6 +156,8 @@ public:
     void b_cancelarClick(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
     void b_modificaClick(QObject* Sender);
+    // The promissory notes of the new titles of the current conversion.
+    void B_ImprimeClick(QObject* Sender);
 
     // Reopens the work dataset on the rows of this settlement, restoring its design SQL.
     void AbreTrabalho(const QString& condicao = {}, const QVariant& titulo = {});
@@ -160,6 +166,10 @@ private:
     void buildPendentes();
     void buildLiquidados();
     void abreBaixas();
+    // The kind of the settled list's current line.
+    enum class Linha { SemMovimento, Movimento, Cheque, Conversao };
+    Linha linhaAtual() const;
+    void cancelaConversao(db::Connection& conexao, const QVariant& conversao);
     void buildTipoBaixa();
     void ligaEventos();
     void abreEmpresas();
@@ -179,6 +189,7 @@ private:
     // The work rows of the marked titles (or the current one) with their running total.
     double gravaTrabalhoVarios(db::Dataset& parametros, const QList<int>& linhas);
     void baixaPorCheque(db::Dataset& parametros, const QList<int>& linhas);
+    void baixaPorConversao(db::Dataset& parametros, const QList<int>& linhas);
     void buildCheques();
     QString sql_anterior_cheque;
     QVariant ultimaSequenceCheque_;
@@ -219,5 +230,35 @@ void LigaF3(ui::TEdit* edit, ui::TSpeedButton* botao);
 
 // A value rounded to cents, halves to the even cent.
 double Centavos(double valor);
+
+// Sum of a money column over every row of the dataset, in whole cents; the current row stays.
+qint64 SomaCentavos(db::Dataset& dados, const char* campo);
+// An amount in whole cents with the mask of a total (",0.00").
+QString FormataCentavos(qint64 centavos);
+
+// One settlement row without a bank movement (RECEBIMENTO_FATURA), each value by its column's
+// name; an account it does not have is written as 0.
+void InsereRecebimentoFatura(db::Connection& conexao, const std::function<QVariant(const QString&)>& valor);
+
+// A data-aware control of the kind, named, bound to a field of the source.
+template <class Controle>
+Controle* Ligado(QWidget* pai, const char* nome, db::DataSource* fonte, const char* campo)
+{
+    auto* controle = new Controle(pai, QLatin1String(nome));
+    controle->setDataSource(fonte);
+    controle->setDataField(QLatin1String(campo));
+    return controle;
+}
+
+// An item of a grid's popup menu that clicks its button while the button is enabled.
+struct ItemDoBotao {
+    const char* nome;
+    const char* texto;
+    QKeySequence atalho;
+    ui::TSpeedButton* botao;
+    ui::TMenuItem** item; // where the item is kept
+};
+// The popup menu of a control made of such items.
+ui::TPopupMenu* MenuDosBotoes(QWidget* dono, const QString& nome, QWidget* controle, std::initializer_list<ItemDoBotao> itens);
 
 } // namespace zorva

@@ -87,6 +87,7 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(TF_Recebimento_Titulo& 
     DBGrid1 = new ui::TDBGrid(corpo, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(tela_.DS_Recebimento_Titulo);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setFitColumnsToContent(true);
     const std::pair<const char*, const char*> colunas[] = {{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"},
                                                            {"VALOR_BRUTO", "Bruto"},      {"ACRESCIMOS", "Acréscimos"},
                                                            {"DESCONTOS", "Descontos"},    {"VALOR_LIQUIDO", "Líquido"}};
@@ -117,6 +118,9 @@ TF_Recebimento_Titulo_Banco::TF_Recebimento_Titulo_Banco(TF_Recebimento_Titulo& 
     LigaF3(Edit6, b_especie);
     b_exclui->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_excluiClick);
     DBGrid1->OnDblClick = ui::handler(this, &TF_Recebimento_Titulo_Banco::b_modificaClick);
+    PopupMenu1 = MenuDosBotoes(this, QStringLiteral("PopupMenu1"), DBGrid1,
+                               {{"Modifica1", "&Modifica", QKeySequence(Qt::Key_Return), b_modifica, &Modifica1},
+                                {"Exclui1", "&Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_exclui, &Exclui1}});
 
     detalhe_ = new TF_Recebimento_Titulo_Banco_Detalhe(tela_, this);
     F_Recebimento_Titulo_Banco_Detalhe = detalhe_;

@@ -5,6 +5,7 @@
 #include "shell/C_Filter.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace zorva {
@@ -39,6 +40,9 @@ public:
     ui::TDBGrid* DBGrid1;
     ui::TSpeedButton* b_modifica;
     ui::TSpeedButton* b_exclui;
+    ui::TPopupMenu* PopupMenu1; // of the title grid
+    ui::TMenuItem* Modifica1;
+    ui::TMenuItem* Exclui1;
 
     void FormShow(QObject* Sender);
     void B_OKClick(QObject* Sender);

@@ -30,14 +30,6 @@ const Parcela kParcelas[] = {
     {"DESCONTO2", "CONTA_CD2", "REC_DESCONTO2_PERMITE_VALOR", "REC_DESCONTO2_PERMITE_CONTA", "Falta Conta Desconto 2 !"},
 };
 
-ui::TDBEdit* campo(QWidget* pai, const QString& nome, db::DataSource* fonte, const char* nomeCampo)
-{
-    auto* e = new ui::TDBEdit(pai, nome);
-    e->setDataSource(fonte);
-    e->setDataField(QLatin1String(nomeCampo));
-    return e;
-}
-
 } // namespace
 
 TF_Recebimento_Titulo_Banco_Detalhe::TF_Recebimento_Titulo_Banco_Detalhe(TF_Recebimento_Titulo& tela, QWidget* owner)
@@ -69,18 +61,18 @@ TF_Recebimento_Titulo_Banco_Detalhe::TF_Recebimento_Titulo_Banco_Detalhe(TF_Rece
     RadioButton1 = new ui::TRadioButton(corpo, QStringLiteral("RadioButton1"), QStringLiteral("&Bruto"));
     RadioButton2 = new ui::TRadioButton(corpo, QStringLiteral("RadioButton2"), QStringLiteral("&Líquido"));
     RadioButton1->setChecked(true);
-    DBEdit1 = campo(corpo, QStringLiteral("DBEdit1"), fonte, "VALOR_BRUTO");
-    DBEdit6 = campo(corpo, QStringLiteral("DBEdit6"), fonte, "VALOR_LIQUIDO");
+    DBEdit1 = Ligado<ui::TDBEdit>(corpo, "DBEdit1", fonte, "VALOR_BRUTO");
+    DBEdit6 = Ligado<ui::TDBEdit>(corpo, "DBEdit6", fonte, "VALOR_LIQUIDO");
     grade->addWidget(RadioButton1, linha, 0);
     grade->addWidget(DBEdit1, linha++, 1);
-    DBEdit7 = campo(corpo, QStringLiteral("DBEdit7"), fonte, "ACRESCIMO1");
-    DBEdit8 = campo(corpo, QStringLiteral("DBEdit8"), fonte, "ACRESCIMO2");
-    DBEdit9 = campo(corpo, QStringLiteral("DBEdit9"), fonte, "DESCONTO1");
-    DBEdit10 = campo(corpo, QStringLiteral("DBEdit10"), fonte, "DESCONTO2");
-    DBEdit11 = campo(corpo, QStringLiteral("DBEdit11"), fonte, "CONTA_CA1");
-    DBEdit12 = campo(corpo, QStringLiteral("DBEdit12"), fonte, "CONTA_CA2");
-    DBEdit13 = campo(corpo, QStringLiteral("DBEdit13"), fonte, "CONTA_CD1");
-    DBEdit14 = campo(corpo, QStringLiteral("DBEdit14"), fonte, "CONTA_CD2");
+    DBEdit7 = Ligado<ui::TDBEdit>(corpo, "DBEdit7", fonte, "ACRESCIMO1");
+    DBEdit8 = Ligado<ui::TDBEdit>(corpo, "DBEdit8", fonte, "ACRESCIMO2");
+    DBEdit9 = Ligado<ui::TDBEdit>(corpo, "DBEdit9", fonte, "DESCONTO1");
+    DBEdit10 = Ligado<ui::TDBEdit>(corpo, "DBEdit10", fonte, "DESCONTO2");
+    DBEdit11 = Ligado<ui::TDBEdit>(corpo, "DBEdit11", fonte, "CONTA_CA1");
+    DBEdit12 = Ligado<ui::TDBEdit>(corpo, "DBEdit12", fonte, "CONTA_CA2");
+    DBEdit13 = Ligado<ui::TDBEdit>(corpo, "DBEdit13", fonte, "CONTA_CD1");
+    DBEdit14 = Ligado<ui::TDBEdit>(corpo, "DBEdit14", fonte, "CONTA_CD2");
     const auto botao = [&](const char* nome) {
         auto* b = new ui::TSpeedButton(corpo, QLatin1String(nome));
         b->setText(QStringLiteral("..."));

@@ -13,7 +13,6 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <cmath>
 
 namespace zorva {
 
@@ -43,25 +42,6 @@ const QString kInsereLink = QStringLiteral(
     "  SEQUENCIAL_CHEQUE_PRE)\n"
     "VALUES (ZORVA_FIN.SQ_LINK_RECEBIMENTO_CHEQUE.NEXTVAL, :id, :cheque)");
 
-// Sum of a money column over every row, in whole cents.
-qint64 somaCentavos(db::Dataset& d, const char* campo)
-{
-    if (!d.Active())
-        return 0;
-    qint64 total = 0;
-    const int atual = d.RecNo();
-    for (d.First(); !d.Eof(); d.Next())
-        total += qint64(std::llround(Centavos(d.FieldByName(QLatin1String(campo)).AsFloat()) * 100));
-    if (atual > 0)
-        d.SetRecNo(atual);
-    return total;
-}
-
-QString formataCentavos(qint64 centavos)
-{
-    return text::FormatFloat(QStringLiteral("#,##0.00"), double(centavos) / 100);
-}
-
 } // namespace
 
 TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo& tela, QWidget* owner)
@@ -69,6 +49,8 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
 {
     setCaption(QStringLiteral("Detalhes Recebimento"));
     auto* corpo = new QWidget(this);
+    // Wide enough for the cheque grid's columns.
+    corpo->setMinimumWidth(700);
     auto* grade = new QGridLayout(corpo);
     const auto rotulo = [&](const char* texto, int linha, int coluna) {
         grade->addWidget(new ui::TLabel(corpo, {}, QString::fromUtf8(texto)), linha, coluna);
@@ -95,6 +77,7 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
     DBGrid1 = new ui::TDBGrid(corpo, QStringLiteral("DBGrid1"));
     DBGrid1->setDataSource(tela_.DS_Recebimento_Titulo);
     DBGrid1->setReadOnly(true);
+    DBGrid1->setFitColumnsToContent(true);
     const std::pair<const char*, const char*> titulos[] = {{"CODIGO_ESPECIE", "Espécie"}, {"NUMERO_TITULO", "Título"},
                                                            {"VALOR_BRUTO", "Valor"},      {"ACRESCIMOS", "Acréscimos"},
                                                            {"DESCONTOS", "Descontos"},    {"VALOR_LIQUIDO", "Líquido"}};
@@ -112,6 +95,7 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
     DBGrid2 = new ui::TDBGrid(corpo, QStringLiteral("DBGrid2"));
     DBGrid2->setDataSource(tela_.DS_Cheque_Pre);
     DBGrid2->setReadOnly(true);
+    DBGrid2->setFitColumnsToContent(true);
     const std::pair<const char*, const char*> cheques[] = {{"CODIGO_BANCO", "Banco"},    {"CODIGO_AGENCIA", "Agência"},
                                                            {"NUMERO_CONTA", "Conta"},    {"NUMERO_CHEQUE", "Cheque"},
                                                            {"CLIENTE", "Sacado"},        {"VALOR", "Valor"}};
@@ -130,6 +114,8 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
     setWindowFlag(Qt::WindowCloseButtonHint, false);
 
     OnShow = ui::handler(this, &TF_Recebimento_Titulo_Cheque::FormShow);
+    KeyPreview = true;
+    OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(sender, key, shift); };
     B_OK->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Cheque::B_OKClick);
     B_Cancela->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Cheque::B_CancelaClick);
     Edit3->OnExit = ui::handler(this, &TF_Recebimento_Titulo_Cheque::Edit3Exit);
@@ -142,6 +128,13 @@ TF_Recebimento_Titulo_Cheque::TF_Recebimento_Titulo_Cheque(TF_Recebimento_Titulo
     b_exclui->OnClick = ui::handler(this, &TF_Recebimento_Titulo_Cheque::b_excluiClick);
     DBGrid1->OnDblClick = ui::handler(this, &TF_Recebimento_Titulo_Cheque::b_modificaClick);
     DBGrid2->OnDblClick = ui::handler(this, &TF_Recebimento_Titulo_Cheque::SpeedButton2Click);
+    PopupMenu1 = MenuDosBotoes(this, QStringLiteral("PopupMenu1"), DBGrid1,
+                               {{"Modifica1", "Modifica", QKeySequence(Qt::Key_Return), b_modifica, &Modifica1},
+                                {"Exclui1", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), b_exclui, &Exclui1}});
+    PopupMenu2 = MenuDosBotoes(this, QStringLiteral("PopupMenu2"), DBGrid2,
+                               {{"Adiciona1", "Adiciona", QKeySequence(Qt::Key_Insert), SpeedButton1, &Adiciona1},
+                                {"Modifica2", "Modifica", QKeySequence(Qt::Key_Return), SpeedButton2, &Modifica2},
+                                {"Exclui2", "Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), SpeedButton3, &Exclui2}});
 
     valores_ = new TF_Recebimento_Titulo_Banco_Detalhe(tela_, this);
     F_Recebimento_Titulo_Banco_Detalhe = valores_;
@@ -215,6 +208,12 @@ void TF_Recebimento_Titulo_Cheque::FormShow(QObject*)
     RegraAdiciona();
 }
 
+void TF_Recebimento_Titulo_Cheque::FormKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    if (Key == Qt::Key_F4)
+        Key = 0;
+}
+
 void TF_Recebimento_Titulo_Cheque::Edit3Exit(QObject* Sender)
 {
     db::Query conta(tela_.Conexao(),
@@ -257,12 +256,12 @@ void TF_Recebimento_Titulo_Cheque::b_contaClick(QObject*)
 
 void TF_Recebimento_Titulo_Cheque::Q_TotalAfterOpen()
 {
-    lbTotalTitulo->setCaption(formataCentavos(somaCentavos(*tela_.Q_Recebimento_Titulo, "VALOR_LIQUIDO")));
+    lbTotalTitulo->setCaption(FormataCentavos(SomaCentavos(*tela_.Q_Recebimento_Titulo, "VALOR_LIQUIDO")));
 }
 
 void TF_Recebimento_Titulo_Cheque::Valor_Total_Cheque()
 {
-    lbTotalCheque->setCaption(formataCentavos(somaCentavos(*tela_.Q_Cheque_Pre, "VALOR")));
+    lbTotalCheque->setCaption(FormataCentavos(SomaCentavos(*tela_.Q_Cheque_Pre, "VALOR")));
 }
 
 void TF_Recebimento_Titulo_Cheque::RegraAdiciona()
@@ -327,7 +326,7 @@ void TF_Recebimento_Titulo_Cheque::B_OKClick(QObject*)
 {
     db::Dataset& w = *tela_.Q_Recebimento_Titulo;
     db::Dataset& cheques = *tela_.Q_Cheque_Pre;
-    if (somaCentavos(w, "VALOR_LIQUIDO") != somaCentavos(cheques, "VALOR")) {
+    if (SomaCentavos(w, "VALOR_LIQUIDO") != SomaCentavos(cheques, "VALOR")) {
         ui::MessageDlg(QStringLiteral("Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
                                       "Processamento Cancelado."),
                        ui::mtWarning, ui::mbOK);

@@ -8,6 +8,7 @@
 #include "shell/C_Filter.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <memory>
@@ -46,10 +47,19 @@ public:
     ui::TSpeedButton* SpeedButton2; // "Modifica"
     ui::TSpeedButton* SpeedButton3; // "Exclui"
     ui::TLabel* lbTotalCheque;
+    ui::TPopupMenu* PopupMenu1; // of the title grid
+    ui::TMenuItem* Modifica1;
+    ui::TMenuItem* Exclui1;
+    ui::TPopupMenu* PopupMenu2; // of the cheque grid
+    ui::TMenuItem* Adiciona1;
+    ui::TMenuItem* Modifica2;
+    ui::TMenuItem* Exclui2;
 
     TF_Recebimento_Titulo& Tela() const { return tela_; }
 
     void FormShow(QObject* Sender);
+    // F4 does nothing anywhere in the dialog.
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void B_OKClick(QObject* Sender);
     void B_CancelaClick(QObject* Sender);
     void Cancelar_Operacao();

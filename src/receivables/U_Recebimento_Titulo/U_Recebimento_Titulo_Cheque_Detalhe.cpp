@@ -20,22 +20,6 @@ TF_Recebimento_Titulo_Cheque_Detalhe* F_Recebimento_Titulo_Cheque_Detalhe = null
 
 namespace {
 
-ui::TDBEdit* campo(QWidget* pai, const char* nome, db::DataSource* fonte, const char* nomeCampo)
-{
-    auto* e = new ui::TDBEdit(pai, QLatin1String(nome));
-    e->setDataSource(fonte);
-    e->setDataField(QLatin1String(nomeCampo));
-    return e;
-}
-
-ui::TDBText* texto(QWidget* pai, const char* nome, db::DataSource* fonte, const char* nomeCampo)
-{
-    auto* t = new ui::TDBText(pai, QLatin1String(nome));
-    t->setDataSource(fonte);
-    t->setDataField(QLatin1String(nomeCampo));
-    return t;
-}
-
 void travaEdit(ui::TDBEdit* edit, bool travado)
 {
     edit->setReadOnly(travado);
@@ -60,41 +44,41 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
         return b;
     };
     rotulo("Cliente");
-    DBText_Cliente = texto(corpo, "DBText_Cliente", fonte, "CODIGO_CLIENTE");
+    DBText_Cliente = Ligado<ui::TDBText>(corpo, "DBText_Cliente", fonte, "CODIGO_CLIENTE");
     lbCliente = new ui::TLabel(corpo, QStringLiteral("lbCliente"));
     grade->addWidget(DBText_Cliente, linha, 1);
     grade->addWidget(lbCliente, linha++, 2, 1, 2);
     Label_Empenho = new ui::TLabel(corpo, QStringLiteral("Label_Empenho"), QStringLiteral("Empenho"));
-    DBText_Empenho = texto(corpo, "DBText_Empenho", fonte, "CODIGO_EMPENHO");
-    DBText_DescricaoEmpenho = texto(corpo, "DBText_DescricaoEmpenho", fonte, "EMPENHO");
+    DBText_Empenho = Ligado<ui::TDBText>(corpo, "DBText_Empenho", fonte, "CODIGO_EMPENHO");
+    DBText_DescricaoEmpenho = Ligado<ui::TDBText>(corpo, "DBText_DescricaoEmpenho", fonte, "EMPENHO");
     grade->addWidget(Label_Empenho, linha, 0);
     grade->addWidget(DBText_Empenho, linha, 1);
     grade->addWidget(DBText_DescricaoEmpenho, linha++, 2, 1, 2);
     rotulo("Banco");
-    DBEdit1 = campo(corpo, "DBEdit1", fonte, "CODIGO_BANCO");
+    DBEdit1 = Ligado<ui::TDBEdit>(corpo, "DBEdit1", fonte, "CODIGO_BANCO");
     b_banco = botao("b_banco", "...");
-    Label_Banco = texto(corpo, "Label_Banco", fonte, "BANCO");
+    Label_Banco = Ligado<ui::TDBText>(corpo, "Label_Banco", fonte, "BANCO");
     grade->addWidget(DBEdit1, linha, 1);
     grade->addWidget(b_banco, linha, 2);
     grade->addWidget(Label_Banco, linha++, 3);
     rotulo("Agência");
-    DBEdit7 = campo(corpo, "DBEdit7", fonte, "CODIGO_AGENCIA");
+    DBEdit7 = Ligado<ui::TDBEdit>(corpo, "DBEdit7", fonte, "CODIGO_AGENCIA");
     grade->addWidget(DBEdit7, linha++, 1);
     rotulo("Conta");
-    DBEdit2 = campo(corpo, "DBEdit2", fonte, "NUMERO_CONTA");
+    DBEdit2 = Ligado<ui::TDBEdit>(corpo, "DBEdit2", fonte, "NUMERO_CONTA");
     grade->addWidget(DBEdit2, linha++, 1);
     rotulo("Espécie");
-    DBEdit12 = campo(corpo, "DBEdit12", fonte, "CODIGO_ESPECIE");
+    DBEdit12 = Ligado<ui::TDBEdit>(corpo, "DBEdit12", fonte, "CODIGO_ESPECIE");
     B_Especie = botao("B_Especie", "...");
-    Label_Especie = texto(corpo, "Label_Especie", fonte, "DESCRICAO_ESPECIE");
+    Label_Especie = Ligado<ui::TDBText>(corpo, "Label_Especie", fonte, "DESCRICAO_ESPECIE");
     grade->addWidget(DBEdit12, linha, 1);
     grade->addWidget(B_Especie, linha, 2);
     grade->addWidget(Label_Especie, linha++, 3);
     rotulo("Cheque");
-    DBEdit3 = campo(corpo, "DBEdit3", fonte, "NUMERO_CHEQUE");
+    DBEdit3 = Ligado<ui::TDBEdit>(corpo, "DBEdit3", fonte, "NUMERO_CHEQUE");
     grade->addWidget(DBEdit3, linha++, 1);
     rotulo("Código Barra");
-    DBEdit4 = campo(corpo, "DBEdit4", fonte, "CODIGO_BARRA");
+    DBEdit4 = Ligado<ui::TDBEdit>(corpo, "DBEdit4", fonte, "CODIGO_BARRA");
     B_CodigoBarra = botao("B_CodigoBarra", "...");
     grade->addWidget(DBEdit4, linha, 1, 1, 2);
     grade->addWidget(B_CodigoBarra, linha++, 3);
@@ -109,10 +93,10 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     DBDateEdit2->setDataField(QStringLiteral("VENCIMENTO"));
     grade->addWidget(DBDateEdit2, linha++, 1);
     rotulo("Portador");
-    DBEdit5 = campo(corpo, "DBEdit5", fonte, "PORTADOR");
+    DBEdit5 = Ligado<ui::TDBEdit>(corpo, "DBEdit5", fonte, "PORTADOR");
     grade->addWidget(DBEdit5, linha++, 1, 1, 3);
     rotulo("Valor");
-    DBEdit9 = campo(corpo, "DBEdit9", fonte, "VALOR");
+    DBEdit9 = Ligado<ui::TDBEdit>(corpo, "DBEdit9", fonte, "VALOR");
     grade->addWidget(DBEdit9, linha++, 1);
     B_Porta = botao("B_Porta", "Configurar");
     ComLed1 = new ui::TLabel(corpo, QStringLiteral("ComLed1"), QStringLiteral("●"));
@@ -120,6 +104,11 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     grade->addWidget(B_Porta, linha, 0);
     grade->addWidget(ComLed1, linha++, 1);
     FormColumn(*this).addWidget(corpo);
+    // The names beside the codes are read whole.
+    for (QLabel* nome : std::initializer_list<QLabel*>{lbCliente, DBText_DescricaoEmpenho, Label_Banco, Label_Especie})
+        nome->setMinimumWidth(280);
+    // A CMC-7 line is read whole: 30 digits and the reader's marks.
+    DBEdit4->setMinimumWidth(DBEdit4->fontMetrics().horizontalAdvance(QStringLiteral("0")) * 36);
 
     ComPort = new TComPortCheque(this);
     ComPort->setObjectName(QStringLiteral("ComPort"));

@@ -13,7 +13,7 @@
 
 namespace zorva::edoc_test {
 
-inline const QString kChaveCTeLigado = QStringLiteral("42250311222333000181570010000012341000012348");
+inline const QString kChaveCTeLigado = QStringLiteral("42250311222333000181570010000012341000012340");
 
 class BaseMDFe {
 protected:

@@ -54,9 +54,9 @@ TEST_F(TelaEDoc, ConfiguraConexaoDaEmpresaDaLinhaAtual)
 
 TEST_F(TelaEDoc, CnpjDoArgumentoSubstituiODaEmpresa)
 {
-    tela.configurarParametrosEDoc(QStringLiteral("99888777000166"));
+    tela.configurarParametrosEDoc(QStringLiteral("99888777000100"));
     tela.IdHTTP1.executar(CatalogoManager::status(TipoDocumentoManager::CTe));
-    EXPECT_TRUE(manager.lastRequest().header("Cookie").startsWith("ManagerAPIWeb=cnpj=99888777000166&"));
+    EXPECT_TRUE(manager.lastRequest().header("Cookie").startsWith("ManagerAPIWeb=cnpj=99888777000100&"));
 }
 
 struct CasoFaltante {

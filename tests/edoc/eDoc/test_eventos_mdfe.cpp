@@ -497,6 +497,25 @@ INSTANTIATE_TEST_SUITE_P(Respostas, PreviewMDFeComPdfRuim,
                                          CasoPdfMDFe{"PaginaDeErro", "<html>Erro interno</html>", "não é um PDF"}),
                          test::CaseName());
 
+// A desktop without a program for PDF files: the user is told which file could not be opened.
+TEST_F(EventosMDFe, PreviewQueNaoAbreDizOArquivo)
+{
+    autorizado(kDemoMDFeSimples);
+    const QString chave = coluna(kDemoMDFeSimples, "CHAVE_ACESSO");
+    servirPdf(manager, chave, fakes::FakeManager::onePagePdf(chave));
+    entregar({kDemoMDFeSimples});
+    interacao.setShellResult(false);
+    abrir([&](test::FormDriver&) {
+        marcar({kDemoMDFeSimples});
+        interacao.acknowledge(QStringLiteral("Não foi possível abrir o arquivo:\n"));
+        tela->previewMDFe();
+        ASSERT_EQ(interacao.opened().size(), 1);
+        EXPECT_EQ(interacao.prompts().back().text,
+                  QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(interacao.opened().first()));
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
 // The merged PDF and the downloads go with the screen.
 TEST_F(EventosMDFe, PreviewNaoDeixaArquivosDepoisDeFechar)
 {

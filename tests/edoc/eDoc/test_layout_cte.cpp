@@ -21,7 +21,7 @@ namespace {
 
 using test::Values;
 
-const QString kChave = QStringLiteral("42250111222333000181570010000001231000001234");
+const QString kChave = QStringLiteral("42250111222333000181570010000001231000001231");
 
 class LayoutCTe : public testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         db.insert(QStringLiteral("ZORVA_NFE.PARAMETROS"),
                   {{"CODIGO_EMPRESA", 1}, {"VERSAO_CTE_MODAL", "4.00"}, {"EDOC_HOST", "127.0.0.1"}, {"EDOC_PORTA", "1"},
                    {"EDOC_GRUPO", "G"}, {"EDOC_USUARIO", "U"}, {"EDOC_SENHA", "S"}, {"EDOC_DELIMITADOR", "|"},
-                   {"CNPJ_RESP_TECNICO", "99888777000166"}, {"NOME_RESP_TECNICO", "Suporte Zorva"},
+                   {"CNPJ_RESP_TECNICO", "99888777000100"}, {"NOME_RESP_TECNICO", "Suporte Zorva"},
                    {"EMAIL_RESP_TECNICO", "suporte@zorva.com.br"}, {"FONE_RESP_TECNICO", "4733334444"}});
         db.insert(QStringLiteral("ZORVA_FIN.CIDADE"),
                   {{"ID_CIDADE", 1}, {"DESCRICAO", "BLUMENAU"}, {"UF", "SC"}, {"CODIGO_MUNICIPIO_IBGE", 4202404}});
@@ -62,11 +62,11 @@ protected:
              {"EMITENTE_UF_CODIGO_IBGE", 42}, {"CFOP", 6353}, {"FORMA_PAGAMENTO", 0}, {"MODELO_DOCUMENTO_FISCAL", 57},
              {"SERIE", 1}, {"NUMERO_DOCUMENTO", 123},
              {"DATA_EMISSAO", QDateTime(QDate(2025, 1, 31), QTime(9, 30, 15))}, {"TIPO_IMPRESSAO", 1},
-             {"FORMA_EMISSAO", 1}, {"CHAVE_ACESSO_DV", 4}, {"TIPO_AMBIENTE", 2}, {"TIPO_CTE", 0}, {"TIPO_SERVICO", 0},
+             {"FORMA_EMISSAO", 1}, {"CHAVE_ACESSO_DV", 1}, {"TIPO_AMBIENTE", 2}, {"TIPO_CTE", 0}, {"TIPO_SERVICO", 0},
              {"PROCESSO_EMISSAO_CTE", 0}, {"PROCESSO_EMISSAO_CTE_VERSAO", "ZORVA 1.0"},
              {"EMITENTE_CIDADE_CODIGO_IBGE", 4202404}, {"EMITENTE_CIDADE", "BLUMENAU"}, {"EMITENTE_UF", "SC"},
              {"MODAL", "01"}, {"ID_CIDADE_INICIO_PRESTACAO", 1}, {"ID_CIDADE_FIM_PRESTACAO", 2},
-             {"TOMADOR_PAPEL", 4}, {"TOMADOR_ID_ENTIDADE", 50}, {"TOMADOR_CNPJ", "33.444.555/0001-66"},
+             {"TOMADOR_PAPEL", 4}, {"TOMADOR_ID_ENTIDADE", 50}, {"TOMADOR_CNPJ", "33.444.555/0001-81"},
              {"TOMADOR_INSCRICAO_ESTADUAL", "ISENTO"}, {"TOMADOR_RAZAO_SOCIAL", "INDUSTRIA TOMADORA SA"},
              {"TOMADOR_LOGRADOURO", "RUA DAS FLORES"}, {"TOMADOR_NUMERO", "10"}, {"TOMADOR_BAIRRO", "CENTRO"},
              {"TOMADOR_CIDADE_CODIGO_IBGE", 4106902}, {"TOMADOR_CIDADE", "CURITIBA"}, {"TOMADOR_CEP", "80000-000"},
@@ -76,7 +76,7 @@ protected:
              {"EMITENTE_RAZAO_SOCIAL", "TRANSPORTES ACME LTDA"}, {"EMITENTE_NOME_FANTASIA", "ACME"},
              {"EMITENTE_LOGRADOURO", "RUA XV"}, {"EMITENTE_NUMERO", "100"}, {"EMITENTE_BAIRRO", "CENTRO"},
              {"EMITENTE_CEP", "89010-000"}, {"EMITENTE_FONE", "(47) 3333-0000"},
-             {"REMETENTE_ID_ENTIDADE", 51}, {"REMETENTE_CNPJ", "44.555.666/0001-77"},
+             {"REMETENTE_ID_ENTIDADE", 51}, {"REMETENTE_CNPJ", "44.555.666/0001-81"},
              {"REMETENTE_INSCRICAO_ESTADUAL", "255.000.111"}, {"REMETENTE_RAZAO_SOCIAL", "REMETENTE LTDA"},
              {"REMETENTE_LOGRADOURO", "AV BRASIL"}, {"REMETENTE_NUMERO", "5"}, {"REMETENTE_BAIRRO", "GARCIA"},
              {"REMETENTE_CIDADE_CODIGO_IBGE", 4202404}, {"REMETENTE_CIDADE", "BLUMENAU"}, {"REMETENTE_CEP", "89020-000"},
@@ -148,8 +148,8 @@ protected:
 TEST_F(LayoutCTe, Versao400ComDocumentosVeiculosEMotorista)
 {
     db.insert(QStringLiteral("ZORVA_FIS.CTE"), cte(1, "4.00"));
-    documento(1, 1, {{"MODELO_DOCUMENTO", "55"}, {"NFE_CHAVE_ACESSO", "42250144555666000177550010000000011000000015"}});
-    documento(1, 2, {{"MODELO_DOCUMENTO", "55"}, {"NFE_CHAVE_ACESSO", "42250144555666000177550010000000021000000020"},
+    documento(1, 1, {{"MODELO_DOCUMENTO", "55"}, {"NFE_CHAVE_ACESSO", "42250144555666000181550010000000011000000014"}});
+    documento(1, 2, {{"MODELO_DOCUMENTO", "55"}, {"NFE_CHAVE_ACESSO", "42250144555666000181550010000000021000000020"},
                      {"NFE_PIN", "123456789"}});
     documento(1, 3, {{"MODELO_DOCUMENTO", "01"}, {"SERIE", "1"}, {"NUMERO", "777"},
                      {"DATA_EMISSAO", QDateTime(QDate(2025, 1, 30), QTime(0, 0))}, {"BASE_CALCULO_ICMS", 100},
@@ -223,11 +223,11 @@ TEST_F(LayoutCTe, VersaoAntigaComVeiculoDeTerceiroSeguroPedagioEMotoristas)
 {
     db.insert(QStringLiteral("ZORVA_FIS.CTE"),
               cte(3, "2.00", {{"ICMS_CST", "90"}, {"ICMS_ALIQUOTA_REDUCAO", 10}, {"RETIRADA_DIFERENTE", 1},
-                              {"RETIRADA_CNPJ", "55.666.777/0001-88"}, {"RETIRADA_RAZAO_SOCIAL", "DEPOSITO SUL"},
+                              {"RETIRADA_CNPJ", "55.666.777/0001-81"}, {"RETIRADA_RAZAO_SOCIAL", "DEPOSITO SUL"},
                               {"RETIRADA_CIDADE", "BLUMENAU"}, {"RETIRADA_UF", "SC"}, {"REGISTRO_CIOT", "123456789012"},
                               {"MRODO_LOTACAO", 1}, {"MRODO_DATA_PREVISAO_ENTREGA", QDateTime(QDate(2025, 2, 3), QTime(0, 0))}}));
     veiculo(3, 21, "TER1A11", {{"TIPO_PROPRIEDADE_VEICULO", "T"}, {"TIPO_PROPRIETARIO", "J"},
-                               {"CNPJ_CPF_PROPRIETARIO", "66.777.888/0001-99"}, {"RNTRC_PROPRIETARIO", "7654321"},
+                               {"CNPJ_CPF_PROPRIETARIO", "66.777.888/0001-81"}, {"RNTRC_PROPRIETARIO", "7654321"},
                                {"RAZAO_SOCIAL_PROPRIETARIO", "AGREGADO TRANSPORTES"}, {"INSCRICAO_PROPRIETARIO", "isento"},
                                {"UF_PROPRIETARIO", "PR"}, {"TIPO_RODADO", 0}});
     veiculo(3, 22, "PRO2B22");
@@ -237,8 +237,8 @@ TEST_F(LayoutCTe, VersaoAntigaComVeiculoDeTerceiroSeguroPedagioEMotoristas)
                                                        {"NOME_SEGURADORA", "SEGURADORA BOA"}, {"NUMERO_APOLICE", "AP-1"},
                                                        {"NUMERO_AVERBACAO", "AV-9"}, {"VALOR_CARGA", 45000}});
     db.insert(QStringLiteral("ZORVA_FIS.CTE_VALE_PEDAGIO"), {{"ID_CTE_VALE_PEDAGIO", 1}, {"ID_CTE", 3},
-                                                             {"CNPJ_FORNECEDOR", "12.345.678/0001-90"},
-                                                             {"NUMERO_COMPROVANTE", "VP-55"}, {"CNPJ_PAGAMENTO", "1.234/0001-01"}});
+                                                             {"CNPJ_FORNECEDOR", "12.345.678/0002-76"},
+                                                             {"NUMERO_COMPROVANTE", "VP-55"}, {"CNPJ_PAGAMENTO", "12.340.000/0001-10"}});
 
     const QString texto = gerar(3);
 
@@ -251,12 +251,12 @@ TEST_F(LayoutCTe, VersaoAntigaComVeiculoDeTerceiroSeguroPedagioEMotoristas)
 TEST_F(LayoutCTe, ComplementoSemCargaNemComponentes)
 {
     db.insert(QStringLiteral("ZORVA_FIS.CTE"),
-              cte(4, "4.00", {{"TIPO_CTE", 1}, {"CHAVE_ACESSO_COMPLEMENTO", "42250111222333000181570010000000991000000997"}}));
+              cte(4, "4.00", {{"TIPO_CTE", 1}, {"CHAVE_ACESSO_COMPLEMENTO", "42250111222333000181570010000000991000000998"}}));
     db.insert(QStringLiteral("ZORVA_FIS.CTE_SERVICO_COMPONENTE"), {{"ID_CTE_SERVICO", 3}, {"ID_CTE", 4}, {"ID_COMPONENTE_TRANSPORTE", 1}, {"VALOR", 50}});
     db.insert(QStringLiteral("ZORVA_FIS.CTE_CARGA"), {{"ID_CTE_CARGA", 3}, {"ID_CTE", 4}, {"CODIGO_UNIDADE_MEDIDA", "01"}, {"QUANTIDADE", 1}});
     veiculo(4, 31, "CMP3C33");
     db.insert(QStringLiteral("ZORVA_FIS.CTE_COMPLEMENTO"),
-              {{"ID_CTE_COMPLEMENTO", 1}, {"ID_CTE", 4}, {"CHAVE_ACESSO_COMPLEMENTO", "42250111222333000181570010000000991000000997"}});
+              {{"ID_CTE_COMPLEMENTO", 1}, {"ID_CTE", 4}, {"CHAVE_ACESSO_COMPLEMENTO", "42250111222333000181570010000000991000000998"}});
     db.insert(QStringLiteral("ZORVA_FIS.CTE_COMPLEMENTO"),
               {{"ID_CTE_COMPLEMENTO", 2}, {"ID_CTE", 4}, {"CHAVE_ACESSO_COMPLEMENTO", "42250111222333000181570010000000981000000982"}});
     db.insert(QStringLiteral("ZORVA_FIS.CTE_COMPLEMENTO_COMPONENTE"),
@@ -283,7 +283,7 @@ TEST_F(LayoutCTe, DocumentosAnterioresPeloPapelDoEmissorOuPelaChave)
 
     QString texto = gerar(10);
     const QString esperado = QStringLiteral(
-        "salvarCTe\r\nincluiremiDocAnt\r\nCNPJ_284=44555666000177\r\nIE_286=255000111\r\nUF_287=SC\r\n"
+        "salvarCTe\r\nincluiremiDocAnt\r\nCNPJ_284=44555666000181\r\nIE_286=255000111\r\nUF_287=SC\r\n"
         "xNome_288=REMETENTE LTDA\r\nincluiridDocAntEle\r\nchCTe_1410=%1\r\nsalvaridDocAntEle\r\n"
         "incluiridDocAntEle\r\nchCTe_1410=%2\r\nsalvaridDocAntEle\r\nsalvaremiDocAnt\r\n")
                                  .arg(anterior1, anterior2);

@@ -51,6 +51,22 @@ protected:
         return QString();
     }
 
+    // The access key the demo stored for an invoice, an entry note or a producer note.
+    QString chave(int id)
+    {
+        return db.scalar(QStringLiteral("SELECT CHAVE_ACESSO FROM ZORVA_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id"), {{"id", id}}).toString();
+    }
+    QString chaveEntrada(int sequencial)
+    {
+        return db.scalar(QStringLiteral("SELECT CHAVE_ACESSO_NFE FROM ZORVA_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :s"),
+                         {{"s", sequencial}}).toString();
+    }
+    QString chaveProdutor(int id)
+    {
+        return db.scalar(QStringLiteral("SELECT CHAVE_ACESSO FROM ZORVA_NFE.NOTA_FISCAL_PRODUTOR WHERE ID_NOTA_FISCAL_PRODUTOR = :id"),
+                         {{"id", id}}).toString();
+    }
+
     QString armazenado(int id)
     {
         return db.scalar(QStringLiteral("SELECT ARQUIVO_TX2 FROM ZORVA_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id"),
@@ -241,21 +257,21 @@ TEST_F(LayoutNFe, DevolucaoReferenciaCadaDocumentoPeloSeuTipo)
 {
     const QStringList l = linhas(1002);
     EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 9) << "the cancelled NF-e is never referenced";
-    EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040101000001010")), 1)
+    EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + chave(1010)), 1)
         << "an NF-e returned and named on the entry note is referenced once";
-    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040171000001017")));
-    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040101000001010")));
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=") + chave(1017)));
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=") + chave(1010)));
     EXPECT_TRUE(l.contains(QStringLiteral("SERIE_BA08=0"))) << "series A1 of a paper note";
     EXPECT_TRUE(l.contains(QStringLiteral("MOD_BA16=04"))) << "a producer note of species NFP";
     EXPECT_TRUE(l.contains(QStringLiteral("CPF_BA14=12345678909")));
-    EXPECT_TRUE(l.contains(QStringLiteral("REFCTE_BA19=42250111222333000181570010000001231000001234")));
+    EXPECT_TRUE(l.contains(QStringLiteral("REFCTE_BA19=") + chave(1014)));
     EXPECT_FALSE(gerar(1002).contains(QStringLiteral("INCLUIRPARTE=Nref\r\nSALVARPARTE=Nref")))
         << "an NFC-e is referenced once, by the coupon query, never by an empty part";
     EXPECT_TRUE(l.contains(QStringLiteral("NECF_BA22=007"))) << "a fiscal coupon of register 7";
     EXPECT_TRUE(l.contains(QStringLiteral("NCOO_BA23=4321")));
-    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250311222333000181650010000000891000001016"))) << "an NFC-e";
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=") + chave(1016))) << "an NFC-e";
     EXPECT_TRUE(l.contains(QStringLiteral("NNF_BA18=15"))) << "a paper producer note";
-    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250312345678000190550010000012341000012345")))
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=") + chaveProdutor(2)))
         << "an electronic producer note";
     EXPECT_EQ(valor(l, QStringLiteral("QCOM_I10")), QStringLiteral("0")) << "returned by value";
     EXPECT_EQ(valor(l, QStringLiteral("QTRIB_I14")), QStringLiteral("0"));
@@ -266,7 +282,7 @@ TEST_F(LayoutNFe, DevolucaoReferenciaCadaDocumentoPeloSeuTipo)
 TEST_F(LayoutNFe, SemReferenciasNenhumaParteNref)
 {
     EXPECT_FALSE(gerar(1006).contains(QStringLiteral("Nref")));
-    EXPECT_TRUE(gerar(1001).contains(QStringLiteral("INCLUIRPARTE=Nref\r\nREFNFE_BA02=42250299887766000155550010000009991000009999\r\n")))
+    EXPECT_TRUE(gerar(1001).contains(QStringLiteral("INCLUIRPARTE=Nref\r\nREFNFE_BA02=42250299887766000105550010000009991000009991\r\n")))
         << "the key named on the outgoing note";
 }
 
@@ -314,7 +330,7 @@ TEST_F(LayoutNFe, ExportacaoIndiretaRepartidaEntreAsNotasDeEntrada)
             quantidades << linha.mid(12);
     EXPECT_EQ(quantidades, (QStringList{QStringLiteral("3.3334"), QStringLiteral("3.3333"), QStringLiteral("3.3333")}));
     EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=Nref")), 2) << "the entry NF-es of closed entry notes only";
-    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250377665544000133550010000009011000009010")));
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=") + chaveEntrada(1)));
     EXPECT_EQ(l.count(QStringLiteral("nDraw_I51=20259876543")), 3);
     EXPECT_EQ(valor(l, QStringLiteral("NRE_I53")), QStringLiteral("000025123456"));
 
@@ -342,9 +358,8 @@ TEST_F(LayoutNFe, DevolucaoDeMercadoriaExportadaIndiretamente)
     db.insert(QStringLiteral("ZORVA_VEN.BOLETIM_OCORRENCIA_DEV"),
               {{"ID_BOLETIM_OCORRENCIA_DEV", 1}, {"SEQUENCIAL_NOTA_ENTRADA", 20}, {"NUMERO_PEDIDO", 4600}});
     const QStringList l = linhas(1002);
-    for (const char* chave : {"42250377665544000133550010000009011000009010", "42250377665544000133550010000009021000009020",
-                              "42250377665544000133550010000009031000009030"})
-        EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + QLatin1String(chave)), 1) << chave;
+    for (int entrada : {1, 2, 3})
+        EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + chaveEntrada(entrada)), 1) << chaveEntrada(entrada).toStdString();
 }
 
 TEST_F(LayoutNFe, AutorizadoPeloDocumentoSemPontuacao)
@@ -389,8 +404,8 @@ TEST_F(LayoutNFe, NotaManualExportaPelasLinhasDeServico)
               {{"ID_ITEM_NOTA_EXPORTACAO", 3}, {"ID_ITEM_NOTA_SERVICO", 1}, {"SEQUENCIAL_NOTA_SAIDA", 10},
                {"NUMERO_RE", "2500009998887776"}, {"QUANTIDADE_EXPORTADA", 6.5}});
     const QStringList l = linhas(1004);
-    const QString entrada = QStringLiteral("42250377665544000133550010000009011000009010");
-    const QString saida = QStringLiteral("42250211222333000181550010000040101000001010");
+    const QString entrada = chaveEntrada(1);
+    const QString saida = chave(1010);
     EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + entrada), 1) << "each entry NF-e referenced once";
     EXPECT_EQ(l.count(QStringLiteral("REFNFE_BA02=") + saida), 1) << "the outgoing NF-e of the export by lot";
     QStringList detalhes;
@@ -443,13 +458,13 @@ TEST_F(LayoutNFe, NotaFaturadaExportaPelosItensDoPedido)
               {{"ID_ITEM_PEDIDO_EXPORTACAO", 2}, {"SEQUENCIAL_ITEM_PEDIDO", 2}, {"SEQUENCIAL_NOTA_SAIDA", 17},
                {"NUMERO_RE", "2500009998887777"}, {"QUANTIDADE_EXPORTADA", 6}});
     const QStringList l = linhas(1004);
-    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040101000001010")));
-    EXPECT_FALSE(l.contains(QStringLiteral("REFNFE_BA02=42250211222333000181550010000040171000001017")))
+    EXPECT_TRUE(l.contains(QStringLiteral("REFNFE_BA02=") + chave(1010)));
+    EXPECT_FALSE(l.contains(QStringLiteral("REFNFE_BA02=") + chave(1017)))
         << "an order item of another material";
     const qsizetype detalhe = l.indexOf(QStringLiteral("INCLUIRPARTE=ExportInd"));
     ASSERT_GE(detalhe, 0);
     EXPECT_EQ(l.mid(detalhe + 1, 3), (QStringList{QStringLiteral("NRE_I53=250000999888"),
-                                                  QStringLiteral("CHNFE_I54=42250211222333000181550010000040101000001010"),
+                                                  QStringLiteral("CHNFE_I54=") + chave(1010),
                                                   QStringLiteral("QEXPORT_I55=4.0000")}));
     EXPECT_EQ(l.count(QStringLiteral("INCLUIRPARTE=ExportInd")), 1) << "no container rows without indirect export";
 }

@@ -20,8 +20,8 @@ struct CasoTexto {
 class TextoNFCe : public CupomFixture, public testing::WithParamInterface<CasoTexto> {};
 
 const CasoTexto kTextos[] = {
-    {"ConsumidorAnonimoDinheiroComTroco", kCupomAnonimo, "50250612345678000195650010000001231000000108", "anonimo.tx2"},
-    {"ConsumidorComCpfEEndereco", kCupomConsumidor, "50250612345678000195650010000001241000000119", "consumidor.tx2"},
+    {"ConsumidorAnonimoDinheiroComTroco", kCupomAnonimo, "50250612345678000195650010000001231000000100", "anonimo.tx2"},
+    {"ConsumidorComCpfEEndereco", kCupomConsumidor, "50250612345678000195650010000001241000000115", "consumidor.tx2"},
 };
 
 TEST_P(TextoNFCe, RequisicaoIgualAoArquivo)
@@ -45,7 +45,7 @@ TEST_F(Envio, TagsDoConsumidorAnonimoEDoPagamentoEmDinheiro)
     EXPECT_TRUE(linhas.contains(QStringLiteral("CSOSN_N12A=102"))) << "CST 102 is a simple-regime code";
     EXPECT_TRUE(linhas.contains(QStringLiteral("ORIG_N11=0")));
     EXPECT_FALSE(linhas.filter(QRegularExpression(QStringLiteral("^(CST_N12|VBC_N15|PICMS_N16)="))).size());
-    EXPECT_TRUE(linhas.contains(QStringLiteral("VPAG_YA03=55.00"))) << "cash is the amount received plus the change";
+    EXPECT_TRUE(linhas.contains(QStringLiteral("VPAG_YA03=50.00"))) << "cash is the amount received plus the change";
     EXPECT_TRUE(linhas.contains(QStringLiteral("VTROCO_YA09=5.00")));
     EXPECT_TRUE(linhas.contains(QStringLiteral("Impressora=IMPRESSORA-CAIXA")));
     EXPECT_EQ(linhas.indexOf(QStringLiteral("SALVAR")), linhas.size() - 2) << "SALVAR closes the text";
@@ -62,7 +62,7 @@ protected:
                                                           {"MODELO_DOCUMENTO", "65"}, {"VERSAO", versao}, {"AMBIENTE", "P"},
                                                           {"DATA_VIGENCIA", QDateTime(data, QTime(0, 0))}});
         db.insert("ZORVA_PDV.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 1}, {"DESCRICAO", "Marketplace"},
-                                                 {"UTILIZA_INTERMEDIADOR", 1}, {"CNPJ_INTERMEDIADOR", "99888777000166"},
+                                                 {"UTILIZA_INTERMEDIADOR", 1}, {"CNPJ_INTERMEDIADOR", "99888777000100"},
                                                  {"IDENTIFICACAO_PERFIL", "loja-zorva"}});
         db.exec(QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET SEQUENCIAL_CATEGORIA_PEDIDO = 1 WHERE ID_CUPOM = 11"));
         tela->lblAmbiente->setCaption(QStringLiteral("Produção"));
@@ -78,7 +78,7 @@ TEST_F(Intermediador, NotaEmVigorEscreveIndicadorEParteYB)
 {
     vigencia(QDate(2021, 4, 5));
     const QStringList linhas = enviar();
-    for (const char* linha : {"INDINTERMED_B25C=1", "CNPJ_YA05=99888777000166", "INCLUIRPARTE=YB", "CNPJ_YB02=99888777000166",
+    for (const char* linha : {"INDINTERMED_B25C=1", "CNPJ_YA05=99888777000100", "INCLUIRPARTE=YB", "CNPJ_YB02=99888777000100",
                               "IDCADINTTRAN_YB03=loja-zorva", "SALVARPARTE=YB"})
         EXPECT_TRUE(linhas.contains(QLatin1String(linha))) << linha;
 }
@@ -232,7 +232,7 @@ TEST_F(Envio, AvisosDeSituacaoEDeMotivoDeContingencia)
 
 TEST_F(Envio, ChaveOfflineReenviadaEmModoNormalIgnoraOModo)
 {
-    const QString chaveOffline = QStringLiteral("50250612345678000195650010000001239000000108");
+    const QString chaveOffline = QStringLiteral("50250612345678000195650010000001239000000105");
     db.exec(QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET CHAVE_ACESSO = :c WHERE ID_CUPOM = 10"), {{"c", chaveOffline}});
     tela->EnviarNFCe(kCupomAnonimo, &fita, normal(), teNFCE);
     ASSERT_EQ(manager.lots().size(), 1);

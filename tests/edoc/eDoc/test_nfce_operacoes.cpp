@@ -27,7 +27,7 @@ TEST_F(Operacoes, CupomComoNFeNoLayout310)
     ASSERT_TRUE(manager.document(kChaveConsumidor).has_value());
     EXPECT_EQ(manager.document(kChaveConsumidor)->kind, QStringLiteral("nfe")) << "the manager's nfe paths";
     const QStringList linhas = manager.lots().first().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    for (const char* linha : {"ID_A03=NFE50250612345678000195650010000001241000000119", "VERSAO_A02=3.10", "SERIE_B07=2",
+    for (const char* linha : {"ID_A03=NFE50250612345678000195650010000001241000000115", "VERSAO_A02=3.10", "SERIE_B07=2",
                               "NNF_B08=555", "TPIMP_B21=1", "INDPAG_B05=0", "INDIEDEST_E16A=9", "CENQ_O06=999"})
         EXPECT_TRUE(linhas.contains(QLatin1String(linha))) << linha;
     EXPECT_FALSE(linhas.filter(QRegularExpression(QStringLiteral("^(IE_E17|INCLUIRPARTE|Impressora|VFCPST_W06A)="))).size())

@@ -145,6 +145,30 @@ TEST_F(EnvioCTe, UmCTeQueNaoMontaFicaEmDigitacaoEOLoteSegue)
     EXPECT_EQ(manager.documents().size(), 2) << "the lot carried the two that were built";
 }
 
+// With the technical responsible's hash switched on and no CSRT code configured, the hash would be
+// the bare key's, which the authority refuses: the send stops naming the setting, and nothing
+// leaves typing or reaches the manager.
+TEST_F(EnvioCTe, HashDoResponsavelSemCodigoCSRTParaOEnvioEDizOQueFalta)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    ASSERT_EQ(ids.size(), 1);
+    entregar(ids);
+    db.exec(QStringLiteral("UPDATE ZORVA_NFE.PARAMETROS SET ENVIA_HASH_RESP_TECNICO = 1, ID_CSRT_RESP_TECNICO = '01'"));
+    const QByteArray antes = qgetenv("ZORVA_CSRT_CODIGO");
+    qunsetenv("ZORVA_CSRT_CODIGO");
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnEnvia"));
+        EXPECT_TRUE(linhas(ui::clRed).join(QLatin1Char('\n')).contains(
+            QStringLiteral("o código CSRT não foi configurado (ZORVA_CSRT_CODIGO)")))
+            << linhas(ui::clRed).join(QLatin1Char('\n')).toStdString();
+    });
+    if (!antes.isNull())
+        qputenv("ZORVA_CSRT_CODIGO", antes);
+    EXPECT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("D"));
+    EXPECT_TRUE(manager.documents().isEmpty());
+}
+
 // A CT-e left in "P" by a send that failed before its lot left: the manager does not know it,
 // and the resolve returns it to typing.
 TEST_F(EnvioCTe, ResolveDeCTeQueOManagerNaoRecebeuVoltaParaDigitacao)

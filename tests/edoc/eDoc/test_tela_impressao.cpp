@@ -341,7 +341,7 @@ TEST_F(ImpressaoCTe, ConferenciaTrazCargaSeguroPedagioESituacaoDeCadaCTe)
                    {"NUMERO_AVERBACAO", QStringLiteral("AVB-5550%1").arg(i)}});
     db.insert(QStringLiteral("ZORVA_FIS.CTE_VALE_PEDAGIO"),
               {{"ID_CTE_VALE_PEDAGIO", 99301}, {"ID_CTE", ids[0]}, {"CNPJ_FORNECEDOR", "11222333000181"},
-               {"NUMERO_COMPROVANTE", "VP-7788"}, {"CNPJ_PAGAMENTO", "99888777000166"}, {"VALOR_VALE_PEDAGIO", 123.4}});
+               {"NUMERO_COMPROVANTE", "VP-7788"}, {"CNPJ_PAGAMENTO", "99888777000100"}, {"VALOR_VALE_PEDAGIO", 123.4}});
     db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET ICMS_CST = '040' WHERE ID_CTE = :id"), {{"id", ids[1]}});
 
     const QString texto = visualizar(ids, &TF_eDoc::DacteConferencia);
@@ -349,7 +349,7 @@ TEST_F(ImpressaoCTe, ConferenciaTrazCargaSeguroPedagioESituacaoDeCadaCTe)
         // weight (2 t counted in kilograms), cubage, volumes, then the first cargo row's quantity
         "3.500,5000", "12,2500", "40,0000", "1500,5000",
         "Emitente do CT-e", "APL-0", "AVB-55500", "Remetente", "APL-1", "AVB-55501",
-        "11222333000181", "VP-7788", "99888777000166", "123,40",
+        "11222333000181", "VP-7788", "99888777000100", "123,40",
         "000 - TRIBUTADA INTEGRALMENTE", "040 - ISENTA"};
     for (const QString& esperado : esperados)
         EXPECT_TRUE(texto.contains(esperado)) << esperado.toStdString() << "\n" << texto.toStdString();
@@ -663,6 +663,42 @@ TEST_F(CartaFreteCTe, DesfazManifestacaoSoltaOCTeDaViagem)
     EXPECT_TRUE(interacao.scriptDone());
     EXPECT_TRUE(foraDaViagem(ids[0]));
 }
+
+// The undo's selection check of the CT-e and trip pages, with the texts the invoice and manifest
+// pages share: nothing ticked, or a ticked CT-e out of typing, is refused and nothing is undone.
+struct CasoDesfazRecusado {
+    const char* nome;
+    const char* situacao; // empty: nothing ticked
+    QString mensagem;
+};
+
+class DesfazRecusado : public CartaFreteCTe, public testing::WithParamInterface<CasoDesfazRecusado> {};
+
+TEST_P(DesfazRecusado, DizPorQueENadaDesfaz)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    naViagem(ids[0]);
+    if (*GetParam().situacao)
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = :s WHERE ID_CTE = :id"),
+                {{"s", QString::fromLatin1(GetParam().situacao)}, {"id", ids[0]}});
+    abrir([&](test::FormDriver&) {
+        marcar(*GetParam().situacao ? ids : QList<qint64>{});
+        interacao.acknowledge(GetParam().mensagem);
+        tela->btnDesfazerFaturamentoCTe->click();
+        ASSERT_FALSE(interacao.prompts().empty());
+        EXPECT_EQ(interacao.prompts().back().text, GetParam().mensagem);
+    });
+    EXPECT_TRUE(interacao.scriptDone());
+    EXPECT_FALSE(foraDaViagem(ids[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DesfazRecusado,
+    testing::Values(CasoDesfazRecusado{"NadaMarcado", "", QStringLiteral("Selecione um CTe para prosseguir!")},
+                    CasoDesfazRecusado{"Autorizado", "A",
+                                       QStringLiteral("Somente é permitido Desfazer o faturamento de CTe´s em digitaçao!")}),
+    test::CaseName());
 
 // The undo of one CT-e is one block: a failure at either of its writes leaves the trip as it was.
 class FalhaAoDesfazer : public CartaFreteCTe, public testing::WithParamInterface<int> {};

@@ -55,7 +55,7 @@ TEST_F(EnvioNFe, LoteComUmaAutorizadaEOutraRejeitada)
     EXPECT_EQ(nota(kExportacao, "FORMA_EMISSAO"), QStringLiteral("1"));
     EXPECT_FALSE(manager.document(chaveNota(kExportacao)));
     EXPECT_EQ(pedidos("/nfe/descarta").size(), 1);
-    EXPECT_TRUE(verde.contains(QStringLiteral("NFe: 5001 : Autorizado o uso do CT-e")));
+    EXPECT_TRUE(verde.contains(QStringLiteral("NFe: 5001 : Autorizado o uso da NF-e")));
     EXPECT_TRUE(vermelho.contains(QStringLiteral("NFe: 5004 : Código 539  Rejeicao: CFOP de operacao interestadual invalido")))
         << vermelho.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(interacao.scriptDone());
@@ -151,6 +151,17 @@ INSTANTIATE_TEST_SUITE_P(Casos, ResolveRecusado,
                                          CasoResolveRecusado{"NaoEncontrada", "EspdManNFeHandleNotFoundException", "Nao encontrada", false},
                                          CasoResolveRecusado{"Certificado", "EspdManException", "Certificado vencido em 01/01/2025", false}),
                          test::CaseName());
+
+// An NF-e in processing that never reached the manager (as the demo's are): the manager's own
+// not-found answer returns it to typing, with nothing to discard, so that it can be sent.
+TEST_F(EnvioNFe, ResolveDeNotaQueOManagerNaoRecebeuVoltaParaDigitacao)
+{
+    situacao(kVenda, "P");
+    ASSERT_FALSE(manager.document(chaveNota(kVenda)));
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
+    EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("D"));
+    EXPECT_EQ(pedidos("/nfe/descarta").size(), 0);
+}
 
 TEST_F(EnvioNFe, ResolveSemChaveVoltaParaDigitacaoSemPedido)
 {

@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
@@ -90,6 +91,24 @@ TEST_F(ImpressaoNFe, PreviewJuntaOsDanfesNumPdfSo)
     EXPECT_TRUE(log.contains(QStringLiteral("Donwload realizado com sucesso, abrindo arquivo ...")));
     // The taxed-unit switch went before the downloads.
     EXPECT_EQ(pedidos("/nfe/modo").last().param(QStringLiteral("ImprimirUnidadeTributada")), QStringLiteral("0"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// A desktop without a program for PDF files: the user is told which file could not be opened.
+TEST_F(ImpressaoNFe, PreviewQueNaoAbreDizOArquivo)
+{
+    situacao(kVenda, "A");
+    noManager(kVenda);
+    danfe(kVenda);
+    interacao.setShellResult(false);
+    abrirRomaneio({kVenda}, [&](test::FormDriver&) {
+        interacao.acknowledge(QStringLiteral("Não foi possível abrir o arquivo:\n"));
+        tela->visualizarNFe();
+        ASSERT_EQ(interacao.opened().size(), 1);
+        EXPECT_EQ(interacao.prompts().back().text,
+                  QStringLiteral("Não foi possível abrir o arquivo:\n") + QDir::toNativeSeparators(interacao.opened().first()));
+        EXPECT_EQ(interacao.prompts().back().type, ui::mtWarning);
+    });
     EXPECT_TRUE(interacao.scriptDone());
 }
 
@@ -300,19 +319,19 @@ TEST_F(ImpressaoNFe, XmlComExcecaoNaoGravaNada)
 struct CasoChaveHostil {
     const char* nome;
     const char* documento; // "nfe", "cte", "mdfe"
-    const char* chave;
+    const char* chave;   // "<base>" stands for the test's own folder, which holds the chosen one
     const char* arquivo; // the file written in the folder; empty: refused, nothing written
 };
 
 const CasoChaveHostil kChavesHostis[] = {
     {"NFeSubindoDePasta", "nfe", "../fora_da_pasta", ""},
-    {"NFeCaminhoAbsoluto", "nfe", "/tmp/absoluta", ""},
+    {"NFeCaminhoAbsoluto", "nfe", "<base>/absoluta", ""},
     {"NFeDigitosEntreBarras", "nfe", "50/../12", "5012.xml"},
     {"CTeSubindoDePasta", "cte", "../fora_da_pasta", ""},
-    {"CTeCaminhoAbsoluto", "cte", "/tmp/absoluta", ""},
+    {"CTeCaminhoAbsoluto", "cte", "<base>/absoluta", ""},
     {"CTeComPrefixo", "cte", "CTe35261211222333000181570010000000011000000015", "35261211222333000181570010000000011000000015.xml"},
     {"MDFeSubindoDePasta", "mdfe", "../fora_da_pasta", ""},
-    {"MDFeCaminhoAbsoluto", "mdfe", "/tmp/absoluta", ""},
+    {"MDFeCaminhoAbsoluto", "mdfe", "<base>/absoluta", ""},
 };
 
 class ChaveHostil : public ImpressaoNFe, public testing::WithParamInterface<CasoChaveHostil> {};
@@ -326,7 +345,9 @@ TEST_P(ChaveHostil, ArquivoSoDentroDaPastaEscolhida)
     QTemporaryDir base;
     const QString pasta = QDir(base.path()).filePath(QStringLiteral("escolhida/interna"));
     QDir().mkpath(pasta);
-    const QString chave = QString::fromLatin1(caso.chave);
+    // An absolute key names a file outside the chosen folder but inside the test's own, so that
+    // the listing below sees it and nothing is left behind in a folder other runs share.
+    const QString chave = QString::fromLatin1(caso.chave).replace(QStringLiteral("<base>"), base.path());
     abrirNFe(kVenda, [&](test::FormDriver&) {
         auto exportar = [&] {
             if (documento == QLatin1String("nfe"))
@@ -350,7 +371,6 @@ TEST_P(ChaveHostil, ArquivoSoDentroDaPastaEscolhida)
     const QStringList esperados = *caso.arquivo ? QStringList{QStringLiteral("escolhida/interna/") + QLatin1String(caso.arquivo)}
                                                 : QStringList{};
     EXPECT_EQ(escritos, esperados);
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/absoluta.xml")));
     EXPECT_TRUE(interacao.scriptDone());
 }
 

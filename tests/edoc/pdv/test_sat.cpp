@@ -27,7 +27,7 @@ TEST_F(SAT, TextoDoCFeIgualAoArquivo)
     EXPECT_EQ(coluna(kCupomAnonimo, "TXT2").toString(), texto);
     const QStringList linhas = texto.split(QStringLiteral("\r\n"));
     EXPECT_TRUE(linhas.contains(QStringLiteral("CMP_WA03=01")));
-    EXPECT_TRUE(linhas.contains(QStringLiteral("VMP_WA04=55.00"))) << "cash 50 with change 5";
+    EXPECT_TRUE(linhas.contains(QStringLiteral("VMP_WA04=50.00"))) << "cash 50 with change 5";
     EXPECT_TRUE(linhas.contains(QStringLiteral("XPROD_I04=Feijao Preto Acao"))) << "accents replaced";
     EXPECT_TRUE(linhas.contains(QStringLiteral("CSOSN_N10=102")));
     EXPECT_FALSE(linhas.filter(QRegularExpression(QStringLiteral("^(CST_N07|PICMS_N08|XLGR_G02)="))).size());
@@ -190,11 +190,15 @@ struct CasoMeioCentavo {
 };
 
 const CasoMeioCentavo kMeiosCentavos[] = {
-    {"DoisESessentaESeteEMeio", 2.675, "52.68"},
-    {"UmCentavoEMeio", 1.005, "51.01"},
-    {"DozeCentavosEMeio", 0.125, "50.13"},
-    {"QuatroQuarentaEQuatroEMeio", 4.445, "54.45"},
-    {"SemMeioCentavo", 5, "55.00"},
+    {"DoisESessentaESeteEMeio", 2.675, "47.68"},
+    {"UmCentavoEMeio", 1.005, "46.01"},
+    {"DozeCentavosEMeio", 0.125, "45.13"},
+    {"QuatroQuarentaEQuatroEMeio", 4.445, "49.45"},
+    {"SemMeioCentavo", 5, "50.00"},
+    // Sums whose binary value lies just below the half cent.
+    {"DoisTrintaEQuatroEMeio", 2.345, "47.35"},
+    {"UmTrezeEMeio", 1.135, "46.14"},
+    {"VinteOitoEMeioCentavos", 0.285, "45.29"},
 };
 
 class MeioCentavoSat : public CupomFixture, public testing::WithParamInterface<CasoMeioCentavo> {};
@@ -208,8 +212,8 @@ TEST_P(MeioCentavoSat, ArredondadoComoOToChar)
     cfe.id_NFCe = kCupomAnonimo;
     cliente.GerarTX2Sat(0, cfe, *tela->Q_Parametros_NFCe_DBE, nullptr);
     EXPECT_TRUE(cfe.NFCe.contains(QStringLiteral("VMP_WA04=") + QLatin1String(c.pago))) << cfe.NFCe.filter(QStringLiteral("VMP_")).join(' ').toStdString();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ZORVA_PDV.FORMAT_VALOR_NFCE(50 + :t, 2) FROM DUAL"), {{"t", c.troco}}).toString(),
-              db.scalar(QStringLiteral("SELECT REPLACE(TO_CHAR(50 + :t, 'FM99990D00'), ',', '.') FROM DUAL"), {{"t", c.troco}}).toString());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ZORVA_PDV.FORMAT_VALOR_NFCE(45 + :t, 2) FROM DUAL"), {{"t", c.troco}}).toString(),
+              db.scalar(QStringLiteral("SELECT REPLACE(TO_CHAR(45 + :t, 'FM99990D00'), ',', '.') FROM DUAL"), {{"t", c.troco}}).toString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Valores, MeioCentavoSat, testing::ValuesIn(kMeiosCentavos), test::CaseName());

@@ -76,6 +76,55 @@ TEST_F(DatasetFields, SettingsOfAFieldSurviveReopening)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("VALOR")).DisplayText(), QStringLiteral("10,50"));
 }
 
+// Opened again and again on statements whose columns change or stay, a dataset has each time the
+// fields a fresh dataset opened on that statement has, and a field it kept is still the one a
+// screen holds.
+TEST_F(DatasetFields, EachOpenLaysOutTheFieldsAFreshOpenWould)
+{
+    auto layout = [](const Dataset& d) {
+        QStringList out;
+        for (int i = 0; i < d.FieldCount(); ++i)
+            out << QStringLiteral("%1:%2:%3").arg(d.Fields(i).FieldName()).arg(int(d.Fields(i).DataType())).arg(d.Fields(i).Size());
+        return out;
+    };
+    const char* statements[] = {
+        "SELECT ID, NOME, VALOR FROM ITEM ORDER BY ID",
+        "SELECT ID, NOME, VALOR FROM ITEM ORDER BY ID",
+        "SELECT ID, NOME FROM ITEM ORDER BY ID",
+        "SELECT NOME, ID FROM ITEM ORDER BY ID",
+        "SELECT ID, ID FROM ITEM ORDER BY ID",
+        "SELECT ID, ID * 1 X FROM ITEM ORDER BY ID",
+        "SELECT ID, ID * 1.5 X FROM ITEM ORDER BY ID",
+        "SELECT ID, NOME, VALOR FROM ITEM ORDER BY ID",
+    };
+    ds.Open();
+    const Field* nome = &ds.FieldByName(QStringLiteral("NOME"));
+    for (const char* sql : statements) {
+        SCOPED_TRACE(sql);
+        ds.Close();
+        ds.SQL.SetText(QString::fromLatin1(sql));
+        ds.Open();
+        Dataset fresh;
+        fresh.SetConnection(db.get());
+        fresh.SQL.SetText(QString::fromLatin1(sql));
+        fresh.Open();
+        EXPECT_EQ(layout(ds), layout(fresh));
+        if (const Field* again = ds.FindField(QStringLiteral("NOME")))
+            EXPECT_EQ(again, nome) << "a column of that name is read by the same field";
+    }
+    // A calculated field declared between two opens of the same statement joins the layout.
+    ds.Close();
+    Field& calculado = ds.AddField(QStringLiteral("DOBRO"), FieldType::Float, 0, FieldKind::Calculated);
+    ds.OnCalcFields = [&](Dataset& d) { calculado.SetValue(d.FieldByName(QStringLiteral("VALOR")).AsFloat() * 2); };
+    ds.Open();
+    EXPECT_EQ(ds.FieldNames(), (QStringList{"ID", "NOME", "VALOR", "DOBRO"}));
+    EXPECT_EQ(calculado.AsFloat(), 21);
+    ds.Close();
+    ds.Open();
+    EXPECT_EQ(ds.FieldNames(), (QStringList{"ID", "NOME", "VALOR", "DOBRO"}));
+    EXPECT_EQ(calculado.AsFloat(), 21);
+}
+
 struct ConversionCase {
     const char* name;
     FieldType type;

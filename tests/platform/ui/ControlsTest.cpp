@@ -8,6 +8,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <QGridLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QTabBar>
@@ -182,6 +183,27 @@ TEST(Controls, RadioGroupValuesAndItemsEnabledOneByOne)
     EXPECT_EQ(group.ItemIndex(), -1) << "a read-only group ignores the mouse";
 }
 
+TEST(Controls, RadioGroupColumnsFillTopToBottomAndKeepTheChoice)
+{
+    TRadioGroup group(nullptr, "RadioGroup1", "Finalidade");
+    group.setItems({"01", "02", "03", "04", "05"});
+    group.setItemIndex(3);
+    QRadioButton* connected = group.Buttons(3);
+    group.setColumns(2);
+    EXPECT_EQ(group.Buttons(3), connected) << "the same buttons move, with whatever was connected to them";
+    auto* grid = qobject_cast<QGridLayout*>(group.layout());
+    ASSERT_NE(grid, nullptr);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(group.Buttons(2)), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(std::pair(row, column), std::pair(2, 0)) << "three rows in the first column";
+    grid->getItemPosition(grid->indexOf(group.Buttons(3)), &row, &column, &rowSpan, &columnSpan);
+    EXPECT_EQ(std::pair(row, column), std::pair(0, 1));
+    EXPECT_EQ(group.ItemIndex(), 3);
+    EXPECT_TRUE(group.Buttons(3)->isChecked());
+    group.setColumns(0);
+    EXPECT_EQ(group.Columns(), 1);
+}
+
 TEST(Controls, ListBoxKeepsItsOrderAndHandsOverTheSelectedEntry)
 {
     TListBox sorted(nullptr, "ListFieldOrder", true);
@@ -232,6 +254,14 @@ TEST(Controls, ListViewSelectsOneRowAndReadsCellsByPosition)
     EXPECT_EQ(list.ItemCount(), 1);
     EXPECT_EQ(list.Caption(0), "boleto.pdf");
     EXPECT_EQ(list.ItemIndex(), 0) << "the selected row keeps its selection when an earlier one goes";
+}
+
+TEST(Controls, ListViewColumnsWidenToShowALongName)
+{
+    TListView list(nullptr, "lvAnexos", {"Arquivo", "Tamanho"});
+    const QString nome = QStringLiteral("Boleto_9107-1_1_de_um_cliente_com_nome_comprido.pdf");
+    list.AddItem({nome, "24,42 Kb"});
+    EXPECT_GE(list.columnWidth(0), list.fontMetrics().horizontalAdvance(nome));
 }
 
 TEST(Controls, MouseOnlyComboSwallowsKeysAndGreyedEntriesAreMarked)

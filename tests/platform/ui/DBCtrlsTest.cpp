@@ -107,6 +107,21 @@ TEST_F(DBCtrlsTest, ShowTheCurrentRecordAndFollowTheCursor)
     EXPECT_EQ(label->text(), "Bia");
 }
 
+// An edit narrower than its field's text shows the text's start, as a long name is read.
+TEST_F(DBCtrlsTest, ALongTextShowsItsStartInANarrowEdit)
+{
+    rows.Edit();
+    rows.FieldByName("NOME").SetAsString("TRANSPORTES SERRA");
+    rows.Post();
+    name->setFixedWidth(40);
+    form->setActiveControl(value);
+    EXPECT_EQ(name->cursorPosition(), 0);
+    rows.Next();
+    rows.Prior();
+    EXPECT_EQ(name->text(), "TRANSPORTES SERRA");
+    EXPECT_EQ(name->cursorPosition(), 0);
+}
+
 TEST_F(DBCtrlsTest, AFocusedEditShowsThePlainValue)
 {
     form->setActiveControl(value);

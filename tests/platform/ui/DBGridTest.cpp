@@ -64,6 +64,28 @@ TEST_F(DBGridTest, ShowsEveryVisibleFieldUntilColumnsAreChosen)
     EXPECT_EQ(column(0), QStringList({"Ana", "Bia", "Caio"}));
 }
 
+// Columns without a width of their own take their title's and texts' width, wide enough for the
+// title as the header draws it for the current row (bold): neither is cut.
+TEST_F(DBGridTest, FittedColumnsShowTheirTitleAndTextsWhole)
+{
+    rows.AppendRecord({4, "Observações Gerais", 1.0, "N"});
+    grid.AddColumn("ID", "Código");
+    grid.AddColumn("NOME", "Campo Alterado");
+    grid.AddColumn("VALOR", "Valor Alterado", 60);
+    grid.setRowSelect(true);
+    grid.setFitColumnsToContent(true);
+    QFont negrito = grid.horizontalHeader()->font();
+    negrito.setBold(true);
+    for (int c : {0, 1}) {
+        const QString titulo = grid.model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(titulo.toStdString());
+        EXPECT_GT(grid.columnWidth(c), QFontMetrics(negrito).horizontalAdvance(titulo));
+        for (const QString& texto : column(c))
+            EXPECT_GT(grid.columnWidth(c), grid.fontMetrics().horizontalAdvance(texto));
+    }
+    EXPECT_EQ(grid.columnWidth(2), 60) << "a column of its own width keeps it";
+}
+
 TEST_F(DBGridTest, RowsFollowTheFilterInViewOrder)
 {
     rows.SetOnFilterRecord([](db::Dataset& d) { return d.FieldByName("VALOR").AsFloat() > 0; });
@@ -240,6 +262,19 @@ TEST_F(DBGridTest, CellButtonsRunTheirHandlerOnTheirRow)
     grid.ClickCellButton(2, 1);
     grid.ClickCellButton(0, 2);
     EXPECT_EQ(clicks, QStringList{"NOME@3"}) << "only the column with a button answers";
+}
+
+TEST_F(DBGridTest, AClickAnywhereOnALinkRunsItsHandlerOnItsRow)
+{
+    grid.Columns(1).setButtonStyle(cbsLink);
+    QStringList clicks;
+    grid.OnEditButtonClick = [&](TColumn& column) {
+        clicks << column.FieldName() + "@" + rows.FieldByName("ID").AsString();
+    };
+    const QRect cell = grid.visualRect(grid.model()->index(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.topLeft() + QPoint(3, 3));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, grid.visualRect(grid.model()->index(2, 0)).center());
+    EXPECT_EQ(clicks, QStringList{"NOME@2"});
 }
 
 TEST_F(DBGridTest, CellIconComesFromTheStyleHandler)

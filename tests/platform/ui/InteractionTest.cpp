@@ -7,6 +7,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Timer.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -118,6 +120,41 @@ TEST(ScriptedInteraction, RecordsShellActionsWithoutRunningAnything)
     EXPECT_EQ(script.printed(), QStringList{"/tmp/b.pdf"});
 }
 
+// The desktop's helpers (xdg-open, lp) stand in for the shell's open and print: one that ends in
+// failure at once (no program for the file, no printer) is told to the caller, and one still at
+// work (a viewer showing the file) counts as done. Fake helpers on the PATH play both.
+TEST(QtInteractionShell, AHelperThatFailsAtOnceIsAFailureAndOneStillRunningIsDone)
+{
+    struct Case {
+        const char* name;
+        const char* body;
+        bool done;
+    };
+    const Case cases[] = {
+        {"no program for the file", "echo \"xdg-open: no method available\" >&2; exit 3", false},
+        {"opened and returned", "exit 0", true},
+        {"viewer still showing", "sleep 4", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir bin;
+        ASSERT_TRUE(bin.isValid());
+        for (const char* helper : {"xdg-open", "lp"}) {
+            QFile script(bin.filePath(QLatin1String(helper)));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(QByteArray("#!/bin/sh\n") + c.body + "\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+        QtInteraction desktop;
+        EXPECT_EQ(desktop.shellOpen(QStringLiteral("/tmp/documento.pdf")), c.done);
+        EXPECT_EQ(desktop.shellPrint(QStringLiteral("/tmp/documento.pdf")), c.done);
+        qputenv("PATH", path);
+    }
+}
+
 TEST(Interaction, DefaultExtensionOnlyForNamesWithoutOne)
 {
     struct Case {
@@ -141,6 +178,12 @@ TEST(Interaction, FiltersBecomeQtNameFilters)
               QStringList({"Excel XLSX (*.xlsx) (*.XLSX)", "Excel XLS (*.xls) (*.XLS)"}));
     EXPECT_EQ(qtNameFilters("Textos|*.txt;*.csv"), QStringList({"Textos (*.txt *.csv)"}));
     EXPECT_TRUE(qtNameFilters("").isEmpty());
+}
+
+TEST(Interaction, ACarriageReturnBreaksTheLineOnce)
+{
+    EXPECT_EQ(messageLines("Já existe a Chave 42\rcom o Número CTe 1234\r"), "Já existe a Chave 42\ncom o Número CTe 1234\n");
+    EXPECT_EQ(messageLines("um\r\ndois\n\rtrês\nquatro"), "um\ndois\ntrês\nquatro");
 }
 
 TEST(Interaction, ButtonsInDisplayOrderWithCaptionsOfTheActiveLanguage)

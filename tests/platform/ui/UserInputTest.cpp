@@ -236,6 +236,24 @@ TEST_F(UserInputTest, ReadOnlyControlsLookReadOnly)
     EXPECT_EQ(edit->palette().color(QPalette::Base), toQColor(clYellow)) << "the screen's own colour";
 }
 
+// A box that was made editable again still greys its text when it is disabled.
+TEST_F(UserInputTest, ADisabledBoxGreysItsTextAfterBeingEditableAgain)
+{
+    TRadioGroup* group = new TRadioGroup(form, "RadioGroup1", "Valor");
+    group->setItems({"Um", "Dois"});
+    TComboBox* combo = new TComboBox(form, "ComboBox1");
+    for (QWidget* w : std::initializer_list<QWidget*>{group, combo}) {
+        dynamic_cast<TControl*>(w)->setReadOnly(true);
+        dynamic_cast<TControl*>(w)->setReadOnly(false);
+        w->setEnabled(false);
+        const QPalette standard = QApplication::palette(w);
+        EXPECT_EQ(w->palette().color(QPalette::Disabled, QPalette::WindowText), standard.color(QPalette::Disabled, QPalette::WindowText))
+            << w->objectName().toStdString();
+        EXPECT_NE(w->palette().color(QPalette::Disabled, QPalette::WindowText), w->palette().color(QPalette::Active, QPalette::WindowText))
+            << w->objectName().toStdString();
+    }
+}
+
 TEST_F(UserInputTest, AFocusedDropDownShowsItsFocus)
 {
     const QColor highlight = loose->palette().color(QPalette::Highlight);

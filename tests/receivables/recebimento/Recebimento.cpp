@@ -1,5 +1,7 @@
 #include "Recebimento.h"
 
+#include "database/FaultInjector.h"
+
 #include "dbside/demo/DemoRows.h"
 #include "platform/db/Query.h"
 #include "platform/ui/DBGrids.h"
@@ -89,7 +91,20 @@ void Recebimento::preenche(db::Connection& c)
     b.insert(QStringLiteral("ZORVA_FIN.ESPECIE_MOVIMENTO"), {{"CODIGO_ESPECIE_MOVIMENTO", "CRD"}, {"DESCRICAO", "CREDITO"}, {"TIPO", "C"}});
 }
 
-void Recebimento::naTela(const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
+void Sai(FormDriver& dialogo, Saida saida)
+{
+    if (saida == Saida::Cancelar)
+        dialogo.click(QStringLiteral("B_Cancela"));
+    else
+        dialogo.close();
+}
+
+std::string NomeDaSaida(const ::testing::TestParamInfo<Saida>& caso)
+{
+    return caso.param == Saida::Cancelar ? "Cancelar" : "FecharJanela";
+}
+
+void NaTelaDeLiquidacao(ScriptedInteraction& script, const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
 {
     script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
         conduz(f, dynamic_cast<TF_Recebimento_Titulo&>(f.form()));
@@ -98,6 +113,11 @@ void Recebimento::naTela(const std::function<void(FormDriver&, TF_Recebimento_Ti
     AbreRecebimentoTitulo();
     EXPECT_TRUE(script.scriptDone());
     EXPECT_EQ(F_Recebimento_Titulo, nullptr);
+}
+
+void Recebimento::naTela(const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
+{
+    NaTelaDeLiquidacao(script, conduz);
 }
 
 QStringList Recebimento::chavesListadas(TF_Recebimento_Titulo& tela)
@@ -136,7 +156,12 @@ void Recebimento::tipoBaixa(FormDriver& f, int tipo)
 
 QStringList Recebimento::linhas(const QString& sql)
 {
-    db::Query q(db, sql);
+    return LinhasDe(db, sql);
+}
+
+QStringList LinhasDe(db::Connection& base, const QString& sql)
+{
+    db::Query q(base, sql);
     q.exec();
     QStringList resultado;
     while (q.next()) {
@@ -146,6 +171,47 @@ QStringList Recebimento::linhas(const QString& sql)
         resultado << colunas.join(u'|');
     }
     return resultado;
+}
+
+QStringList CelulasDe(ui::TDBGrid& grade)
+{
+    QStringList linhas;
+    for (int i = 0; i < grade.RowCount(); ++i) {
+        QStringList celulas;
+        for (int c = 0; c < grade.ColumnCount(); ++c)
+            celulas << grade.CellText(i, c);
+        linhas << celulas.join(u'|');
+    }
+    return linhas;
+}
+
+void FalhaEmCadaEscrita(ScriptedInteraction& script, const std::function<void(db::Connection&)>& preenche,
+                        const std::function<int(db::Connection&, int ponto)>& acao,
+                        const std::function<QStringList(db::Connection&)>& guardado, int mensagens, int minimoDeEscritas)
+{
+    QStringList semFalha;
+    int pontos = 0;
+    {
+        TestDatabase db;
+        preenche(db);
+        pontos = acao(db, 0);
+        semFalha = guardado(db);
+    }
+    ASSERT_GE(pontos, minimoDeEscritas);
+    for (int ponto = 1; ponto <= pontos; ++ponto) {
+        SCOPED_TRACE(ponto);
+        TestDatabase db;
+        preenche(db);
+        const Snapshot antes = snapshot(db);
+        const auto avisos = script.messages().size();
+        acao(db, ponto);
+        EXPECT_EQ(script.messages().size(), avisos + mensagens);
+        // Keys drawn from sequences by the failed try are not data.
+        const QString sobra = diff(antes, snapshot(db, {QStringLiteral("ZORVA_SEQUENCE")}));
+        EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
+        acao(db, 0);
+        EXPECT_EQ(guardado(db), semFalha);
+    }
 }
 
 } // namespace zorva::test

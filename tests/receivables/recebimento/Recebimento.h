@@ -7,6 +7,7 @@
 #include "database/TestDatabase.h"
 #include "interaction/FormDriver.h"
 #include "interaction/ScriptedInteraction.h"
+#include "platform/ui/DBGrids.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,30 @@ inline constexpr int kCancelamento = 3;
 inline constexpr int kFolha = 4;
 inline constexpr int kLetraInvalida = 5;
 inline constexpr int kSemPermissao = 6;
+
+// The rows a query gives, each row's columns as text joined by "|".
+QStringList LinhasDe(db::Connection& base, const QString& sql);
+// The cells of a grid, row by row, joined by "|".
+QStringList CelulasDe(ui::TDBGrid& grade);
+// Opens the settlement screen through its entry point, runs the driver on it and checks the
+// script ran and the screen is gone.
+void NaTelaDeLiquidacao(ScriptedInteraction& script, const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz);
+// A save path with a failure at each of its writes. `acao` runs it on a database and, with
+// `ponto` > 0, makes that write fail and leaves the screens as the user would (telling the user
+// `mensagens` times); it gives the writes it saw. Run undisturbed on a fresh fixture first, then
+// for each write on a fresh fixture: the database as before, the messages, and a retry that
+// stores what `guardado` read after the undisturbed run.
+void FalhaEmCadaEscrita(ScriptedInteraction& script, const std::function<void(db::Connection&)>& preenche,
+                        const std::function<int(db::Connection&, int ponto)>& acao,
+                        const std::function<QStringList(db::Connection&)>& guardado, int mensagens, int minimoDeEscritas);
+
+// How a dialog is left without confirming, and leaves nothing behind: its "Cancelar" or its
+// close box.
+enum class Saida { Cancelar, FecharJanela };
+// Leaves the dialog that way.
+void Sai(FormDriver& dialogo, Saida saida);
+// The name of the case in the test's name.
+std::string NomeDaSaida(const ::testing::TestParamInfo<Saida>& caso);
 
 class Recebimento : public ::testing::Test {
 public:

@@ -111,9 +111,11 @@ TEST_F(Recebimento, BankSettlementsTheDialogRefuses)
         });
         EXPECT_EQ(chavesListadas(tela).size(), 2);
     });
-    for (const Prompt& p : script.prompts())
-        if (p.kind == PromptKind::Message && !p.text.startsWith(QLatin1String("Deseja")))
+    for (const Prompt& p : script.prompts()) {
+        if (p.kind == PromptKind::Message && !p.text.startsWith(QLatin1String("Deseja"))) {
             EXPECT_EQ(p.type, ui::mtError) << p.text.toStdString();
+        }
+    }
     // The sequence drawn for the document stays drawn; nothing else changed.
     const QString mudou = diff(antes, snapshot(db, {QStringLiteral("ZORVA_SEQUENCE")}));
     EXPECT_TRUE(mudou.isEmpty() || mudou.contains(QLatin1String("SEQUENCE"))) << mudou.toStdString();

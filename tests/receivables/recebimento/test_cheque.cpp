@@ -52,19 +52,7 @@ protected:
         preencheCheques(db);
     }
 
-    QStringList linhas(const QString& sql)
-    {
-        db::Query q(db, sql);
-        q.exec();
-        QStringList resultado;
-        while (q.next()) {
-            QStringList colunas;
-            for (int i = 0; i < q.columnCount(); ++i)
-                colunas << q.value(i).toString();
-            resultado << colunas.join(u'|');
-        }
-        return resultado;
-    }
+    QStringList linhas(const QString& sql) { return LinhasDe(db, sql); }
 
     ScriptedInteraction script;
     TestDatabase db;
@@ -100,19 +88,9 @@ void baixaPorCheque(ScriptedInteraction& script, FormDriver& f, TF_Recebimento_T
     f.click(QStringLiteral("b_baixar"));
 }
 
-void naTela(ScriptedInteraction& script, const std::function<void(FormDriver&, TF_Recebimento_Titulo&)>& conduz)
-{
-    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
-        conduz(f, dynamic_cast<TF_Recebimento_Titulo&>(f.form()));
-        f.close();
-    });
-    AbreRecebimentoTitulo();
-    EXPECT_TRUE(script.scriptDone());
-}
-
 TEST_F(Cheques, DoisChequesPagamUmTitulo)
 {
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque& c) {
             EXPECT_EQ(c.Edit3->text(), QStringLiteral("12345"));
             EXPECT_EQ(c.lbTotalTitulo->Caption(), QStringLiteral("495,00"));
@@ -140,7 +118,7 @@ TEST_F(Cheques, DoisChequesPagamUmTitulo)
 
 TEST_F(Cheques, DoisTitulosUmChequeSo)
 {
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorCheque(script, f, tela, {kAberto, kOutroCliente}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque& c) {
             EXPECT_EQ(c.lbTotalTitulo->Caption(), QStringLiteral("695,00"));
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
@@ -153,23 +131,10 @@ TEST_F(Cheques, DoisTitulosUmChequeSo)
     EXPECT_EQ(linhas(kLinks), (QStringList{QStringLiteral("101|2001"), QStringLiteral("103|2001")}));
 }
 
-// The cells of a grid, row by row.
-QStringList grade(ui::TDBGrid& g)
-{
-    QStringList linhas;
-    for (int i = 0; i < g.RowCount(); ++i) {
-        QStringList celulas;
-        for (int c = 0; c < g.ColumnCount(); ++c)
-            celulas << g.CellText(i, c);
-        linhas << celulas.join(u'|');
-    }
-    return linhas;
-}
-
 TEST_F(Cheques, ChequeListadoComoPreECanceladoPorInteiro)
 {
     db.insert(QStringLiteral("ZORVA_RH.FUNCIONARIO"), {{"CODIGO_FUNCIONARIO", 1}, {"USERNAME", "DEMO"}, {"CANCELAR_LIQUIDACAO", 1}});
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorCheque(script, f, tela, {kAberto, kOutroCliente}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
                            [&](FormDriver& e) { digitaCheque(e, QStringLiteral("2001"), QStringLiteral("695")); });
@@ -181,14 +146,14 @@ TEST_F(Cheques, ChequeListadoComoPreECanceladoPorInteiro)
         tela.DateEdit3->setDate(QDate(2026, 12, 18));
         tela.DateEdit4->setDate(QDate(2026, 12, 18));
         f.click(QStringLiteral("SpeedButton1"));
-        EXPECT_EQ(grade(*tela.DBGrid1), QStringList{QStringLiteral("18/12/2026|7|P R E|2001|CHEQUE PRE|695,00")});
-        EXPECT_EQ(grade(*tela.DBGrid2), (QStringList{QStringLiteral("DP|A-101|10|MERCADO BOM PRECO|495,00|0,00|14,90|495,00"),
+        EXPECT_EQ(CelulasDe(*tela.DBGrid1), QStringList{QStringLiteral("18/12/2026|7|P R E|2001|CHEQUE PRE|695,00")});
+        EXPECT_EQ(CelulasDe(*tela.DBGrid2), (QStringList{QStringLiteral("DP|A-101|10|MERCADO BOM PRECO|495,00|0,00|14,90|495,00"),
                                                      QStringLiteral("DP|B-103|20|PADARIA CENTRAL|200,00|0,00|0,00|200,00")}));
         EXPECT_TRUE(tela.b_modifica->isEnabled());
         EXPECT_FALSE(tela.SpeedButton2->isEnabled());
         script.answer(ui::mrYes, QStringLiteral("Deseja Realmente Cancelar a Baixa ?"));
         f.click(QStringLiteral("b_cancelar"));
-        EXPECT_TRUE(grade(*tela.DBGrid1).isEmpty());
+        EXPECT_TRUE(CelulasDe(*tela.DBGrid1).isEmpty());
     });
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CHEQUE_PRE")), 0);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE")), 0);
@@ -196,15 +161,12 @@ TEST_F(Cheques, ChequeListadoComoPreECanceladoPorInteiro)
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("DATA_BAIXA IS NULL AND SEQUENCIAL_TITULO_RECEBER IN (101, 103)")), 2);
 }
 
-// How the dialog is left after one cheque of 494,99 against 495,00 was refused.
-enum class Saida { Cancelar, FecharJanela };
-
 class ChequeNaoConfirmado : public Cheques, public ::testing::WithParamInterface<Saida> {};
 
 TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
 {
     const Snapshot antes = snapshot(db);
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
                            [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1001"), QStringLiteral("494,99")); });
@@ -213,10 +175,7 @@ TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
                                               "Processamento Cancelado."));
             d.click(QStringLiteral("B_OK"));
             EXPECT_TRUE(d.isOpen());
-            if (GetParam() == Saida::Cancelar)
-                d.click(QStringLiteral("B_Cancela"));
-            else
-                d.close();
+            Sai(d, GetParam());
         });
         EXPECT_EQ(Recebimento::chavesListadas(tela), QStringList{QString::number(kAberto)});
     });
@@ -225,16 +184,14 @@ TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saidas, ChequeNaoConfirmado, ::testing::Values(Saida::Cancelar, Saida::FecharJanela),
-                         [](const ::testing::TestParamInfo<Saida>& i) {
-                             return i.param == Saida::Cancelar ? std::string("Cancelar") : std::string("FecharJanela");
-                         });
+                         NomeDaSaida);
 
 // One settlement of the overdue title by two cheques. With `ponto` > 0 that write of the
 // confirmation fails: the user is told once and cancels. Gives the confirmation's writes.
 int liquidaPorCheque(ScriptedInteraction& script, db::Connection& base, int ponto)
 {
     int escritas = 0;
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorCheque(script, f, tela, {kVencido}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
                            [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1001"), QStringLiteral("200")); });
@@ -265,16 +222,8 @@ QStringList guardado(db::Connection& base)
     QStringList resultado;
     for (const QString& sql : {kCheques, kLiquidacoes, kLinks,
                                QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY'), VALOR_RECEBIDO,"
-                                              " CODIGO_TIPO_BAIXA FROM ZORVA_FIN.TITULO_RECEBER ORDER BY 1")}) {
-        db::Query q(base, sql);
-        q.exec();
-        while (q.next()) {
-            QStringList colunas;
-            for (int i = 0; i < q.columnCount(); ++i)
-                colunas << q.value(i).toString();
-            resultado << colunas.join(u'|');
-        }
-    }
+                                              " CODIGO_TIPO_BAIXA FROM ZORVA_FIN.TITULO_RECEBER ORDER BY 1")})
+        resultado << LinhasDe(base, sql);
     return resultado;
 }
 
@@ -282,28 +231,8 @@ TEST(ChequeFalha, CadaEscritaDaConfirmacaoDesfazTudoEORetornoGravaOMesmo)
 {
     ScriptedInteraction script;
     script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
-    QStringList semFalha;
-    int pontos = 0;
-    {
-        TestDatabase db;
-        preencheCheques(db);
-        pontos = liquidaPorCheque(script, db, 0);
-        semFalha = guardado(db);
-    }
-    ASSERT_GT(pontos, 2);
-    for (int ponto = 1; ponto <= pontos; ++ponto) {
-        SCOPED_TRACE(ponto);
-        TestDatabase db;
-        preencheCheques(db);
-        const Snapshot antes = snapshot(db);
-        const auto avisos = script.messages().size();
-        liquidaPorCheque(script, db, ponto);
-        EXPECT_EQ(script.messages().size(), avisos + 1);
-        const QString sobra = diff(antes, snapshot(db, {QStringLiteral("ZORVA_SEQUENCE")}));
-        EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
-        liquidaPorCheque(script, db, 0);
-        EXPECT_EQ(guardado(db), semFalha);
-    }
+    FalhaEmCadaEscrita(
+        script, preencheCheques, [&](db::Connection& base, int ponto) { return liquidaPorCheque(script, base, ponto); }, guardado, 1, 3);
 }
 
 // A keyboard reader ("L"): the CMC-7 line typed into the barcode field fills bank, agency,
@@ -322,7 +251,7 @@ TEST_P(LeituraDigitada, PreencheOuRecusa)
     db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET UTILIZA_LEITOR_CHEQUE = 1"));
     db.insert(QStringLiteral("ZORVA_PCP.PARAMETRO_BALANCA"),
               {{"CODIGO_EMPRESA", EmpresaAtual()}, {"ESTACAO", NomeEstacao().toUpper()}, {"TIPO_LEITOR", "L"}});
-    naTela(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+    NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"), [&](FormDriver& e) {
                 // Reader mode: the cheque's own fields come from the line only.

@@ -40,18 +40,6 @@ protected:
         f.click(QStringLiteral("SpeedButton1"));
     }
 
-    static QStringList grade(ui::TDBGrid& g)
-    {
-        QStringList linhas;
-        for (int i = 0; i < g.RowCount(); ++i) {
-            QStringList celulas;
-            for (int c = 0; c < g.ColumnCount(); ++c)
-                celulas << g.CellText(i, c);
-            linhas << celulas.join(u'|');
-        }
-        return linhas;
-    }
-
     QString aberto(int titulo)
     {
         return db.scalar(QStringLiteral("SELECT NVL(TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY'), 'aberto') FROM ZORVA_FIN.TITULO_RECEBER"
@@ -66,14 +54,14 @@ TEST_F(Liquidados, ListTheSettlementsAndCancelADepositWhole)
     EXPECT_EQ(aberto(kAberto), QStringLiteral("18/12/2026"));
     naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         noPeriodo(f, tela);
-        EXPECT_EQ(grade(*tela.DBGrid1), (QStringList{QStringLiteral("18/12/2026|1|T I T|B-103|DINHEIRO|200,00"),
+        EXPECT_EQ(CelulasDe(*tela.DBGrid1), (QStringList{QStringLiteral("18/12/2026|1|T I T|B-103|DINHEIRO|200,00"),
                                                      QStringLiteral("18/12/2026|2|CRD|DIVERSOS|RECEBIMENTO DE TITULOS|829,30")}));
         EXPECT_EQ(tela.VALOR_TOTAL->Caption(), QStringLiteral("1.029,30"));
         EXPECT_EQ(tela.QUANTIDADE_TOTAL->Caption(), QStringLiteral("2"));
-        EXPECT_EQ(grade(*tela.DBGrid2), QStringList{QStringLiteral("DP|B-103|20|PADARIA CENTRAL|200,00|0,00|0,00|200,00")});
+        EXPECT_EQ(CelulasDe(*tela.DBGrid2), QStringList{QStringLiteral("DP|B-103|20|PADARIA CENTRAL|200,00|0,00|0,00|200,00")});
         EXPECT_FALSE(tela.SpeedButton2->isEnabled());
         tela.Q_Baixa->Next();
-        EXPECT_EQ(grade(*tela.DBGrid2), (QStringList{QStringLiteral("DP|A-101|10|MERCADO BOM PRECO|495,00|0,00|0,00|495,00"),
+        EXPECT_EQ(CelulasDe(*tela.DBGrid2), (QStringList{QStringLiteral("DP|A-101|10|MERCADO BOM PRECO|495,00|0,00|0,00|495,00"),
                                                      QStringLiteral("DP|A-102|10|MERCADO BOM PRECO|300,00|34,30|0,00|334,30")}));
         EXPECT_TRUE(tela.SpeedButton2->isEnabled());
         script.answer(ui::mrNo, QStringLiteral("Deseja Realmente Cancelar a Baixa ?"));
@@ -81,7 +69,7 @@ TEST_F(Liquidados, ListTheSettlementsAndCancelADepositWhole)
         EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO")), 2);
         script.answer(ui::mrYes, QStringLiteral("Deseja Realmente Cancelar a Baixa ?"));
         f.click(QStringLiteral("b_cancelar"));
-        EXPECT_EQ(grade(*tela.DBGrid1), QStringList{QStringLiteral("18/12/2026|1|T I T|B-103|DINHEIRO|200,00")});
+        EXPECT_EQ(CelulasDe(*tela.DBGrid1), QStringList{QStringLiteral("18/12/2026|1|T I T|B-103|DINHEIRO|200,00")});
     });
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO")), 0);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.MOVIMENTO_BANCARIO")), 0);

@@ -241,6 +241,21 @@ FakeAnswer FakeManager::answer(const QString& kind, const QString& op, const Fak
     return dispatch(kind, op, request);
 }
 
+namespace {
+
+// The class of the manager's answer for a key it does not hold, named after the document's
+// handler: the NF-e and NFC-e handlers have their own, the CT-e's serves the others.
+QString notFoundClass(const QString& kind)
+{
+    if (kind == QLatin1String("nfe"))
+        return QStringLiteral("EspdManNFeHandleNotFoundException");
+    if (kind == QLatin1String("nfce"))
+        return QStringLiteral("EspdManNFCeHandleNotFoundException");
+    return QStringLiteral("EspdManCTeHandleNotFoundException");
+}
+
+} // namespace
+
 FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const FakeRequest& request)
 {
     if (kind == QLatin1String("mdfe"))
@@ -283,13 +298,13 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
         resolvesTo(chave);
         const auto d = document(chave);
         if (!d)
-            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
+            return exception(notFoundClass(kind), QStringLiteral("Documento não foi encontrado"));
         return text(QStringLiteral("Documento resolvido: ") + d->situacao);
     }
     if (op == QLatin1String("descarta")) {
         std::lock_guard lock(mutex_);
         if (!store_.remove(chave))
-            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"),
+            return exception(notFoundClass(kind),
                              QStringLiteral("Documento não foi encontrado no Manager"));
         order_.removeAll(chave);
         return text(QStringLiteral("Documento descartado"));
@@ -300,7 +315,7 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
         std::lock_guard lock(mutex_);
         auto d = store_.find(chave);
         if (d == store_.end())
-            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
+            return exception(notFoundClass(kind), QStringLiteral("Documento não foi encontrado"));
         markCancelled(*d);
         return text(QStringLiteral("135") + delimiter_ + d->motivo);
     }
@@ -323,7 +338,7 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
     if (op == QLatin1String("xml")) {
         const auto d = document(chave);
         if (!d)
-            return exception(QStringLiteral("EspdManCTeHandleNotFoundException"), QStringLiteral("Documento não foi encontrado"));
+            return exception(notFoundClass(kind), QStringLiteral("Documento não foi encontrado"));
         return text(d->xml);
     }
     return text(QStringLiteral("OK"));
@@ -508,6 +523,9 @@ FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
         d.kind = kind;
         d.chave = chave;
         d.lote = lote;
+        // An NF-e authorised without a scripted outcome reads as an NF-e's authorisation.
+        if (kind == QLatin1String("nfe") && d.motivo == FakeManagerDocument().motivo)
+            d.motivo = QStringLiteral("Autorizado o uso da NF-e");
         d.handle = QString::number(order_.size() + 1);
         d.numero = tag(doc, QStringLiteral("nCT_12"));
         d.serie = tag(doc, QStringLiteral("serie_11"));
@@ -526,8 +544,9 @@ FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
                     + QStringLiteral("\"/></NFe><protNFe><infProt><chNFe>") + chave + QStringLiteral("</chNFe><nProt>")
                     + d.protocolo + QStringLiteral("</nProt></infProt></protNFe></nfeProc>");
         if (d.xml.isEmpty() && !d.protocolo.isEmpty())
-            d.xml = QStringLiteral("<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe") + chave
-                    + QStringLiteral("\"/></CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
+            d.xml = QStringLiteral("<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe") + chave + QStringLiteral("\"><ide><serie>")
+                    + d.serie + QStringLiteral("</serie><nCT>") + d.numero + QStringLiteral("</nCT></ide></infCte>")
+                    + QStringLiteral("</CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
                     + d.protocolo + QStringLiteral("</nProt><cStat>") + d.cstat
                     + QStringLiteral("</cStat></infProt></protCTe></cteProc>");
         put(d);

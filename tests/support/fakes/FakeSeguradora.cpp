@@ -119,8 +119,14 @@ FakeAnswer FakeSeguradora::atende(const FakeRequest& request)
     }
     if (chamada.operacao != QLatin1String("averbaCTe20"))
         return soapFault("SOAP-ENV:Client", QStringLiteral("Operação não atendida: ") + chamada.operacao);
+    // The CT-e's number: its nCT, or in an event the number inside its key.
     static const QRegularExpression numeroCte(QStringLiteral("<nCT>(\\d+)</nCT>"));
-    const QString numero = numeroCte.match(chamada.args.value(QStringLiteral("xmlCTe"))).captured(1);
+    static const QRegularExpression chaveCte(QStringLiteral("<chCTe>\\d{25}(\\d{9})\\d{10}</chCTe>"));
+    const QString xml = chamada.args.value(QStringLiteral("xmlCTe"));
+    QString numero = numeroCte.match(xml).captured(1);
+    if (numero.isEmpty())
+        if (const QString daChave = chaveCte.match(xml).captured(1); !daChave.isEmpty())
+            numero = QString::number(daChave.toLongLong());
     const QString texto = textoResposta(numero);
     return soapAnswer("<ns1:averbaCTe20Response xmlns:ns1=\"urn:ATMWebSvr\""
                       " soap:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"

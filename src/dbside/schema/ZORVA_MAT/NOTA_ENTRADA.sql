@@ -28,5 +28,7 @@ CREATE TABLE ZORVA_MAT.NOTA_ENTRADA (
     DATA_ENTRADA  DATE,
     -- The note's total, and when it was entered.
     VALOR_TOTAL              NUMBER(15,2),
-    ESPECIE                  VARCHAR2(5)
+    ESPECIE                  VARCHAR2(5),
+    -- "M": the invoice was entered in the materials module.
+    ORIGEM                   VARCHAR2(1)
 );

@@ -39,5 +39,7 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     USUARIO_VISTO                VARCHAR2(30),
     OBSERVACOES                  VARCHAR2(2000),
     NUMERO_LACRE                 VARCHAR2(60),
-    LIBERADO                     NUMBER(1)
+    LIBERADO                     NUMBER(1),
+    -- When the list's folder was closed.
+    DATA_BAIXA                   DATE
 );

@@ -1,0 +1,318 @@
+// The road of one CT-e as a clerk walks it, on a copy of the demo database and through the screens
+// only: typed in the console's editor, saved, released, sent to the manager and authorised,
+// previewed, corrected by a letter, cancelled, and a range of numbers voided. Nothing starts from
+// a demo row that already holds a key or a protocol; the stored rows are checked at each step.
+#include "../cte/DigitacaoCteNovo.h"
+
+#include "cce/U_CartaCorrecaoEletronicaCTe.h"
+#include "cte/CteScreens.h"
+#include "cte/U_Cte.h"
+#include "cte/CteDetalhe/U_CteDetalhe.h"
+#include "dbside/Database.h"
+#include "dbside/demo/DemoDatabase.h"
+#include "dbside/routines/StandIns.h"
+#include "cte/ServicosCCe.h"
+#include "cte/ServicosCteDetalhe.h"
+#include "cte/ServicosEDoc.h"
+#include "edoc/eDoc/U_eDoc.h"
+#include "fakes/FakeManager.h"
+#include "interaction/FormDriver.h"
+#include "interaction/ScriptedInteraction.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/StdCtrls.h"
+#include "shell/C_PesquisaGlobal.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace zorva::cce_test {
+namespace {
+
+using test::FormDriver;
+
+// An NF-e key of the sender's CNPJ with its check digit.
+QString chaveNFe(const QString& cnpj, int numero)
+{
+    const QString corpo = QStringLiteral("422501") + cnpj
+                          + QStringLiteral("55") + QStringLiteral("001") + QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'))
+                          + QStringLiteral("1") + QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'));
+    int soma = 0;
+    for (int i = 0; i < corpo.size(); ++i)
+        soma += corpo.at(corpo.size() - 1 - i).digitValue() * (2 + i % 8);
+    const int resto = soma % 11;
+    return corpo + QString::number(resto < 2 ? 0 : 11 - resto);
+}
+
+class CaminhoDoCTe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pasta.isValid());
+        // The demo database as scripts/run makes it, its manager settings pointing at the fake.
+        qputenv("ZORVA_EDOC_DEMO_PORTA", QByteArray::number(manager.port()));
+        qputenv("ZORVA_EDOC_SENHA", "senha-do-caminho");
+        base = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
+        qunsetenv("ZORVA_EDOC_DEMO_PORTA");
+        qunsetenv("ZORVA_EDOC_SENHA");
+        // The session as the host's login leaves it.
+        base->setSessionUser(QLatin1String(dbside::kDemoUser));
+        base->setSessionValue(QLatin1String(dbside::kSessionCompany), dbside::kDemoCompany);
+        manager.setServePdfs(true);
+        CriaPesquisasGlobais();
+        registerCteScreens();
+        registraEDoc();
+        registraCartaCorrecaoCTe();
+    }
+    void TearDown() override
+    {
+        console.reset();
+        ServicoTela<TelaCartaCorrecaoCTe>::Registra({});
+        ServicoTela<TelaEDoc>::Registra({});
+        ServicoTela<EditorCte>::Registra({});
+        LiberaPesquisasGlobais();
+    }
+
+    QVariant valor(const QString& sql, const std::vector<std::pair<QString, QVariant>>& params = {})
+    {
+        return db::Query::scalar(*base, sql, params);
+    }
+    QVariant coluna(const char* nome)
+    {
+        return valor(QStringLiteral("SELECT %1 FROM ZORVA_FIS.CTE WHERE ID_CTE = :id").arg(QLatin1String(nome)),
+                     {{QStringLiteral("id"), id}});
+    }
+    QVariant editado(const char* nome) const { return console->MainTable->FieldByName(QLatin1String(nome)).Value(); }
+
+    // Ticks only our CT-e on the console's list.
+    void marcaNoConsole()
+    {
+        console->B_Localiza->Click();
+        ui::TcxGrid& grade = *console->cxgCTe;
+        bool achou = false;
+        for (int i = 0; i < grade.RowCount(); ++i) {
+            const bool nosso = grade.Row(i).Value(QStringLiteral("ID_CTE")).toLongLong() == id;
+            achou = achou || nosso;
+            if (grade.CellChecked(i, 0) != nosso)
+                grade.ToggleCheck(i, 0);
+        }
+        ASSERT_TRUE(achou) << "the console lists the new CT-e";
+    }
+
+    // The console's "eDoc" with our CT-e ticked: the manager screen shows it, ticked, and is driven.
+    void noGerenciador(const std::function<void(FormDriver&, TF_eDoc&)>& usar)
+    {
+        marcaNoConsole();
+        script.onModal(QStringLiteral("F_eDoc"), [&](FormDriver& f) {
+            TF_eDoc& tela = *F_eDoc;
+            ui::TcxGrid& grade = *tela.cxGridDBTCTeAvulso;
+            ASSERT_EQ(grade.RowCount(), 1);
+            EXPECT_EQ(grade.Row(0).Value(QStringLiteral("ID_CTE")).toLongLong(), id);
+            if (!grade.CellChecked(0, 0))
+                grade.ToggleCheck(0, 0);
+            usar(f, tela);
+            if (f.isOpen())
+                f.close();
+        });
+        FormDriver(*console).click(QStringLiteral("B_eDoc"));
+    }
+
+    QStringList linhasDaCor(TF_eDoc& tela, ui::TColor cor)
+    {
+        QStringList r;
+        for (int i = 0; i < tela.RichProgresso->Lines().size(); ++i)
+            if (tela.RichProgresso->LineColor(i) == cor)
+                r << tela.RichProgresso->Lines()[i];
+        return r;
+    }
+
+    QTemporaryDir pasta;
+    fakes::FakeManager manager;
+    test::ScriptedInteraction script;
+    std::unique_ptr<db::Connection> base;
+    std::unique_ptr<TF_Cte> console;
+    qint64 id = 0;
+};
+
+TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
+{
+    console = std::make_unique<TF_Cte>();
+    console->Show();
+    const qint64 antes = valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE")).toLongLong();
+
+    // ---- 1. Typed in the editor and saved.
+    const QString nfe = chaveNFe(QStringLiteral("22334455000186"), 4711);
+    script.onModal(QStringLiteral("F_CteDetalhe"), [&](FormDriver& f) {
+        auto& e = dynamic_cast<TF_CteDetalhe&>(f.form());
+        id = editado("ID_CTE").toLongLong();
+        cte_test::digitaCteDeChapecoACuritiba(f, e);
+        EXPECT_EQ(editado("REMETENTE_RAZAO_SOCIAL").toString(), QStringLiteral("COOPERATIVA AGROINDUSTRIAL OESTE"));
+        EXPECT_EQ(editado("DESTINATARIO_RAZAO_SOCIAL").toString(), QStringLiteral("MERCADO SUL ALIMENTOS LTDA"));
+        // The route between the parties' cities comes by itself.
+        EXPECT_EQ(editado("ID_ROTA_TRANSPORTADORA").toInt(), 1);
+        EXPECT_EQ(editado("DESCRICAO_ROTA").toString(), QStringLiteral("CHAPECO X CURITIBA"));
+        e.pcPrincipal->setActivePage(e.tbsObservacao);
+        f.type(QStringLiteral("dbmObservacoesGerais"), QStringLiteral("CARGA PALETIZADA"));
+
+        // The invoice carried (its button saves the new CT-e first), the cargo and the freight.
+        cte_test::escolheAba(e.pcPrincipal, e.tbsRementente);
+        cte_test::escolheAba(e.pcRementente, e.tbsDocumentos);
+        script.onModal(QStringLiteral("F_CteDetalheDocumentoNFe"), [&](FormDriver& d) {
+            EXPECT_EQ(coluna("OBSERVACOES_GERAIS").toString().trimmed(), QStringLiteral("CARGA PALETIZADA"));
+            EXPECT_EQ(coluna("CHAVE_ACESSO").toString().size(), 44) << "the saved CT-e has its key";
+            d.type(QStringLiteral("DBEChaveAcesso"), nfe);
+            d.click(QStringLiteral("B_Grava"));
+        });
+        f.click(QStringLiteral("btnInserirNfe"));
+        cte_test::incluiCarga(script, f, e);
+        cte_test::escolheAba(e.pcPrincipal, e.tbsServicosImpostos);
+        script.onModal(QStringLiteral("F_CteDetalheServico"), [](FormDriver& servico) {
+            servico.type(QStringLiteral("edtTipoDespesa"), QStringLiteral("9001"));
+            servico.type(QStringLiteral("edtValor"), QStringLiteral("1250"));
+            servico.click(QStringLiteral("B_Grava"));
+        });
+        f.click(QStringLiteral("btnInserirServicos"));
+        EXPECT_DOUBLE_EQ(editado("VALOR_PRESTACAO_SERVICO_TOTAL").toDouble(), 1250.00);
+
+        // ---- 2. Released.
+        f.click(QStringLiteral("b_Fechar"));
+        EXPECT_EQ(e.b_Fechar->Caption(), QStringLiteral("Retornar Digitação"));
+        f.click(QStringLiteral("B_Sair"));
+        EXPECT_FALSE(f.isOpen()) << "a released CT-e is left without a question";
+    });
+    console->B_Novo->Click();
+    ASSERT_TRUE(script.scriptDone());
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE")).toLongLong(), antes + 1);
+    EXPECT_EQ(coluna("SITUACAO").toString(), QStringLiteral("D"));
+    EXPECT_EQ(coluna("FECHADO").toInt(), 1);
+    EXPECT_EQ(coluna("OBSERVACOES_GERAIS").toString().trimmed(), QStringLiteral("CARGA PALETIZADA"));
+    EXPECT_EQ(coluna("REMETENTE_ID_ENTIDADE").toInt(), 200);
+    EXPECT_EQ(coluna("DESTINATARIO_ID_ENTIDADE").toInt(), 201);
+    EXPECT_DOUBLE_EQ(coluna("VALOR_PRESTACAO_SERVICO_TOTAL").toDouble(), 1250.00);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NFE_CHAVE_ACESSO FROM ZORVA_FIS.CTE_DOCUMENTO WHERE ID_CTE = :id"),
+                    {{QStringLiteral("id"), id}}).toString(), nfe);
+    const QString chave = coluna("CHAVE_ACESSO").toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^42\\d{4}11222333000181570010\\d{8}1\\d{9}$")).match(chave).hasMatch())
+        << chave.toStdString();
+    EXPECT_TRUE(coluna("NUMERO_PROTOCOLO").isNull());
+
+    // ---- 3. Handed to the manager, sent and authorised.
+    noGerenciador([&](FormDriver& f, TF_eDoc& tela) {
+        EXPECT_TRUE(tela.btnEnvia->isEnabled());
+        f.click(QStringLiteral("btnEnvia"));
+        EXPECT_TRUE(linhasDaCor(tela, ui::clRed).isEmpty()) << linhasDaCor(tela, ui::clRed).join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(linhasDaCor(tela, ui::clGreen).isEmpty());
+    });
+    ASSERT_TRUE(script.scriptDone());
+    const auto copia = manager.document(chave);
+    ASSERT_TRUE(copia) << "the manager received the CT-e under its key";
+    EXPECT_EQ(coluna("SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_EQ(coluna("CHAVE_ACESSO").toString(), chave) << "the key stays once the CT-e left typing";
+    EXPECT_EQ(coluna("NUMERO_PROTOCOLO").toString(), copia->protocolo);
+    EXPECT_FALSE(coluna("DATA_AUTORIZACAO").isNull());
+    EXPECT_EQ(coluna("USUARIO_TRANSMISSAO").toString(), QLatin1String(dbside::kDemoUser));
+    EXPECT_TRUE(coluna("ARQUIVO_CTE").toString().startsWith(QStringLiteral("<cteProc")));
+    EXPECT_TRUE(copia->tx2.contains(QStringLiteral("xObs_87=CARGA PALETIZADA"))) << copia->tx2.toStdString();
+    EXPECT_TRUE(copia->tx2.contains(nfe)) << copia->tx2.toStdString();
+
+    // ---- 4. Previewed: the DACTE the manager prints goes to the desktop's opener as a PDF file.
+    noGerenciador([&](FormDriver& f, TF_eDoc&) {
+        f.click(QStringLiteral("btnPreview"));
+        ASSERT_EQ(script.opened().size(), 1);
+        const QFileInfo pdf(script.opened().front());
+        EXPECT_TRUE(pdf.isFile()) << pdf.filePath().toStdString();
+        EXPECT_EQ(pdf.suffix(), QStringLiteral("pdf"));
+        EXPECT_GT(pdf.size(), 0);
+    });
+    ASSERT_TRUE(script.scriptDone());
+    EXPECT_EQ(coluna("SITUACAO").toString(), QStringLiteral("A"));
+
+    // ---- 5. A correction letter typed in the letters screen and sent.
+    ASSERT_TRUE(console->MainTable->Locate(QStringLiteral("ID_CTE"), id));
+    script.onModal(QStringLiteral("F_CartaCorrecaoEletronicaCTe"), [&](FormDriver& cartas) {
+        EXPECT_EQ(cartas.find<ui::TDBGrid>(QStringLiteral("DBGridCCe")).RowCount(), 0);
+        script.onModal(QStringLiteral("F_CartaCorrecaoEletronicaDetalheCTe"), [&](FormDriver& carta) {
+            script.onModal(QStringLiteral("F_CartaCorrecaoEletronicaDetalheCTeItem"), [&](FormDriver& item) {
+                item.choose(QStringLiteral("cbGrupo"), QStringLiteral("Observação"));
+                EXPECT_EQ(item.find<ui::TMemo>(QStringLiteral("edtCampoTextoAtual")).Text().trimmed(),
+                          QStringLiteral("CARGA PALETIZADA"));
+                item.find<ui::TMemo>(QStringLiteral("edtCampoTextoNovo")).setText(QStringLiteral("CARGA PALETIZADA E LONADA"));
+                item.click(QStringLiteral("B_Grava"));
+            });
+            carta.click(QStringLiteral("B_IncluirAlteracao"));
+            script.acknowledge(QStringLiteral("Carta de Correção enviada com sucesso! "));
+            carta.click(QStringLiteral("B_Grava"));
+            EXPECT_FALSE(carta.isOpen());
+        });
+        cartas.click(QStringLiteral("B_Novo"));
+        EXPECT_EQ(cartas.find<ui::TDBGrid>(QStringLiteral("DBGridCCe")).RowCount(), 1);
+        cartas.close();
+    });
+    FormDriver(*console).click(QStringLiteral("btnCartaCorrecaoCTe"));
+    ASSERT_TRUE(script.scriptDone());
+    ASSERT_EQ(manager.events().size(), 1);
+    const fakes::FakeManagerEvent evento = manager.events().front();
+    EXPECT_EQ(evento.chave, chave);
+    EXPECT_EQ(valor(QStringLiteral("SELECT NUMERO_PROTOCOLO || '|' || SEQUENCIAL_EVENTO FROM ZORVA_FIS.CTE_CCE WHERE ID_CTE = :id"),
+                    {{QStringLiteral("id"), id}}).toString(),
+              evento.protocolo + QStringLiteral("|1"));
+    EXPECT_EQ(valor(QStringLiteral("SELECT I.VALOR_ALTERADO FROM ZORVA_FIS.CTE_CCE_ITEM I JOIN ZORVA_FIS.CTE_CCE C "
+                                   "ON C.ID_CTE_CCE = I.ID_CTE_CCE WHERE C.ID_CTE = :id"),
+                    {{QStringLiteral("id"), id}}).toString(),
+              QStringLiteral("CARGA PALETIZADA E LONADA"));
+    EXPECT_EQ(coluna("OBSERVACOES_GERAIS").toString().trimmed(), QStringLiteral("CARGA PALETIZADA E LONADA"));
+
+    // ---- 6. Cancelled with its justification.
+    const QString justificativa = QStringLiteral("Frete contratado em duplicidade");
+    noGerenciador([&](FormDriver& f, TF_eDoc& tela) {
+        ASSERT_TRUE(tela.btnCancela->isEnabled());
+        script.answer(ui::mrYes, QStringLiteral("Deseja realmente Cancelar esta(s) CTe(s)?"));
+        script.onModal(QStringLiteral("F_eDocCancelamento"), [&](FormDriver& d) {
+            d.type(QStringLiteral("MemoJustificativaCancelamento"), justificativa);
+            d.click(QStringLiteral("B_Sair"));
+        });
+        f.click(QStringLiteral("btnCancela"));
+        EXPECT_TRUE(linhasDaCor(tela, ui::clRed).isEmpty()) << linhasDaCor(tela, ui::clRed).join(QLatin1Char('\n')).toStdString();
+    });
+    ASSERT_TRUE(script.scriptDone());
+    const auto cancelado = manager.document(chave);
+    EXPECT_EQ(coluna("SITUACAO").toString(), QStringLiteral("C"));
+    EXPECT_EQ(coluna("NUMERO_PROTOCOLO_CANCELAMENTO").toString(), cancelado->protocoloCancelamento);
+    EXPECT_FALSE(cancelado->protocoloCancelamento.isEmpty());
+    EXPECT_EQ(coluna("JUSTIFICATIVA_CANCELAMENTO").toString(), justificativa);
+    EXPECT_EQ(coluna("USUARIO_CANCELAMENTO").toString(), QLatin1String(dbside::kDemoUser));
+    EXPECT_TRUE(coluna("XML_CANCELAMENTO").toString().contains(QStringLiteral("<procEventoCTe")));
+    EXPECT_FALSE(coluna("DATA_CANCELAMENTO").isNull());
+    EXPECT_EQ(coluna("NUMERO_PROTOCOLO").toString(), copia->protocolo) << "the authorisation's protocol is kept";
+
+    // ---- 7. The numbers after it voided, from the manager's CT-e page.
+    const qint64 numero = coluna("NUMERO_DOCUMENTO").toLongLong();
+    noGerenciador([&](FormDriver& f, TF_eDoc&) {
+        script.onModal(QStringLiteral("F_Inutilizacao_CTe"), [&](FormDriver& d) {
+            d.type(QStringLiteral("DBEdit1"), QStringLiteral("1"));
+            d.type(QStringLiteral("DBEdit2"), QString::number(numero + 1));
+            d.type(QStringLiteral("DBEdit3"), QString::number(numero + 3));
+            d.type(QStringLiteral("DBEdit4"), QStringLiteral("Numeracao pulada no sistema"));
+            script.answer(ui::mrYes, QStringLiteral("Deseja realmente Inutilizar essa faixa de numeração?"));
+            script.acknowledge(QStringLiteral("Inutilizacao de numero homologado"));
+            d.click(QStringLiteral("B_Grava"));
+            d.click(QStringLiteral("B_Sair"));
+        });
+        f.click(QStringLiteral("btnInutiliza"));
+    });
+    ASSERT_TRUE(script.scriptDone());
+    const QString inutilizada = valor(QStringLiteral(
+        "SELECT SERIE || '|' || NUMERO_INICIAL || '|' || NUMERO_FINAL || '|' || MOTIVO || '|' || ID_ENTIDADE_EMIT || '|' || "
+        "NUMERO_PROTOCOLO FROM ZORVA_FIS.CTE_INUTILIZACAO WHERE NUMERO_INICIAL = :n"), {{QStringLiteral("n"), numero + 1}}).toString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^1\\|%1\\|%2\\|Numeracao pulada no sistema\\|100\\|\\d{15}$")
+                                       .arg(numero + 1).arg(numero + 3))
+                    .match(inutilizada).hasMatch())
+        << inutilizada.toStdString();
+}
+
+} // namespace
+} // namespace zorva::cce_test
