@@ -122,6 +122,18 @@ protected:
         tela->v_IdDevolucaoPedido = 46099;
         assistente = std::make_unique<TF_DevolucaoMercadoriaAssistente>(*tela);
     }
+    // Clicks `botao` with a write of `falhas` armed to fail: the failure is shown, nothing is left
+    // written and the typed order is still there for the retry.
+    void falhaAoClicar(FormDriver& f, test::FaultInjector& falhas, const QString& botao)
+    {
+        const test::Snapshot antes = estado();
+        script.acknowledge(test::FaultInjector::message());
+        f.click(botao);
+        EXPECT_TRUE(falhas.fired());
+        falhas.clear();
+        EXPECT_TRUE(test::diff(antes, estado()).isEmpty()) << test::diff(antes, estado()).toStdString();
+        EXPECT_EQ(assistente->Q_Pedido->FieldByName("CODIGO_CLIENTE").AsInteger(), 46010);
+    }
     void TearDown() override
     {
         assistente.reset();

@@ -161,7 +161,6 @@ TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
     db.insert("ZORVA_FIN.REGIAO_REPRESENTANTE", {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"CODIGO_REPRESENTANTE", 46020}});
     db.insert("ZORVA_FIN.REGIAO_USUARIO", {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"USUARIO", "DEMO"}});
     test::FaultInjector falhas(db);
-    test::Snapshot antes;
     digita([&](FormDriver& f, TF_DevolucaoDigitacaoPedido&) {
         f.type("dbRepresentante", "46020");
         f.type("dbCliente", "46010");
@@ -170,15 +169,8 @@ TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
         f.type("dbEspeciePagamento", "46029");
         f.focus("dbCondicaoPagamento");
         f.click("b_adiciona");
-        antes = estado();
         falhas.failAt(1);
-        script.acknowledge(test::FaultInjector::message());
-        f.click("B_Grava");
-        EXPECT_TRUE(falhas.fired());
-        falhas.clear();
-        EXPECT_TRUE(test::diff(antes, estado()).isEmpty()) << test::diff(antes, estado()).toStdString();
-        // The typed order is still there for the retry.
-        EXPECT_EQ(assistente->Q_Pedido->FieldByName("CODIGO_CLIENTE").AsInteger(), 46010);
+        falhaAoClicar(f, falhas, "B_Grava");
         f.click("B_Grava");
     });
     EXPECT_EQ(script.messages().size(), 1);

@@ -183,16 +183,8 @@ TEST_F(Gravacao, FalhaEmCadaEscritaDaGravacaoComRomaneio)
         digita([&](FormDriver& f, TF_DevolucaoDigitacaoPedido&) {
             preencheCabecalho(*assistente->Q_Pedido);
             falhas.failAt(ponto);
-            if (ponto <= fimAdiciona) {
-                const test::Snapshot antes = estado();
-                script.acknowledge(test::FaultInjector::message());
-                f.click("b_adiciona");
-                EXPECT_TRUE(falhas.fired());
-                falhas.clear();
-                EXPECT_TRUE(test::diff(antes, estado()).isEmpty()) << test::diff(antes, estado()).toStdString();
-                // The typed order is still there for the retry.
-                EXPECT_EQ(assistente->Q_Pedido->FieldByName("CODIGO_CLIENTE").AsInteger(), 46010);
-            }
+            if (ponto <= fimAdiciona)
+                falhaAoClicar(f, falhas, "b_adiciona");
             f.click("b_adiciona");
             assistente->Q_Pedido->FieldByName("OBSERVACAO").SetValue("Entregar pela manhã");
             if (ponto <= fimAdiciona) {
