@@ -292,7 +292,14 @@ bool runDesktopHelper(const QString& program, const QString& path)
         delete process;
         return done;
     }
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    // The list keeps every helper still at work reachable until it ends: a viewer outlives the
+    // module, and the one who started it must reap it once it is closed.
+    static auto* const atWork = new QList<QProcess*>;
+    atWork->append(process);
+    QObject::connect(process, &QProcess::finished, process, [process] {
+        atWork->removeOne(process);
+        process->deleteLater();
+    });
     return true;
 }
 
