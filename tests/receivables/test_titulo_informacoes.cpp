@@ -334,8 +334,9 @@ TEST_P(AbasInformacao, AmountsShowAsMoneyAndDatesAsDates)
         for (const char* l : caso.linhas)
             esperadas << esperada(l);
         EXPECT_EQ(lidas, esperadas);
-        if (*caso.total)
+        if (*caso.total) {
             EXPECT_EQ(grade.FooterText(grade.ColumnByField(QStringLiteral("VALOR"))->Index()), QString::fromUtf8(caso.total));
+        }
         t.click(QStringLiteral("B_Sair"));
     });
 }
