@@ -32,7 +32,8 @@ const QStringList kSqlTitulos = {
     QStringLiteral("       ESPECIE_TITULO.CODIGO_ESPECIE, ESPECIE_TITULO.DESCRICAO DESCRICAO_ESPECIE_TITULO,"),
     QStringLiteral("       CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA, CLIENTE.CIDADE CIDADE_CLIENTE,"),
     QStringLiteral("       CLIENTE.CGC, CLIENTE.ID_ENTIDADE,"),
-    QStringLiteral("       NVL(CLIENTE.RAZAO_SOCIAL, EMPENHO.DESCRICAO) DESCRICAO_TITULO,"),
+    QStringLiteral("       CASE WHEN TITULO_RECEBER.CODIGO_CLIENTE IS NULL THEN EMPENHO.DESCRICAO"),
+    QStringLiteral("            ELSE CLIENTE.RAZAO_SOCIAL END DESCRICAO_TITULO,"),
     QStringLiteral("       EMITENTE.RAZAO_SOCIAL EMITENTE, REPRESENTANTE.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE,"),
     QStringLiteral("       EMPENHO.DESCRICAO DESCRICAO_EMPENHO, OBJETO.DESCRICAO DESCRICAO_OBJETO_CUSTO,"),
     QStringLiteral("       EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, EMPRESA.CGC CGC_EMPRESA,"),
@@ -56,9 +57,9 @@ const QStringList kSqlTitulos = {
     QStringLiteral("       DECODE(TITULO_RECEBER.SITUACAO_APROVACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação',"),
     QStringLiteral("              'R', 'Reprovado', 'Aprovado') DESCRICAO_SITUACAO_APROVACAO,"),
     QStringLiteral("       NVL(TITULO_RECEBER.SITUACAO_APROVACAO, 'A') SITUACAO_APROVA,"),
-    QStringLiteral("       TO_DATE(CASE WHEN TITULO_RECEBER.SITUACAO_APROVACAO IS NULL THEN TITULO_RECEBER.DATA_CRIACAO"),
-    QStringLiteral("                    WHEN TITULO_RECEBER.SITUACAO_APROVACAO = 'P' THEN NULL"),
-    QStringLiteral("                    ELSE TITULO_RECEBER.DATA_APROVACAO END + 0.0) DATA_APROVA,"),
+    QStringLiteral("       CASE WHEN TITULO_RECEBER.SITUACAO_APROVACAO IS NULL THEN TITULO_RECEBER.DATA_CRIACAO"),
+    QStringLiteral("            WHEN TITULO_RECEBER.SITUACAO_APROVACAO = 'P' THEN NULL"),
+    QStringLiteral("            ELSE TITULO_RECEBER.DATA_APROVACAO END DATA_APROVA,"),
     QStringLiteral("       CASE WHEN TITULO_RECEBER.SITUACAO_APROVACAO IS NULL THEN TITULO_RECEBER.USUARIO_CRIACAO"),
     QStringLiteral("            WHEN TITULO_RECEBER.SITUACAO_APROVACAO = 'P' THEN NULL"),
     QStringLiteral("            ELSE TITULO_RECEBER.USUARIO_APROVACAO END USUARIO_APROVA,"),
@@ -402,6 +403,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget* owner)
     Q_Titulo_Receber->SetConnection(base);
     Q_Titulo_Receber->SetCachedUpdates(true);
     Q_Titulo_Receber->SQL.SetLines(kSqlTitulos);
+    // The creation or the approval date: an expression, which only its field tells for a date.
+    Q_Titulo_Receber->AddField(QStringLiteral("DATA_APROVA"), db::FieldType::DateTime);
     Upd_Titulo_Receber = new db::UpdateSql(this);
     Upd_Titulo_Receber->setObjectName(QStringLiteral("Upd_Titulo_Receber"));
     Upd_Titulo_Receber->InsertSQL.SetText(kSqlInsert);
@@ -525,7 +528,8 @@ void TF_Titulo_Receber_Novo::buildGrid()
     }
     for (const char* quatro : {"MORA_DIARIA", "VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
         formatos_.emplace_back(QLatin1String(quatro), QStringLiteral(",0.0000"));
-    for (const char* valor : {"MULTA", "DESCONTO", "DESPESAS", "ABATIMENTO", "VALOR_ABERTO", "VALOR_RECEBIDO"})
+    for (const char* valor : {"MULTA", "DESCONTO", "DESPESAS", "ABATIMENTO", "VALOR_ABERTO", "VALOR_RECEBIDO", "COMISSAO",
+                              "VALOR_LUCRO_PERDA", "VALOR_LIQUIDO", "VALOR_CONVERTIDO", "VALOR_TOTAL_CONVERTIDO"})
         formatos_.emplace_back(QLatin1String(valor), QStringLiteral(",0.00"));
     Q_Titulo_Receber->AfterOpen = [this](db::Dataset& d) {
         for (const auto& [nome, formato] : formatos_)

@@ -20,20 +20,38 @@
 namespace zorva {
 namespace {
 
-TEST(TitulosDemonstracao, TheDemoWaitsForApprovalOffersASubstituteAndWarnsOfTheRangesEnd)
-{
-    test::ScriptedInteraction script;
-    QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
-    const auto base = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
-    base->setSessionUser(QStringLiteral("DEMO"));
-    script.setNow(db::Query::scalar(*base, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime().addSecs(10 * 3600));
-    CriaPesquisasGlobais();
+// A copy of the demo database, its clock at ten in the morning of the server's day.
+class TitulosDemonstracao : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        TF_Titulo_Receber_Novo lista;
+        ASSERT_TRUE(pasta.isValid());
+        base = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
+        base->setSessionUser(QStringLiteral("DEMO"));
+        script.setNow(db::Query::scalar(*base, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime().addSecs(10 * 3600));
+        CriaPesquisasGlobais();
+    }
+
+    void TearDown() override { LiberaPesquisasGlobais(); }
+
+    // The list searched with every status box checked.
+    static void listaTudo(TF_Titulo_Receber_Novo& lista)
+    {
         lista.cbLiquidados->setChecked(true);
         lista.cbVencidos->setChecked(true);
         lista.B_Pesquisa->Click();
+    }
+
+    test::ScriptedInteraction script;
+    QTemporaryDir pasta;
+    std::unique_ptr<db::Connection> base;
+};
+
+TEST_F(TitulosDemonstracao, TheDemoWaitsForApprovalOffersASubstituteAndWarnsOfTheRangesEnd)
+{
+    {
+        TF_Titulo_Receber_Novo lista;
+        listaTudo(lista);
         ASSERT_TRUE(lista.Q_Titulo_Receber->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1001-1")));
         script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](test::FormDriver& t) {
             auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
@@ -73,7 +91,44 @@ TEST(TitulosDemonstracao, TheDemoWaitsForApprovalOffersASubstituteAndWarnsOfTheR
     EXPECT_FALSE(VerificaFaixaNossoNumero(237, 1037));
     EXPECT_TRUE(aviso.startsWith(QStringLiteral("A faixa de nosso-número atual da conta corrente "))) << aviso.toStdString();
     EXPECT_TRUE(aviso.contains(QStringLiteral(" está acabando!!"))) << aviso.toStdString();
-    LiberaPesquisasGlobais();
+}
+
+// The settlement demo's conversion: LQ-44600 of the timber merchant became two promissory notes.
+// The list names the client as payee, and the note's editor shows the client, its approval date
+// and the conversion's amounts.
+TEST_F(TitulosDemonstracao, TheConvertedNoteShowsItsClientItsApprovalDateAndTheConversionsAmounts)
+{
+    {
+        TF_Titulo_Receber_Novo lista;
+        listaTudo(lista);
+        ASSERT_TRUE(lista.Q_Titulo_Receber->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("44601")));
+        ui::TDBGrid& grade = *lista.DBGrid1;
+        EXPECT_EQ(grade.CellText(lista.Q_Titulo_Receber->RecNo() - 1, grade.ColumnByField(QStringLiteral("DESCRICAO_TITULO"))->Index()),
+                  QStringLiteral("MADEIREIRA SERRA ALTA LTDA"));
+        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](test::FormDriver& t) {
+            auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+            EXPECT_EQ(e.dbeCliente->text(), QStringLiteral("44002"));
+            EXPECT_EQ(e.dbtCliente->text(), QStringLiteral("MADEIREIRA SERRA ALTA LTDA"));
+            EXPECT_EQ(e.lbCNPJ->Caption(), QStringLiteral("98.765.432/0001-10"));
+            EXPECT_EQ(e.dbtUsuarioAprovacao->text(), QStringLiteral("DEMO"));
+            EXPECT_EQ(e.dbtDataAprovacao->text(), QStringLiteral("01/08/2026")) << "created then, never sent for approval";
+            e.PageControl1->setActivePage(e.tsConversao);
+            ui::notify(e.PageControl1->OnChange, e.PageControl1);
+            const auto valores = [](const ui::TDBGrid& g) {
+                QStringList v;
+                const int coluna = g.ColumnByField(QStringLiteral("VALOR"))->Index();
+                for (int l = 0; l < g.RowCount(); ++l)
+                    v << g.CellText(l, coluna);
+                return v << g.FooterText(coluna);
+            };
+            EXPECT_EQ(valores(*e.grdConversaoOrigem), (QStringList{QStringLiteral("1.000,00"), QStringLiteral("1.000,00")}));
+            EXPECT_EQ(valores(*e.grdConversaoDestino),
+                      (QStringList{QStringLiteral("600,00"), QStringLiteral("400,00"), QStringLiteral("1.000,00")}));
+            t.click(QStringLiteral("B_Sair"));
+        });
+        ui::notify(grade.OnDblClick, &grade);
+        EXPECT_TRUE(script.scriptDone());
+    }
 }
 
 } // namespace

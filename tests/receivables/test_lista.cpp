@@ -401,3 +401,56 @@ TEST_F(Lista, AnInstructionThatLeavesNothingToPaySearchesTheListAgainOnClosing)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// "Favorecido" is the client of a title, its account only when it has none; and the approval
+// beside the dates is a date, also when the list holds many titles (sorted, as the list is).
+TEST_F(Lista, ThePayeeIsTheClientOrElseTheAccountAndTheApprovalShowsAsADate)
+{
+    const auto titulo = [&](const char* numero, const QVariant& cliente) {
+        db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+                  {{"SEQUENCIAL_TITULO_RECEBER", db.scalar(QStringLiteral("SELECT ZORVA_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL"))},
+                   {"NUMERO_TITULO", numero}, {"CODIGO_EMPRESA", 1}, {"CODIGO_EMPRESA_LOCAL", 1}, {"CODIGO_CLIENTE", cliente},
+                   {"CODIGO_EMPENHO", dbside::kDemoContaReceita}, {"DATA_EMISSAO", hoje}, {"DATA_VENCIMENTO", diaUtil(20)},
+                   {"VALOR", 100.0}, {"ORIGEM", "D"}, {"MANUAL", 1}, {"USUARIO_CRIACAO", "CAIXA"},
+                   {"DATA_CRIACAO", hoje.addDays(-3)}});
+    };
+    // The user sees titles others created.
+    db.exec(QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET VISUALIZAR_TITULO_RECEBER = 1 WHERE USERNAME = USER"));
+    titulo("1005-1", QVariant());
+    // A client the entity register does not know has no name to show.
+    db.insert(QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", 299}});
+    titulo("1006-1", 299);
+    lista->cbLiquidados->setChecked(true);
+    lista->cbVencidos->setChecked(true);
+    lista->B_Pesquisa->Click();
+    ui::TDBGrid& grade = *lista->DBGrid1;
+    const int numero = grade.ColumnByField(QStringLiteral("NUMERO_TITULO"))->Index();
+    const int favorecido = grade.ColumnByField(QStringLiteral("DESCRICAO_TITULO"))->Index();
+    QStringList favorecidos;
+    for (int linha = 0; linha < grade.RowCount(); ++linha)
+        favorecidos << grade.CellText(linha, numero) + QStringLiteral(": ") + grade.CellText(linha, favorecido);
+    favorecidos.sort();
+    EXPECT_EQ(favorecidos, (QStringList{QStringLiteral("1001-1: COOPERATIVA AGROINDUSTRIAL OESTE"),
+                                        QStringLiteral("1002-1: MERCADO SUL ALIMENTOS LTDA"),
+                                        QStringLiteral("1003-1: INDÚSTRIA DE MÁQUINAS GAÚCHA S.A."),
+                                        QStringLiteral("1004-1: ATACADISTA PAULISTA LTDA"), QStringLiteral("1005-1: RECEITA DE FRETES"),
+                                        QStringLiteral("1006-1: ")}));
+
+    // Neither is approved nor pending: creator and creation date stand for the approval.
+    ASSERT_TRUE(lista->Q_Titulo_Receber->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1005-1")));
+    script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
+        auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        EXPECT_EQ(e.dbtUsuarioAprovacao->text(), QStringLiteral("CAIXA"));
+        EXPECT_EQ(e.dbtDataAprovacao->text(), data(hoje.addDays(-3)));
+        EXPECT_EQ(e.dbtCliente->text(), QString());
+        t.click(QStringLiteral("B_Sair"));
+    });
+    ui::notify(grade.OnDblClick, &grade);
+    EXPECT_TRUE(script.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::receivables_test

@@ -4,6 +4,8 @@
 
 #include "receivables/U_Acompanhamento_Titulo_Receber.h"
 
+#include <QRegularExpression>
+
 namespace zorva::receivables_test {
 namespace {
 
@@ -218,6 +220,141 @@ TEST_F(Informacoes, ChoosingTheProfitAndLossIndexValuesTheOpenAmount)
     });
     EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "VALOR_LUCRO_PERDA").toDouble(), 300.0);
     EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "CODIGO_INDICE_LUCRO_PERDA").toInt(), 2);
+}
+
+} // namespace
+} // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// What a grid of an information tab shows of a title received by the bank and by invoice,
+// converted into two titles, with an agent's commission and a cancelled settlement: its amounts
+// as ",0.00" and its dates as dates, expressions of dates too. "{n}" in a row stands for the
+// day n days from today.
+struct Aba {
+    const char* nome;
+    ui::TTabSheet* TF_Titulo_Receber_Novo_Detalhe::*aba;
+    ui::TDBGrid* TF_Titulo_Receber_Novo_Detalhe::*grade;
+    const char* colunas; // heads, "|"-separated
+    std::vector<const char*> linhas;
+    const char* total;   // the footer of "Valor"; empty: no footer
+};
+
+const Aba kAbas[] = {
+    {"SettlementHistory", &TF_Titulo_Receber_Novo_Detalhe::tsHistoricoRecebimento, &TF_Titulo_Receber_Novo_Detalhe::grdBaixa,
+     "Recebimento|Crédito Conta|Data Pagto|Valor|Valor Líquido",
+     {"{-3}|{-1}||400,00|400,00", "{-2}|{-2}|{-1}|1.100,00|1.100,00"}, ""},
+    {"ConversionOrigins", &TF_Titulo_Receber_Novo_Detalhe::tsConversao, &TF_Titulo_Receber_Novo_Detalhe::grdConversaoOrigem,
+     "Número Título|Vencimento|Valor", {"9001-1|{30}|1.500,00"}, "1.500,00"},
+    {"ConversionDestinations", &TF_Titulo_Receber_Novo_Detalhe::tsConversao, &TF_Titulo_Receber_Novo_Detalhe::grdConversaoDestino,
+     "Número Título|Vencimento|Valor", {"9001-1/1|{40}|1.000,00", "9001-1/2|{70}|500,00"}, "1.500,00"},
+    {"Commission", &TF_Titulo_Receber_Novo_Detalhe::tsComissao, &TF_Titulo_Receber_Novo_Detalhe::grdComissao,
+     "Liberação|Valor Base|Aliquota|Comissão", {"{-1}|1.500,00|1,25|18,75"}, ""},
+    {"CancelledSettlements", &TF_Titulo_Receber_Novo_Detalhe::tsHistCancelamento,
+     &TF_Titulo_Receber_Novo_Detalhe::grdHistCancelamento, "Cancelamento|Baixa|Valor", {"{0}|{0}|1.500,00"}, ""},
+};
+
+class AbasInformacao : public Informacoes, public ::testing::WithParamInterface<Aba> {
+protected:
+    // The day n days from today as the grids show it.
+    QString dia(const QString& n) { return data(hoje.addDays(n.toInt())); }
+
+    QString linha(const ui::TDBGrid& grade, int l, const QStringList& colunas)
+    {
+        QStringList textos;
+        for (const QString& coluna : colunas) {
+            int indice = -1;
+            for (int c = 0; c < grade.ColumnCount(); ++c)
+                if (grade.Columns(c).Title() == coluna)
+                    indice = c;
+            textos << (indice < 0 ? QStringLiteral("?") : grade.CellText(l, indice));
+        }
+        return textos.join(u'|');
+    }
+
+    QString esperada(const char* linha)
+    {
+        QString texto = QString::fromUtf8(linha);
+        static const QRegularExpression marca(QStringLiteral("\\{(-?\\d+)\\}"));
+        for (auto m = marca.match(texto); m.hasMatch(); m = marca.match(texto))
+            texto.replace(m.capturedStart(), m.capturedLength(), dia(m.captured(1)));
+        return texto;
+    }
+
+    // Title 9001-1 of 1.500,00 due in 30 days, received by the bank (400,00 credited yesterday)
+    // and by invoice (1.100,00 paid yesterday), converted into two titles.
+    void titulo()
+    {
+        cte(9001, {{"TOMADOR_PAPEL", 3}});
+        const qint64 chave = tituloDoCte(9001, QStringLiteral("9001-1"),
+                                         {{"VALOR", 1500.0}, {"DATA_VENCIMENTO", hoje.addDays(30)}, {"DATA_BAIXA", hoje},
+                                          {"VALOR_RECEBIDO", 1500.0}, {"USUARIO_BAIXA", "CAIXA"}});
+        db.insert(QStringLiteral("ZORVA_FIN.MOVIMENTO_BANCARIO"), {{"SEQUENCIAL_MOVIMENTO", 77}, {"SEQUENCIAL_CONTA_CORRENTE", 2},
+                                                                  {"DATA_MOVIMENTO", hoje.addDays(-1)}, {"ESPECIE", "CRD"}});
+        db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"),
+                  {{"SEQUENCIAL_RECEBIMENTO", 1}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"DATA_RECEBIMENTO", hoje.addDays(-3)},
+                   {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", 400.0}, {"VALOR_LIQUIDO", 400.0}, {"SEQUENCIAL_MOVIMENTO", 77}});
+        db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"),
+                  {{"ID_RECEBIMENTO_FATURA", 1}, {"SEQUENCIAL_RECEBIMENTO_FATURA", 1}, {"SEQUENCIAL_TITULO_RECEBER", chave},
+                   {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", 1100.0}, {"VALOR_LIQUIDO", 1100.0}, {"DATA_RECEBIMENTO", hoje.addDays(-2)},
+                   {"DATA_PAGAMENTO", hoje.addDays(-1)}});
+        db.insert(QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 31}, {"DATA", hoje}, {"CODIGO_TIPO_BAIXA", 2}});
+        db.insert(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 31}, {"SEQUENCIAL_TITULO_ORIGEM", chave}});
+        for (const auto& [numero, valor, dias] : {std::tuple{"9001-1/1", 1000.0, 40}, {"9001-1/2", 500.0, 70}}) {
+            const qint64 novo = db.scalar(QStringLiteral("SELECT ZORVA_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL")).toLongLong();
+            db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), {{"SEQUENCIAL_TITULO_RECEBER", novo}, {"NUMERO_TITULO", numero},
+                                                                  {"CODIGO_EMPRESA", 1}, {"VALOR", valor},
+                                                                  {"DATA_VENCIMENTO", hoje.addDays(dias)}});
+            db.insert(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 31}, {"SEQUENCIAL_TITULO_DESTINO", novo}});
+        }
+        db.insert(QStringLiteral("ZORVA_VEN.CONTA_CORRENTE_ENTIDADE"),
+                  {{"ID_CONTA_CORRENTE_ENTIDADE", 1}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_EMPRESA", 1},
+                   {"ID_ENTIDADE", 100}, {"DATA_CRIACAO", hoje.addDays(-1)}, {"DATA_LIBERACAO", hoje.addDays(-1)},
+                   {"VALOR_BASE", 1500.0}, {"ALIQUOTA", 1.25}, {"VALOR", 18.75}});
+        // This installation keeps no cancelled settlement: here the settlement of the title is one.
+        db.exec(QStringLiteral("CREATE OR REPLACE VIEW ZORVA_FIN.V_CANCELAMENTO_TIT_RECEBER AS\n"
+                               "SELECT T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO TITULO, T.DATA_BAIXA CANCELAMENTO,\n"
+                               "       T.USUARIO_BAIXA USUARIO, T.DATA_BAIXA BAIXA, T.VALOR\n"
+                               "  FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.DATA_BAIXA IS NOT NULL"));
+    }
+};
+
+TEST_P(AbasInformacao, AmountsShowAsMoneyAndDatesAsDates)
+{
+    const Aba& caso = GetParam();
+    titulo();
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        escolhe(e.PageControl1, e.*caso.aba);
+        const ui::TDBGrid& grade = *(e.*caso.grade);
+        const QStringList colunas = QString::fromUtf8(caso.colunas).split(u'|');
+        QStringList lidas, esperadas;
+        for (int l = 0; l < grade.RowCount(); ++l)
+            lidas << linha(grade, l, colunas);
+        for (const char* l : caso.linhas)
+            esperadas << esperada(l);
+        EXPECT_EQ(lidas, esperadas);
+        if (*caso.total) {
+            EXPECT_EQ(grade.FooterText(grade.ColumnByField(QStringLiteral("VALOR"))->Index()), QString::fromUtf8(caso.total));
+        }
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AbasInformacao, ::testing::ValuesIn(kAbas), test::CaseName());
+
+TEST_F(Informacoes, TheProfitAndLossValueShowsAsMoney)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET CONTROLA_LUCRO_PERDA = 1"));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    tituloDoCte(9001, QStringLiteral("9001-1"), {{"VALOR_LUCRO_PERDA", 1234.5}, {"DATA_LUCRO_PERDA", hoje}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        ASSERT_TRUE(e.tsLucrosPerdas->TabVisible());
+        escolhe(e.PageControl1, e.tsLucrosPerdas);
+        EXPECT_EQ(e.dbeValorLucroPerda->text(), QStringLiteral("1.234,50"));
+        EXPECT_EQ(e.dbeDataLucroPerda->text(), data(hoje));
+        t.click(QStringLiteral("B_Sair"));
+    });
 }
 
 } // namespace

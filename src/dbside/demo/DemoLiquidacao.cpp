@@ -67,15 +67,31 @@ void loadParametros(db::Connection& c)
 
 void loadTitulos(db::Connection& c)
 {
-    // The clients' tax numbers and addresses go on their promissory notes.
-    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"),
-              {{"CODIGO_CLIENTE", kDemoClienteLiquidacao}, {"RAZAO_SOCIAL", "SUPERMERCADO BOA COMPRA LTDA"}, {"CGC", "12.345.678/0001-95"},
-               {"INSCRICAO_ESTADUAL", "254.117.338"}, {"ENDERECO", "AV. GETÚLIO VARGAS"}, {"NUMERO", "1200"}, {"BAIRRO", "CENTRO"},
-               {"CIDADE", "CHAPECÓ"}, {"UF", "SC"}});
-    insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"),
-              {{"CODIGO_CLIENTE", 44002}, {"RAZAO_SOCIAL", "MADEIREIRA SERRA ALTA LTDA"}, {"CGC", "98.765.432/0001-10"},
-               {"INSCRICAO_ESTADUAL", "255.908.114"}, {"ENDERECO", "RODOVIA SC-480"}, {"NUMERO", "KM 12"}, {"BAIRRO", "LINHA ALTA"},
-               {"CIDADE", "XANXERÊ"}, {"UF", "SC"}});
+    // The clients' tax numbers and addresses go on their promissory notes; each client is an
+    // entity of the register, as the title screens read its name and tax number there.
+    struct Cliente {
+        int codigo;
+        const char* nome;
+        const char* cnpj;
+        const char* inscricao;
+        const char* endereco;
+        const char* numero;
+        const char* bairro;
+        const char* cidade;
+    };
+    for (const Cliente& k : {Cliente{kDemoClienteLiquidacao, "SUPERMERCADO BOA COMPRA LTDA", "12.345.678/0001-95", "254.117.338",
+                                     "AV. GETÚLIO VARGAS", "1200", "CENTRO", "CHAPECÓ"},
+                             Cliente{44002, "MADEIREIRA SERRA ALTA LTDA", "98.765.432/0001-10", "255.908.114", "RODOVIA SC-480",
+                                     "KM 12", "LINHA ALTA", "XANXERÊ"}}) {
+        insertRow(c, QStringLiteral("ZORVA_VEN.ENTIDADE"),
+                  {{"ID_ENTIDADE", k.codigo}, {"CODIGO_ENTIDADE", k.codigo}, {"NOME", k.nome}, {"CPF_CNPJ", k.cnpj},
+                   {"RG_INSCRICAO", k.inscricao}, {"ENDERECO", k.endereco}, {"NUMERO", k.numero}, {"BAIRRO", k.bairro},
+                   {"CIDADE", k.cidade}, {"UF", "SC"}, {"ID_PAIS", 1}, {"ATIVA", 1}});
+        insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"),
+                  {{"CODIGO_CLIENTE", k.codigo}, {"ID_ENTIDADE", k.codigo}, {"RAZAO_SOCIAL", k.nome}, {"CGC", k.cnpj},
+                   {"INSCRICAO_ESTADUAL", k.inscricao}, {"ENDERECO", k.endereco}, {"NUMERO", k.numero}, {"BAIRRO", k.bairro},
+                   {"CIDADE", k.cidade}, {"UF", "SC"}});
+    }
     struct Titulo {
         int chave;
         int cliente;

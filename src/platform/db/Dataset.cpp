@@ -225,6 +225,7 @@ void Dataset::Private::fetch()
     for (int i = 0; i < query->columnCount(); ++i)
         columns.push_back({query->columnName(i), fieldTypeOf(query->columnType(i)), query->columnSize(i), query->columnScale(i)});
     layoutFields(columns);
+    readDeclaredDates(*query);
     for (Field* f : fields)
         if (f->type_ == FieldType::Unknown && f->kind_ == FieldKind::Data)
             inferring.push_back(f);
@@ -352,6 +353,20 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
         hasCalcFields = hasCalcFields || fields[i]->kind_ == FieldKind::Calculated;
     }
     laidOutFrom = ownedFields.size();
+}
+
+// A field declared as a date over a column of an expression reads the column's day numbers as
+// dates, as it would read a DATE column.
+void Dataset::Private::readDeclaredDates(Query& query) const
+{
+    for (int i = 0; i < query.columnCount(); ++i) {
+        if (query.columnType(i) != ColumnType::Unknown)
+            continue;
+        for (const auto& f : ownedFields)
+            if (f->declared_ && f->kind_ == FieldKind::Data && f->type_ == FieldType::DateTime
+                && f->name_.compare(query.columnName(i), Qt::CaseInsensitive) == 0)
+                query.readAsDates(i);
+    }
 }
 
 // A field not declared takes its type and size from its column.
@@ -485,6 +500,7 @@ bool Dataset::RefreshRecord(const QString& keyFields)
                    row->original ? (*row->original)[index] : row->values.at(index));
     }
     query.exec();
+    d_->readDeclaredDates(query);
     if (!query.next())
         return false;
     std::vector<QVariant> values = row->values.unpack();

@@ -118,6 +118,8 @@ struct Dataset::Private final : PendingFetch {
     // Opening.
     QString statementText() const;
     void bindParams(Query& query) const;
+    // Expression columns of fields declared as dates are read as dates.
+    void readDeclaredDates(Query& query) const;
     void paramsFromMaster();
     void fetch();
     // Reads rows until `visible` rows are in the view or the statement has none left.

@@ -6,6 +6,7 @@
 #include "SqliteStatement.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <sqlite3.h>
 
@@ -95,6 +96,7 @@ struct Query::Private {
     bool readsOnly = false;
     int rows = 0;
     std::vector<Column> columns;
+    std::vector<int> dateColumns; // expressions read as dates (readAsDates)
     int reprepares = 0; // of the statement when its columns were read
     LocalOffsets offsets;
 
@@ -163,6 +165,8 @@ void Query::Private::readColumns()
         Column c = describe(sqlite3_column_decltype(stmt, i));
         const QString name = QString::fromUtf8(sqlite3_column_name(stmt, i));
         c.name = translation->quoted.contains(name) ? name : name.toUpper();
+        if (c.type == ColumnType::Unknown && std::find(dateColumns.begin(), dateColumns.end(), i) != dateColumns.end())
+            c.type = ColumnType::Date;
         columns[size_t(i)] = c;
     }
 }
@@ -261,6 +265,7 @@ void Query::setSql(const QString& sql)
         return;
     d_->finalize();
     d_->translation.reset();
+    d_->dateColumns.clear();
     d_->sql = sql;
 }
 
@@ -374,6 +379,14 @@ QString Query::columnName(int i) const
 ColumnType Query::columnType(int i) const
 {
     return i >= 0 && i < columnCount() ? d_->columns[size_t(i)].type : ColumnType::Unknown;
+}
+
+void Query::readAsDates(int i)
+{
+    if (i < 0 || i >= columnCount() || d_->columns[size_t(i)].type != ColumnType::Unknown)
+        return;
+    d_->dateColumns.push_back(i);
+    d_->columns[size_t(i)].type = ColumnType::Date;
 }
 
 int Query::columnSize(int i) const

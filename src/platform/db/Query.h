@@ -52,6 +52,9 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     ColumnType columnType(int i) const;   // from the declared type; DATE columns are dates
+    // Column i, an expression without a declared type, holds dates: its numbers are read as day
+    // numbers (SQLite keeps no type for an expression, nor its date mark through a sort).
+    void readAsDates(int i);
     // Declared size: VARCHAR2(60) -> 60, NUMBER(15,2) -> 15; 0 when not declared.
     int columnSize(int i) const;
     // Declared decimals: NUMBER(15,2) -> 2; 0 otherwise.

@@ -165,6 +165,10 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     db::Connection* base = db::Connection::byName(QStringLiteral("Data_Base"));
 
     Q_Baixa = CriaConsultaTela(this, QStringLiteral("Q_Baixa"), kSqlBaixa);
+    // Dates that are expressions (the credit, else the receipt; the payment of invoice receipts
+    // alone): only their fields tell them for dates.
+    for (const char* data : {"DATA_LIQUIDACAO", "DATA_PAGAMENTO"})
+        Q_Baixa->AddField(QLatin1String(data), db::FieldType::DateTime);
     DS_Baixa = new db::DataSource(this);
     DS_Baixa->SetDataSet(Q_Baixa);
     grdBaixa = new ui::TDBGrid(tsHistoricoRecebimento, QStringLiteral("grdBaixa"));
@@ -245,6 +249,9 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
         this, QStringLiteral("Q_HistCancelamentoBaixa"),
         QStringLiteral("SELECT /*PRG #4050*/ TITULO, CANCELAMENTO, USUARIO, BAIXA, VALOR FROM ZORVA_FIN.V_CANCELAMENTO_TIT_RECEBER\n"
                        " WHERE SEQUENCIAL_TITULO_RECEBER = :titulo"));
+    Q_HistCancelamentoBaixa->AfterOpen = [](db::Dataset& d) {
+        d.FieldByName(QStringLiteral("VALOR")).SetDisplayFormat(QStringLiteral(",0.00"));
+    };
     auto* dsCancelamento = new db::DataSource(this);
     dsCancelamento->SetDataSet(Q_HistCancelamentoBaixa);
     grdHistCancelamento = new ui::TDBGrid(tsHistCancelamento, QStringLiteral("grdHistCancelamento"));
@@ -261,6 +268,9 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
         CriaConsultaTela(this, QStringLiteral("Q_ConversaoDestino"), sqlTitulosConversao(QStringLiteral("SEQUENCIAL_TITULO_DESTINO")));
     auto* colunaConversao = new QVBoxLayout(tsConversao);
     const auto gradeConversao = [&](db::Dataset* consulta, const QString& nome, bool local) {
+        consulta->AfterOpen = [](db::Dataset& d) {
+            d.FieldByName(QStringLiteral("VALOR")).SetDisplayFormat(QStringLiteral(",0.00"));
+        };
         auto* fonte = new db::DataSource(this);
         fonte->SetDataSet(consulta);
         auto* grade = new ui::TDBGrid(tsConversao, nome);

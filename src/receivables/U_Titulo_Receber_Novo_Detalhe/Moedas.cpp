@@ -256,7 +256,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildComissao()
 {
     Q_Comissao = CriaConsultaTela(this, QStringLiteral("Q_Comissao"), kSqlComissao);
     Q_Comissao->AfterOpen = [](db::Dataset& d) {
-        d.FieldByName(QStringLiteral("COMISSAO")).SetDisplayFormat(QStringLiteral(",0.00"));
+        for (const char* valor : {"VALOR_BASE", "COMISSAO"})
+            d.FieldByName(QLatin1String(valor)).SetDisplayFormat(QStringLiteral(",0.00"));
     };
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(Q_Comissao);

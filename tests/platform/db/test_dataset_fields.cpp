@@ -67,6 +67,32 @@ TEST_F(DatasetFields, DeclaredFieldKeepsItsSettingsAndMustBeReturned)
     EXPECT_FALSE(ds.Active());
 }
 
+// An expression of dates has no declared type, and a sort drops the date mark of its values:
+// only a field declared as a date knows them for dates.
+TEST_F(DatasetFields, AFieldDeclaredAsADateReadsAnExpressionOfDatesAsDates)
+{
+    Query::run(*db, QStringLiteral("UPDATE ITEM SET DATA = TO_DATE('15/01/2027', 'DD/MM/YYYY') + ID - 1"));
+    const QString sql = QStringLiteral("SELECT ID, CASE WHEN ID = 2 THEN NULL ELSE DATA END QUANDO,\n"
+                                       "       NVL(DATA, SYSDATE) + 1 DEPOIS FROM ITEM ORDER BY NOME DESC");
+    ds.SQL.SetText(sql);
+    ds.Open();
+    EXPECT_NE(ds.FieldByName(QStringLiteral("QUANDO")).DataType(), FieldType::DateTime) << "nothing tells it is a date";
+    Dataset datas;
+    datas.SetConnection(db.get());
+    datas.SQL.SetText(sql);
+    datas.AddField(QStringLiteral("QUANDO"), FieldType::DateTime).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    datas.AddField(QStringLiteral("depois"), FieldType::DateTime);
+    datas.Open();
+    QStringList lidas;
+    for (datas.First(); !datas.Eof(); datas.Next())
+        lidas << datas.FieldByName(QStringLiteral("QUANDO")).DisplayText() + u' ' + datas.FieldByName(QStringLiteral("DEPOIS")).DisplayText();
+    EXPECT_EQ(lidas, (QStringList{"17/01/2027 18/01/2027", " 17/01/2027", "15/01/2027 16/01/2027"}));
+    datas.First();
+    Query::run(*db, QStringLiteral("UPDATE ITEM SET DATA = DATA + 10 WHERE ID = 3"));
+    ASSERT_TRUE(datas.RefreshRecord(QStringLiteral("ID")));
+    EXPECT_EQ(datas.FieldByName(QStringLiteral("QUANDO")).AsDateTime().date(), QDate(2027, 1, 27)) << "read again as a date";
+}
+
 TEST_F(DatasetFields, SettingsOfAFieldSurviveReopening)
 {
     ds.Open();
