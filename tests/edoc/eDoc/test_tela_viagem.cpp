@@ -9,7 +9,9 @@
 #include "dbside/demo/DemoRows.h"
 #include "platform/db/Field.h"
 
+#include <QHeaderView>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabBar>
 
 namespace zorva::edoc_test {
@@ -153,6 +155,52 @@ TEST_F(TelaViagem, TheCommandsActOnTheTicksOfTheTripGrid)
     // Only the ticked CT-e of the trip went to the manager.
     EXPECT_EQ(coluna(c[1], "SITUACAO"), QStringLiteral("A"));
     EXPECT_NE(coluna(c[0], "SITUACAO"), QStringLiteral("A"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// What the user sees of the page: its own buttons whole beside the grid, nothing of the page
+// under the grid, and each column as wide as its title and texts (an endorsement protocol as the
+// insurer gives it, the state, the addressee's name).
+TEST_F(TelaViagem, ThePageShowsItsButtonsBesideTheGridAndEachColumnWhole)
+{
+    const QList<qint64> c = emDigitacao(1);
+    ASSERT_EQ(c.size(), 1);
+    viagem(500);
+    naViagem(c[0], 500);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE_SEGURO SET NUMERO_AVERBACAO = '0654321000000001', SITUACAO_AVERBACAO = 'A' "
+                           "WHERE ID_CTE = :id AND RESPONSAVEL_SEGURO = 4"),
+            {{"id", c[0]}});
+    abrirViagens({500}, [&](test::FormDriver& f) {
+        ui::TcxGrid& grade = *tela->cxGridDBTViagem;
+        ASSERT_EQ(grade.RowCount(), 1);
+        ASSERT_EQ(grade.Row(0).DisplayText(QStringLiteral("NUMERO_AVERBACAO")), QStringLiteral("0654321000000001"));
+        const QWidget& pagina = *tela->TabSheetViagem;
+        for (const char* nome : {"btnDesfazerFaturamentoCTe", "btnObservacoesViagem"}) {
+            const auto& botao = f.find<ui::TSpeedButton>(QString::fromLatin1(nome));
+            EXPECT_TRUE(botao.isVisible()) << nome;
+            EXPECT_GE(botao.width(), botao.sizeHint().width()) << nome << " is read whole";
+        }
+        for (const QWidget* w : pagina.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w == &grade || !w->isVisible())
+                continue;
+            EXPECT_FALSE(w->geometry().intersects(grade.geometry())) << w->objectName().toStdString() << " lies under the grid";
+            EXPECT_TRUE(pagina.rect().contains(w->geometry())) << w->objectName().toStdString() << " lies inside the page";
+        }
+        // A cell draws its text inside a margin on each side, a title inside the header's; a text
+        // wider than that room is elided.
+        const QFontMetrics celulas(grade.font());
+        const QFontMetrics titulos(grade.horizontalHeader()->font());
+        const int margemCelula = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
+        const int margemTitulo = 2 * grade.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grade);
+        for (int i = 1; i < grade.ColumnCount(); ++i) {
+            const ui::TColumn& coluna = grade.Columns(i);
+            if (!coluna.Visible())
+                continue;
+            const std::string nome = coluna.FieldName().toStdString();
+            EXPECT_GE(grade.columnWidth(i), titulos.horizontalAdvance(coluna.Title()) + margemTitulo) << nome;
+            EXPECT_GE(grade.columnWidth(i), celulas.horizontalAdvance(grade.CellText(0, i)) + margemCelula) << nome;
+        }
+    });
     EXPECT_TRUE(interacao.scriptDone());
 }
 
