@@ -210,6 +210,11 @@ void TF_Cte::criaPesquisa()
     comPesquisa(QStringLiteral("Veículo"), 2, 0, QStringLiteral("edtVeiculo"), edtVeiculo, btnVeiculo,
                 QStringLiteral("btnVeiculo"), lbnVeiculo, QStringLiteral("lbnVeiculo"), kTodos);
     filtro(QStringLiteral("Nota Embarcada"), 2, 4, QStringLiteral("edtNotaEmbarcada"), edtNotaEmbarcada);
+    // The boxes of the issuer's column hold a number of nine digits; the room they leave goes to
+    // the issuer's name.
+    const int largura = edtEmitente->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999")) + 24;
+    for (TNumEdit* caixa : {edtEmitente, edtCTe, edtNotaEmbarcada})
+        caixa->setMaximumWidth(largura);
 
     auto* situacao = new ui::TGroupBox(pnlPesquisa, {}, QStringLiteral("Situação"));
     auto* caixas = new QHBoxLayout(situacao);
@@ -234,7 +239,7 @@ void TF_Cte::criaPesquisa()
     periodo->addWidget(edtDataInicial);
     periodo->addWidget(edtDataFinal);
     grade->addWidget(pnlPeriodo, 3, 4, 1, 4);
-    grade->setColumnStretch(3, 1);
+    // The room the boxes leave goes to the issuer's name: a carrier's name is read whole.
     grade->setColumnStretch(7, 1);
 
     FormColumn(*this).addWidget(pnlPesquisa);
@@ -246,7 +251,7 @@ void TF_Cte::criaGrade()
     cxgCTe->setDataSource(DS_MainTable);
     cxgCTe->AddColumn(QStringLiteral("SEL"), QStringLiteral(" "), 24).setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
     const std::tuple<const char*, const char*, int> colunas[] = {
-        {"DESC_ORIGEM", "Origem", 70},
+        {"DESC_ORIGEM", "Origem", 0},
         {"MODELO_DOCUMENTO_FISCAL", "Mod.", 40},
         {"ESPECIE", "Esp.", 40},
         {"SERIE", "Série", 40},
@@ -266,7 +271,8 @@ void TF_Cte::criaGrade()
     for (const auto& [campo, titulo, largura] : colunas)
         cxgCTe->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura).setReadOnly(true);
     cxgCTe->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
-    // Names and states take the width of their text: a long issuer or payer name is read whole.
+    // Names, states and origins take the width of their text: a long issuer or payer name, an
+    // imported CT-e's "Importação", are read whole.
     cxgCTe->setFitColumnsToContent(true);
     FormColumn(*this).addWidget(cxgCTe, 1);
 
