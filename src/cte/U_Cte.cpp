@@ -250,29 +250,29 @@ void TF_Cte::criaGrade()
     cxgCTe = new ui::TcxGrid(this, QStringLiteral("cxgCTe"));
     cxgCTe->setDataSource(DS_MainTable);
     cxgCTe->AddColumn(QStringLiteral("SEL"), QStringLiteral(" "), 24).setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
-    const std::tuple<const char*, const char*, int> colunas[] = {
-        {"DESC_ORIGEM", "Origem", 0},
-        {"MODELO_DOCUMENTO_FISCAL", "Mod.", 40},
-        {"ESPECIE", "Esp.", 40},
-        {"SERIE", "Série", 40},
-        {"NUMERO_DOCUMENTO", "Número CTe", 80},
-        {"SITUACAO_DESCRICAO", "Situação", 0},
-        {"FORMA_EMISSAO_DESC", "Modo", 60},
-        {"PLACA_VEICULO", "Placa", 70},
-        {"NOME_MOTORISTA", "Motorista", 0},
-        {"DESTINATARIO_RAZAO_SOCIAL", "Destinatário", 0},
-        {"DATA_EMISSAO", "Emissão", 110},
-        {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor", 90},
-        {"TOMADOR_GRID", "Tomador", 0},
-        {"EMITENTE_RAZAO_SOCIAL", "Emitente", 0},
-        {"ID_CTE", "", 0},
-        {"ID_CTE_VIAGEM", "N º Viagem", 70},
+    const std::pair<const char*, const char*> colunas[] = {
+        {"DESC_ORIGEM", "Origem"},
+        {"MODELO_DOCUMENTO_FISCAL", "Mod."},
+        {"ESPECIE", "Esp."},
+        {"SERIE", "Série"},
+        {"NUMERO_DOCUMENTO", "Número CTe"},
+        {"SITUACAO_DESCRICAO", "Situação"},
+        {"FORMA_EMISSAO_DESC", "Modo"},
+        {"PLACA_VEICULO", "Placa"},
+        {"NOME_MOTORISTA", "Motorista"},
+        {"DESTINATARIO_RAZAO_SOCIAL", "Destinatário"},
+        {"DATA_EMISSAO", "Emissão"},
+        {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor"},
+        {"TOMADOR_GRID", "Tomador"},
+        {"EMITENTE_RAZAO_SOCIAL", "Emitente"},
+        {"ID_CTE", ""},
+        {"ID_CTE_VIAGEM", "N º Viagem"},
     };
-    for (const auto& [campo, titulo, largura] : colunas)
-        cxgCTe->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura).setReadOnly(true);
+    for (const auto& [campo, titulo] : colunas)
+        cxgCTe->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo)).setReadOnly(true);
     cxgCTe->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
-    // Names, states and origins take the width of their text: a long issuer or payer name, an
-    // imported CT-e's "Importação", are read whole.
+    // Every column takes the width of its title and texts: a long issuer or payer name, an
+    // imported CT-e's "Importação", a contingency mode, are read whole.
     cxgCTe->setFitColumnsToContent(true);
     FormColumn(*this).addWidget(cxgCTe, 1);
 

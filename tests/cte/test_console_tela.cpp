@@ -5,6 +5,7 @@
 #include "test_console_fixture.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
 #include <QDir>
@@ -90,7 +91,8 @@ TEST_F(ConsoleTela, TheGridShowsALongIssuerNameWhole)
 }
 
 // The demo's issuer names, as long as a carrier's usually are, are read whole beside their box,
-// inside the window; and the grid's origin column holds its longest text, "Importação".
+// inside the window; and each column of the grid holds its title and texts, the origin's longest,
+// "Importação", included.
 TEST_F(ConsoleTela, AnIssuerNameOfUsualLengthAndEveryOriginAreReadWhole)
 {
     const QString nome = QStringLiteral("TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL");
@@ -109,12 +111,21 @@ TEST_F(ConsoleTela, AnIssuerNameOfUsualLengthAndEveryOriginAreReadWhole)
     console->B_Localiza->Click();
     ASSERT_EQ(lista().size(), 2);
     ui::TcxGrid& grade = *console->cxgCTe;
-    const int coluna = grade.ColumnByField(QStringLiteral("DESC_ORIGEM"))->Index();
-    // A cell draws its text inside a margin on each side; a text wider than that room is elided.
-    const int margens = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
-    for (int linha = 0; linha < 2; ++linha) {
-        const QString texto = grade.Row(linha).DisplayText(QStringLiteral("DESC_ORIGEM"));
-        EXPECT_GE(grade.columnWidth(coluna), QFontMetrics(grade.font()).horizontalAdvance(texto) + margens) << texto.toStdString();
+    // A cell draws its text inside a margin on each side, a title inside the header's; a text
+    // wider than that room is elided.
+    const int margemCelula = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
+    const int margemTitulo = 2 * grade.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grade);
+    const QFontMetrics celulas(grade.font());
+    const QFontMetrics titulos(grade.horizontalHeader()->font());
+    for (int i = 1; i < grade.ColumnCount(); ++i) {
+        const ui::TColumn& coluna = grade.Columns(i);
+        if (!coluna.Visible())
+            continue;
+        const std::string campo = coluna.FieldName().toStdString();
+        EXPECT_GE(grade.columnWidth(i), titulos.horizontalAdvance(coluna.Title()) + margemTitulo) << campo;
+        for (int linha = 0; linha < 2; ++linha)
+            EXPECT_GE(grade.columnWidth(i), celulas.horizontalAdvance(grade.CellText(linha, i)) + margemCelula)
+                << campo << ": " << grade.CellText(linha, i).toStdString();
     }
     EXPECT_EQ(console->cxgCTe->Row(linhaDe(9)).DisplayText(QStringLiteral("DESC_ORIGEM")), QStringLiteral("Importação"));
 }
