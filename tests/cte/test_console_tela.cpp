@@ -4,10 +4,10 @@
 // the box (checked on a picture of the window).
 #include "test_console_fixture.h"
 
+#include "interaction/GridColumns.h"
+
 #include <QAbstractItemView>
-#include <QHeaderView>
 #include <QLabel>
-#include <QStyle>
 #include <QDir>
 #include <QTest>
 
@@ -110,23 +110,8 @@ TEST_F(ConsoleTela, AnIssuerNameOfUsualLengthAndEveryOriginAreReadWhole)
     cte(10, {{"CODIGO_EMPRESA", 4}, {"EMITENTE_ID_ENTIDADE", 41}, {"ORIGEM", "V"}});
     console->B_Localiza->Click();
     ASSERT_EQ(lista().size(), 2);
-    ui::TcxGrid& grade = *console->cxgCTe;
-    // A cell draws its text inside a margin on each side, a title inside the header's; a text
-    // wider than that room is elided.
-    const int margemCelula = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
-    const int margemTitulo = 2 * grade.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grade);
-    const QFontMetrics celulas(grade.font());
-    const QFontMetrics titulos(grade.horizontalHeader()->font());
-    for (int i = 1; i < grade.ColumnCount(); ++i) {
-        const ui::TColumn& coluna = grade.Columns(i);
-        if (!coluna.Visible())
-            continue;
-        const std::string campo = coluna.FieldName().toStdString();
-        EXPECT_GE(grade.columnWidth(i), titulos.horizontalAdvance(coluna.Title()) + margemTitulo) << campo;
-        for (int linha = 0; linha < 2; ++linha)
-            EXPECT_GE(grade.columnWidth(i), celulas.horizontalAdvance(grade.CellText(linha, i)) + margemCelula)
-                << campo << ": " << grade.CellText(linha, i).toStdString();
-    }
+    const QStringList cortadas = test::cutColumns(*console->cxgCTe);
+    EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(console->cxgCTe->Row(linhaDe(9)).DisplayText(QStringLiteral("DESC_ORIGEM")), QStringLiteral("Importação"));
 }
 

@@ -4,11 +4,11 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoPagar.h"
 #include "interaction/FormDriver.h"
+#include "interaction/PreviewTexts.h"
 #include "interaction/ScriptedInteraction.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
 #include "shell/C_PesquisaGlobal.h"
-#include "shell/U_Preview.h"
 
 #include <QItemSelectionModel>
 #include <QRegularExpression>
@@ -94,14 +94,7 @@ TEST_F(DemoPagar, AReceiptOfTheDemoCompanyIsDatedInItsCity)
     lista->DBGrid1->selectionModel()->select(lista->DBGrid1->model()->index(linha, 0),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     QStringList textos;
-    script.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& f) {
-        const report::Document& documento = f.find<TppViewer>(QStringLiteral("ppViewer1")).Document();
-        for (int pagina = 0; pagina < documento.pageCount(); ++pagina)
-            for (const report::Primitive& p : documento.page(pagina))
-                if (p.kind == report::Primitive::Kind::Text)
-                    textos << p.text;
-        f.close();
-    });
+    test::readPreviewTexts(script, textos);
     lista->B_ReciboClick(nullptr);
     EXPECT_TRUE(script.scriptDone());
     const QRegularExpression local(QStringLiteral("^CHAPECO, \\d\\d de [A-ZÇ]+ de \\d{4}$"));

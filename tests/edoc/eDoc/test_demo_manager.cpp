@@ -18,15 +18,23 @@
 namespace zorva::edoc_test {
 namespace {
 
+// A copy of the demo installation made as scripts/run makes it, its manager settings pointing at
+// this fake.
+std::unique_ptr<db::Connection> demonstracao(const fakes::FakeManager& manager, const QTemporaryDir& pasta)
+{
+    qputenv("ZORVA_EDOC_DEMO_PORTA", QByteArray::number(manager.port()));
+    qputenv("ZORVA_EDOC_SENHA", "senha-de-teste");
+    auto banco = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
+    qunsetenv("ZORVA_EDOC_DEMO_PORTA");
+    qunsetenv("ZORVA_EDOC_SENHA");
+    return banco;
+}
+
 TEST(DemoManager, ConfiguracaoDaDemonstracaoAlcancaOFake)
 {
     fakes::FakeManager manager;
     QTemporaryDir pasta;
-    qputenv("ZORVA_EDOC_DEMO_PORTA", QByteArray::number(manager.port()));
-    qputenv("ZORVA_EDOC_SENHA", "senha-de-teste");
-    const auto banco = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
-    qunsetenv("ZORVA_EDOC_DEMO_PORTA");
-    qunsetenv("ZORVA_EDOC_SENHA");
+    const auto banco = demonstracao(manager, pasta);
     test::ScriptedInteraction interacao;
     TF_eDoc tela;
     tela.Q_Cte->SQL.SetText(QStringLiteral(
@@ -55,11 +63,7 @@ TEST(DemoManager, ANFeEmDigitacaoDaDemonstracaoSaiAutorizadaPeloEnvia)
 {
     fakes::FakeManager manager;
     QTemporaryDir pasta;
-    qputenv("ZORVA_EDOC_DEMO_PORTA", QByteArray::number(manager.port()));
-    qputenv("ZORVA_EDOC_SENHA", "senha-de-teste");
-    const auto banco = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
-    qunsetenv("ZORVA_EDOC_DEMO_PORTA");
-    qunsetenv("ZORVA_EDOC_SENHA");
+    const auto banco = demonstracao(manager, pasta);
     const auto nota = [&](const char* coluna) {
         return db::Query::scalar(*banco, QStringLiteral("SELECT %1 FROM ZORVA_NFE.NOTA_FISCAL WHERE ID_NOTA_FISCAL = :id")
                                              .arg(QLatin1String(coluna)),

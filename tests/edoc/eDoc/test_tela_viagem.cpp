@@ -7,11 +7,10 @@
 
 #include "dbside/demo/DemoNFe.h"
 #include "dbside/demo/DemoRows.h"
+#include "interaction/GridColumns.h"
 #include "platform/db/Field.h"
 
-#include <QHeaderView>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTabBar>
 
 namespace zorva::edoc_test {
@@ -186,20 +185,8 @@ TEST_F(TelaViagem, ThePageShowsItsButtonsBesideTheGridAndEachColumnWhole)
             EXPECT_FALSE(w->geometry().intersects(grade.geometry())) << w->objectName().toStdString() << " lies under the grid";
             EXPECT_TRUE(pagina.rect().contains(w->geometry())) << w->objectName().toStdString() << " lies inside the page";
         }
-        // A cell draws its text inside a margin on each side, a title inside the header's; a text
-        // wider than that room is elided.
-        const QFontMetrics celulas(grade.font());
-        const QFontMetrics titulos(grade.horizontalHeader()->font());
-        const int margemCelula = 2 * (grade.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grade) + 1);
-        const int margemTitulo = 2 * grade.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &grade);
-        for (int i = 1; i < grade.ColumnCount(); ++i) {
-            const ui::TColumn& coluna = grade.Columns(i);
-            if (!coluna.Visible())
-                continue;
-            const std::string nome = coluna.FieldName().toStdString();
-            EXPECT_GE(grade.columnWidth(i), titulos.horizontalAdvance(coluna.Title()) + margemTitulo) << nome;
-            EXPECT_GE(grade.columnWidth(i), celulas.horizontalAdvance(grade.CellText(0, i)) + margemCelula) << nome;
-        }
+        const QStringList cortadas = test::cutColumns(grade);
+        EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
     });
     EXPECT_TRUE(interacao.scriptDone());
 }
