@@ -88,6 +88,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildBoleto()
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(qryTituloReceberBoleto);
     grdBoleto = new ui::TDBGrid(tsBoleto, QStringLiteral("grdBoleto"));
+    grdBoleto->setFitColumnsToContent(true);
     grdBoleto->setDataSource(fonte);
     grdBoleto->setReadOnly(true);
     for (const auto& [coluna, titulo] : {std::pair{"DESCRICAO_ORIGEM", "Origem"}, {"DATA_CRIACAO", "Criação"},
@@ -128,6 +129,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildPefin()
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(Q_OrigemSerasa);
     grdOrigemSerasa = new ui::TDBGrid(tsPefin, QStringLiteral("grdOrigemSerasa"));
+    grdOrigemSerasa->setFitColumnsToContent(true);
     grdOrigemSerasa->setDataSource(fonte);
     grdOrigemSerasa->setReadOnly(true);
     for (const auto& [coluna, titulo] : {std::pair{"CODIGO_EMPRESA", "Empresa"}, {"CHAVE", "Chave"}, {"INDICE", "Índice"},
@@ -382,8 +384,8 @@ void TF_Titulo_Receber_Novo_Detalhe::complementaOuSubstitui(const QString& orige
     const bool destinoConversao =
         db::Query::scalar(BaseDados(),
                           QStringLiteral("SELECT /*PRG #4050*/ COUNT(*) FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I\n"
-                                         "  JOIN ZORVA_FIN.CONVERSAO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = I.SEQUENCIAL_CONVERSAO\n"
-                                         " WHERE I.SEQUENCIAL_TITULO_RECEBER = :t AND I.TIPO = 'D' AND C.ORIGEM = 'B'"),
+                                         "  JOIN ZORVA_FIN.CONVERSAO_TITULO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = I.SEQUENCIAL_CONVERSAO\n"
+                                         " WHERE I.SEQUENCIAL_TITULO_DESTINO = :t AND C.ORIGEM = 'B'"),
                           {{QStringLiteral("t"), chave}})
             .toInt()
         > 0;
