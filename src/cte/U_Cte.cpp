@@ -210,6 +210,11 @@ void TF_Cte::criaPesquisa()
     comPesquisa(QStringLiteral("Veículo"), 2, 0, QStringLiteral("edtVeiculo"), edtVeiculo, btnVeiculo,
                 QStringLiteral("btnVeiculo"), lbnVeiculo, QStringLiteral("lbnVeiculo"), kTodos);
     filtro(QStringLiteral("Nota Embarcada"), 2, 4, QStringLiteral("edtNotaEmbarcada"), edtNotaEmbarcada);
+    // The boxes of the issuer's column hold a number of nine digits; the room they leave goes to
+    // the issuer's name.
+    const int largura = edtEmitente->fontMetrics().horizontalAdvance(QStringLiteral("999.999.999")) + 24;
+    for (TNumEdit* caixa : {edtEmitente, edtCTe, edtNotaEmbarcada})
+        caixa->setMaximumWidth(largura);
 
     auto* situacao = new ui::TGroupBox(pnlPesquisa, {}, QStringLiteral("Situação"));
     auto* caixas = new QHBoxLayout(situacao);
@@ -234,7 +239,7 @@ void TF_Cte::criaPesquisa()
     periodo->addWidget(edtDataInicial);
     periodo->addWidget(edtDataFinal);
     grade->addWidget(pnlPeriodo, 3, 4, 1, 4);
-    grade->setColumnStretch(3, 1);
+    // The room the boxes leave goes to the issuer's name: a carrier's name is read whole.
     grade->setColumnStretch(7, 1);
 
     FormColumn(*this).addWidget(pnlPesquisa);
@@ -245,28 +250,29 @@ void TF_Cte::criaGrade()
     cxgCTe = new ui::TcxGrid(this, QStringLiteral("cxgCTe"));
     cxgCTe->setDataSource(DS_MainTable);
     cxgCTe->AddColumn(QStringLiteral("SEL"), QStringLiteral(" "), 24).setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
-    const std::tuple<const char*, const char*, int> colunas[] = {
-        {"DESC_ORIGEM", "Origem", 70},
-        {"MODELO_DOCUMENTO_FISCAL", "Mod.", 40},
-        {"ESPECIE", "Esp.", 40},
-        {"SERIE", "Série", 40},
-        {"NUMERO_DOCUMENTO", "Número CTe", 80},
-        {"SITUACAO_DESCRICAO", "Situação", 0},
-        {"FORMA_EMISSAO_DESC", "Modo", 60},
-        {"PLACA_VEICULO", "Placa", 70},
-        {"NOME_MOTORISTA", "Motorista", 0},
-        {"DESTINATARIO_RAZAO_SOCIAL", "Destinatário", 0},
-        {"DATA_EMISSAO", "Emissão", 110},
-        {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor", 90},
-        {"TOMADOR_GRID", "Tomador", 0},
-        {"EMITENTE_RAZAO_SOCIAL", "Emitente", 0},
-        {"ID_CTE", "", 0},
-        {"ID_CTE_VIAGEM", "N º Viagem", 70},
+    const std::pair<const char*, const char*> colunas[] = {
+        {"DESC_ORIGEM", "Origem"},
+        {"MODELO_DOCUMENTO_FISCAL", "Mod."},
+        {"ESPECIE", "Esp."},
+        {"SERIE", "Série"},
+        {"NUMERO_DOCUMENTO", "Número CTe"},
+        {"SITUACAO_DESCRICAO", "Situação"},
+        {"FORMA_EMISSAO_DESC", "Modo"},
+        {"PLACA_VEICULO", "Placa"},
+        {"NOME_MOTORISTA", "Motorista"},
+        {"DESTINATARIO_RAZAO_SOCIAL", "Destinatário"},
+        {"DATA_EMISSAO", "Emissão"},
+        {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor"},
+        {"TOMADOR_GRID", "Tomador"},
+        {"EMITENTE_RAZAO_SOCIAL", "Emitente"},
+        {"ID_CTE", ""},
+        {"ID_CTE_VIAGEM", "N º Viagem"},
     };
-    for (const auto& [campo, titulo, largura] : colunas)
-        cxgCTe->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo), largura).setReadOnly(true);
+    for (const auto& [campo, titulo] : colunas)
+        cxgCTe->AddColumn(QLatin1String(campo), QString::fromUtf8(titulo)).setReadOnly(true);
     cxgCTe->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
-    // Names and states take the width of their text: a long issuer or payer name is read whole.
+    // Every column takes the width of its title and texts: a long issuer or payer name, an
+    // imported CT-e's "Importação", a contingency mode, are read whole.
     cxgCTe->setFitColumnsToContent(true);
     FormColumn(*this).addWidget(cxgCTe, 1);
 

@@ -5,6 +5,7 @@
 #include "cte_import/U_CteImportarArquivoXML.h"
 #include "dbside/demo/DemoDevolucao.h"
 #include "dbside/demo/DemoGerenciador.h"
+#include "dbside/demo/DemoNFe.h"
 #include "edoc/eDoc/U_eDoc.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payment_modalities/U_Banco.h"
@@ -151,7 +152,7 @@ void importarXMLCTe(std::int64_t)
 
 // One line per screen.
 const EntryPoint kEntryPoints[] = {
-    {"gerenciarNFe", "Gerenciador e-Doc: NF-e", "Id da nota fiscal", 1001, &guardado<gerenciarNFe>},
+    {"gerenciarNFe", "Gerenciador e-Doc: NF-e", "Id da nota fiscal", dbside::kDemoNFeDigitacao, &guardado<gerenciarNFe>},
     {"gerenciarRomaneio", "Gerenciador e-Doc: Romaneio", "Sequencial do romaneio", 1, &guardado<gerenciarRomaneio>},
     {"gerenciarOrdemCompra", "Gerenciador e-Doc: Ordem de Compra", "Id da ordem de compra de gado",
      dbside::kDemoOrdemCompraGerenciador,

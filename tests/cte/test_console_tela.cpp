@@ -1,9 +1,13 @@
 // The console as a user meets it: the company box picked with the mouse or the keyboard gives
-// the new company's issuer, and a long issuer name is cut beside its box instead of widening
-// the window or squeezing the box (checked on a picture of the window).
+// the new company's issuer; an issuer name of usual length and every origin of the grid are read
+// whole, and a long issuer name is cut beside its box instead of widening the window or squeezing
+// the box (checked on a picture of the window).
 #include "test_console_fixture.h"
 
+#include "interaction/GridColumns.h"
+
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QDir>
 #include <QTest>
 
@@ -84,6 +88,31 @@ TEST_F(ConsoleTela, TheGridShowsALongIssuerNameWhole)
     ASSERT_EQ(console->cxgCTe->Row(0).DisplayText(QStringLiteral("EMITENTE_RAZAO_SOCIAL")), kNomeLongo);
     const int coluna = console->cxgCTe->ColumnByField(QStringLiteral("EMITENTE_RAZAO_SOCIAL"))->Index();
     EXPECT_GE(console->cxgCTe->columnWidth(coluna), QFontMetrics(console->cxgCTe->font()).horizontalAdvance(kNomeLongo));
+}
+
+// The demo's issuer names, as long as a carrier's usually are, are read whole beside their box,
+// inside the window; and each column of the grid holds its title and texts, the origin's longest,
+// "Importação", included.
+TEST_F(ConsoleTela, AnIssuerNameOfUsualLengthAndEveryOriginAreReadWhole)
+{
+    const QString nome = QStringLiteral("TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL");
+    empresa(4, "TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL", 41);
+    entidade(41, 1041, nome.toUtf8().constData(), true);
+    mostra(); // the company list as a console opened now reads it
+    clicaEmpresa(QStringLiteral("TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL"));
+    ASSERT_EQ(console->lblEmitenteNome->Caption(), nome);
+    const QLabel& rotulo = *console->lblEmitenteNome;
+    EXPECT_GE(rotulo.width(), rotulo.fontMetrics().horizontalAdvance(nome)) << "the name is read whole";
+    EXPECT_LE(rotulo.mapTo(console.get(), QPoint(rotulo.width(), 0)).x(), console->width()) << "inside the window";
+    EXPECT_EQ(console->width(), 1024);
+
+    cte(9, {{"CODIGO_EMPRESA", 4}, {"EMITENTE_ID_ENTIDADE", 41}, {"ORIGEM", "I"}});
+    cte(10, {{"CODIGO_EMPRESA", 4}, {"EMITENTE_ID_ENTIDADE", 41}, {"ORIGEM", "V"}});
+    console->B_Localiza->Click();
+    ASSERT_EQ(lista().size(), 2);
+    const QStringList cortadas = test::cutColumns(*console->cxgCTe);
+    EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(console->cxgCTe->Row(linhaDe(9)).DisplayText(QStringLiteral("DESC_ORIGEM")), QStringLiteral("Importação"));
 }
 
 TEST_F(ConsoleTela, ALongIssuerNameIsCutAndTheWindowKeepsItsWidth)

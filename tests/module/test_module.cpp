@@ -339,7 +339,7 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
                         || texts.contains(c.window))
                 << shown.join(" | ").toStdString() << " / " << dialogs.texts().mid(before).join(" | ").toStdString();
         }
-        EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 33500, 33500, 1001, 0}))
+        EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 33500, 33500, 1008, 0}))
             << "only the manager's pages and the goods return's operation take an id";
 
         giveUp = true;

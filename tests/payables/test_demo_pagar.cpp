@@ -4,10 +4,14 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoPagar.h"
 #include "interaction/FormDriver.h"
+#include "interaction/PreviewTexts.h"
 #include "interaction/ScriptedInteraction.h"
 #include "payables/U_Titulo_Pagar.h"
 #include "payables/U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
 #include "shell/C_PesquisaGlobal.h"
+
+#include <QItemSelectionModel>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +79,26 @@ TEST_F(DemoPagar, TheListShowsTheUsersCompaniesTitlesAndTheEditorOpensOnThem)
     lista->B_Altera->Click();
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_PAGAR"), QStringLiteral("NUMERO_TITULO = 'PC-1001' AND DESPESAS = 25")), 1);
     EXPECT_TRUE(script.scriptDone());
+}
+
+// The receipt of a title the demo company paid is signed in the company's city.
+TEST_F(DemoPagar, AReceiptOfTheDemoCompanyIsDatedInItsCity)
+{
+    lista = std::make_unique<TF_Titulo_Pagar>();
+    lista->Show();
+    lista->CheckBox2->setChecked(true);
+    lista->CheckBox3->setChecked(true);
+    lista->B_Pesquisa->Click();
+    ASSERT_TRUE(lista->Q_TituloPagar->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("AD-6001")));
+    const int linha = lista->Q_TituloPagar->RecNo() - 1;
+    lista->DBGrid1->selectionModel()->select(lista->DBGrid1->model()->index(linha, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QStringList textos;
+    test::readPreviewTexts(script, textos);
+    lista->B_ReciboClick(nullptr);
+    EXPECT_TRUE(script.scriptDone());
+    const QRegularExpression local(QStringLiteral("^CHAPECO, \\d\\d de [A-ZÇ]+ de \\d{4}$"));
+    EXPECT_EQ(textos.filter(local).size(), 1) << textos.join('|').toStdString();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // the totals of the money columns.
 #include "FixturePagar.h"
 
-#include "shell/U_Preview.h"
+#include "interaction/PreviewTexts.h"
 
 namespace zorva::pagar_test {
 namespace {
@@ -16,14 +16,7 @@ TEST_F(FixturePagar, TheListReportShowsTheListedTitlesWithTheirTotals)
     tela.CheckBox3->setChecked(true);
     tela.B_Pesquisa->Click();
     QStringList textos;
-    script.onModal(QStringLiteral("F_Preview"), [&](test::FormDriver& f) {
-        const report::Document& documento = f.find<TppViewer>(QStringLiteral("ppViewer1")).Document();
-        for (int pagina = 0; pagina < documento.pageCount(); ++pagina)
-            for (const report::Primitive& p : documento.page(pagina))
-                if (p.kind == report::Primitive::Kind::Text)
-                    textos << p.text;
-        f.close();
-    });
+    test::readPreviewTexts(script, textos);
     test::FormDriver(tela).click(QStringLiteral("B_Print"));
     ASSERT_TRUE(script.scriptDone());
     for (const char* esperado : {"Listagem de Títulos a Pagar", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos", "[ ] PagFor",

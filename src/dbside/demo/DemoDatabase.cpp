@@ -9,9 +9,13 @@ namespace zorva::dbside {
 void loadDemoData(db::Connection& c)
 {
     using db::Query;
+    // The company's address block as its receipts, notes and boletos print it (its head office
+    // in Chapecó, where its NF-es are issued).
     Query::run(c, QStringLiteral(
-        "INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF, RAMO_ATIVIDADE) "
-        "VALUES (:codigo, 'TRANSPORTADORA DEMONSTRAÇÃO LTDA', '11.222.333/0001-81', 'SC', 'TRANSPORTE')"),
+        "INSERT INTO ZORVA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC, UF, RAMO_ATIVIDADE, ENDERECO, NUMERO, CEP, CIDADE,"
+        " FONE, INSCRICAO_ESTADUAL) "
+        "VALUES (:codigo, 'TRANSPORTADORA DEMONSTRAÇÃO LTDA', '11.222.333/0001-81', 'SC', 'TRANSPORTE', 'RUA MARECHAL DEODORO',"
+        " '100', '89801-000', 'CHAPECO', '4933000100', '255.123.456')"),
         {{QStringLiteral("codigo"), kDemoCompany}});
     Query::run(c, QStringLiteral("INSERT INTO ALL_USERS (USERNAME, USER_ID, CREATED) VALUES (:u, 101, SYSDATE)"),
                {{QStringLiteral("u"), QLatin1String(kDemoUser)}});

@@ -358,6 +358,25 @@ void carregarSimplesNacional(db::Connection& c)
                                     {"VALOR_PIS", 0.85}, {"CST_COFINS", "03"}, {"VALOR_COFINS", 3.9}}));
 }
 
+// A sale the invoicing left in typing, as a new user finds it on the NF-e page: "Envia" sends it.
+// Its two items make the totals of the note.
+void carregarEmDigitacao(db::Connection& c)
+{
+    inserirNota(c, withColumns(notaBase(kDemoNFeDigitacao, 5007), {{"SITUACAO", "D"}, {"DATA_EMISSAO", quando(12)},
+                                                                   {"DATA_SAIDA_ENTRADA", quando(12, 14)}}));
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+              withColumns(itemBase(10, kDemoNFeDigitacao), {{"QUANTIDADE", 60}, {"QUANTIDADE_TRIBUTAVEL", 60}, {"TOTAL_ITEM", 600},
+                                                           {"BASE_CALCULO_ICMS", 600}, {"VALOR_ICMS", 72}, {"BASE_CALCULO_PIS", 600},
+                                                           {"VALOR_PIS", 9.9}, {"BASE_CALCULO_COFINS", 600}, {"VALOR_COFINS", 45.6},
+                                                           {"VALOR_TOTAL_IMPOSTOS", 127.5}}));
+    insertRow(c, QStringLiteral("ZORVA_NFE.ITEM_NOTA"),
+              withColumns(itemBase(11, kDemoNFeDigitacao),
+                          {{"DESCRICAO", "MARGARINA 500G"}, {"EAN", QVariant()}, {"NCM", "15171000"}, {"QUANTIDADE", 80}, {"QUANTIDADE_TRIBUTAVEL", 80},
+                           {"VALOR_UNITARIO", 5}, {"VALOR_UNITARIO_TRIBUTAVEL", 5}, {"TOTAL_ITEM", 400}, {"BASE_CALCULO_ICMS", 400},
+                           {"VALOR_ICMS", 48}, {"BASE_CALCULO_PIS", 400}, {"VALOR_PIS", 6.6}, {"BASE_CALCULO_COFINS", 400},
+                           {"VALOR_COFINS", 30.4}, {"VALOR_TOTAL_IMPOSTOS", 85}}));
+}
+
 } // namespace
 
 void loadNFeDemoData(db::Connection& c)
@@ -371,6 +390,7 @@ void loadNFeDemoData(db::Connection& c)
     carregarCombustivel(c);
     carregarSubstituicao(c);
     carregarSimplesNacional(c);
+    carregarEmDigitacao(c);
 }
 
 } // namespace zorva::dbside

@@ -17,12 +17,15 @@
 //   1005 fuel sold to a consumer of another state (ANP code, interstate difference)
 //   1006 substitution: an item of CST 60 without retained base, an item of CST 70
 //   1007 company 2 (layout 3.10, Simples Nacional): CSOSN 102, PIS by quantity
+//   1008 a sale still in typing, ready for its first send: two items of CST 00
 //   1010-1017 the documents 1002 refers to
 namespace zorva::db {
 class Connection;
 }
 
 namespace zorva::dbside {
+
+inline constexpr int kDemoNFeDigitacao = 1008;
 
 void loadNFeDemoData(db::Connection& connection);
 

@@ -343,12 +343,6 @@ void TF_eDoc::criarCartaFrete()
     ordem.beforePrint = [pares, &abastecimento](report::Band&) {
         abastecimento.item<report::LineItem>(QStringLiteral("ppLinhaDivisoria")).visible = (++*pares % 2) == 1;
     };
-
-    btnDesfazerFaturamentoCTe = new ui::TSpeedButton(TabSheetViagem, QStringLiteral("btnDesfazerFaturamentoCTe"),
-                                                     QStringLiteral("Desfazer Manifestação"));
-    btnObservacoesViagem = new ui::TSpeedButton(TabSheetViagem, QStringLiteral("btnObservacoesViagem"), QStringLiteral("Observações"));
-    btnDesfazerFaturamentoCTe->OnClick = ui::handler(this, &TF_eDoc::btnDesfazerFaturamentoCTeClick);
-    btnObservacoesViagem->OnClick = ui::handler(this, &TF_eDoc::btnObservacoesViagemClick);
 }
 
 // ---- Freight letter ----

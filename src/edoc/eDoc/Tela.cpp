@@ -111,7 +111,7 @@ void TF_eDoc::CriaTela()
     DS_Cte = new db::DataSource(this);
     DS_Cte->SetDataSet(Q_Cte);
     cxGridDBTCTeAvulso = criaGradeCTe(TabSheetCTe, QStringLiteral("cxGridDBTCTeAvulso"), DS_Cte,
-                                      {{"VALOR_PREST_SERVICO_TOTAL", "Valor Total", 90}});
+                                      {{"VALOR_PREST_SERVICO_TOTAL", "Valor Total"}});
     // A tick posts at once; the buttons follow the ticked rows.
     Q_Cte->AfterPost = [this](db::Dataset&) {
         if (!Q_Cte->ControlsDisabled())
@@ -153,14 +153,14 @@ ui::TcxGrid* TF_eDoc::criaGradeCTe(ui::TTabSheet* aba, const QString& nome, db::
     grade->setDataSource(fonte);
     grade->AddColumn(QStringLiteral("SEL"), QStringLiteral(" "), 24).setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
     const ColunaGrade inicio[] = {
-        {"MODELO_DOCUMENTO_FISCAL", "Mod", 40}, {"ESPECIE", "Esp", 40}, {"SERIE", "Série", 45},
-        {"NUMERO_DOCUMENTO", "Documento", 80}, {"DESCRICAO_SITUACAO", "Situação", 110}, {"MODO", "Modo", 80},
-        {"DESCRICAO_TIPO_CTE", "Tipo Cte", 90}, {"NUMERO_AVERBACAO", "Averbação", 110},
-        {"SITUACAO_AVERBACAO", "Sit", 40}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário", 80},
-        {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social", 200}, {"DATA_EMISSAO", "Emissão", 80}};
-    const ColunaGrade fim[] = {{"USUARIO_CRIACAO", "Usuário Criação", 100}, {"ID_CTE", "ID", 60}, {"CHAVE_ACESSO", "Chave Acesso", 300}};
+        {"MODELO_DOCUMENTO_FISCAL", "Mod"}, {"ESPECIE", "Esp"}, {"SERIE", "Série"},
+        {"NUMERO_DOCUMENTO", "Documento"}, {"DESCRICAO_SITUACAO", "Situação"}, {"MODO", "Modo"},
+        {"DESCRICAO_TIPO_CTE", "Tipo Cte"}, {"NUMERO_AVERBACAO", "Averbação"},
+        {"SITUACAO_AVERBACAO", "Sit"}, {"DESTINATARIO_ID_ENTIDADE", "Destinatário"},
+        {"DESTINATARIO_RAZAO_SOCIAL", "Razão Social"}, {"DATA_EMISSAO", "Emissão"}};
+    const ColunaGrade fim[] = {{"USUARIO_CRIACAO", "Usuário Criação"}, {"ID_CTE", "ID"}, {"CHAVE_ACESSO", "Chave Acesso"}};
     auto adiciona = [grade](const ColunaGrade& c) {
-        grade->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura).setReadOnly(true);
+        grade->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo)).setReadOnly(true);
     };
     for (const ColunaGrade& c : inicio)
         adiciona(c);
@@ -170,6 +170,8 @@ ui::TcxGrid* TF_eDoc::criaGradeCTe(ui::TTabSheet* aba, const QString& nome, db::
         adiciona(c);
     grade->ColumnByField(QStringLiteral("ID_CTE"))->setVisible(false);
     grade->setMultiSelect(true);
+    // An endorsement protocol, a state or a name is read whole.
+    grade->setFitColumnsToContent(true);
     layout->addWidget(grade);
     return grade;
 }

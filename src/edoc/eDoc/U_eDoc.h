@@ -486,11 +486,11 @@ public:
     void cxGridDBTViagemSelPropertiesEditValueChanged(QObject* Sender);
     void habilitarBotoesSelecaoCTe();
     // A grid of CT-es with the check column, as the CT-e and trip pages show them; the value
-    // columns of its list go between the parties and the creator (eDoc/Tela.cpp).
+    // columns of its list go between the parties and the creator, and every column takes the
+    // width of its title and texts (eDoc/Tela.cpp).
     struct ColunaGrade {
         const char* campo;
         const char* titulo;
-        int largura;
     };
     ui::TcxGrid* criaGradeCTe(ui::TTabSheet* aba, const QString& nome, db::DataSource* fonte,
                               std::initializer_list<ColunaGrade> valores);

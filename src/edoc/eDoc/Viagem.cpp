@@ -9,6 +9,9 @@
 #include "platform/ui/Interaction.h"
 #include "shell/U_Rotinas.h"
 
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
 #include <stdexcept>
 
 namespace zorva {
@@ -64,9 +67,20 @@ void TF_eDoc::CriaPaginaViagem()
     DS_Viagem->SetDataSet(Q_Viagem);
 
     cxGridDBTViagem = criaGradeCTe(TabSheetViagem, QStringLiteral("cxGridDBTViagem"), DS_Viagem,
-                                   {{"VALOR_TOTAL_CARGA", "Valor Carga", 90},
-                                    {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor Total", 90},
-                                    {"ID_CTE_VIAGEM", "Viagem", 60}});
+                                   {{"VALOR_TOTAL_CARGA", "Valor Carga"},
+                                    {"VALOR_PRESTACAO_SERVICO_TOTAL", "Valor Total"},
+                                    {"ID_CTE_VIAGEM", "Viagem"}});
+    // The page's own commands (undo of the trip's invoicing, observations), in a row under its grid.
+    btnDesfazerFaturamentoCTe = new ui::TSpeedButton(TabSheetViagem, QStringLiteral("btnDesfazerFaturamentoCTe"),
+                                                     QStringLiteral("Desfazer Manifestação"));
+    btnObservacoesViagem = new ui::TSpeedButton(TabSheetViagem, QStringLiteral("btnObservacoesViagem"), QStringLiteral("Observações"));
+    btnDesfazerFaturamentoCTe->OnClick = ui::handler(this, &TF_eDoc::btnDesfazerFaturamentoCTeClick);
+    btnObservacoesViagem->OnClick = ui::handler(this, &TF_eDoc::btnObservacoesViagemClick);
+    auto* botoes = new QHBoxLayout();
+    botoes->addWidget(btnDesfazerFaturamentoCTe);
+    botoes->addWidget(btnObservacoesViagem);
+    botoes->addStretch(1);
+    qobject_cast<QVBoxLayout*>(TabSheetViagem->layout())->addLayout(botoes);
     // A tick posts at once; the buttons follow the ticked rows.
     Q_Viagem->AfterPost = [this](db::Dataset&) {
         if (!Q_Viagem->ControlsDisabled())

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <utility>
 
 namespace zorva::ui {
 namespace {
@@ -303,6 +304,7 @@ void TForm::startModal()
     modalResult_ = mrNone;
     modal_ = true;
     cancelling_ = false;
+    activeBeforeModal_ = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     try {
         notify(OnShow, this);
@@ -334,6 +336,9 @@ void TForm::abandonModal()
     modal_ = false;
     hide();
     setWindowModality(Qt::NonModal);
+    const QPointer<QWidget> previous = std::exchange(activeBeforeModal_, nullptr);
+    if (previous && previous != this && previous->isVisible())
+        ui::activateWindow(previous);
 }
 
 void TForm::setModalResult(int result)

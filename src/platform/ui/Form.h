@@ -7,6 +7,7 @@
 #include "Control.h"
 #include "Interaction.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace zorva::ui {
@@ -80,7 +81,9 @@ public:
 
     // Used by Interaction implementations around their modal loops: startModal runs OnShow and
     // shows the window; endModalIfRequested closes it when a result is set and the close
-    // handlers agree; abandonModal hides it whatever the state.
+    // handlers agree; abandonModal hides it whatever the state. Once hidden, the window that was
+    // active when the form showed is the active one again, as after a modal window of the
+    // desktop, also where no window manager gives the focus back.
     void startModal();
     bool endModalIfRequested();
     void abandonModal();
@@ -113,6 +116,7 @@ private:
 
     int modalResult_ = 0;
     bool modal_ = false;
+    QPointer<QWidget> activeBeforeModal_;
     bool destroyed_ = false;
     bool cancelling_ = false;
 };

@@ -1,7 +1,8 @@
 // The NF-e's TX2 layout over the demo invoices: golden files of each kind (plain sale, devolution
 // with references, import with declaration, export, fuel, substitution, layout 3.10 under the
-// Simples Nacional), compared byte for byte; the tag suffixes checked against the item numbers
-// of the taxpayer manual; the builder's checks and the refusals of bad input.
+// Simples Nacional, the sale in typing a new user sends first), compared byte for byte; the tag
+// suffixes checked against the item numbers of the taxpayer manual; the builder's checks and the
+// refusals of bad input.
 //
 // To rewrite the golden files after a deliberate change: ZORVA_UPDATE_GOLDEN=1 test_edoc.
 #include "edoc/eDoc/U_eDoc.h"
@@ -103,6 +104,7 @@ const CasoGolden kGoldens[] = {
     {"CombustivelConsumidorOutroEstado", 1005, "nfe_combustivel.tx2"},
     {"SubstituicaoTributaria", 1006, "nfe_st.tx2"},
     {"Layout310SimplesNacional", 1007, "nfe_310_simples.tx2"},
+    {"VendaEmDigitacao", dbside::kDemoNFeDigitacao, "nfe_digitacao.tx2"},
 };
 
 TEST_P(GoldenNFe, TextoIgualAoArquivo)

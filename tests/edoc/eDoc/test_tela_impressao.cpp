@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace zorva::edoc_test {
 namespace {
@@ -407,15 +408,20 @@ TEST_F(ImpressaoCTe, InutilizaNaPaginaDoCTeAbreOSeuDialogo)
 {
     const QList<qint64> ids = emDigitacao(1);
     entregar(ids);
-    bool aberto = false;
+    int abertos = 0;
+    const auto fechar = [&](test::FormDriver& d) {
+        ++abertos;
+        d.close();
+    };
     abrir([&](test::FormDriver& f) {
-        interacao.onModal(QStringLiteral("F_Inutilizacao_CTe"), [&](test::FormDriver& d) {
-            aberto = true;
-            d.close();
-        });
+        interacao.onModal(QStringLiteral("F_Inutilizacao_CTe"), fechar);
         f.click(QStringLiteral("btnInutiliza"));
+        // Alt+N ("I&nutiliza") does the same.
+        interacao.onModal(QStringLiteral("F_Inutilizacao_CTe"), fechar);
+        f.pressKey(Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return abertos == 2; }, 2000)) << "Alt+N clicks Inutiliza";
     });
-    EXPECT_TRUE(aberto);
+    EXPECT_EQ(abertos, 2);
     EXPECT_TRUE(interacao.scriptDone());
 }
 

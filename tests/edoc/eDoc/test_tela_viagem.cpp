@@ -7,6 +7,7 @@
 
 #include "dbside/demo/DemoNFe.h"
 #include "dbside/demo/DemoRows.h"
+#include "interaction/GridColumns.h"
 #include "platform/db/Field.h"
 
 #include <QRegularExpression>
@@ -153,6 +154,40 @@ TEST_F(TelaViagem, TheCommandsActOnTheTicksOfTheTripGrid)
     // Only the ticked CT-e of the trip went to the manager.
     EXPECT_EQ(coluna(c[1], "SITUACAO"), QStringLiteral("A"));
     EXPECT_NE(coluna(c[0], "SITUACAO"), QStringLiteral("A"));
+    EXPECT_TRUE(interacao.scriptDone());
+}
+
+// What the user sees of the page: its own buttons whole beside the grid, nothing of the page
+// under the grid, and each column as wide as its title and texts (an endorsement protocol as the
+// insurer gives it, the state, the addressee's name).
+TEST_F(TelaViagem, ThePageShowsItsButtonsBesideTheGridAndEachColumnWhole)
+{
+    const QList<qint64> c = emDigitacao(1);
+    ASSERT_EQ(c.size(), 1);
+    viagem(500);
+    naViagem(c[0], 500);
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE_SEGURO SET NUMERO_AVERBACAO = '0654321000000001', SITUACAO_AVERBACAO = 'A' "
+                           "WHERE ID_CTE = :id AND RESPONSAVEL_SEGURO = 4"),
+            {{"id", c[0]}});
+    abrirViagens({500}, [&](test::FormDriver& f) {
+        ui::TcxGrid& grade = *tela->cxGridDBTViagem;
+        ASSERT_EQ(grade.RowCount(), 1);
+        ASSERT_EQ(grade.Row(0).DisplayText(QStringLiteral("NUMERO_AVERBACAO")), QStringLiteral("0654321000000001"));
+        const QWidget& pagina = *tela->TabSheetViagem;
+        for (const char* nome : {"btnDesfazerFaturamentoCTe", "btnObservacoesViagem"}) {
+            const auto& botao = f.find<ui::TSpeedButton>(QString::fromLatin1(nome));
+            EXPECT_TRUE(botao.isVisible()) << nome;
+            EXPECT_GE(botao.width(), botao.sizeHint().width()) << nome << " is read whole";
+        }
+        for (const QWidget* w : pagina.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (w == &grade || !w->isVisible())
+                continue;
+            EXPECT_FALSE(w->geometry().intersects(grade.geometry())) << w->objectName().toStdString() << " lies under the grid";
+            EXPECT_TRUE(pagina.rect().contains(w->geometry())) << w->objectName().toStdString() << " lies inside the page";
+        }
+        const QStringList cortadas = test::cutColumns(grade);
+        EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
+    });
     EXPECT_TRUE(interacao.scriptDone());
 }
 

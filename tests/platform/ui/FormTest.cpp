@@ -2,13 +2,18 @@
 #include "interaction/ScriptedInteraction.h"
 #include "platform/db/MemDataset.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Guard.h"
+#include "platform/ui/QtInteraction.h"
 #include "platform/ui/StdCtrls.h"
 #include "main/CaseName.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -300,6 +305,46 @@ TEST_F(ModalTest, ClosingANonModalFormRunsItsHandlersOnce)
     form.Close();
     EXPECT_EQ(closes, 1);
     EXPECT_FALSE(form.isVisible());
+}
+
+// The desktop's modal loop: once a modal form is gone, the window that opened it is the active
+// one again and its accelerators answer the keyboard, the second time as the first (no window
+// manager is there to give the focus back).
+TEST(QtModal, TheWindowThatOpenedAModalFormTakesItsAcceleratorsBack)
+{
+    QtInteraction desktop;
+    Interaction* before = Interaction::install(&desktop);
+    const auto reinstall = qScopeGuard([before] { Interaction::install(before); });
+    TForm screen(nullptr, "F_Tela");
+    auto* row = new QHBoxLayout(&screen);
+    auto* edit = new TEdit(&screen, "Edit1");
+    auto* voiding = new TSpeedButton(&screen, "btnInutiliza", "I&nutiliza");
+    row->addWidget(edit);
+    row->addWidget(voiding);
+    TForm dialog(&screen, "F_Dialogo");
+    int opened = 0;
+    QWidget* activeInDialog = nullptr;
+    voiding->OnClick = [&](QObject*) {
+        ++opened;
+        // The user leaves the dialog as soon as it shows.
+        QTimer::singleShot(0, &dialog, [&] {
+            activeInDialog = QApplication::activeWindow();
+            dialog.Close();
+        });
+        dialog.ShowModal();
+    };
+    screen.Show();
+    edit->setFocus();
+
+    for (int times = 1; times <= 2; ++times) {
+        SCOPED_TRACE(times);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &screen, Qt::Key_N, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened == times; }, 2000)) << "Alt+N clicks the button";
+        EXPECT_EQ(activeInDialog, &dialog);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(QApplication::activeWindow(), &screen);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), edit) << "the focus is where the user left it";
 }
 
 TEST(FormLifetime, FreeRunsTheDestroyHandlerBeforeTheFormGoes)

@@ -1,10 +1,13 @@
 // The settlement screen on a copy of the demo installation: no control of the module opens it,
-// so this is how the demo's rows are known to work with it.
+// so this is how the demo's rows are known to work with it; and the demo company's promissory
+// note, which names its city.
 #include "Recebimento.h"
 
 #include "dbside/Database.h"
 #include "dbside/demo/DemoLiquidacao.h"
+#include "platform/db/Field.h"
 #include "platform/db/Query.h"
+#include "receivables/U_Recebimento_Titulo/U_RRelatorioNotaPromissoria.h"
 
 #include <QTemporaryDir>
 
@@ -49,6 +52,25 @@ TEST(RecebimentoDemonstracao, SettlesADemoTitleInCash)
                                 {{QStringLiteral("t"), dbside::kDemoTituloLiquidacao}})
                   .toString(),
               QStringLiteral("1212.50"));
+}
+
+// A promissory note of the demo company says where it is payable and where it was issued: the
+// company's city and state ("em moeda corrente deste país, pagável em " + CIDADE_UF).
+TEST(RecebimentoDemonstracao, APromissoryNoteOfTheDemoCompanyNamesItsCity)
+{
+    ScriptedInteraction script;
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto base = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
+    db::Query::run(*base, QStringLiteral("INSERT INTO ZORVA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, :t)"),
+                   {{QStringLiteral("t"), dbside::kDemoTituloLiquidacao}});
+    TF_RRelatorioNotaPromissoria nota;
+    nota.Q_Relatorio->Close();
+    nota.Q_Relatorio->Open();
+    ASSERT_FALSE(nota.Q_Relatorio->IsEmpty());
+    EXPECT_EQ(nota.Q_Relatorio->FieldByName(QStringLiteral("CIDADE_UF")).AsString().toStdString(), "CHAPECO/SC");
+    const QString emissao = nota.Q_Relatorio->FieldByName(QStringLiteral("DATA_EMISSAO")).AsString();
+    EXPECT_TRUE(emissao.startsWith(QStringLiteral("CHAPECO/SC, "))) << emissao.toStdString();
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 
 #include "platform/ui/Form.h"
 
-#include <QApplication>
-#include <QPointer>
+#include <QCoreApplication>
 
 namespace zorva::test {
 namespace {
@@ -234,13 +233,7 @@ int ScriptedInteraction::doShowModal(ui::TForm& form)
     const std::optional<Step> step = take({PromptKind::Modal, form.Caption(), form.objectName()});
     if (!step)
         return ui::mrCancel;
-    // As a window manager does, the window that was active gets the focus back once the modal
-    // form is gone.
-    const QPointer<QWidget> previous = QApplication::activeWindow();
-    const auto restore = [&] {
-        if (previous && previous->isVisible())
-            ui::activateWindow(previous);
-    };
+    // The form gives the focus back to the window that was active once it is gone.
     form.startModal();
     FormDriver driver(form);
     try {
@@ -248,16 +241,13 @@ int ScriptedInteraction::doShowModal(ui::TForm& form)
             step->drive(driver);
     } catch (...) {
         form.abandonModal();
-        restore();
         throw;
     }
     if (form.IsModal() && !form.endModalIfRequested()) {
         ADD_FAILURE() << "the script left the modal form " << form.objectName().toStdString() << " open";
         form.abandonModal();
-        restore();
         return ui::mrCancel;
     }
-    restore();
     return form.ModalResult();
 }
 
