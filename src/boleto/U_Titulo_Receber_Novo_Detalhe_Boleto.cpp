@@ -347,6 +347,34 @@ public:
         TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
         return gerador->ImprimeBoletoGerado(visualizar, sequencialTitulo);
     }
+    // The credit-bureau item's boleto, generated for the temporary title the caller put under key
+    // 10, offered for e-mail and not printed.
+    bool GerarBoletoPefin(double idSerasaPefinItem, double, const QDate& dataBase) override
+    {
+        TTemporario<TF_eDocImpressaoBoleto> gerador(F_eDocImpressaoBoleto, new TF_eDocImpressaoBoleto(dono_));
+        gerador->ID_SERASA_PEFIN_ITEM = idSerasaPefinItem;
+        gerador->Imprimir = 0;
+        return gerador->GerarBoleto(QStringLiteral("M"), QStringLiteral("N"), 0, dataBase, QString(), true, true, false);
+    }
+    // A title of a "PM"/"PA" account: registered at the service with its own value (a title it
+    // already holds is only consulted), then printed from the service's PDF.
+    bool ImprimeBoletoRegistrado(double sequencialTitulo) override
+    {
+        db::Dataset parametros;
+        parametros.SetConnection(&BaseDados());
+        parametros.SQL.SetText(SqlParametrosPlugBoleto());
+        DeclaraCamposParametrosPlugBoleto(parametros);
+        parametros.ParamByName(QStringLiteral("TITULO_RECEBER")).SetValue(sequencialTitulo);
+        parametros.ParamByName(QStringLiteral("OPCAO_VALOR")).SetValue(0);
+        parametros.ParamByName(QStringLiteral("DATA_BASE")).SetValue(QDateTime(ui::Now().date(), QTime()));
+        parametros.Open();
+        IncluirBoletosPlugBoleto(parametros, nullptr, nullptr);
+        db::Dataset solicita;
+        solicita.SetConnection(&BaseDados());
+        solicita.SQL.SetText(QString::fromUtf8(kSqlSolicitaPlugBoleto));
+        solicita.ParamByName(QStringLiteral("TITULO_RECEBER")).SetValue(sequencialTitulo);
+        return !ImprimirBoletosPlugBoleto(solicita, QStringLiteral("Print"), nullptr, QString()).isEmpty();
+    }
 
 private:
     QWidget* dono_;

@@ -40,6 +40,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadTitulosDemoData(*c);
     loadNFeDemoData(*c);
     loadBoletoDemoData(*c);
+    loadAcoesTitulosDemoData(*c);
     loadModelosDemoData(*c);
     loadMDFeDemoData(*c);
     loadIntegracoesDemoData(*c);

@@ -107,6 +107,12 @@ void montaRelatorio(report::Report& relatorio, const db::Query& q)
     auto& emissao = relatorio.pageFooter().add<report::LabelItem>(QStringLiteral("lbEmissao"));
     emissao.setGeometry(0, 1, 120, 5);
     emissao.text = QStringLiteral("Emissão: ") + text::FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), ui::Now());
+    auto& rotuloPagina = relatorio.pageFooter().add<report::LabelItem>(QStringLiteral("lbPagina"));
+    rotuloPagina.setGeometry(160, 1, 18, 5);
+    rotuloPagina.text = QStringLiteral("Página:");
+    auto& pagina = relatorio.pageFooter().add<report::SystemItem>(QStringLiteral("sdPagina"));
+    pagina.setGeometry(178, 1, 12, 5);
+    pagina.value = report::SystemValue::PageNumber;
     relatorio.pageFooter().height = 8;
 }
 

@@ -1,6 +1,7 @@
 #include "U_FaixaNossoNumero.h"
 
 #include "U_MensagemNossoNumero.h"
+#include "platform/ui/QtInteraction.h"
 
 #include "cte/U_CteApoio.h"
 #include "shell/U_Preview.h"
@@ -32,7 +33,8 @@ QString numero(double valor)
 void mostraMensagem(const QString& texto, const QVariant& conta)
 {
     TTemporario<TF_MensagemNossoNumero> mensagem(F_MensagemNossoNumero, new TF_MensagemNossoNumero());
-    mensagem->lblMensagem->setCaption(texto);
+    // Each carriage return of the message starts a line of the label.
+    mensagem->lblMensagem->setCaption(ui::messageLines(texto));
     mensagem->SeqNumeroConta = conta;
     mensagem->ShowModal();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QGridLayout>
+#include <functional>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -47,6 +48,32 @@ const QString kPeriodoVencimento = QStringLiteral(
     "   AND TRUNC(T.DATA_VENCIMENTO) BETWEEN TRUNC(:data_inicial) AND TRUNC(:data_final)\n");
 const QString kPeriodoEmissao = QStringLiteral(
     "   AND TRUNC(T.DATA_EMISSAO) BETWEEN TRUNC(:data_inicial) AND TRUNC(:data_final)\n");
+
+// Open titles of orders whose loading-list folder is closed, of a species charged through a bank
+// remittance and a boleto collection species, that have no instruction going to the bank yet.
+const QString kSqlPastasFechadas = QStringLiteral(
+    "SELECT /*PRG #4104*/ T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\",\n"
+    "       T.CODIGO_EMPRESA \"Codigo Empresa\", E.CODIGO_ESPECIE \"Especie\",\n"
+    "       SUBSTR(ZORVA_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) \"Favorecido\",\n"
+    "       T.DATA_VENCIMENTO \"Vencimento\", T.VALOR \"Valor\", T.CODIGO_CLIENTE \"Codigo Cliente\",\n"
+    "       T.DATA_EMISSAO \"Data Emissão\", T.ORIGEM \"Origem\", T.CODIGO_BANCO \"Codigo Banco\", T.ABATIMENTO,\n"
+    "       T.NUMERO_TITULO_BANCO, T.SEQUENCIAL_BORDERO \"Borderô\",\n"
+    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO\n"
+    "  FROM ZORVA_FIN.TITULO_RECEBER T\n"
+    "  JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
+    "  JOIN ZORVA_FIN.ESPECIE_COBRANCA C ON C.CODIGO_ESPECIE = T.ID_ESPECIE_COBRANCA\n"
+    " WHERE T.DATA_BAIXA IS NULL\n"
+    "   AND (:empresa = 0 OR T.CODIGO_EMPRESA = :empresa)\n"
+    "   AND (:codigo_empresa_local = 0 OR T.CODIGO_EMPRESA_LOCAL = :codigo_empresa_local)\n"
+    "   AND E.REMESSA_BANCARIA = 1 AND C.TIPO = 'CO'\n"
+    "   AND EXISTS (SELECT 1 FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER R\n"
+    "                 JOIN ZORVA_VEN.ITEM_ROMANEIO I ON I.NUMERO_PEDIDO = R.NUMERO_PEDIDO\n"
+    "                 JOIN ZORVA_VEN.ROMANEIO RO ON RO.SEQUENCIAL_ROMANEIO = I.SEQUENCIAL_ROMANEIO\n"
+    "                WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND RO.DATA_BAIXA IS NOT NULL)\n"
+    "   AND NOT EXISTS (SELECT 1 FROM ZORVA_FIN.INSTRUCAO_TITULO IT\n"
+    "                     JOIN ZORVA_FIN.INSTRUCAO_COBRANCA IC ON IC.CODIGO_INSTRUCAO_COBRANCA = IT.CODIGO_INSTRUCAO_COBRANCA\n"
+    "                    WHERE IT.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND IC.GERA_REMESSA = 1)\n");
+const QString kEspeciePastas = QStringLiteral("   AND E.CODIGO_ESPECIE = :CODIGO_ESPECIE\n");
 
 const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
 const QString kMarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
@@ -114,6 +141,24 @@ void atribui(db::Dataset& q, const QString& nome, const QVariant& valor)
 {
     if (q.GetParams().FindParam(nome))
         q.ParamByName(nome).SetValue(valor);
+}
+
+// The older lookup over `sql` (the typed word is :WordSearch when `palavra`); the chosen row's
+// column goes into the edit. True when a row was chosen.
+bool escolhe(ui::TEdit* edit, const QString& sql, int coluna, bool palavra,
+             const std::function<void(db::Dataset&)>& parametros = {})
+{
+    F_PesquisaGlobal->Query->Close();
+    F_PesquisaGlobal->Query->SQL.SetText(sql);
+    if (parametros)
+        parametros(*F_PesquisaGlobal->Query);
+    F_PesquisaGlobal->ResultField = coluna;
+    F_PesquisaGlobal->WordSearch = palavra;
+    const QVariant escolhido = F_PesquisaGlobal->Open();
+    if (escolhido.isNull())
+        return false;
+    edit->setText(escolhido.toString());
+    return true;
 }
 
 } // namespace
@@ -215,6 +260,12 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     rgData = new ui::TRadioGroup(filtro, QStringLiteral("rgData"));
     rgData->setItems({QStringLiteral("Vencimento"), QStringLiteral("Emissão")});
     rgData->setItemIndex(0);
+    cbPastasFechadas = new ui::TCheckBox(filtro, QStringLiteral("cbPastasFechadas"),
+                                         QStringLiteral("Todos os Títulos de Pastas Fechadas"));
+    cbEspecieTitulo = new ui::TCheckBox(filtro, QStringLiteral("cbEspecieTitulo"), QStringLiteral("Espécie"));
+    Edit_EspecieTitulo = new ui::TEdit(filtro, QStringLiteral("Edit_EspecieTitulo"));
+    b_especie_titulo = botao(filtro, "b_especie_titulo", QStringLiteral("..."));
+    lbl_EspecieTitulo = new ui::TLabel(filtro, QStringLiteral("lbl_EspecieTitulo"));
     B_Pesquisar = botao(filtro, "B_Pesquisar", QStringLiteral("&Pesquisar"));
     B_PesquisarIncluir = botao(filtro, "B_PesquisarIncluir", QStringLiteral("Pesquisar e &Incluir"));
     B_SelecionarTodos = botao(filtro, "B_SelecionarTodos", QStringLiteral("Selecionar &Todos"));
@@ -229,6 +280,12 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     gf->addWidget(dtFinal, 1, 2);
     gf->addWidget(rgData, 1, 3);
     gf->addWidget(B_SelecionarTodos, 1, 5);
+    auto* pastas = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{cbPastasFechadas, cbEspecieTitulo, Edit_EspecieTitulo, b_especie_titulo,
+                                                      lbl_EspecieTitulo})
+        pastas->addWidget(w);
+    pastas->addStretch(1);
+    gf->addLayout(pastas, 2, 0, 1, 6);
     gf->setColumnStretch(2, 1);
 
     Q_Titulo = consulta(this, "Q_Titulo");
@@ -236,6 +293,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     DS_Titulo = new db::DataSource(this);
     DS_Titulo->SetDataSet(Q_Titulo);
     DBGrid_Titulo = new ui::TDBGrid(this, QStringLiteral("DBGrid_Titulo"));
+    DBGrid_Titulo->setFitColumnsToContent(true);
     DBGrid_Titulo->setDataSource(DS_Titulo);
     DBGrid_Titulo->setReadOnly(true);
     DBGrid_Titulo->setRowSelect(true);
@@ -266,16 +324,17 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     DS_Instrucao = new db::DataSource(this);
     DS_Instrucao->SetDataSet(Q_Instrucao);
     DBGrid_Instrucao = new ui::TDBGrid(this, QStringLiteral("DBGrid_Instrucao"));
+    DBGrid_Instrucao->setFitColumnsToContent(true);
     DBGrid_Instrucao->setDataSource(DS_Instrucao);
     DBGrid_Instrucao->setReadOnly(true);
     DBGrid_Instrucao->setRowSelect(true);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), QStringLiteral("Chave"), 60);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO"), QStringLiteral("Número"), 90);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO_BANCO"), QStringLiteral("Número Banco"), 90);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Vencimento"), 80);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"), 80);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("CODIGO_INSTRUCAO_COBRANCA"), QStringLiteral("Instrução"), 60);
-    DBGrid_Instrucao->AddColumn(QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"), 90);
+    DBGrid_Instrucao->AddColumn(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), QStringLiteral("Chave"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO"), QStringLiteral("Número"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("NUMERO_TITULO_BANCO"), QStringLiteral("Número Banco"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("Vencimento"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("CODIGO_INSTRUCAO_COBRANCA"), QStringLiteral("Instrução"));
+    DBGrid_Instrucao->AddColumn(QStringLiteral("COMPLEMENTO"), QStringLiteral("Complemento"));
     DBGrid_Instrucao->AddColumn(QStringLiteral("OBSERVACAO"), QStringLiteral("Observação"), 200);
 
     auto* botoes = new ui::TPanel(this, QStringLiteral("pnlBotoes"));
@@ -298,7 +357,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     coluna.addWidget(DBGrid_Titulo, 1);
     coluna.addWidget(botoes);
     coluna.addWidget(DBGrid_Instrucao, 1);
-    resize(900, 640);
+    resize(1100, 820);
 
     Edit_Instrucao->OnExit = ui::handler(this, &TF_Instrucao_Titulo::Edit_InstrucaoExit);
     b_instrucao->OnClick = ui::handler(this, &TF_Instrucao_Titulo::b_instrucaoClick);
@@ -309,6 +368,10 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     EdtContaCorrente->OnExit = ui::handler(this, &TF_Instrucao_Titulo::EdtContaCorrenteExit);
     btnContaCorrente->OnClick = ui::handler(this, &TF_Instrucao_Titulo::btnContaCorrenteClick);
     cbPeriodo->OnClick = ui::handler(this, &TF_Instrucao_Titulo::cbPeriodoClick);
+    cbPastasFechadas->OnClick = ui::handler(this, &TF_Instrucao_Titulo::cbPastasFechadasClick);
+    cbEspecieTitulo->OnClick = ui::handler(this, &TF_Instrucao_Titulo::cbEspecieTituloClick);
+    Edit_EspecieTitulo->OnExit = ui::handler(this, &TF_Instrucao_Titulo::Edit_EspecieTituloExit);
+    b_especie_titulo->OnClick = ui::handler(this, &TF_Instrucao_Titulo::b_especie_tituloClick);
     B_Pesquisar->OnClick = ui::handler(this, &TF_Instrucao_Titulo::B_PesquisarClick);
     B_PesquisarIncluir->OnClick = ui::handler(this, &TF_Instrucao_Titulo::B_PesquisarIncluirClick);
     B_SelecionarTodos->OnClick = ui::handler(this, &TF_Instrucao_Titulo::B_SelecionarTodosClick);
@@ -335,6 +398,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
     Edit_Especie->OnKeyDown = f3(b_especie);
     EdtEmpresaLocal->OnKeyDown = f3(btnEmpresaLocal);
     EdtContaCorrente->OnKeyDown = f3(btnContaCorrente);
+    Edit_EspecieTitulo->OnKeyDown = f3(b_especie_titulo);
 
     // Creation: the base statement is kept, the companies the user may see are listed.
     sql_anterior_titulo = kSqlTitulos;
@@ -380,6 +444,7 @@ void TF_Instrucao_Titulo::FormShow(QObject* Sender)
     Edit_Especie->setEnabled(false);
     b_especie->setEnabled(false);
     cbPeriodoClick(cbPeriodo);
+    cbPastasFechadasClick(cbPastasFechadas);
     cbCampo->clear();
     cbCampo->addItems(Q_Titulo->FieldNames());
     cbCampo->setCurrentIndex(qMin(4, cbCampo->count() - 1));
@@ -443,17 +508,11 @@ void TF_Instrucao_Titulo::b_instrucaoClick(QObject*)
         "   AND UPPER(DESCRICAO) LIKE :WordSearch\n");
     if (!codigo_instrucao_parametro.isNull())
         sql += QStringLiteral("   AND CODIGO_INSTRUCAO_COBRANCA <= :limite\n");
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(sql + QStringLiteral(" ORDER BY 1"));
-    if (!codigo_instrucao_parametro.isNull())
-        F_PesquisaGlobal->Query->ParamByName(QStringLiteral("limite")).SetValue(codigo_instrucao_parametro);
-    F_PesquisaGlobal->ResultField = 2;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
-    if (escolhido.isNull())
-        return;
-    Edit_Instrucao->setText(escolhido.toString());
-    Edit_InstrucaoExit(Edit_Instrucao);
+    if (escolhe(Edit_Instrucao, sql + QStringLiteral(" ORDER BY 1"), 2, true, [this](db::Dataset& q) {
+            if (!codigo_instrucao_parametro.isNull())
+                q.ParamByName(QStringLiteral("limite")).SetValue(codigo_instrucao_parametro);
+        }))
+        Edit_InstrucaoExit(Edit_Instrucao);
 }
 
 void TF_Instrucao_Titulo::Edit_EspecieExit(QObject*)
@@ -474,17 +533,10 @@ void TF_Instrucao_Titulo::Edit_EspecieExit(QObject*)
 
 void TF_Instrucao_Titulo::b_especieClick(QObject*)
 {
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(QStringLiteral(
+    if (escolhe(Edit_Especie, QStringLiteral(
         "SELECT /*PRG #4104*/ CODIGO_ESPECIE \"Código\", DESCRICAO \"Descrição\" FROM ZORVA_FIN.ESPECIE_COBRANCA"
-        " WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY 1"));
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
-    if (escolhido.isNull())
-        return;
-    Edit_Especie->setText(escolhido.toString());
-    Edit_EspecieExit(Edit_Especie);
+        " WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY 1"), 1, true))
+        Edit_EspecieExit(Edit_Especie);
 }
 
 void TF_Instrucao_Titulo::EdtEmpresaLocalExit(QObject*)
@@ -507,17 +559,10 @@ void TF_Instrucao_Titulo::EdtEmpresaLocalExit(QObject*)
 
 void TF_Instrucao_Titulo::btnEmpresaLocalClick(QObject*)
 {
-    F_PesquisaGlobal->Query->Close();
-    F_PesquisaGlobal->Query->SQL.SetText(QStringLiteral(
+    if (escolhe(EdtEmpresaLocal, QStringLiteral(
         "SELECT /*PRG #4104*/ CODIGO_EMPRESA \"Código\", RAZAO_SOCIAL \"Razão Social\" FROM ZORVA_FIS.EMPRESA"
-        " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch ORDER BY CODIGO_EMPRESA"));
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant escolhido = F_PesquisaGlobal->Open();
-    if (escolhido.isNull())
-        return;
-    EdtEmpresaLocal->setText(escolhido.toString());
-    EdtEmpresaLocalExit(EdtEmpresaLocal);
+        " WHERE UPPER(RAZAO_SOCIAL) LIKE :WordSearch ORDER BY CODIGO_EMPRESA"), 1, true))
+        EdtEmpresaLocalExit(EdtEmpresaLocal);
 }
 
 void TF_Instrucao_Titulo::EdtContaCorrenteExit(QObject*)
@@ -613,7 +658,51 @@ void TF_Instrucao_Titulo::cbPeriodoClick(QObject*)
         const QDate hoje = ui::Now().date();
         dtInicial->setDate(hoje);
         dtFinal->setDate(hoje);
+        if (cbPastasFechadas->isChecked()) {
+            cbPastasFechadas->setChecked(false);
+            cbPastasFechadasClick(cbPastasFechadas);
+        }
     }
+}
+
+void TF_Instrucao_Titulo::cbPastasFechadasClick(QObject*)
+{
+    const bool pastas = cbPastasFechadas->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{cbEspecieTitulo, Edit_EspecieTitulo, b_especie_titulo, lbl_EspecieTitulo})
+        w->setVisible(pastas);
+    if (!pastas)
+        return;
+    cbEspecieTitulo->setChecked(false);
+    cbEspecieTituloClick(cbEspecieTitulo);
+    if (cbPeriodo->isChecked()) {
+        cbPeriodo->setChecked(false);
+        cbPeriodoClick(cbPeriodo);
+    }
+}
+
+void TF_Instrucao_Titulo::cbEspecieTituloClick(QObject*)
+{
+    const bool especie = cbEspecieTitulo->isChecked();
+    Edit_EspecieTitulo->setEnabled(especie);
+    Edit_EspecieTitulo->setColor(especie ? ui::clWhite : ui::clBtnFace);
+    b_especie_titulo->setEnabled(especie);
+}
+
+void TF_Instrucao_Titulo::Edit_EspecieTituloExit(QObject*)
+{
+    const QString codigo = Edit_EspecieTitulo->text().trimmed();
+    lbl_EspecieTitulo->setCaption(
+        codigo.isEmpty() ? QString()
+                         : db::Query::scalar(BaseDados(), QStringLiteral("SELECT DESCRICAO FROM ZORVA_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = :codigo"),
+                                             {{QStringLiteral("codigo"), codigo}})
+                               .toString());
+}
+
+void TF_Instrucao_Titulo::b_especie_tituloClick(QObject*)
+{
+    if (escolhe(Edit_EspecieTitulo, QStringLiteral(
+        "SELECT /*PRG #4104*/ DESCRICAO \"Descrição\", CODIGO_ESPECIE \"Código\" FROM ZORVA_FIN.ESPECIE_TITULO ORDER BY DESCRICAO"), 2, false))
+        Edit_EspecieTituloExit(Edit_EspecieTitulo);
 }
 
 QString TF_Instrucao_Titulo::Predicado(const QString& operador)
@@ -651,6 +740,8 @@ void TF_Instrucao_Titulo::abreComParametros(db::Dataset& q, const QString& sql)
         atribui(q, QStringLiteral("data_inicial"), QDateTime(dtInicial->Date(), QTime(0, 0)));
         atribui(q, QStringLiteral("data_final"), QDateTime(dtFinal->Date(), QTime(0, 0)));
     }
+    if (cbPastasFechadas->isChecked() && cbEspecieTitulo->isChecked())
+        atribui(q, QStringLiteral("CODIGO_ESPECIE"), Edit_EspecieTitulo->text().trimmed());
     QString valor = Edit_Pesquisa->text();
     if (rgCaixa->ItemIndex() == 0)
         valor = valor.toUpper();
@@ -679,6 +770,8 @@ void TF_Instrucao_Titulo::B_PesquisarClick(QObject*)
     QString base = sql_anterior_titulo;
     if (cbPeriodo->isChecked())
         base += rgData->ItemIndex() == 1 ? kPeriodoEmissao : kPeriodoVencimento;
+    else if (cbPastasFechadas->isChecked())
+        base = kSqlPastasFechadas + (cbEspecieTitulo->isChecked() ? kEspeciePastas : QString());
     const QString condicao = filtroPesquisa();
     sql_apos_pesquisa = QStringLiteral("SELECT * FROM (") + base + QStringLiteral(") ") + kMarcaWhere + QLatin1Char(' ')
                         + (Edit_Pesquisa->text().isEmpty() && cbOperador->currentText() == QLatin1String("Contendo") ? QString() : condicao)

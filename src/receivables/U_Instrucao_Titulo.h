@@ -81,6 +81,12 @@ public:
     ui::TcxDateEdit* dtInicial;
     ui::TcxDateEdit* dtFinal;
     ui::TRadioGroup* rgData;
+    // "Todos os Títulos de Pastas Fechadas", optionally of one title species.
+    ui::TCheckBox* cbPastasFechadas;
+    ui::TCheckBox* cbEspecieTitulo;
+    ui::TEdit* Edit_EspecieTitulo;
+    ui::TSpeedButton* b_especie_titulo;
+    ui::TLabel* lbl_EspecieTitulo;
     ui::TSpeedButton* B_Pesquisar;
     ui::TSpeedButton* B_PesquisarIncluir;
     ui::TSpeedButton* B_SelecionarTodos;
@@ -111,6 +117,10 @@ public:
     // True when an account is chosen for the species change; each refusal is told and focused.
     bool ValidaContaCorrente(bool botao);
     void cbPeriodoClick(QObject* Sender);
+    void cbPastasFechadasClick(QObject* Sender);
+    void cbEspecieTituloClick(QObject* Sender);
+    void Edit_EspecieTituloExit(QObject* Sender);
+    void b_especie_tituloClick(QObject* Sender);
     void B_PesquisarClick(QObject* Sender);
     void B_PesquisarIncluirClick(QObject* Sender);
     void B_SelecionarTodosClick(QObject* Sender);

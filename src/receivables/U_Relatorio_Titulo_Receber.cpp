@@ -38,16 +38,16 @@ TF_Relatorio_Titulo_Receber::TF_Relatorio_Titulo_Receber()
     CriaBandasColunas();
     const report::Align direita = report::Align::Right;
     const TColunaRelatorio colunas[] = {
-        {QStringLiteral("Empresa"), 45, QStringLiteral("CODIGO_EMPRESA")},
-        {QStringLiteral("Chave"), 45, QStringLiteral("CHAVE")},
-        {QStringLiteral("Esp."), 35, QStringLiteral("CODIGO_ESPECIE")},
-        {QStringLiteral("Número"), 70, QStringLiteral("NUMERO_TITULO")},
-        {QStringLiteral("Favorecido"), 160, QStringLiteral("DESCRICAO_TITULO")},
-        {QStringLiteral("Emissão"), 62, QStringLiteral("DATA_EMISSAO")},
-        {QStringLiteral("Vencimento"), 62, QStringLiteral("DATA_VENCIMENTO")},
-        {QStringLiteral("Vr. Original"), 75, QStringLiteral("VALOR"), direita, direita},
-        {QStringLiteral("Recebido"), 75, QStringLiteral("VALOR_RECEBIDO_GRID"), direita, direita},
-        {QStringLiteral("Atualizado"), 75, QStringLiteral("VALOR_ATUALIZADO"), direita, direita}};
+        {QStringLiteral("Empresa"), 66, QStringLiteral("CODIGO_EMPRESA")},
+        {QStringLiteral("Chave"), 50, QStringLiteral("CHAVE")},
+        {QStringLiteral("Esp."), 40, QStringLiteral("CODIGO_ESPECIE")},
+        {QStringLiteral("Número"), 80, QStringLiteral("NUMERO_TITULO")},
+        {QStringLiteral("Favorecido"), 220, QStringLiteral("DESCRICAO_TITULO")},
+        {QStringLiteral("Emissão"), 90, QStringLiteral("DATA_EMISSAO")},
+        {QStringLiteral("Vencimento"), 90, QStringLiteral("DATA_VENCIMENTO")},
+        {QStringLiteral("Vr. Original"), 95, QStringLiteral("VALOR"), direita, direita},
+        {QStringLiteral("Recebido"), 95, QStringLiteral("VALOR_RECEBIDO_GRID"), direita, direita},
+        {QStringLiteral("Atualizado"), 95, QStringLiteral("VALOR_ATUALIZADO"), direita, direita}};
     for (const TColunaRelatorio& coluna : colunas)
         AdicionaColuna(coluna);
 }
@@ -78,11 +78,24 @@ void TF_Relatorio_Titulo_Receber::Monta(db::Dataset& titulos, const TFiltroRelat
     titulos.EnableControls();
     report::Band& resumo = QuickRep.summary();
     resumo.height = 20 * kMmPorPixel;
-    const auto total = [](double v) { return text::FormatFloat(QStringLiteral(",0.00"), v); };
-    rotulo(resumo, QStringLiteral("lbTotal"), QStringLiteral("Totais:"), 420, 2, 60);
-    rotulo(resumo, QStringLiteral("lbTotalValor"), total(valor), 480, 2, 75, report::Align::Right);
-    rotulo(resumo, QStringLiteral("lbTotalRecebido"), total(recebido), 560, 2, 75, report::Align::Right);
-    rotulo(resumo, QStringLiteral("lbTotalAtualizado"), total(atualizado), 640, 2, 75, report::Align::Right);
+    // Each total stands under its column.
+    const auto total = [&](const char* nome, const char* campo, double v) {
+        for (const auto& item : QuickRep.detail().items())
+            if (auto* texto = dynamic_cast<const report::FieldItem*>(item.get()); texto && texto->field == QLatin1String(campo)) {
+                auto& rotuloTotal = resumo.add<report::LabelItem>(QLatin1String(nome));
+                rotuloTotal.setGeometry(texto->left, 2 * kMmPorPixel, texto->width, 15 * kMmPorPixel);
+                rotuloTotal.text = text::FormatFloat(QStringLiteral(",0.00"), v);
+                rotuloTotal.align = report::Align::Right;
+                return texto->left;
+            }
+        return 0.0;
+    };
+    const double primeiro = total("lbTotalValor", "VALOR", valor);
+    total("lbTotalRecebido", "VALOR_RECEBIDO_GRID", recebido);
+    total("lbTotalAtualizado", "VALOR_ATUALIZADO", atualizado);
+    auto& rotuloTotais = resumo.add<report::LabelItem>(QStringLiteral("lbTotal"));
+    rotuloTotais.setGeometry(primeiro - 60 * kMmPorPixel, 2 * kMmPorPixel, 55 * kMmPorPixel, 15 * kMmPorPixel);
+    rotuloTotais.text = QStringLiteral("Totais:");
 }
 
 } // namespace zorva

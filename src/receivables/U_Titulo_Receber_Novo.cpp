@@ -44,7 +44,8 @@ const QStringList kSqlTitulos = {
     QStringLiteral("         WHERE I.CODIGO_INDICE = CFG.MOEDA_NACIONAL) CIFRA_MOEDA_NACIONAL,"),
     QStringLiteral("       BANCO.NOME NOME_BANCO, CONTA.NUMERO_CONTA, CONTA.NOME NOME_CONTA_CORRENTE,"),
     QStringLiteral("       CORRESP.NOME NOME_BANCO_CORRESPONDENTE, CONTA_CORRES.NUMERO_CONTA NUMERO_CONTA_CORRES,"),
-    QStringLiteral("       CONTA_CORRES.NOME NOME_CONTA_CORRES,"),
+    QStringLiteral("       CONTA_CORRES.NOME NOME_CONTA_CORRES, NOTA.NOTA_SAIDA, NOTA.ESPECIE_NOTA, NOTA.SERIE_NOTA,"),
+    QStringLiteral("       ORIGEM_DOC.NUMERO_DOCUMENTO,"),
     QStringLiteral("       NVL(TITULO_RECEBER.VALOR, 0) - NVL(TITULO_RECEBER.VALOR_RECEBIDO, 0) VALOR_LIQUIDO,"),
     QStringLiteral("       TITULO_RECEBER.VALOR VALOR_CONVERTIDO, TITULO_RECEBER.VALOR VALOR_TOTAL_CONVERTIDO,"),
     QStringLiteral("       0 VALOR_CANCELADO,"),
@@ -55,9 +56,9 @@ const QStringList kSqlTitulos = {
     QStringLiteral("       DECODE(TITULO_RECEBER.SITUACAO_APROVACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação',"),
     QStringLiteral("              'R', 'Reprovado', 'Aprovado') DESCRICAO_SITUACAO_APROVACAO,"),
     QStringLiteral("       NVL(TITULO_RECEBER.SITUACAO_APROVACAO, 'A') SITUACAO_APROVA,"),
-    QStringLiteral("       CASE WHEN TITULO_RECEBER.SITUACAO_APROVACAO IS NULL THEN TITULO_RECEBER.DATA_CRIACAO"),
-    QStringLiteral("            WHEN TITULO_RECEBER.SITUACAO_APROVACAO = 'P' THEN NULL"),
-    QStringLiteral("            ELSE TITULO_RECEBER.DATA_APROVACAO END DATA_APROVA,"),
+    QStringLiteral("       TO_DATE(CASE WHEN TITULO_RECEBER.SITUACAO_APROVACAO IS NULL THEN TITULO_RECEBER.DATA_CRIACAO"),
+    QStringLiteral("                    WHEN TITULO_RECEBER.SITUACAO_APROVACAO = 'P' THEN NULL"),
+    QStringLiteral("                    ELSE TITULO_RECEBER.DATA_APROVACAO END + 0.0) DATA_APROVA,"),
     QStringLiteral("       CASE WHEN TITULO_RECEBER.SITUACAO_APROVACAO IS NULL THEN TITULO_RECEBER.USUARIO_CRIACAO"),
     QStringLiteral("            WHEN TITULO_RECEBER.SITUACAO_APROVACAO = 'P' THEN NULL"),
     QStringLiteral("            ELSE TITULO_RECEBER.USUARIO_APROVACAO END USUARIO_APROVA,"),
@@ -89,9 +90,17 @@ const QStringList kSqlTitulos = {
     QStringLiteral("  LEFT JOIN ZORVA_FIN.BANCO CORRESP ON CORRESP.CODIGO_BANCO = TITULO_RECEBER.BANCO_CORRESPONDENTE"),
     QStringLiteral("  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE CONTA_CORRES"),
     QStringLiteral("    ON CONTA_CORRES.SEQUENCIAL_CONTA_CORRENTE = TITULO_RECEBER.SEQ_CONTA_CORRESPONDENTE"),
-    QStringLiteral("  LEFT JOIN (SELECT SEQUENCIAL_TITULO_RECEBER, MIN(SEQUENCIAL_NOTA) NOTA_SAIDA"),
-    QStringLiteral("               FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER GROUP BY SEQUENCIAL_TITULO_RECEBER) NOTA"),
+    // The title's outgoing note: its number, species and series.
+    QStringLiteral("  LEFT JOIN (SELECT R.SEQUENCIAL_TITULO_RECEBER, MIN(N.NOTA_SAIDA) NOTA_SAIDA,"),
+    QStringLiteral("                    MIN(NF.ESPECIE) ESPECIE_NOTA, MIN(NVL(N.SERIE, NF.SERIE)) SERIE_NOTA"),
+    QStringLiteral("               FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER R"),
+    QStringLiteral("               JOIN ZORVA_MAT.NOTA_SAIDA N ON N.SEQUENCIAL_NOTA = R.SEQUENCIAL_NOTA"),
+    QStringLiteral("               LEFT JOIN ZORVA_NFE.NOTA_FISCAL NF ON NF.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL"),
+    QStringLiteral("              GROUP BY R.SEQUENCIAL_TITULO_RECEBER) NOTA"),
     QStringLiteral("    ON NOTA.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER"),
+    QStringLiteral("  LEFT JOIN (SELECT SEQUENCIAL_TITULO_RECEBER, MIN(NUMERO_DOCUMENTO) NUMERO_DOCUMENTO"),
+    QStringLiteral("               FROM ZORVA_FIN.V_RELACIONAMENTO_TITULO_RECEB GROUP BY SEQUENCIAL_TITULO_RECEBER) ORIGEM_DOC"),
+    QStringLiteral("    ON ORIGEM_DOC.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER"),
     QStringLiteral(" WHERE ZORVA.PERMISSAO_EMPRESA(TITULO_RECEBER.CODIGO_EMPRESA) = 1"),
     QStringLiteral("/*CRITERIO-00(R) AND TITULO_RECEBER.NUMERO_TITULO == ::NUMERO_TITULO CRITERIO-00(R)*/"),
     QStringLiteral("/*CRITERIO-01(R) AND TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER == ::CHAVE CRITERIO-01(R)*/"),
@@ -433,6 +442,8 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(QWidget* owner)
     sql_anterior = Q_Titulo_Receber->SQL.Text();
     detalhe_ = new TF_Titulo_Receber_Novo_Detalhe(*this);
     abreEmpresas();
+    // Large enough for a dozen titles and the grid's first columns.
+    resize(1180, 640);
 }
 
 TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo()
@@ -462,9 +473,12 @@ void TF_Titulo_Receber_Novo::buildFiltro()
     rgCaixa->setItemIndex(0);
     B_Pesquisa = new ui::TSpeedButton(painel, QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisa"));
+    // The search word takes the room the row leaves; the company box keeps a name readable.
+    cbEmpresa->setMinimumWidth(260);
+    Word_Search->setMinimumWidth(180);
     for (QWidget* w : std::initializer_list<QWidget*>{cbEmpresa, cbAbertos, cbLiquidados, cbVencidos, ComboBox1,
                                                       ComboBox2, Word_Search, rgCaixa, B_Pesquisa})
-        linha->addWidget(w);
+        linha->addWidget(w, w == Word_Search ? 1 : 0);
     FormColumn(*this).addWidget(painel);
 
     b_reabertura = AddToolButton(*ToolBar1, QStringLiteral("b_reabertura"), QStringLiteral("&Reabertura"), QString());
@@ -487,6 +501,7 @@ void TF_Titulo_Receber_Novo::buildFiltro()
 void TF_Titulo_Receber_Novo::buildGrid()
 {
     DBGrid1 = new ui::TDBGrid(this, QStringLiteral("DBGrid1"));
+    DBGrid1->setFitColumnsToContent(true);
     DBGrid1->setDataSource(DS_Titulo_Receber);
     DBGrid1->setReadOnly(true);
     struct Coluna {

@@ -128,11 +128,12 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     linhas.linha(QStringLiteral("Conta Corrente"), {edtContaCorrente, txtDescricaoContaCorrente});
     edtDataVencimento = new ui::TcxDateEdit(p, QStringLiteral("edtDataVencimento"));
     linhas.linha(QStringLiteral("Vencimento"), {edtDataVencimento});
-    rgValor = new ui::TRadioGroup(p, QStringLiteral("rgValor"), QStringLiteral("Valor"));
-    rgValor->setItems({QStringLiteral("Atualizado"), QStringLiteral("Aberto")});
-    rgValor->setItemIndex(0);
+    // "Aberto" (VA) or "Atualizado" (VT, the default).
+    cxRadioGroupValor = new ui::TRadioGroup(p, QStringLiteral("cxRadioGroupValor"));
+    cxRadioGroupValor->setItems({QStringLiteral("Aberto"), QStringLiteral("Atualizado")});
+    cxRadioGroupValor->setItemIndex(1);
     txtValor = rotulo(p, "txtValor");
-    linhas.linha(QStringLiteral("Valor"), {rgValor, txtValor});
+    linhas.linha(QStringLiteral("Valor"), {cxRadioGroupValor, txtValor});
 
     Q_TituloReceberGerado = CriaConsultaTela(this, QStringLiteral("Q_TituloReceberGerado"), kSqlGerado);
     Q_TituloReceberGerado->AfterOpen = [](db::Dataset& d) {
@@ -144,7 +145,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     DS_TituloReceberGerado->SetDataSet(Q_TituloReceberGerado);
 
     OnShow = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormShow);
-    rgValor->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::rgValorClick);
+    cxRadioGroupValor->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::cxRadioGroupValorClick);
     edtContaContabil->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaContabilExit);
     edtEspecieCobranca->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit);
     edtBanco->OnEnter = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtBancoEnter);
@@ -185,7 +186,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormShow(QObject* Sende
         titulo_.FieldByName(QLatin1String(semCorrespondente ? "SEQUENCIAL_CONTA_CORRENTE" : "SEQ_CONTA_CORRESPONDENTE")).AsFloat();
     txtDescricaoBanco->setCaption(titulo_.FieldByName(QStringLiteral("NOME_BANCO")).AsString());
     txtDescricaoContaCorrente->setCaption(titulo_.FieldByName(QStringLiteral("NOME_CONTA_CORRENTE")).AsString());
-    rgValorClick(rgValor);
+    cxRadioGroupValorClick(cxRadioGroupValor);
     const QDate hoje = DataHoraServidor().date();
     const QDate vencimento = titulo_.FieldByName(QStringLiteral("DATA_VENCIMENTO")).AsDateTime().date();
     edtDataVencimento->setDate(hoje > vencimento ? hoje : vencimento);
@@ -197,9 +198,9 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormShow(QObject* Sende
     B_Gravar->setCaption(QStringLiteral("&Gravar"));
 }
 
-void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::rgValorClick(QObject*)
+void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::cxRadioGroupValorClick(QObject*)
 {
-    const char* coluna = rgValor->ItemIndex() == 0 ? "VALOR_ATUALIZADO" : "VALOR_ABERTO";
+    const char* coluna = cxRadioGroupValor->ItemIndex() == 1 ? "VALOR_ATUALIZADO" : "VALOR_ABERTO";
     txtValor->setCaption(text::FormatFloat(QStringLiteral("###,###,##0.00"), titulo_.FieldByName(QLatin1String(coluna)).AsFloat()));
 }
 
@@ -392,7 +393,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::Gera()
                         {QStringLiteral("p_conta_corrente"), v_sequencial_conta_corrente},
                         {QStringLiteral("p_data_vencimento"), QDateTime(edtDataVencimento->Date(), QTime(0, 0))},
                         {QStringLiteral("p_origem_processo"), v_origem_processo},
-                        {QStringLiteral("p_tipo_valor"), rgValor->ItemIndex() == 0 ? QStringLiteral("VT") : QStringLiteral("VA")}});
+                        {QStringLiteral("p_tipo_valor"), cxRadioGroupValor->ItemIndex() == 1 ? QStringLiteral("VT") : QStringLiteral("VA")}});
         guarda.commit();
     }
     AbreGerado();

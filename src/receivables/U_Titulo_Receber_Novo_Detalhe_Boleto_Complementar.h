@@ -36,7 +36,7 @@ public:
     ui::TEdit* edtContaCorrente;
     ui::TLabel* txtDescricaoContaCorrente;
     ui::TcxDateEdit* edtDataVencimento;
-    ui::TRadioGroup* rgValor;
+    ui::TRadioGroup* cxRadioGroupValor;
     ui::TLabel* txtValor;
     ui::TSpeedButton* B_Gravar;
     db::Dataset* Q_TituloReceberGerado;
@@ -47,7 +47,7 @@ public:
     void ProximoNumeroTitulo(const QVariant& titulo);
     // TIPO_REMESSA of the title's account; '' without one.
     QString TipoParametrizacao(const QVariant& titulo);
-    void rgValorClick(QObject* Sender);
+    void cxRadioGroupValorClick(QObject* Sender);
     void edtContaContabilExit(QObject* Sender);
     void edtEspecieCobrancaExit(QObject* Sender);
     void edtBancoEnter(QObject* Sender);

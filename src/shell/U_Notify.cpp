@@ -185,6 +185,7 @@ QWidget* TF_Notify::CriaDestinatarios()
     grpDestinatarios = new ui::TGroupBox(this, QStringLiteral("grpDestinatarios"), QStringLiteral("Destinatários"));
     grdDestinatario = new ui::TcxGrid(grpDestinatarios, QStringLiteral("grdDestinatario"));
     grdDestinatario->setDataSource(dsDestinatario);
+    grdDestinatario->setFitColumnsToContent(true);
     grdDestinatario->AddColumn(QStringLiteral("SELECIONADO"), QStringLiteral(" "), 24)
         .setCheckBox(true, QStringLiteral("1"), QStringLiteral("0"));
     grdDestinatario->AddColumn(QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("Código")).setReadOnly(true);

@@ -44,7 +44,19 @@ TEST(DemoRegistro, TituloDaContaPAERegistradoNoProgramaDeTeste)
         f.click(QStringLiteral("B_Sair"));
     });
     ServicoTela<ServicoBoletoTitulo>::Cria(nullptr)->AbreImpressaoBoleto(39010, false);
+    // The complementary title dialog's print of a registered title: the service already holds it,
+    // so it is only consulted, and its PDF goes to the printer.
+    const QString idIntegracao = db.scalar(QStringLiteral("SELECT ID_INTEGRACAO_PLUGBOLETO FROM ZORVA_FIN.TITULO_RECEBER"
+                                                          " WHERE SEQUENCIAL_TITULO_RECEBER = 39010")).toString();
+    EXPECT_TRUE(ServicoTela<ServicoBoletoTitulo>::Cria(nullptr)->ImprimeBoletoRegistrado(39010));
     ServicoTela<ServicoBoletoTitulo>::Registra({});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT ID_INTEGRACAO_PLUGBOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 39010"))
+                  .toString(),
+              idIntegracao) << "registered once";
+    ASSERT_EQ(ui.printed().size(), 1);
+    EXPECT_TRUE(CenarioGerador::rodarPrograma(QStringLiteral("qpdf"), {QStringLiteral("--check"), ui.printed().first()})
+                    .contains(QStringLiteral("No syntax or stream encoding errors")));
+    QFile::remove(ui.printed().first());
 
     EXPECT_TRUE(ui.scriptDone());
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT ID_INTEGRACAO_PLUGBOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 39010"))

@@ -3,6 +3,9 @@
 // boletos sent only when missing, and the PEFIN item that takes the boleto instead of the log.
 #include "GeradorFixture.h"
 
+#include "boleto/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
+#include "receivables/ServicoBoletoTitulo.h"
+
 #include <QFile>
 
 namespace zorva::boleto_test {
@@ -96,6 +99,22 @@ TEST_F(Rodada, ItemPefinRecebeOBoletoEmVezDoRegistro)
                                        "FROM ZORVA_FIN.SERASA_PEFIN_ITEM"))
                   .toString(),
               QStringLiteral("%PDF-|APÓS O VENCIMENTO PAGUE SOMENTE NO ITAÚ|54"));
+}
+
+// The title editor's PEFIN button reaches the same run through its boleto service.
+TEST_F(Rodada, OServicoDoEditorGeraOBoletoDoItemPefin)
+{
+    titulo(11, 341);
+    db.insert(QStringLiteral("ZORVA_FIN.SERASA_PEFIN_ITEM"), {{"ID_SERASA_PEFIN_ITEM", 5}, {"SEQUENCIAL_TITULO_RECEBER", 11}});
+    naLista({11});
+    registraBoletoTitulo();
+    const bool gerou = ServicoTela<ServicoBoletoTitulo>::Cria(nullptr)->GerarBoletoPefin(5, 1, QDate(2026, 12, 18));
+    ServicoTela<ServicoBoletoTitulo>::Registra({});
+    EXPECT_TRUE(gerou);
+    EXPECT_EQ(logs(11), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUBSTR(BOLETO_IMPRESSO, 1, 5) FROM ZORVA_FIN.SERASA_PEFIN_ITEM")).toString(),
+              QStringLiteral("%PDF-"));
+    EXPECT_TRUE(ui.printed().isEmpty()) << "nothing printed";
 }
 
 } // namespace

@@ -391,3 +391,60 @@ INSTANTIATE_TEST_SUITE_P(Instrucoes, EspecieDeCobranca, ::testing::ValuesIn(kTro
 
 } // namespace
 } // namespace zorva
+
+namespace zorva {
+namespace {
+
+// "Todos os Títulos de Pastas Fechadas": the open titles of orders whose loading list is closed,
+// charged by boleto in a species that goes to the bank, and not yet given an instruction that goes
+// there; "Espécie" keeps one title species.
+TEST_F(Instrucoes, ClosedFoldersListTheTitlesOfClosedLoadingListsNotYetSentToTheBank)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.ESPECIE_TITULO SET REMESSA_BANCARIA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO IN (1, 2)"));
+    db.insert(QStringLiteral("ZORVA_VEN.ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", 5600}, {"DATA_BAIXA", hoje.addDays(-1)}});
+    db.insert(QStringLiteral("ZORVA_VEN.ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", 5601}});
+    const auto doPedido = [&](const QString& numero, int pedido, int romaneio, const Values& extra = {}) {
+        const qint64 chave = titulo(numero, 100, extra);
+        db.insert(QStringLiteral("ZORVA_VEN.ITEM_ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", romaneio}, {"NUMERO_PEDIDO", pedido}});
+        db.insert(QStringLiteral("ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER"),
+                  {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"NUMERO_PEDIDO", pedido}});
+        return chave;
+    };
+    doPedido(QStringLiteral("5601-1"), 900, 5600);
+    doPedido(QStringLiteral("5602-1"), 901, 5601);                              // the list is still open
+    const qint64 enviado = doPedido(QStringLiteral("5603-1"), 902, 5600);       // already given to the bank
+    db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"), {{"SEQUENCIAL_INSTRUCAO_RECEBER", 5603}, {"SEQUENCIAL_TITULO_RECEBER", enviado},
+                                                            {"CODIGO_INSTRUCAO_COBRANCA", 37004}, {"DATA", hoje}});
+    doPedido(QStringLiteral("5604-1"), 903, 5600, {{"ID_ESPECIE_COBRANCA", 11}}); // a deposit, not a boleto
+    doPedido(QStringLiteral("5605-1"), 904, 5600, {{"SEQUENCIAL_ESPECIE_TITULO", 1}});
+    FormDriver f = abre();
+    const auto listados = [&] {
+        QStringList numeros;
+        for (tela->Q_Titulo->First(); !tela->Q_Titulo->Eof(); tela->Q_Titulo->Next())
+            numeros << tela->Q_Titulo->FieldByName(QStringLiteral("Numero")).AsString();
+        numeros.sort();
+        return numeros.join(u' ');
+    };
+    EXPECT_FALSE(tela->cbEspecieTitulo->isVisible());
+    f.click(QStringLiteral("cbPastasFechadas"));
+    EXPECT_TRUE(tela->cbEspecieTitulo->isVisible());
+    EXPECT_FALSE(tela->Edit_EspecieTitulo->isEnabled()) << "the species is chosen only with \"Espécie\"";
+    f.click(QStringLiteral("B_Pesquisar"));
+    EXPECT_EQ(listados(), QStringLiteral("5601-1 5605-1"));
+    ASSERT_TRUE(tela->Q_Titulo->Locate(QStringLiteral("Numero"), QStringLiteral("5601-1")));
+    EXPECT_EQ(tela->Q_Titulo->FieldByName(QStringLiteral("Especie")).AsString(), QStringLiteral("CTE")) << "the species' code";
+
+    f.click(QStringLiteral("cbEspecieTitulo"));
+    f.type(QStringLiteral("Edit_EspecieTitulo"), QStringLiteral("DUP"));
+    f.focus(QStringLiteral("cbCampo"));
+    EXPECT_EQ(tela->lbl_EspecieTitulo->Caption(), QStringLiteral("DUPLICATA"));
+    f.click(QStringLiteral("B_Pesquisar"));
+    EXPECT_EQ(listados(), QStringLiteral("5605-1"));
+
+    f.click(QStringLiteral("cbPeriodo"));
+    EXPECT_FALSE(tela->cbPastasFechadas->isChecked()) << "a period leaves the closed folders";
+    EXPECT_FALSE(tela->cbEspecieTitulo->isVisible());
+}
+
+} // namespace
+} // namespace zorva

@@ -4,6 +4,7 @@
 #include "test_titulo_fixture.h"
 
 #include "platform/ui/Guard.h"
+#include "receivables/U_GerarParcelasContasReceber.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -266,6 +267,9 @@ TEST_F(Lista, ReopeningASettledTitleMakesANewOpenTitleThatPointsToTheOldOne)
 #include "shell/U_Preview.h"
 #include "platform/report/Document.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
+
 namespace zorva::receivables_test {
 namespace {
 
@@ -274,18 +278,30 @@ TEST_F(Lista, ThePrintedListShowsTheSearchAndTheTotalsOfTheListedTitles)
     lista->cbVencidos->setChecked(true);
     lista->B_Pesquisa->Click();
     QStringList textos;
+    QStringList cortados;
     script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
         for (const report::Primitive& p : F_Preview->ppViewer1->Document().page(0))
-            if (p.kind == report::Primitive::Kind::Text)
+            if (p.kind == report::Primitive::Kind::Text) {
                 textos << p.text;
+                // The column heads and the dates are printed whole.
+                static const QStringList cabecalhos = {QStringLiteral("Empresa"), QStringLiteral("Chave"), QStringLiteral("Esp."),
+                                                       QStringLiteral("Número"), QStringLiteral("Favorecido"), QStringLiteral("Emissão"),
+                                                       QStringLiteral("Vencimento"), QStringLiteral("Vr. Original"),
+                                                       QStringLiteral("Recebido"), QStringLiteral("Atualizado")};
+                const bool data = QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(p.text).hasMatch();
+                const double largura = QFontMetricsF(p.font).horizontalAdvance(p.text) * 25.4 / 96;
+                if ((data || cabecalhos.contains(p.text)) && largura > p.rect.width())
+                    cortados << p.text;
+            }
         f.click(QStringLiteral("B_Sair"));
     });
     ui::guarded([&] { lista->B_Print->Click(); });
     EXPECT_TRUE(script.scriptDone());
     for (const char* texto : {"Listagem de Títulos a Receber", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos",
-                              "Empresa: <Todas>", "Vr. Original", "1001-1", "1002-1", "1004-1", "3.386,25"})
+                              "Empresa: <Todas>", "Vr. Original", "Recebido", "Atualizado", "1001-1", "1002-1", "1004-1", "3.386,25"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << " in " << textos.join(u'|').toStdString();
     EXPECT_FALSE(textos.contains(QStringLiteral("1003-1"))) << "the settled title is not listed";
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'|').toStdString();
 }
 
 } // namespace
@@ -310,6 +326,77 @@ TEST_F(Lista, AViewOnlyCallOpensTheEditorWithEveryControlLockedButExit)
     });
     ui::guarded([&] { lista->B_Altera->Click(); });
     EXPECT_TRUE(script.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// After instalments the editor closes onto the list searched again from its first state: all
+// companies, only open titles, the first search field; the new instalments are listed.
+TEST_F(Lista, ClosingTheEditorAfterInstalmentsSearchesTheOpenTitlesAgain)
+{
+    lista->cbLiquidados->setChecked(true);
+    lista->Word_Search->setText(QStringLiteral("1003"));
+    lista->B_Pesquisa->Click();
+    ASSERT_EQ(numeros(), QStringLiteral("1003-1"));
+    script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
+        t.type(QStringLiteral("dbeNumero"), QStringLiteral("7700-1"));
+        substitui(t, QStringLiteral("dbeCliente"), QStringLiteral("200"));
+        digitaTitulo(t, QStringLiteral("300"));
+        script.onModal(QStringLiteral("F_GerarParcelasContasReceber"), [&](FormDriver& d) {
+            dynamic_cast<TF_GerarParcelasContasReceber&>(d.form()).Edit1->setText(QStringLiteral("2"));
+            script.answer(ui::mrYes, QStringLiteral("Confirma a criação das parcelas?"));
+            script.acknowledge(QStringLiteral("Parcelas geradas com sucesso !"));
+            d.click(QStringLiteral("B_OK"));
+            d.click(QStringLiteral("B_Sair"));
+        });
+        t.click(QStringLiteral("b_parcela"));
+        auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        EXPECT_EQ(e.PageControl1->ActivePage(), e.tsDocumento);
+        EXPECT_EQ(e.Lista().Q_Titulo_Receber->FieldByName(QStringLiteral("NUMERO_TITULO")).AsString(), QStringLiteral("7700-3"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    ui::guarded([&] { lista->B_Novo->Click(); });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_TRUE(lista->cbAbertos->isChecked());
+    EXPECT_FALSE(lista->cbLiquidados->isChecked());
+    EXPECT_EQ(lista->Word_Search->text(), QString());
+    EXPECT_EQ(numeros(), QStringLiteral("1001-1 1004-1 7700-1 7700-2 7700-3"));
+}
+
+} // namespace
+} // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// An instruction after which nothing is left to pay makes the list search again when the editor
+// closes: a title that came in meanwhile is listed.
+TEST_F(Lista, AnInstructionThatLeavesNothingToPaySearchesTheListAgainOnClosing)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET ABATIMENTO = VALOR WHERE NUMERO_TITULO = '1001-1'"));
+    lista->B_Pesquisa->Click();
+    ASSERT_TRUE(lista->Q_Titulo_Receber->Locate(QStringLiteral("NUMERO_TITULO"), QStringLiteral("1001-1")));
+    script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& t) {
+        auto& e = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        e.PageControl1->setActivePage(e.tsInstrucoes);
+        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Instrucao"), [&](FormDriver& d) {
+            d.type(QStringLiteral("DBEdit1"), QStringLiteral("37004"));
+            d.focus(QStringLiteral("DBMemo1"));
+            d.type(QStringLiteral("DBEdit2"), QStringLiteral("CARTORIO 1"));
+            d.click(QStringLiteral("B_Grava"));
+        });
+        t.click(QStringLiteral("btAdicionaInstrucao"));
+        EXPECT_TRUE(e.gerou_abatimento_integral);
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET NUMERO_TITULO = '7801-1' WHERE NUMERO_TITULO = '1004-1'"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+    ui::guarded([&] { lista->B_Altera->Click(); });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(numeros(), QStringLiteral("1001-1 7801-1"));
 }
 
 } // namespace

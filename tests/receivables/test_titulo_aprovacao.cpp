@@ -129,6 +129,7 @@ TEST_F(Aprovacao, SendingStoresTheReportAsTheOnlyAttachmentAndASecondSendIsRefus
     const QString texto = textoDoAnexo();
     EXPECT_TRUE(texto.contains(QStringLiteral("9001-1"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Título a Receber Manual"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Página:"))) << "the footer numbers the page";
 }
 
 struct Retorno {

@@ -130,3 +130,38 @@ TEST_F(Titulos, WithTheAgentFilterTheLookupOffersOnlyTheAgentsOfTheTitlesClient)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// Beside its dates the title shows who created and who approved it and its invoice; a title of
+// invoicing shows the document it came from.
+TEST_F(Titulos, TheDocumentTabShowsCreatorApproverInvoiceAndSourceDocument)
+{
+    // The user sees titles others created.
+    db.exec(QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET VISUALIZAR_TITULO_RECEBER = 1 WHERE USERNAME = USER"));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"),
+                                      {{"ORIGEM", "F"}, {"MANUAL", 0}, {"USUARIO_CRIACAO", "CAIXA"},
+                                       {"DATA_CRIACAO", hoje.addDays(-2)}, {"SITUACAO_APROVACAO", "A"},
+                                       {"USUARIO_APROVACAO", "GERENTE"}, {"DATA_APROVACAO", hoje.addDays(-1)}});
+    db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL"), {{"ID_NOTA_FISCAL", 7701}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "A"},
+                                                        {"NUMERO_DOCUMENTO", 4321}, {"ESPECIE", "NF-e"}, {"SERIE", "1"}});
+    db.insert(QStringLiteral("ZORVA_MAT.NOTA_SAIDA"), {{"SEQUENCIAL_NOTA", 7701}, {"ID_NOTA_FISCAL", 7701}, {"NOTA_SAIDA", 4321}});
+    db.insert(QStringLiteral("ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER"), {{"SEQUENCIAL_TITULO_RECEBER", titulo}, {"SEQUENCIAL_NOTA", 7701}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_EQ(e.dbtUsuarioCriacao->text(), QStringLiteral("CAIXA"));
+        EXPECT_EQ(e.dbtDataCriacao->text(), data(hoje.addDays(-2)));
+        EXPECT_EQ(e.dbtUsuarioAprovacao->text(), QStringLiteral("GERENTE"));
+        EXPECT_EQ(e.dbtDataAprovacao->text(), data(hoje.addDays(-1)));
+        EXPECT_EQ(e.dbtNotaSaida->text(), QStringLiteral("4321"));
+        EXPECT_EQ(e.dbtEspecieNota->text(), QStringLiteral("NF-e"));
+        EXPECT_EQ(e.dbtSerieNota->text(), QStringLiteral("1"));
+        EXPECT_FALSE(e.dbtDocumentoOrigem->isHidden()) << "a title of invoicing shows its source";
+        EXPECT_EQ(e.dbtDocumentoOrigem->text(), QStringLiteral("4321"));
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+} // namespace
+} // namespace zorva::receivables_test

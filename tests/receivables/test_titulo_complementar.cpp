@@ -110,6 +110,8 @@ TEST_F(Complementar, OSubstitutoPropoeONumeroLivreEOVencimentoDeHoje)
         EXPECT_EQ(d.edtDataVencimento->Date(), hoje.date());
         EXPECT_EQ(d.edtBanco->text(), QStringLiteral("341"));
         EXPECT_EQ(d.edtContaCorrente->text(), QStringLiteral("98765-4"));
+        EXPECT_EQ(d.cxRadioGroupValor->Items(), (QStringList{QStringLiteral("Aberto"), QStringLiteral("Atualizado")}));
+        EXPECT_EQ(d.cxRadioGroupValor->ItemIndex(), 1) << "the updated value by default";
         EXPECT_EQ(d.txtValor->Caption(), QStringLiteral("500,00"));
         EXPECT_FALSE(d.b_detalhe->isEnabled());
         EXPECT_FALSE(d.b_imprime->isEnabled());

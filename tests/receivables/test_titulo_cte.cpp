@@ -43,6 +43,37 @@ TEST_F(Titulos, InsertingATitleStoresItForThePayerWithItsLinkAndChangingItKeepsO
     EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
 }
 
+// In a company that has titles typed by hand approved, such a title is stored pending, so that it
+// opens again with its value and dates free to change (in any other state it opens locked until it
+// comes back to pending); elsewhere it is stored as approved, ready for its boleto.
+TEST_F(Titulos, ATitleTypedByHandIsStoredPendingWhereTheCompanyApprovesThem)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET ALTERAR_TITULO = '1' WHERE USERNAME = USER"));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    cte(9002, {{"TOMADOR_PAPEL", 3}});
+    const auto digitaESalva = [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe&) {
+        digitaTitulo(t);
+        t.click(QStringLiteral("B_Grava"));
+    };
+    incluiCobranca(9002, digitaESalva);
+    EXPECT_TRUE(doTitulo(QStringLiteral("9002-1"), "SITUACAO_APROVACAO").isNull()) << "no approval: approved";
+
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1"));
+    incluiCobranca(9001, digitaESalva);
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "SITUACAO_APROVACAO").toString(), QStringLiteral("P"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        EXPECT_EQ(e.dbtSituacaoAprovacao->text(), QStringLiteral("Pendente"));
+        EXPECT_FALSE(e.dbeValor->ReadOnly());
+        EXPECT_FALSE(e.dbeVencimentoOriginal->ReadOnly());
+        EXPECT_TRUE(e.B_EnviarAprovacao->isVisible());
+        substitui(t, QStringLiteral("dbeValor"), QStringLiteral("2000"));
+        t.click(QStringLiteral("B_Grava"));
+        EXPECT_FALSE(t.isOpen());
+    });
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "VALOR").toDouble(), 2000.0);
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+}
+
 } // namespace
 } // namespace zorva::receivables_test
 

@@ -58,8 +58,16 @@ TEST_P(Travas, TheEditorOpensWithTheFieldsTheTitlesStateAllows)
     if (caso.direito)
         db.exec(QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET ALTERAR_TITULO = '1' WHERE USERNAME = USER"));
     cte(9001, {{"TOMADOR_PAPEL", 3}});
-    if (!caso.novo)
-        tituloDoCte(9001, QStringLiteral("9001-1"), caso.titulo);
+    if (!caso.novo) {
+        const qint64 chave = tituloDoCte(9001, QStringLiteral("9001-1"), caso.titulo);
+        // The database gives a manual title written without a state "P"; an empty state is one
+        // cleared afterwards.
+        for (const auto& [coluna, valor] : caso.titulo)
+            if (coluna == QLatin1String("SITUACAO_APROVACAO") && valor.isNull())
+                db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = NULL"
+                                       " WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+                        {{"t", chave}});
+    }
     const auto olha = [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
         EXPECT_EQ(editaveis(e), QLatin1String(caso.editaveis));
         EXPECT_TRUE(e.dbeNumeroBanco->isEnabled() == false) << "the bank number is never typed";

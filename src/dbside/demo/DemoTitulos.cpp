@@ -201,6 +201,43 @@ void loadPefin(db::Connection& c)
 
 } // namespace
 
+void loadAcoesTitulosDemoData(db::Connection& c)
+{
+    // Titles typed by hand are approved in company 1: 1001-1 waits to be sent, 1004-1 was sent.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1"));
+    // The demo user changes titles and deletes collection instructions.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_RH.FUNCIONARIO SET ALTERAR_TITULO = '1', PERMITE_EXCLUIR_INSTRUCOES = 1 WHERE USERNAME = :u"),
+               {{QStringLiteral("u"), QLatin1String(kDemoUser)}});
+    // "PEDIDO DE BAIXA" withdraws a title from the bank; the Itaú title whose boleto an earlier run
+    // made was given it, so that its substitute title can be made.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET CODIGO_INSTRUCAO_CANCELAMENTO = 37003 WHERE CODIGO_EMPRESA = 1"));
+    const QVariant titulo = Query::scalar(c, QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.TITULO_RECEBER"
+                                                            " WHERE SEQUENCIAL_TITULO_RECEBER = 9109"));
+    const QDateTime hoje = Query::scalar(c, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
+    if (!titulo.isNull())
+        insertRow(c, QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"),
+                  {{"SEQUENCIAL_INSTRUCAO_RECEBER", nextval(c, "ZORVA_FIN.SQ_INSTRUCAO_TITULO")}, {"CODIGO_INSTRUCAO_COBRANCA", 37003},
+                   {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA", hoje.addDays(-1)}, {"DATA_CRIACAO", hoje.addDays(-1)},
+                   {"USUARIO_CRIACAO", kDemoUser}, {"COMPLEMENTO", "."}, {"OBSERVACAO", "Retirada para substituição do boleto."}});
+    // The account of the receivables demo titles charges boletos: its agency and beneficiary codes,
+    // its range, and the Itaú boleto species put under homologation on it.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET NUMERO_CONTA = '98765', DIGITO = '4', CODIGO_AGENCIA = '0293', CODIGO_CEDENTE = '98765',"
+                                 " NOSSO_NUMERO_INI = 1, NOSSO_NUMERO_FIM = 999999, QUANTIDADE_RESTA_MSG = 100, FLAG_MENSAGEM = 1"
+                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 2"));
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '109', ESPECIE_BOLETO = 'DM', ACEITE_COBRANCA = 'N'"
+                                 " WHERE CODIGO_ESPECIE = 12"));
+    insertRow(c, QStringLiteral("ZORVA_FIN.HOMOLOGACAO_BOLETO"),
+              {{"ID_HOMOLOGACAO_BOLETO", 37012}, {"ID_ESPECIE_COBRANCA", 12}, {"SEQUENCIAL_CONTA_CORRENTE", 2}});
+    // The Itaú collection account belongs to the bank's Curitiba agency, so that a substitute
+    // title can be charged on it.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 20"
+                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 1141 AND SEQUENCIAL_AGENCIA IS NULL"));
+    // The Bradesco collection account (of the bank's agency) is near the end of its nosso-número
+    // range: its next boleto warns that the range is ending.
+    Query::run(c, QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET SEQUENCIAL_AGENCIA = 52500, NUMERO_BOLETO = NOSSO_NUMERO_FIM - 50"
+                                 " WHERE SEQUENCIAL_CONTA_CORRENTE = 1037 AND NOSSO_NUMERO_FIM IS NOT NULL"));
+}
+
 void loadTitulosDemoData(db::Connection& c)
 {
     loadContas(c);

@@ -15,4 +15,10 @@ inline constexpr int kDemoContaReceita = 3101;
 // Needs the CT-e demo rows (loadCteDemoData). Dates count back from the database clock.
 void loadTitulosDemoData(db::Connection& connection);
 
+// What lets the title editor's actions be walked on the demo: company 1 has titles typed by hand
+// approved, the demo user may change titles and delete instructions, the Itaú title with a stored
+// boleto carries the bank-withdrawal instruction, and the Bradesco account's nosso-número range
+// is near its end. Needs the boleto demo rows (loadBoletoDemoData).
+void loadAcoesTitulosDemoData(db::Connection& connection);
+
 } // namespace zorva::dbside

@@ -231,6 +231,10 @@ QString TListView::Caption(int row, int column) const
 void TListView::AddItem(const QStringList& captions)
 {
     addTopLevelItem(new QTreeWidgetItem(captions));
+    // A column widens to show its texts whole; it never narrows.
+    for (int coluna = 0; coluna < columnCount(); ++coluna)
+        if (columnWidth(coluna) < sizeHintForColumn(coluna))
+            setColumnWidth(coluna, sizeHintForColumn(coluna));
 }
 
 int TListView::ItemIndex() const

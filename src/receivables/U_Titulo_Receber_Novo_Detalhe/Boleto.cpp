@@ -88,6 +88,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildBoleto()
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(qryTituloReceberBoleto);
     grdBoleto = new ui::TDBGrid(tsBoleto, QStringLiteral("grdBoleto"));
+    grdBoleto->setFitColumnsToContent(true);
     grdBoleto->setDataSource(fonte);
     grdBoleto->setReadOnly(true);
     for (const auto& [coluna, titulo] : {std::pair{"DESCRICAO_ORIGEM", "Origem"}, {"DATA_CRIACAO", "Criação"},
@@ -128,6 +129,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildPefin()
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(Q_OrigemSerasa);
     grdOrigemSerasa = new ui::TDBGrid(tsPefin, QStringLiteral("grdOrigemSerasa"));
+    grdOrigemSerasa->setFitColumnsToContent(true);
     grdOrigemSerasa->setDataSource(fonte);
     grdOrigemSerasa->setReadOnly(true);
     for (const auto& [coluna, titulo] : {std::pair{"CODIGO_EMPRESA", "Empresa"}, {"CHAVE", "Chave"}, {"INDICE", "Índice"},

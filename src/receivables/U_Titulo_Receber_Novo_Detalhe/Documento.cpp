@@ -164,7 +164,12 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
     dbtEspecie = texto("dbtEspecie", "DESCRICAO_ESPECIE_TITULO");
     linhas.linha(QStringLiteral("Espécie"), {dbeEspecie, btEspecie, dbtEspecie});
     dbeNumero = edit("dbeNumero", "NUMERO_TITULO");
-    linhas.linha(QStringLiteral("Número"), {dbeNumero});
+    // The document a title of invoicing came from, shown beside the number for that origin.
+    lbDocumentoOrigem = new ui::TLabel(p, QStringLiteral("lbDocumentoOrigem"), QStringLiteral("Documento Origem"));
+    dbtDocumentoOrigem = texto("dbtDocumentoOrigem", "NUMERO_DOCUMENTO");
+    lbDocumentoOrigem->setVisible(false);
+    dbtDocumentoOrigem->setVisible(false);
+    linhas.linha(QStringLiteral("Número"), {dbeNumero, lbDocumentoOrigem, dbtDocumentoOrigem});
     dbeCliente = edit("dbeCliente", "CODIGO_CLIENTE");
     btCliente = botao("btCliente");
     dbtCliente = texto("dbtCliente", "RAZAO_SOCIAL_CLIENTE");
@@ -210,12 +215,24 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
     rgOrigem->setDataSource(fonte);
     rgOrigem->setDataField(QStringLiteral("ORIGEM"));
     linhas.inteira(rgOrigem);
+    // Beside the dates: who created and who approved the title, and its invoice.
     dbeDataEmissao = edit("dbeDataEmissao", "DATA_EMISSAO");
-    lbEmissao = linhas.linha(QStringLiteral("Emissão"), {dbeDataEmissao});
+    dbtUsuarioCriacao = texto("dbtUsuarioCriacao", "USUARIO_CRIACAO");
+    dbtDataCriacao = texto("dbtDataCriacao", "DATA_CRIACAO");
+    lbEmissao = linhas.linha(QStringLiteral("Emissão"), {dbeDataEmissao, new ui::TLabel(p, {}, QStringLiteral("Criação")),
+                                                         dbtUsuarioCriacao, dbtDataCriacao});
     dbeVencimentoOriginal = edit("dbeVencimentoOriginal", "DATA_VENCIMENTO_ORIGINAL");
-    linhas.linha(QStringLiteral("Vencimento Original"), {dbeVencimentoOriginal});
+    dbtUsuarioAprovacao = texto("dbtUsuarioAprovacao", "USUARIO_APROVA");
+    dbtDataAprovacao = texto("dbtDataAprovacao", "DATA_APROVA");
+    linhas.linha(QStringLiteral("Vencimento Original"), {dbeVencimentoOriginal, new ui::TLabel(p, {}, QStringLiteral("Aprovação")),
+                                                         dbtUsuarioAprovacao, dbtDataAprovacao});
     dbeVencimento = edit("dbeVencimento", "DATA_VENCIMENTO");
-    linhas.linha(QStringLiteral("Vencimento"), {dbeVencimento});
+    dbtNotaSaida = texto("dbtNotaSaida", "NOTA_SAIDA");
+    dbtEspecieNota = texto("dbtEspecieNota", "ESPECIE_NOTA");
+    dbtSerieNota = texto("dbtSerieNota", "SERIE_NOTA");
+    linhas.linha(QStringLiteral("Vencimento"), {dbeVencimento, new ui::TLabel(p, {}, QStringLiteral("Nota Fiscal")), dbtNotaSaida,
+                                                new ui::TLabel(p, {}, QStringLiteral("Espécie")), dbtEspecieNota,
+                                                new ui::TLabel(p, {}, QStringLiteral("Série")), dbtSerieNota});
     dbeIndice = edit("dbeIndice", "CODIGO_INDICE");
     btIndice = botao("btIndice");
     dbtIndice = texto("dbtIndice", "DESCRICAO_INDICE");
@@ -942,6 +959,8 @@ void TF_Titulo_Receber_Novo_Detalhe::rgOrigemClick(QObject*)
     travaCodigo(dbeCliente, btCliente, true);
     travaCodigo(dbeConta, btConta, true);
     travaCodigo(dbeBanco, btBanco, true);
+    lbDocumentoOrigem->setVisible(origem == QLatin1String("F"));
+    dbtDocumentoOrigem->setVisible(origem == QLatin1String("F"));
     if (origem == QLatin1String("F")) {
         travaCodigo(dbeEmitente, btEmitente, true);
     } else if (origem == QLatin1String("P")) {

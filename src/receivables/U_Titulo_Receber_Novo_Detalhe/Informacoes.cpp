@@ -163,6 +163,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     DS_Baixa = new db::DataSource(this);
     DS_Baixa->SetDataSet(Q_Baixa);
     grdBaixa = new ui::TDBGrid(tsHistoricoRecebimento, QStringLiteral("grdBaixa"));
+    grdBaixa->setFitColumnsToContent(true);
     grdBaixa->setDataSource(DS_Baixa);
     grdBaixa->setReadOnly(true);
     const std::pair<const char*, const char*> colunasBaixa[] = {
@@ -208,6 +209,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     DS_Comentario = new db::DataSource(this);
     DS_Comentario->SetDataSet(Q_Comentario);
     grdComentario = new ui::TDBGrid(tsComentarios, QStringLiteral("grdComentario"));
+    grdComentario->setFitColumnsToContent(true);
     grdComentario->setDataSource(DS_Comentario);
     grdComentario->setReadOnly(true);
     grdComentario->setToolTip(QStringLiteral("Duplo clique para visualizar o comentário"));
@@ -221,9 +223,14 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     btExcluiComentario = new ui::TSpeedButton(tsComentarios, QStringLiteral("btExcluiComentario"), QStringLiteral("Exclui"));
     btExcluiComentario->setToolTip(
         QStringLiteral("A exclusão só será possível caso os paramêtros de venda estejam configurados."));
+    // The buttons in one row above the list, as on the other tabs.
     auto* colunaComentarios = new QVBoxLayout(tsComentarios);
-    for (QWidget* w : std::initializer_list<QWidget*>{btAdicionaComentario, btModificaComentario, btExcluiComentario, grdComentario})
-        colunaComentarios->addWidget(w);
+    auto* botoesComentario = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{btAdicionaComentario, btModificaComentario, btExcluiComentario})
+        botoesComentario->addWidget(w);
+    botoesComentario->addStretch(1);
+    colunaComentarios->addLayout(botoesComentario);
+    colunaComentarios->addWidget(grdComentario);
     btAdicionaComentario->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btAdicionaComentarioClick);
     btModificaComentario->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btModificaComentarioClick);
     btExcluiComentario->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe::btExcluiComentarioClick);
@@ -236,6 +243,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     auto* dsCancelamento = new db::DataSource(this);
     dsCancelamento->SetDataSet(Q_HistCancelamentoBaixa);
     grdHistCancelamento = new ui::TDBGrid(tsHistCancelamento, QStringLiteral("grdHistCancelamento"));
+    grdHistCancelamento->setFitColumnsToContent(true);
     grdHistCancelamento->setDataSource(dsCancelamento);
     grdHistCancelamento->setReadOnly(true);
     for (const auto& [coluna, titulo] : {std::pair{"TITULO", "Título"}, {"CANCELAMENTO", "Cancelamento"},
@@ -250,6 +258,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
         auto* fonte = new db::DataSource(this);
         fonte->SetDataSet(consulta);
         auto* grade = new ui::TDBGrid(tsConversao, nome);
+        grade->setFitColumnsToContent(true);
         grade->setDataSource(fonte);
         grade->setReadOnly(true);
         if (local)
@@ -389,6 +398,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildObservacoes()
     auto* fonte = new db::DataSource(this);
     fonte->SetDataSet(Q_Observacao);
     grdObservacao = new ui::TDBGrid(tsObservacoes, QStringLiteral("grdObservacao"));
+    grdObservacao->setFitColumnsToContent(true);
     grdObservacao->setDataSource(fonte);
     for (const auto& [coluna, titulo] : {std::pair{"OBSERVACAO1", "Dia"}, {"OBSERVACAO2", "Nota Nº"}, {"OBSERVACAO3", "Série"},
                                          {"OBSERVACAO4", "Valor"}})

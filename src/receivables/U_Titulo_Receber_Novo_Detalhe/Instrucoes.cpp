@@ -117,6 +117,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInstrucoes()
     };
 
     grdInstrucao = new ui::TDBGrid(tsInstrucoes, QStringLiteral("grdInstrucao"));
+    grdInstrucao->setFitColumnsToContent(true);
     grdInstrucao->setDataSource(DSQ_Instrucao_Titulo);
     grdInstrucao->setReadOnly(true);
     grdInstrucao->setRowSelect(true);

@@ -432,6 +432,21 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, ui::TCloseAction
     TF_DetailGrid2::FormClose(Sender, Action);
     if (Action == ui::caNone)
         return;
+    // A full abatement changed the list's amounts; instalments added titles: the list searches
+    // again, after instalments from its first state (all companies, only open titles, the first
+    // search field and operator, the number searched).
+    if (gerou_abatimento_integral && !gerou_parcela)
+        lista_.B_PesquisaClick(nullptr);
+    if (gerou_parcela) {
+        lista_.EscolheEmpresa(0);
+        lista_.cbAbertos->setChecked(true);
+        lista_.cbLiquidados->setChecked(false);
+        lista_.cbVencidos->setChecked(false);
+        lista_.ComboBox1->setCurrentIndex(0);
+        lista_.ComboBox1Change(nullptr);
+        lista_.Word_Search->setText(numero);
+        lista_.B_PesquisaClick(nullptr);
+    }
     RestauraLegendasMoedas();
     lista_.id_adiantamento_fornecedor = 0;
 }
@@ -476,11 +491,16 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
         if (db::IsEditState(titulos.State()))
             titulos.Cancel();
         titulos.Close();
+        titulos.ParamByName(QStringLiteral("empresa")).SetValue(0);
         titulos.ParamByName(QStringLiteral("chave")).SetValue(F_GerarParcelas->v_new_sequencial);
+        for (const char* situacao : {"aberto", "liquidado", "vencido"})
+            titulos.ParamByName(QLatin1String(situacao)).SetValue(QStringLiteral("S"));
         titulos.Open();
     }
     if (titulos.State() == db::DatasetState::Browse && !titulos.IsEmpty() && !lista_.consulta)
         titulos.Edit();
+    PageControl1->setActivePage(tsDocumento);
+    FocaDepois(dbeVencimentoOriginal);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::RecarregaTituloReceber()

@@ -67,6 +67,8 @@ public:
     ui::TSpeedButton* btEspecie;
     ui::TDBText* dbtEspecie;
     ui::TDBEdit* dbeNumero;
+    ui::TLabel* lbDocumentoOrigem;
+    ui::TDBText* dbtDocumentoOrigem;
     ui::TDBEdit* dbeCliente;
     ui::TSpeedButton* btCliente;
     ui::TDBText* dbtCliente;
@@ -104,6 +106,13 @@ public:
     ui::TDBEdit* dbeVencimentoOriginal;
     ui::TDBEdit* dbeVencimento;
     ui::TDBEdit* dbeDataDesconto;
+    ui::TDBText* dbtUsuarioCriacao;
+    ui::TDBText* dbtDataCriacao;
+    ui::TDBText* dbtUsuarioAprovacao;
+    ui::TDBText* dbtDataAprovacao;
+    ui::TDBText* dbtNotaSaida;
+    ui::TDBText* dbtEspecieNota;
+    ui::TDBText* dbtSerieNota;
     ui::TDBEdit* dbeValor;
     ui::TDBEdit* dbeMulta;
     ui::TDBEdit* dbeMoraDiaria;

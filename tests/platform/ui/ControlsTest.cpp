@@ -256,6 +256,14 @@ TEST(Controls, ListViewSelectsOneRowAndReadsCellsByPosition)
     EXPECT_EQ(list.ItemIndex(), 0) << "the selected row keeps its selection when an earlier one goes";
 }
 
+TEST(Controls, ListViewColumnsWidenToShowALongName)
+{
+    TListView list(nullptr, "lvAnexos", {"Arquivo", "Tamanho"});
+    const QString nome = QStringLiteral("Boleto_9107-1_1_de_um_cliente_com_nome_comprido.pdf");
+    list.AddItem({nome, "24,42 Kb"});
+    EXPECT_GE(list.columnWidth(0), list.fontMetrics().horizontalAdvance(nome));
+}
+
 TEST(Controls, MouseOnlyComboSwallowsKeysAndGreyedEntriesAreMarked)
 {
     TComboBox combo(nullptr, "cmbOperacao");

@@ -1,4 +1,5 @@
 #include "FaultInjector.h"
+#include "FaultTriggers.h"
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -10,19 +11,6 @@
 namespace zorva::test {
 
 namespace {
-
-const QString kTick = QStringLiteral("ZORVA.PKG_FAULT_INJECTOR.WRITE_FAILS");
-
-// The ERP's tables (not its views), in the Oracle form.
-QStringList erpTables(db::Connection& c)
-{
-    db::Query q(c, QStringLiteral("SELECT DISTINCT OWNER, TABLE_NAME FROM ALL_TAB_COLUMNS ORDER BY 1, 2"));
-    q.exec();
-    QStringList names;
-    while (q.next())
-        names << q.value(0).toString() + QLatin1Char('.') + q.value(1).toString();
-    return names;
-}
 
 QString text(const QVariant& v)
 {
@@ -49,62 +37,22 @@ const QString& FaultInjector::message()
     return text;
 }
 
-namespace {
-
-const QString kFirstTrigger = QStringLiteral("ZORVA_FAULT_1");
-
-bool hasTriggers(db::Connection& c)
-{
-    return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE type = 'trigger' AND name = :n"),
-                             {{QStringLiteral("n"), kFirstTrigger}})
-               .toInt()
-           > 0;
-}
-
-// One trigger per table and kind of write, asking the tick whether this write fails. They are
-// made once per connection and stay: without an injector the tick counts nothing and fails
-// nothing, and the next injector finds them ready.
-void createTriggers(db::Connection& c)
-{
-    int n = 0;
-    for (const QString& table : erpTables(c)) {
-        for (const char* event : {"INSERT", "UPDATE", "DELETE"}) {
-            try {
-                c.execute(QStringLiteral("CREATE TEMP TRIGGER ZORVA_FAULT_%1 BEFORE %2 ON %3 FOR EACH ROW "
-                                         "BEGIN SELECT RAISE(ABORT, '%4') WHERE %5() = 1; END;")
-                              .arg(QString::number(++n), QLatin1String(event), table, FaultInjector::message(), kTick));
-            } catch (const db::DbError&) {
-                // A view: rows are never written through it.
-                break;
-            }
-        }
-    }
-}
-
-void idleTick(db::Connection& c)
-{
-    c.routines().add(kTick, [](db::Connection&, db::RoutineArgs&) { return QVariant(0); });
-}
-
-} // namespace
-
 FaultInjector::FaultInjector(db::Connection& connection)
     : connection_(connection), state_(std::make_shared<State>())
 {
-    connection_.routines().add(kTick, [state = state_](db::Connection&, db::RoutineArgs&) {
+    connection_.routines().add(kFaultTick, [state = state_](db::Connection&, db::RoutineArgs&) {
         ++state->writes;
         const bool fails = state->failAt > 0 && state->writes == state->failAt;
         state->fired = state->fired || fails;
         return QVariant(fails ? 1 : 0);
     });
-    if (!hasTriggers(connection_))
-        createTriggers(connection_);
+    createFaultTriggers(connection_, true);
 }
 
 FaultInjector::~FaultInjector()
 {
     try {
-        idleTick(connection_);
+        addIdleFaultTick(connection_.routines());
     } catch (...) {
         // A test that closed its database took the temporary triggers with it.
     }

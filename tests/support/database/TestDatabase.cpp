@@ -1,4 +1,5 @@
 #include "TestDatabase.h"
+#include "FaultTriggers.h"
 #include "SchemaImage.h"
 
 #include "dbside/SchemaLoader.h"
@@ -34,6 +35,7 @@ const db::Connection& pristine()
 {
     static const std::unique_ptr<db::Connection> database = [] {
         dbside::registerRoutines();
+        addIdleFaultTick(db::RoutineRegistry::global()); // the image's fault triggers call it on every write
         return openSchema();
     }();
     return *database;

@@ -31,5 +31,7 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     DATA_CANCELAMENTO_MONI       DATE,
     USUARIO_CANCELAMENTO_MONI    VARCHAR2(30),
     -- When the loaded list left (its time is the exit time of its invoices).
-    HORARIO_SAIDA_ROMANEIO       DATE
+    HORARIO_SAIDA_ROMANEIO       DATE,
+    -- When the list's folder was closed.
+    DATA_BAIXA                   DATE
 );

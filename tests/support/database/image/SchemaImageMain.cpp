@@ -1,10 +1,13 @@
-// zorva-schema-image FOLDER: loads the whole schema into a new database and writes its image to
-// FOLDER, named after the schema's fingerprint, removing the images of earlier schemas.
+// zorva-schema-image FOLDER: loads the whole schema into a new database, adds the fault
+// injector's triggers, and writes its image to FOLDER, named after the schema's fingerprint,
+// removing the images of earlier schemas.
+#include "FaultTriggers.h"
 #include "SchemaImage.h"
 
 #include "dbside/SchemaLoader.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Connection.h"
+#include "platform/db/RoutineRegistry.h"
 
 #include <QDir>
 #include <QSaveFile>
@@ -24,8 +27,10 @@ int main(int argc, char** argv)
         if (!dir.mkpath(QStringLiteral(".")))
             throw db::DbError(QStringLiteral("Cannot create %1").arg(folder));
         dbside::registerRoutines();
+        test::addIdleFaultTick(db::RoutineRegistry::global());
         auto database = db::Connection::open(QStringLiteral(":memory:"));
         dbside::loadSchema(*database);
+        test::createFaultTriggers(*database, false);
         const QString target = test::schemaImageFile(dir.absolutePath());
         for (const QString& old : dir.entryList({QStringLiteral("schema-*.db")}, QDir::Files))
             if (dir.absoluteFilePath(old) != target)
