@@ -14,7 +14,6 @@
 
 #include <QTemporaryDir>
 #include <dlfcn.h>
-#include <functional>
 #include <sqlite3.h>
 
 namespace zorva::db::dataset_test {
@@ -40,6 +39,25 @@ QStringList walk(Dataset& ds)
     return out;
 }
 
+// kRows items, "N1" to "N250".
+void createItems(Connection& c)
+{
+    c.execute(QStringLiteral("CREATE TABLE ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(10))"));
+    TransactionGuard guard(c);
+    for (int id = 1; id <= kRows; ++id)
+        Query::run(c, QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (:ID, 'N' || :ID)"), {{QStringLiteral("ID"), id}});
+    guard.commit();
+}
+
+// The list's rows as it read them at its open.
+QStringList rowsAtOpen()
+{
+    QStringList rows;
+    for (int id = 1; id <= kRows; ++id)
+        rows << QStringLiteral("%1:N%1").arg(id);
+    return rows;
+}
+
 struct SnapshotCase {
     const char* name;
     Who listOn;   // where the list with rows left is open
@@ -55,12 +73,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         host = Connection::open(dir.filePath(QStringLiteral("snapshot.db")));
         ASSERT_EQ(Query::scalar(*host, QStringLiteral("PRAGMA journal_mode")).toString(), "wal");
-        host->execute(QStringLiteral("CREATE TABLE ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(10))"));
-        TransactionGuard guard(*host);
-        for (int id = 1; id <= kRows; ++id)
-            Query::run(*host, QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (:ID, 'N' || :ID)"),
-                       {{QStringLiteral("ID"), id}});
-        guard.commit();
+        createItems(*host);
         module = host->openShared(QStringLiteral("snapshot-module"));
         another = host->openSession(QStringLiteral("snapshot-another"));
     }
@@ -133,10 +146,7 @@ TEST_P(DatasetSnapshot, TheNextReadSeesTheCommitAndTheOpenListKeepsItsRows)
     EXPECT_EQ(other.RecordCount(), kRows + 3) << "a dataset refreshed after the commit";
 
     // The list that was open all along gives the rows it would have read at its open.
-    QStringList atOpen;
-    for (int id = 1; id <= kRows; ++id)
-        atOpen << QStringLiteral("%1:N%1").arg(id);
-    EXPECT_EQ(walk(list), atOpen) << "the open list's own rows";
+    EXPECT_EQ(walk(list), rowsAtOpen()) << "the open list's own rows";
 
     list.Refresh();
     EXPECT_EQ(list.RecordCount(), kRows + 3) << "the open list refreshed";
@@ -163,23 +173,6 @@ const SnapshotCase kSnapshotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Sessions, DatasetSnapshot, ::testing::ValuesIn(kSnapshotCases), zorva::test::CaseName());
 
 // --- the host working on the handle without this copy of the layer ------------------------------
-
-QStringList rowsAtOpen()
-{
-    QStringList rows;
-    for (int id = 1; id <= kRows; ++id)
-        rows << QStringLiteral("%1:N%1").arg(id);
-    return rows;
-}
-
-void createItems(Connection& c)
-{
-    c.execute(QStringLiteral("CREATE TABLE ITEM (ID NUMBER(10) NOT NULL PRIMARY KEY, NOME VARCHAR2(10))"));
-    TransactionGuard guard(c);
-    for (int id = 1; id <= kRows; ++id)
-        Query::run(c, QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (:ID, 'N' || :ID)"), {{QStringLiteral("ID"), id}});
-    guard.commit();
-}
 
 // What the host's own driver gets on the handle: the first column of the first row, or the
 // failure.
