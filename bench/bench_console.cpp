@@ -8,7 +8,8 @@
 // - the list through the Dataset against the same statement stepped raw, and a plain Dataset
 //   open-and-walk against a raw Query, each measured as bench/Compare.h does (interleaved runs in
 //   CPU time, the median ratio with its spread).
-// Figures only: nothing passes or fails. The database is built once (a minute or two) into
+// Figures only: nothing passes or fails. Arguments (console, company, month, dataset) run only
+// those measures. The database is built once (a minute or two) into
 // bench_console.db in the working folder, or the file ZORVA_BENCH_CONSOLE_DB names, and reused.
 #include "BenchCopy.h"
 #include "Compare.h"
@@ -404,13 +405,22 @@ int main(int argc, char** argv)
                      .date();
     c->setClockOffset(double(QDate::currentDate().daysTo(benchToday)) * 86400);
 
-    planOfTodaysList(*c);
-    consoleToTodaysList(*c);
-    allRowsOfCompany1(*c);
-    double list = 0;
-    monthThroughTheDataset(*c, list);
-    monthRawAgainstTheDataset(*c);
-    plainDatasetAgainstRaw();
+    // Arguments name the measures to run (console, company, month, dataset); none runs them all.
+    const QStringList asked = app.arguments().mid(1);
+    auto runs = [&](const char* name) { return asked.isEmpty() || asked.contains(QLatin1String(name)); };
+    if (runs("console")) {
+        planOfTodaysList(*c);
+        consoleToTodaysList(*c);
+    }
+    if (runs("company"))
+        allRowsOfCompany1(*c);
+    if (runs("month")) {
+        double list = 0;
+        monthThroughTheDataset(*c, list);
+        monthRawAgainstTheDataset(*c);
+    }
+    if (runs("dataset"))
+        plainDatasetAgainstRaw();
     bench::printTable();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include "CteRecord.h"
 
+#include <QScopeGuard>
+
 namespace zorva {
 
 namespace {
@@ -271,6 +273,9 @@ void CteListQuery::Prepare(db::Dataset& ds, const CteListaFiltro& filtro)
 
 void CteListQuery::SetFieldFormats(db::Dataset& ds, const QString& maskCnpj)
 {
+    // The grids hear of the new formats once, not once for each of the thirty fields.
+    ds.DisableControls();
+    const auto enable = qScopeGuard([&] { ds.EnableControls(); });
     setFormat(ds, {QStringLiteral("VALOR_TOTAL_CARGA"), QStringLiteral("VALOR_PRESTACAO_SERV_RECEBER"),
                    QStringLiteral("VALOR_PRESTACAO_SERVICO_TOTAL"), QStringLiteral("ICMS_ALIQUOTA"),
                    QStringLiteral("ICMS_BASE_CALCULO"), QStringLiteral("ICMS_ALIQUOTA_REDUCAO"),

@@ -298,10 +298,9 @@ INSTANTIATE_TEST_SUITE_P(
         Recusa{"SubstituirDeUmSubstituto", "btSubstituir",
                [](Recusas& f) {
                    f.boletoGerado();
-                   f.base().insert(QStringLiteral("ZORVA_FIN.CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 71}, {"ORIGEM", "B"}});
+                   f.base().insert(QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 71}, {"ORIGEM", "B"}});
                    f.base().insert(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"),
-                                   {{"SEQUENCIAL_ITEM_CONVERSAO", 72}, {"SEQUENCIAL_CONVERSAO", 71},
-                                    {"SEQUENCIAL_TITULO_RECEBER", f.titulo}, {"TIPO", "D"}});
+                                   {{"SEQUENCIAL_CONVERSAO", 71}, {"SEQUENCIAL_TITULO_DESTINO", f.titulo}});
                },
                "Não é permitido gerar um Boleto Substituto de um Título que foi originado de um Boleto Substituto ou "
                "Complementar! "}),

@@ -184,7 +184,7 @@ TEST_F(Complementar, GeraMostraImprimeEDesfaz)
         EXPECT_FALSE(f.b_imprime->isEnabled());
     });
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("ORIGEM = 'O'")), 0);
-    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CONVERSAO_RECEBER")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_RECEBER")), 0);
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER")), 0);
 }
 

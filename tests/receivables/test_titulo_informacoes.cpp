@@ -135,24 +135,22 @@ TEST_F(Informacoes, TheConversionTabListsOriginsAndDestinationsAndTheCommissionT
     cte(9001, {{"TOMADOR_PAPEL", 3}});
     const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"));
     db.exec(QStringLiteral("UPDATE ZORVA_FIN.TIPO_BAIXA SET GERAR_ESTORNO_COMISSAO = 2 WHERE CODIGO_TIPO_BAIXA = 2"));
-    db.insert(QStringLiteral("ZORVA_FIN.CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 31}, {"DATA_CONVERSAO", hoje}, {"CODIGO_TIPO_BAIXA", 2}});
+    db.insert(QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 31}, {"DATA", hoje}, {"CODIGO_TIPO_BAIXA", 2}});
     const auto novo = [&](const char* numero, double valor) {
         const qint64 chave = db.scalar(QStringLiteral("SELECT ZORVA_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL")).toLongLong();
         db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), {{"SEQUENCIAL_TITULO_RECEBER", chave}, {"NUMERO_TITULO", numero},
                                                               {"CODIGO_EMPRESA", 1}, {"VALOR", valor}, {"DATA_VENCIMENTO", hoje}});
         return chave;
     };
-    int item = 0;
-    const auto liga = [&](qint64 chave, const char* tipo) {
-        db.insert(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"),
-                  {{"SEQUENCIAL_ITEM_CONVERSAO", ++item}, {"SEQUENCIAL_CONVERSAO", 31}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"TIPO", tipo}});
+    const auto liga = [&](qint64 chave, const char* lado) {
+        db.insert(QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 31}, {lado, chave}});
     };
-    liga(titulo, "O");
-    liga(novo("7000", 300), "O");
+    liga(titulo, "SEQUENCIAL_TITULO_ORIGEM");
+    liga(novo("7000", 300), "SEQUENCIAL_TITULO_ORIGEM");
     const qint64 a = novo("9001-1/1", 400);
     const qint64 b = novo("9001-1/2", 400);
-    liga(a, "D");
-    liga(b, "D");
+    liga(a, "SEQUENCIAL_TITULO_DESTINO");
+    liga(b, "SEQUENCIAL_TITULO_DESTINO");
     alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
         escolhe(e.PageControl1, e.tsConversao);
         EXPECT_EQ(e.grdConversaoOrigem->RowCount(), 2);

@@ -168,11 +168,11 @@ void loadConversoes(db::Connection& c)
     titulo(44600, 44002, QStringLiteral("LQ-44600"), 1000.00, dia(2026, 7, 31), 0);
     titulo(44601, 44002, QStringLiteral("44601"), 600.00, dia(2026, 9, 10), 44600);
     titulo(44602, 44002, QStringLiteral("44602"), 400.00, dia(2026, 10, 10), 44600);
-    insertRow(c, QStringLiteral("ZORVA_FIN.CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 44600}, {"DATA_CONVERSAO", dia(2026, 8, 10)},
-                                                                 {"CODIGO_TIPO_BAIXA", 446}, {"CODIGO_CLIENTE", 44002}});
-    for (const auto& [item, chave, tipo] : {std::tuple{44600, 44600, "O"}, {44601, 44601, "D"}, {44602, 44602, "D"}})
-        insertRow(c, QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"),
-                  {{"SEQUENCIAL_ITEM_CONVERSAO", item}, {"SEQUENCIAL_CONVERSAO", 44600}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"TIPO", tipo}});
+    insertRow(c, QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 44600}, {"DATA", dia(2026, 8, 10)},
+                                                                        {"CODIGO_TIPO_BAIXA", 446}, {"CODIGO_CLIENTE", 44002}});
+    for (const auto& [chave, lado] : {std::pair{44600, "SEQUENCIAL_TITULO_ORIGEM"}, {44601, "SEQUENCIAL_TITULO_DESTINO"},
+                                      {44602, "SEQUENCIAL_TITULO_DESTINO"}})
+        insertRow(c, QStringLiteral("ZORVA_FIN.ITEM_CONVERSAO_RECEBER"), {{"SEQUENCIAL_CONVERSAO", 44600}, {lado, chave}});
     titulo(44700, kDemoClienteLiquidacao, QStringLiteral("LQ-44700"), 275.00, dia(2026, 8, 20), 0);
     for (const auto& [recebimento, chave, tipo, valor, quando] :
          {std::tuple{44600, 44600, 446, 1000.00, dia(2026, 8, 10)}, {44700, 44700, kDemoTipoBaixaAVista, 275.00, dia(2026, 8, 20)}})

@@ -97,15 +97,15 @@ QVariant geraTituloComplementar(db::Connection& c, db::RoutineArgs& a)
          {QStringLiteral("vencimento"), db::argument(a, 6)}, {QStringLiteral("titulo"), titulo}});
     // The keys come from the sequences the settlement's conversions draw from too.
     const QVariant conversao = Query::scalar(c, QStringLiteral("SELECT ZORVA_FIN.SQ_CONVERSAO_TITULO_RECEBER.NEXTVAL FROM DUAL"));
-    Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.CONVERSAO_RECEBER (SEQUENCIAL_CONVERSAO, DATA_CONVERSAO, ORIGEM)\n"
+    Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.CONVERSAO_TITULO_RECEBER (SEQUENCIAL_CONVERSAO, DATA, ORIGEM)\n"
                                  "VALUES (:conversao, TRUNC(SYSDATE), 'B')"),
                {{QStringLiteral("conversao"), conversao}});
-    for (const auto& [tipo, item] : {std::pair{"O", titulo}, {"D", chave}})
-        Query::run(c, QStringLiteral(
-            "INSERT INTO ZORVA_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO,\n"
-            "       SEQUENCIAL_TITULO_RECEBER, TIPO)\n"
-            "VALUES (ZORVA_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :conversao, :titulo, :tipo)"),
-            {{QStringLiteral("conversao"), conversao}, {QStringLiteral("titulo"), item}, {QStringLiteral("tipo"), QLatin1String(tipo)}});
+    // One item for the title the boleto was of, one for the new title.
+    for (const auto& [origem, destino] : {std::pair{titulo, QVariant()}, {QVariant(), chave}})
+        Query::run(c, QStringLiteral("INSERT INTO ZORVA_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_CONVERSAO, SEQUENCIAL_TITULO_ORIGEM,\n"
+                                     "       SEQUENCIAL_TITULO_DESTINO)\n"
+                                     "VALUES (:conversao, :origem, :destino)"),
+                   {{QStringLiteral("conversao"), conversao}, {QStringLiteral("origem"), origem}, {QStringLiteral("destino"), destino}});
     return {};
 }
 
@@ -116,8 +116,8 @@ QVariant excluiTituloComplementar(db::Connection& c, db::RoutineArgs& a)
     Query conversoes(c);
     conversoes.setSql(QStringLiteral(
         "SELECT O.SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O\n"
-        "  JOIN ZORVA_FIN.CONVERSAO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO\n"
-        " WHERE O.SEQUENCIAL_TITULO_RECEBER = :titulo AND O.TIPO = 'O' AND C.ORIGEM = 'B'"));
+        "  JOIN ZORVA_FIN.CONVERSAO_TITULO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO\n"
+        " WHERE O.SEQUENCIAL_TITULO_ORIGEM = :titulo AND C.ORIGEM = 'B'"));
     conversoes.bind(QStringLiteral("titulo"), db::argument(a, 0));
     conversoes.exec();
     QVariantList lista;
@@ -125,12 +125,12 @@ QVariant excluiTituloComplementar(db::Connection& c, db::RoutineArgs& a)
         lista << conversoes.value(0);
     for (const QVariant& conversao : lista) {
         Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN\n"
-                                     " (SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER\n"
-                                     "   WHERE SEQUENCIAL_CONVERSAO = :conversao AND TIPO = 'D')"),
+                                     " (SELECT SEQUENCIAL_TITULO_DESTINO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER\n"
+                                     "   WHERE SEQUENCIAL_CONVERSAO = :conversao AND SEQUENCIAL_TITULO_DESTINO IS NOT NULL)"),
                    {{QStringLiteral("conversao"), conversao}});
         Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO = :conversao"),
                    {{QStringLiteral("conversao"), conversao}});
-        Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO = :conversao"),
+        Query::run(c, QStringLiteral("DELETE FROM ZORVA_FIN.CONVERSAO_TITULO_RECEBER WHERE SEQUENCIAL_CONVERSAO = :conversao"),
                    {{QStringLiteral("conversao"), conversao}});
     }
     return {};

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 namespace zorva::ui {
@@ -653,8 +654,15 @@ void TCustomDBGrid::FitColumnsToContent()
             continue;
         const QString title = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(title) + 2 * padding;
-        for (int row = 0; row < rows; ++row)
-            width = std::max(width, metrics.horizontalAdvance(CellText(row, i)) + padding);
+        // A column repeats its texts (states, names, dates): each is measured once.
+        QSet<QString> measured;
+        for (int row = 0; row < rows; ++row) {
+            const QString text = CellText(row, i);
+            if (!measured.contains(text)) {
+                measured.insert(text);
+                width = std::max(width, metrics.horizontalAdvance(text) + padding);
+            }
+        }
         setColumnWidth(i, std::min(width, kMaxWidth));
     }
 }

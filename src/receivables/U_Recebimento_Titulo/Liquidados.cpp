@@ -71,20 +71,20 @@ const QString kSqlBaixas = QStringLiteral(
     "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
     "   AND TRUNC(R.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
     "UNION\n"
-    "SELECT DISTINCT CV.DATA_CONVERSAO DATA, 'CONV.' ESPECIE, TO_CHAR(CV.SEQUENCIAL_CONVERSAO) DOCUMENTO,\n"
+    "SELECT DISTINCT CV.DATA, 'CONV.' ESPECIE, TO_CHAR(CV.SEQUENCIAL_CONVERSAO) DOCUMENTO,\n"
     "       (SELECT SUM(D.VALOR) FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER ID\n"
-    "          JOIN ZORVA_FIN.TITULO_RECEBER D ON D.SEQUENCIAL_TITULO_RECEBER = ID.SEQUENCIAL_TITULO_RECEBER\n"
-    "         WHERE ID.SEQUENCIAL_CONVERSAO = CV.SEQUENCIAL_CONVERSAO AND ID.TIPO = 'D') VALOR,\n"
+    "          JOIN ZORVA_FIN.TITULO_RECEBER D ON D.SEQUENCIAL_TITULO_RECEBER = ID.SEQUENCIAL_TITULO_DESTINO\n"
+    "         WHERE ID.SEQUENCIAL_CONVERSAO = CV.SEQUENCIAL_CONVERSAO) VALOR,\n"
     "       CV.SEQUENCIAL_CONVERSAO SEQUENCIAL_RECEBIMENTO_FATURA, 0 TITULO, 0 MOVIMENTO_BANCARIO, 0 CHEQUE_PRE,\n"
     "       'CONVERSÃO DE TÍTULOS' DESCRICAO_HISTORICO, F.CODIGO_TIPO_BAIXA\n"
-    "  FROM ZORVA_FIN.CONVERSAO_RECEBER CV\n"
-    "  JOIN ZORVA_FIN.ITEM_CONVERSAO_RECEBER O ON O.SEQUENCIAL_CONVERSAO = CV.SEQUENCIAL_CONVERSAO AND O.TIPO = 'O'\n"
-    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = O.SEQUENCIAL_TITULO_RECEBER\n"
+    "  FROM ZORVA_FIN.CONVERSAO_TITULO_RECEBER CV\n"
+    "  JOIN ZORVA_FIN.ITEM_CONVERSAO_RECEBER O ON O.SEQUENCIAL_CONVERSAO = CV.SEQUENCIAL_CONVERSAO\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = O.SEQUENCIAL_TITULO_ORIGEM\n"
     "  JOIN ZORVA_FIN.RECEBIMENTO_FATURA F ON F.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER\n"
     "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = F.CODIGO_TIPO_BAIXA\n"
     " WHERE TB.TIPO = 'V' AND TB.RECEBER = 1 AND zorva_fin.pkg_tipo_baixa.permissao_usuario(TB.CODIGO_TIPO_BAIXA) = 1\n"
     "   AND (T.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0) AND T.CODIGO_EMPRESA_LOCAL = :LOCAL\n"
-    "   AND TRUNC(CV.DATA_CONVERSAO) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
+    "   AND TRUNC(CV.DATA) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
     ") B\n"
     " WHERE (B.CODIGO_TIPO_BAIXA = :TIPO_BAIXA OR :TIPO_BAIXA = 0)\n"
     " ORDER BY B.DATA, B.MOVIMENTO_BANCARIO");
@@ -149,8 +149,8 @@ void TF_Recebimento_Titulo::buildLiquidados()
     Q_Recebimento_Conversao = consulta(
         QStringLiteral("Q_Recebimento_Conversao"),
         sqlDetalhe(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"), QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA"),
-                   QStringLiteral("R.SEQUENCIAL_TITULO_RECEBER IN (SELECT O.SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O"
-                                  " WHERE O.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO AND O.TIPO = 'O')"
+                   QStringLiteral("R.SEQUENCIAL_TITULO_RECEBER IN (SELECT O.SEQUENCIAL_TITULO_ORIGEM FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O"
+                                  " WHERE O.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO AND O.SEQUENCIAL_TITULO_ORIGEM IS NOT NULL)"
                                   " AND R.CODIGO_TIPO_BAIXA IN (SELECT TB.CODIGO_TIPO_BAIXA FROM ZORVA_FIN.TIPO_BAIXA TB WHERE TB.TIPO = 'V')")));
     DS_Detalhe = new db::DataSource(this);
     Upd_Recebimento_Titulo3 = new db::UpdateSql(this);
@@ -457,8 +457,8 @@ void TF_Recebimento_Titulo::cancelaConversao(db::Connection& c, const QVariant& 
 {
     const std::vector<std::pair<QString, QVariant>> chave{{QStringLiteral("conversao"), conversao}};
     const QString novos = QStringLiteral(
-        "SELECT D.SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER D"
-        " WHERE D.SEQUENCIAL_CONVERSAO = :conversao AND D.TIPO = 'D'");
+        "SELECT D.SEQUENCIAL_TITULO_DESTINO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER D"
+        " WHERE D.SEQUENCIAL_CONVERSAO = :conversao AND D.SEQUENCIAL_TITULO_DESTINO IS NOT NULL");
     db::Query recebidos(c, QStringLiteral("SELECT T.NUMERO_TITULO FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER IN (")
                                + novos + QStringLiteral(") AND (T.DATA_BAIXA IS NOT NULL OR NVL(T.VALOR_RECEBIDO, 0) <> 0) ORDER BY 1"));
     recebidos.bind(QStringLiteral("conversao"), conversao);
@@ -474,13 +474,13 @@ void TF_Recebimento_Titulo::cancelaConversao(db::Connection& c, const QVariant& 
         throw ui::Abort();
     }
     db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.recebimento_fatura WHERE sequencial_titulo_receber IN"
-                                     " (SELECT O.SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O"
-                                     "   WHERE O.SEQUENCIAL_CONVERSAO = :conversao AND O.TIPO = 'O')"
+                                     " (SELECT O.SEQUENCIAL_TITULO_ORIGEM FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O"
+                                     "   WHERE O.SEQUENCIAL_CONVERSAO = :conversao AND O.SEQUENCIAL_TITULO_ORIGEM IS NOT NULL)"
                                      " AND codigo_tipo_baixa IN (SELECT codigo_tipo_baixa FROM zorva_fin.tipo_baixa WHERE tipo = 'V')"),
                    chave);
     db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.titulo_receber WHERE sequencial_titulo_receber IN (") + novos + u')', chave);
     db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.item_conversao_receber WHERE sequencial_conversao = :conversao"), chave);
-    db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.conversao_receber WHERE sequencial_conversao = :conversao"), chave);
+    db::Query::run(c, QStringLiteral("DELETE FROM zorva_fin.conversao_titulo_receber WHERE sequencial_conversao = :conversao"), chave);
 }
 
 void TF_Recebimento_Titulo::B_ImprimeClick(QObject*)
@@ -488,8 +488,9 @@ void TF_Recebimento_Titulo::B_ImprimeClick(QObject*)
     if (!Q_Baixa->Active() || Q_Baixa->IsEmpty() || linhaAtual() != Linha::Conversao)
         return;
     LimpaClausulaIn(0);
-    db::Query novos(Conexao(), QStringLiteral("SELECT sequencial_titulo_receber FROM zorva_fin.item_conversao_receber"
-                                              " WHERE sequencial_conversao = :conversao AND tipo = 'D' ORDER BY 1"));
+    db::Query novos(Conexao(), QStringLiteral("SELECT sequencial_titulo_destino FROM zorva_fin.item_conversao_receber"
+                                              " WHERE sequencial_conversao = :conversao AND sequencial_titulo_destino IS NOT NULL"
+                                              " ORDER BY 1"));
     novos.bind(QStringLiteral("conversao"), Q_Baixa->FieldByName(QStringLiteral("SEQUENCIAL_RECEBIMENTO_FATURA")).Value());
     novos.exec();
     while (novos.next())

@@ -416,29 +416,30 @@ void TF_Recebimento_Titulo_Conversao::gravaConversao()
     w.First();
     const QVariant chave = db::Query::scalar(c, QStringLiteral("SELECT zorva_fin.sq_conversao_titulo_receber.NEXTVAL FROM DUAL"));
     db::Query::run(c,
-                   QStringLiteral("INSERT /*PRG# 8003*/ INTO zorva_fin.conversao_receber (sequencial_conversao, data_conversao,\n"
+                   QStringLiteral("INSERT /*PRG# 8003*/ INTO zorva_fin.conversao_titulo_receber (sequencial_conversao, data,\n"
                                   "  codigo_tipo_baixa, codigo_cliente)\n"
                                   "VALUES (:conversao, TRUNC(:data), :tipo, :cliente)"),
                    {{QStringLiteral("conversao"), chave},
                     {QStringLiteral("data"), w.FieldByName(QStringLiteral("DATA")).Value()},
                     {QStringLiteral("tipo"), w.FieldByName(QStringLiteral("CODIGO_TIPO_BAIXA")).Value()},
                     {QStringLiteral("cliente"), w.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value()}});
-    const auto item = [&](const QVariant& titulo, const char* tipo) {
+    // One item per converted title (its origin column filled) and one per new title (its destination).
+    const auto item = [&](const QVariant& origem, const QVariant& destino) {
         db::Query::run(c,
-                       QStringLiteral("INSERT /*PRG# 8003*/ INTO zorva_fin.item_conversao_receber (sequencial_item_conversao,\n"
-                                      "  sequencial_conversao, sequencial_titulo_receber, tipo)\n"
-                                      "VALUES (zorva_fin.sq_item_conversao_receber.NEXTVAL, :conversao, :titulo, :tipo)"),
-                       {{QStringLiteral("conversao"), chave}, {QStringLiteral("titulo"), titulo}, {QStringLiteral("tipo"), QLatin1String(tipo)}});
+                       QStringLiteral("INSERT /*PRG# 8003*/ INTO zorva_fin.item_conversao_receber (sequencial_conversao,\n"
+                                      "  sequencial_titulo_origem, sequencial_titulo_destino)\n"
+                                      "VALUES (:conversao, :origem, :destino)"),
+                       {{QStringLiteral("conversao"), chave}, {QStringLiteral("origem"), origem}, {QStringLiteral("destino"), destino}});
     };
     for (w.First(); !w.Eof(); w.Next()) {
         const QVariant titulo = w.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value();
         VerificaTituloAberto(c, titulo);
-        item(titulo, "O");
+        item(titulo, QVariant());
         InsereRecebimentoFatura(c, [&w](const QString& nome) { return valorDaOrigem(w, nome); });
     }
     db::Dataset& novos = *Q_Titulo_Destino;
     for (novos.First(); !novos.Eof(); novos.Next())
-        item(novos.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value(), "D");
+        item(QVariant(), novos.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).Value());
     conversao.commit();
 }
 

@@ -384,8 +384,8 @@ void TF_Titulo_Receber_Novo_Detalhe::complementaOuSubstitui(const QString& orige
     const bool destinoConversao =
         db::Query::scalar(BaseDados(),
                           QStringLiteral("SELECT /*PRG #4050*/ COUNT(*) FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I\n"
-                                         "  JOIN ZORVA_FIN.CONVERSAO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = I.SEQUENCIAL_CONVERSAO\n"
-                                         " WHERE I.SEQUENCIAL_TITULO_RECEBER = :t AND I.TIPO = 'D' AND C.ORIGEM = 'B'"),
+                                         "  JOIN ZORVA_FIN.CONVERSAO_TITULO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = I.SEQUENCIAL_CONVERSAO\n"
+                                         " WHERE I.SEQUENCIAL_TITULO_DESTINO = :t AND C.ORIGEM = 'B'"),
                           {{QStringLiteral("t"), chave}})
             .toInt()
         > 0;

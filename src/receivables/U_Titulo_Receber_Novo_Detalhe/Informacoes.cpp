@@ -95,30 +95,35 @@ const QString kSqlComentario = QStringLiteral(
 // The conversions in which the title is origin or destination.
 const QString kSqlConversoes = QStringLiteral(
     "SELECT /*PRG #4050*/ DISTINCT I.SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I\n"
-    " WHERE I.SEQUENCIAL_TITULO_RECEBER = :titulo ORDER BY I.SEQUENCIAL_CONVERSAO");
+    " WHERE I.SEQUENCIAL_TITULO_ORIGEM = :titulo OR I.SEQUENCIAL_TITULO_DESTINO = :titulo ORDER BY I.SEQUENCIAL_CONVERSAO");
 
-// The titles of the conversions listed under key 50, of one side ('O' origin, 'D' destination).
-const QString kSqlTitulosConversao = QStringLiteral(
-    "SELECT /*PRG #4050*/ T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER CHAVE, IX.DESCRICAO INDICE,\n"
-    "       E.CODIGO_ESPECIE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR\n"
-    "  FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I JOIN ZORVA_FIN.TITULO_RECEBER T\n"
-    "    ON T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_RECEBER\n"
-    "  LEFT JOIN ZORVA_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE\n"
-    "  LEFT JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
-    " WHERE I.TIPO = :tipo\n"
-    "   AND I.SEQUENCIAL_CONVERSAO IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 50)\n"
-    "   AND (:conversao IS NULL OR I.SEQUENCIAL_CONVERSAO = :conversao)\n"
-    " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
+// The titles of the conversions listed under key 50, of one side (the item's column
+// SEQUENCIAL_TITULO_ORIGEM or SEQUENCIAL_TITULO_DESTINO).
+QString sqlTitulosConversao(const QString& lado)
+{
+    return QStringLiteral(
+               "SELECT /*PRG #4050*/ T.CODIGO_EMPRESA_LOCAL, T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER CHAVE, IX.DESCRICAO INDICE,\n"
+               "       E.CODIGO_ESPECIE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR\n"
+               "  FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I JOIN ZORVA_FIN.TITULO_RECEBER T\n"
+               "    ON T.SEQUENCIAL_TITULO_RECEBER = I.")
+        + lado
+        + QStringLiteral("\n"
+                         "  LEFT JOIN ZORVA_FIN.INDICE IX ON IX.CODIGO_INDICE = T.CODIGO_INDICE\n"
+                         "  LEFT JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO\n"
+                         " WHERE I.SEQUENCIAL_CONVERSAO IN (SELECT NUMERO FROM ZORVA.CLAUSULA_IN WHERE CHAVE = 50)\n"
+                         "   AND (:conversao IS NULL OR I.SEQUENCIAL_CONVERSAO = :conversao)\n"
+                         " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
+}
 
 // The new titles of the conversions of this title whose settlement type moves the commission.
 const QString kSqlComissaoTransferida = QStringLiteral(
     "SELECT /*PRG #4050*/ T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_RECEBER\n"
     "  FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER O\n"
-    "  JOIN ZORVA_FIN.CONVERSAO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO\n"
+    "  JOIN ZORVA_FIN.CONVERSAO_TITULO_RECEBER C ON C.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO\n"
     "  JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = C.CODIGO_TIPO_BAIXA\n"
-    "  JOIN ZORVA_FIN.ITEM_CONVERSAO_RECEBER D ON D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO AND D.TIPO = 'D'\n"
-    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_RECEBER\n"
-    " WHERE O.SEQUENCIAL_TITULO_RECEBER = :titulo AND O.TIPO = 'O' AND NVL(TB.GERAR_ESTORNO_COMISSAO, 0) = 2\n"
+    "  JOIN ZORVA_FIN.ITEM_CONVERSAO_RECEBER D ON D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_DESTINO\n"
+    " WHERE O.SEQUENCIAL_TITULO_ORIGEM = :titulo AND NVL(TB.GERAR_ESTORNO_COMISSAO, 0) = 2\n"
     "   AND T.SEQUENCIAL_TITULO_RECEBER <> :titulo\n"
     " ORDER BY T.SEQUENCIAL_TITULO_RECEBER");
 
@@ -251,8 +256,9 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
         grdHistCancelamento->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo));
     (new QVBoxLayout(tsHistCancelamento))->addWidget(grdHistCancelamento);
 
-    Q_ConversaoOrigem = CriaConsultaTela(this, QStringLiteral("Q_ConversaoOrigem"), kSqlTitulosConversao);
-    Q_ConversaoDestino = CriaConsultaTela(this, QStringLiteral("Q_ConversaoDestino"), kSqlTitulosConversao);
+    Q_ConversaoOrigem = CriaConsultaTela(this, QStringLiteral("Q_ConversaoOrigem"), sqlTitulosConversao(QStringLiteral("SEQUENCIAL_TITULO_ORIGEM")));
+    Q_ConversaoDestino =
+        CriaConsultaTela(this, QStringLiteral("Q_ConversaoDestino"), sqlTitulosConversao(QStringLiteral("SEQUENCIAL_TITULO_DESTINO")));
     auto* colunaConversao = new QVBoxLayout(tsConversao);
     const auto gradeConversao = [&](db::Dataset* consulta, const QString& nome, bool local) {
         auto* fonte = new db::DataSource(this);
@@ -468,14 +474,13 @@ void TF_Titulo_Receber_Novo_Detalhe::LeConversoes()
         ultima = conversoes->Fields(0).Value();
         GravaClausulaIn(50, ultima.toDouble());
     }
-    const auto abre = [](db::Dataset* consulta, const char* tipo, const QVariant& conversao) {
+    const auto abre = [](db::Dataset* consulta, const QVariant& conversao) {
         consulta->Close();
-        consulta->ParamByName(QStringLiteral("tipo")).SetValue(QLatin1String(tipo));
         consulta->ParamByName(QStringLiteral("conversao")).SetValue(conversao);
         consulta->Open();
     };
-    abre(Q_ConversaoOrigem, "O", QVariant());
-    abre(Q_ConversaoDestino, "D", ultima.isNull() ? QVariant(-1) : ultima);
+    abre(Q_ConversaoOrigem, QVariant());
+    abre(Q_ConversaoDestino, ultima.isNull() ? QVariant(-1) : ultima);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::LeComissaoTransferida()

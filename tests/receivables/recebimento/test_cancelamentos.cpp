@@ -55,11 +55,10 @@ void preencheLiquidados(db::Connection& c)
                                                    {"VALOR_BRUTO", 150.0}, {"VALOR_LIQUIDO", 150.0}, {"DATA", hoje}});
     insere("ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE", {{"ID_LINK_RECEBIMENTO_CHEQUE", 61}, {"ID_RECEBIMENTO_TITULO_CHEQUE", 60},
                                                  {"SEQUENCIAL_CHEQUE_PRE", 900}});
-    insere("ZORVA_FIN.CONVERSAO_RECEBER", {{"SEQUENCIAL_CONVERSAO", 70}, {"DATA_CONVERSAO", hoje}, {"CODIGO_TIPO_BAIXA", kConversao},
-                                           {"CODIGO_CLIENTE", 10}});
-    for (const auto& [item, titulo, tipo] : {std::tuple{71, kConvertido, "O"}, {72, kNovo, "D"}})
-        insere("ZORVA_FIN.ITEM_CONVERSAO_RECEBER", {{"SEQUENCIAL_ITEM_CONVERSAO", item}, {"SEQUENCIAL_CONVERSAO", 70},
-                                                    {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"TIPO", tipo}});
+    insere("ZORVA_FIN.CONVERSAO_TITULO_RECEBER", {{"SEQUENCIAL_CONVERSAO", 70}, {"DATA", hoje}, {"CODIGO_TIPO_BAIXA", kConversao},
+                                                  {"CODIGO_CLIENTE", 10}});
+    for (const auto& [titulo, lado] : {std::pair{kConvertido, "SEQUENCIAL_TITULO_ORIGEM"}, {kNovo, "SEQUENCIAL_TITULO_DESTINO"}})
+        insere("ZORVA_FIN.ITEM_CONVERSAO_RECEBER", {{"SEQUENCIAL_CONVERSAO", 70}, {lado, titulo}});
     fatura(8, kConvertido, kConversao, 250.0, 0);
 }
 
@@ -89,8 +88,8 @@ QStringList guardado(db::Connection& base)
           "SELECT 'C', SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE",
           "SELECT 'P', SEQUENCIAL_CHEQUE_PRE FROM ZORVA_FIN.CHEQUE_PRE",
           "SELECT 'L', ID_LINK_RECEBIMENTO_CHEQUE FROM ZORVA_FIN.LINK_RECEBIMENTO_CHEQUE",
-          "SELECT 'V', SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.CONVERSAO_RECEBER",
-          "SELECT 'I', SEQUENCIAL_ITEM_CONVERSAO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER"}) {
+          "SELECT 'V', SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.CONVERSAO_TITULO_RECEBER",
+          "SELECT 'I', SEQUENCIAL_CONVERSAO, SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER"}) {
         resultado << LinhasDe(base, QString::fromUtf8(sql) + QStringLiteral(" ORDER BY 1, 2"));
     }
     return resultado;

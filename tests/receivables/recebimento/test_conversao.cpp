@@ -35,9 +35,13 @@ const QString kNovosTitulos = QStringLiteral(
     " CASE WHEN NUMERO_TITULO = TO_CHAR(SEQUENCIAL_TITULO_RECEBER) THEN 'chave' ELSE NUMERO_TITULO END"
     "  FROM ZORVA_FIN.TITULO_RECEBER T LEFT JOIN ZORVA_FIN.ESPECIE_TITULO E ON E.SEQUENCIAL_ESPECIE_TITULO = T.SEQUENCIAL_ESPECIE_TITULO"
     " WHERE ") + kNovos + QStringLiteral(" ORDER BY VALOR DESC, DATA_VENCIMENTO");
+// Each item as O (a converted title) or D (a new one); an item with both sides or none shows "?".
 const QString kItens = QStringLiteral(
     "SELECT I.TIPO, CASE WHEN I.") + kNovos + QStringLiteral(" THEN 'novo' ELSE TO_CHAR(I.SEQUENCIAL_TITULO_RECEBER) END"
-    "  FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER I ORDER BY 1 DESC, 2");
+    "  FROM (SELECT CASE WHEN SEQUENCIAL_TITULO_DESTINO IS NULL AND SEQUENCIAL_TITULO_ORIGEM IS NOT NULL THEN 'O'"
+    "                    WHEN SEQUENCIAL_TITULO_ORIGEM IS NULL AND SEQUENCIAL_TITULO_DESTINO IS NOT NULL THEN 'D' ELSE '?' END TIPO,"
+    "               NVL(SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO) SEQUENCIAL_TITULO_RECEBER"
+    "          FROM ZORVA_FIN.ITEM_CONVERSAO_RECEBER) I ORDER BY 1 DESC, 2");
 const QString kLiquidacoes = QStringLiteral(
     "SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, TO_CHAR(VALOR_BRUTO, 'FM9990.00'), TO_CHAR(VALOR_LIQUIDO, 'FM9990.00'),"
     " TO_CHAR(DATA, 'DD/MM/YYYY') FROM ZORVA_FIN.RECEBIMENTO_FATURA ORDER BY 1");
@@ -182,7 +186,7 @@ TEST_F(Conversao, DoisTitulosViramTresComUmaConversaoECincoItens)
         });
         EXPECT_TRUE(Recebimento::chavesListadas(tela).isEmpty());
     });
-    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CONVERSAO_RECEBER"), QStringLiteral("CODIGO_CLIENTE = 10 AND CODIGO_TIPO_BAIXA = 8")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_RECEBER"), QStringLiteral("CODIGO_CLIENTE = 10 AND CODIGO_TIPO_BAIXA = 8")), 1);
     EXPECT_EQ(linhas(kItens), (QStringList{QStringLiteral("O|201"), QStringLiteral("O|202"), QStringLiteral("D|novo"),
                                            QStringLiteral("D|novo"), QStringLiteral("D|novo")}));
     EXPECT_EQ(linhas(kNovosTitulos), (QStringList{QStringLiteral("1|1|10|D|NPR|400.00|18/12/2026|10/01/2027|3101|.|chave"),
@@ -218,7 +222,7 @@ TEST_F(Conversao, ListadaImpressaECanceladaReabreOsTitulos)
     NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         converteTrezentosESetecentos(script, f, tela);
         naConversao(f, tela);
-        const QString chave = db.scalar(QStringLiteral("SELECT SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.CONVERSAO_RECEBER")).toString();
+        const QString chave = db.scalar(QStringLiteral("SELECT SEQUENCIAL_CONVERSAO FROM ZORVA_FIN.CONVERSAO_TITULO_RECEBER")).toString();
         EXPECT_EQ(CelulasDe(*tela.DBGrid1),
                   QStringList{QStringLiteral("18/12/2026|8|CONV.|%1|CONVERSÃO DE TÍTULOS|1.000,00").arg(chave)});
         EXPECT_EQ(CelulasDe(*tela.DBGrid2), (QStringList{QStringLiteral("DP|C-201|10|MERCADO BOM PRECO|300,00|0,00|0,00|300,00"),
@@ -238,7 +242,7 @@ TEST_F(Conversao, ListadaImpressaECanceladaReabreOsTitulos)
         EXPECT_EQ(Recebimento::chavesListadas(tela), (QStringList{QStringLiteral("201"), QStringLiteral("202")}));
     });
     EXPECT_EQ(linhas(kSituacao), (QStringList{QStringLiteral("201|aberto"), QStringLiteral("202|aberto")}));
-    for (const char* tabela : {"ZORVA_FIN.CONVERSAO_RECEBER", "ZORVA_FIN.ITEM_CONVERSAO_RECEBER", "ZORVA_FIN.RECEBIMENTO_FATURA"})
+    for (const char* tabela : {"ZORVA_FIN.CONVERSAO_TITULO_RECEBER", "ZORVA_FIN.ITEM_CONVERSAO_RECEBER", "ZORVA_FIN.RECEBIMENTO_FATURA"})
         EXPECT_EQ(db.count(QLatin1String(tabela)), 0) << tabela;
     EXPECT_TRUE(linhas(kNovosTitulos).isEmpty());
 }
@@ -273,7 +277,7 @@ TEST_F(Conversao, TitulosDeDoisClientesNaoSeConvertem)
         script.acknowledge(QStringLiteral("ATENÇÃO: Os titulos devem ser do mesmo cliente !"));
         baixaPorConversao(script, f, tela, {kTrezentos, kOutroCliente}, nullptr);
     });
-    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CONVERSAO_RECEBER")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CONVERSAO_TITULO_RECEBER")), 0);
 }
 
 TEST_F(Conversao, ExcluirUmTituloDeOrigemBaixaOTotalEAProposta)
@@ -413,8 +417,8 @@ QStringList guardado(db::Connection& base)
                                QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY'), VALOR_RECEBIDO,"
                                               " CODIGO_TIPO_BAIXA FROM ZORVA_FIN.TITULO_RECEBER WHERE NOT ")
                                    + kNovos + QStringLiteral(" ORDER BY 1"),
-                               QStringLiteral("SELECT TO_CHAR(DATA_CONVERSAO, 'DD/MM/YYYY'), CODIGO_TIPO_BAIXA, CODIGO_CLIENTE"
-                                              " FROM ZORVA_FIN.CONVERSAO_RECEBER")})
+                               QStringLiteral("SELECT TO_CHAR(DATA, 'DD/MM/YYYY'), CODIGO_TIPO_BAIXA, CODIGO_CLIENTE"
+                                              " FROM ZORVA_FIN.CONVERSAO_TITULO_RECEBER")})
         resultado << LinhasDe(base, sql);
     return resultado;
 }

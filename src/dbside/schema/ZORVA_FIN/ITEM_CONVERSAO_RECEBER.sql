@@ -1,7 +1,7 @@
--- The titles of a conversion: TIPO 'O' the converted (origin) titles, 'D' the new (destination) ones.
+-- The titles of a conversion, one row each: a converted title in SEQUENCIAL_TITULO_ORIGEM, a new
+-- title in SEQUENCIAL_TITULO_DESTINO (the other column empty).
 CREATE TABLE ZORVA_FIN.ITEM_CONVERSAO_RECEBER (
-    SEQUENCIAL_ITEM_CONVERSAO  NUMBER(10) NOT NULL PRIMARY KEY,
-    SEQUENCIAL_CONVERSAO       NUMBER(10),
-    SEQUENCIAL_TITULO_RECEBER  NUMBER(10),
-    TIPO                       VARCHAR2(1)
+    SEQUENCIAL_CONVERSAO      NUMBER(10) NOT NULL,
+    SEQUENCIAL_TITULO_ORIGEM  NUMBER(10),
+    SEQUENCIAL_TITULO_DESTINO NUMBER(10)
 );
