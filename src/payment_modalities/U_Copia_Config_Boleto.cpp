@@ -68,7 +68,7 @@ TF_Copia_Config_Boleto::TF_Copia_Config_Boleto(QWidget* owner) : TFilter(owner, 
     ficha.linha(QStringLiteral("Banco Origem"), {lblBancoOrigem});
     ficha.linha(QStringLiteral("Tipo CodBar"), {lblTipoCodBar});
     ficha.linha(QStringLiteral("Banco Destino"), {edtBancoDestino, btnBancoDestino, lblNomeBancoDestino});
-    resize(560, 200);
+    resize(560, sizeHint().height());
 
     OnShow = ui::handler(this, &TF_Copia_Config_Boleto::FormShow);
     edtBancoDestino->OnExit = ui::handler(this, &TF_Copia_Config_Boleto::edtBancoDestinoExit);

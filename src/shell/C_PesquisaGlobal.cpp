@@ -8,6 +8,10 @@
 #include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 namespace zorva {
@@ -107,6 +111,22 @@ void TF_PesquisaBase::Pesquisar1Click()
     botaoPesquisa_->Click();
 }
 
+void TF_PesquisaBase::ajustaAoConteudo()
+{
+    int colunas = 2 * DBGrid1->frameWidth() + DBGrid1->verticalScrollBar()->sizeHint().width();
+    if (!DBGrid1->verticalHeader()->isHidden())
+        colunas += DBGrid1->verticalHeader()->sizeHint().width();
+    for (int i = 0; DBGrid1->model() && i < DBGrid1->model()->columnCount(); ++i)
+        if (!DBGrid1->isColumnHidden(i))
+            colunas += DBGrid1->columnWidth(i);
+    // The form's own margins and those of the frame around the grid.
+    constexpr int kMargens = 32;
+    const QRect tela = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 1024);
+    const int largura = std::min(std::max({colunas + kMargens, sizeHint().width(), 360}), tela.width() * 9 / 10);
+    const int altura = std::min(std::max(sizeHint().height(), 420), tela.height() * 8 / 10);
+    resize(largura, altura);
+}
+
 QVariant TF_PesquisaBase::escolhe(const std::function<void()>& aoConfirmar)
 {
     struct Fecha {
@@ -156,6 +176,7 @@ void TF_PesquisaGlobal::FormShow()
     }
     Query->Close();
     Query->Open();
+    ajustaAoConteudo();
 }
 
 void TF_PesquisaGlobal::atribuiParametro()

@@ -57,6 +57,9 @@ protected:
     // Shows the dialog; on OK (with a row) runs aoConfirmar and gives the column ResultField of
     // the current row, else Null. The query is closed afterwards, also on failure.
     QVariant escolhe(const std::function<void()>& aoConfirmar = {});
+    // Sizes the dialog to the query it shows: wide enough for every column (their widths fit
+    // what they show), within the screen. The show handlers call it once the query is open.
+    void ajustaAoConteudo();
     ToolBarFrame barra;
 
 private:

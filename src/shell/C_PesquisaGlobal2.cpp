@@ -134,6 +134,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 
 void TF_PesquisaGlobal2::FormShow()
 {
+    ajustaAoConteudo();
     if (CanFocusOnForm(Word_Search))
         setActiveControl(Word_Search);
 }

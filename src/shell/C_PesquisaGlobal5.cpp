@@ -50,6 +50,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 
 void TF_PesquisaGlobal5::FormShow()
 {
+    ajustaAoConteudo();
     if (Tag == 1) {
         setActiveControl(Word_Search);
         Word_Search->selectAll();

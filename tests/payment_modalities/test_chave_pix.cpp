@@ -53,8 +53,9 @@ TEST_P(ChavePix, SaidaDaChave)
     const CasoChave& caso = GetParam();
     const VerificacaoChavePix v = VerificaChavePix(TipoChavePixDoCodigo(QLatin1String(caso.tipo)), caso.chave);
     EXPECT_EQ(v.erro, caso.erro);
-    if (caso.erro.isEmpty())
+    if (caso.erro.isEmpty()) {
         EXPECT_EQ(v.chave, caso.gravada);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tipos, ChavePix, ::testing::ValuesIn(kChaves), zorva::test::CaseName());
@@ -224,6 +225,66 @@ TEST_F(PaginaPix, EmailGuardadoEmMinusculas)
         EXPECT_EQ(valor("CHAVE_PIX").toString(), QStringLiteral("compras@pecas.com.br"));
     });
 }
+
+// The account type and the purpose of each PIX page, chosen through their controls and saved
+// with the row; the purposes are the bank's list, caption for caption.
+struct CasoPaginaPix {
+    const char* nome;
+    qint64 banco;
+    const char* chave;
+    const char* conta;
+    const char* finalidade; // none on the Banrisul panel
+    QString item;
+    QString codigo;
+    int itens;
+};
+
+const CasoPaginaPix kPaginasPix[] = {
+    {"Itau", 341, "memoChave", "rgTipoConta", "cxDBRG_itau_pix", "Tributos", "22", 11},
+    {"BradescoCnab240", 237, "DBM_chave_pix", "cxDBRG_tipo_conta", "cxDBRG_tipo_do_pagamento", "Pagamento a Fornecedores", "07", 17},
+    {"Sofisa", 637, "edt_Sofisa_chave_pix", "cxDBRadioGroup34", "ckb_sofisa_tipo_do_pagamento",
+     "Pagamento de prebenda (Remuneração a padres e sacerdotes)", "19", 17},
+    {"Banrisul", 41, "edt_Banrisul_chave_pix", "ckb_Banrisul_tipo_conta_pix", nullptr, {}, {}, 0},
+};
+
+class PaginasPix : public Modalidades, public ::testing::WithParamInterface<CasoPaginaPix> {};
+
+TEST_P(PaginasPix, TipoDeContaEFinalidadePelosControles)
+{
+    const CasoPaginaPix& caso = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237"));
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", caso.banco}, {"MODALIDADE_PAGAMENTO", "45"}, {"VALOR", 100.0},
+                           {"TIPO_CHAVE", "03"}, {"CHAVE_PIX", "52998224725"}, {"CODIGO_COMPENSACAO", "009"}});
+    abre();
+    criaEditor();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](test::FormDriver& f) {
+        EXPECT_TRUE(f.focus(QLatin1String(caso.chave))) << "the user is past the paying bank";
+        auto& conta = f.find<ui::TRadioGroup>(QLatin1String(caso.conta));
+        EXPECT_EQ(conta.Items(), QStringList({"Conta Corrente", "Conta Pagamento", "Conta Poupança"}));
+        f.choose(QLatin1String(caso.conta), QStringLiteral("Conta Pagamento"));
+        EXPECT_EQ(valor("TIPO_CONTA").toString(), QStringLiteral("02"));
+        if (caso.finalidade) {
+            auto& finalidade = f.find<ui::TRadioGroup>(QLatin1String(caso.finalidade));
+            EXPECT_EQ(finalidade.Items().size(), caso.itens);
+            EXPECT_EQ(finalidade.title(), QStringLiteral("Tipo de serviço"));
+            if (caso.itens == 17) {
+                EXPECT_EQ(finalidade.Items().value(8), QStringLiteral("Repasse de Arrecadação/Pagamento de Tributos"));
+                EXPECT_EQ(finalidade.Values(), QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10",
+                                                            "11", "12", "13", "16", "17", "18", "19"}));
+            }
+            f.choose(QLatin1String(caso.finalidade), caso.item);
+            EXPECT_EQ(valor("FINALIDADE_DOC").toString(), caso.codigo);
+        }
+        f.click(QStringLiteral("B_Grava"));
+    });
+    tela->AlteraRegistro(*modalidades);
+    EXPECT_EQ(gravado("TIPO_CONTA").toString(), QStringLiteral("02"));
+    if (caso.finalidade) {
+        EXPECT_EQ(gravado("FINALIDADE_DOC").toString(), caso.codigo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, PaginasPix, ::testing::ValuesIn(kPaginasPix), zorva::test::CaseName());
 
 } // namespace
 } // namespace zorva::modalidade_test

@@ -6,7 +6,10 @@
 #include "interaction/FormDriver.h"
 #include "shell/C_PesquisaGlobal.h"
 #include "shell/CodigosBoleto.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+
+#include <QCoreApplication>
 
 namespace zorva::modalidade_test {
 namespace {
@@ -164,12 +167,35 @@ TEST_F(Boleto, ExclamacaoOuVazioNaoDivide)
     });
 }
 
-TEST_F(Boleto, SemTipoDeLeiauteNaoDivide)
+// A code split without a layout type would fill nothing: the user is sent to the type first.
+TEST_F(Boleto, SemTipoDeLeiauteAvisaENaoDivide)
 {
     edita("31", {{"ID_TIPO_CODBAR", QVariant()}, {"NOSSO_NUMERO", "ANTES"}}, [&](test::FormDriver& f) {
         f.type(QStringLiteral("edtCodBarItau"), kCodigo);
+        script.acknowledge(QStringLiteral("Informe o tipo de código de barras para continuar!"));
         f.pressKey(Qt::Key_Return);
         EXPECT_EQ(valor("NOSSO_NUMERO").toString(), QStringLiteral("ANTES"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tela->ActiveControl(), &f.find<QWidget>(QStringLiteral("dbtTipoCodBarItau")));
+        EXPECT_EQ(script.prompts().back().title, QStringLiteral(".:: Advertência ::."));
+    });
+}
+
+// The clear button beside the code edit shows what it does and empties the edit, which takes
+// the focus; the columns already split keep their values.
+TEST_F(Boleto, BotaoLimparEsvaziaOCodigo)
+{
+    edita("31", {}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), kCodigo);
+        f.pressKey(Qt::Key_Return);
+        ASSERT_EQ(valor("VALOR_DOCUMENTO").toDouble(), 150.75);
+        auto& limpa = f.find<ui::TSpeedButton>(QStringLiteral("SpeedButton22"));
+        EXPECT_EQ(limpa.Caption(), QStringLiteral("Limpar"));
+        f.click(QStringLiteral("SpeedButton22"));
+        EXPECT_TRUE(f.find<ui::TEdit>(QStringLiteral("edtCodBarItau")).text().isEmpty());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tela->ActiveControl(), &f.find<QWidget>(QStringLiteral("edtCodBarItau")));
+        EXPECT_EQ(valor("VALOR_DOCUMENTO").toDouble(), 150.75);
     });
 }
 

@@ -6,11 +6,18 @@
 #include "database/FaultInjector.h"
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoModalidades.h"
+#include "dbside/demo/DemoPagar.h"
 #include "interaction/FormDriver.h"
 #include "payment_modalities/ChavePix.h"
 #include "payment_modalities/U_Banco.h"
 #include "payment_modalities/U_Banco_Detalhe.h"
 #include "payables/ServicosBanco.h"
+#include "payables/TelasTituloPagar.h"
+#include "payables/U_Titulo_Pagar.h"
+#include "payables/U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
+#include "payment_modalities/ModalidadesTituloPagar.h"
+#include "shell/C_PesquisaGlobal.h"
+#include "platform/ui/DBGrids.h"
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
 #include "payment_modalities/U_Titulo_Pagar_Detalhe_Modalidade/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "cte/U_CteApoio.h"
@@ -190,6 +197,94 @@ TEST(DemoModalidades, CadastroDeBancosDaDemonstracao)
     ServicoTela<CadastroBancos>::Registra({});
     EXPECT_TRUE(script.scriptDone());
     tela->Free();
+}
+
+// The demo's title PC-1001, which no modality covers yet, opened from the payables list as the
+// host's menu opens it: a modality added on the Itaú page and one on the Bradesco page through
+// their controls, the keyboard moving from field to field; the title's modality tab lists both
+// and its uncovered amount drops by their values.
+TEST(DemoModalidades, DuasModalidadesEmDoisBancosPeloEditorDoTitulo)
+{
+    test::ScriptedInteraction script;
+    script.setNow(QDateTime::currentDateTime());
+    test::TestDatabase db;
+    db.loadDemoData();
+    dbside::loadCteDemoData(db);
+    dbside::loadModalidadesDemoData(db);
+    dbside::loadPagarDemoData(db);
+    CriaPesquisasGlobais();
+    RegistraTelasTituloPagar();
+    RegistraModalidadeTituloPagar();
+    const qint64 chave =
+        db.scalar(QStringLiteral("SELECT SEQUENCIAL_TITULO_PAGAR FROM ZORVA_FIN.TITULO_PAGAR WHERE NUMERO_TITULO = 'PC-1001'"))
+            .toLongLong();
+    ASSERT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE"),
+                       QStringLiteral("SEQUENCIAL_TITULO_PAGAR = %1").arg(chave)),
+              0);
+    {
+        TF_Titulo_Pagar lista;
+        lista.Show();
+        ASSERT_TRUE(lista.Q_TituloPagar->Locate(QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), chave));
+        const auto adiciona = [&](test::FormDriver& editor, const char* banco, const char* escolha, const char* item,
+                                  const char* sufixo, const char* valor) {
+            script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](test::FormDriver& m) {
+                m.type(QStringLiteral("DBEdit2"), QLatin1String(banco));
+                m.pressKey(Qt::Key_Tab);
+                m.choose(QLatin1String(escolha), QString::fromUtf8(item));
+                m.pressKey(Qt::Key_Tab);
+                m.pressKey(Qt::Key_A, Qt::ControlModifier);
+                m.type(QStringLiteral("dbValor") + QLatin1String(sufixo), QLatin1String(valor));
+                m.pressKey(Qt::Key_Tab);
+                m.pressKey(Qt::Key_Tab);
+                m.pressKey(Qt::Key_Down); // the person type: from "Física" to "Jurídica"
+                for (const auto& [campo, texto] : {std::pair{"dbAgForn", "0912"}, {"dbDigAgForn", "3"},
+                                                   {"dbCcForn", "45120"}, {"dbDigCcForn", "7"}}) {
+                    m.focus(QLatin1String(campo) + QLatin1String(sufixo));
+                    m.pressKey(Qt::Key_A, Qt::ControlModifier);
+                    m.type(QLatin1String(campo) + QLatin1String(sufixo), QLatin1String(texto));
+                }
+                m.click(QStringLiteral("B_Grava"));
+            });
+            editor.click(QStringLiteral("b_adicionaModalidade"));
+        };
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](test::FormDriver& f) {
+            auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
+            editor.PageControl1->setActivePage(editor.TabSheet4);
+            adiciona(f, "341", "dbFormaLancamentoItau", "CRÉDITO EM CONTA CORRENTE NO ITAÚ", "Itau", "1000");
+            adiciona(f, "237", "DBCBFormaLancamentoBradesco", "DOC/TED\t", "Bradesco", "500");
+            db::Dataset& modalidades = *f.find<ui::TDBGrid>(QStringLiteral("DBGridModalidade")).DataSource()->DataSet();
+            QStringList linhas;
+            for (modalidades.First(); !modalidades.Eof(); modalidades.Next())
+                linhas << modalidades.FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).AsString() + u' '
+                              + modalidades.FieldByName(QStringLiteral("DESCRICAO_MODALIDADE")).AsString().trimmed() + u' '
+                              + modalidades.FieldByName(QStringLiteral("VALOR")).DisplayText();
+            EXPECT_EQ(linhas, QStringList({QStringLiteral("341 CRÉDITO EM CONTA CORRENTE NO ITAÚ 1.000,00"),
+                                           QStringLiteral("237 DOC/TED 500,00")}));
+            EXPECT_EQ(f.find<QLineEdit>(QStringLiteral("DBEdit_ValorCarteira")).text(), QStringLiteral("350,00"));
+            f.close();
+        });
+        lista.B_Altera->Click();
+    }
+    EXPECT_TRUE(script.scriptDone());
+    const auto gravadas = AbreConsultaParametros(
+        QStringLiteral("SELECT CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, TIPO_PESSOA_FAVORECIDO,"
+                       " CODIGO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR FROM ZORVA_FIN.TITULO_PAGAR_MODALIDADE"
+                       " WHERE SEQUENCIAL_TITULO_PAGAR = :T ORDER BY ID_TITULO_PAGAR_MODALIDADE"),
+        {{QStringLiteral("T"), chave}});
+    QStringList linhas;
+    for (gravadas->First(); !gravadas->Eof(); gravadas->Next()) {
+        QStringList colunas;
+        for (int i = 0; i < gravadas->FieldCount(); ++i)
+            colunas << gravadas->Fields(i).AsString();
+        linhas << colunas.join(u'/');
+    }
+    EXPECT_EQ(linhas, QStringList({QStringLiteral("341/01/J/0912/45120"), QStringLiteral("237/03/J/0912/45120")}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT VALOR_CARTEIRA FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = %1")
+                            .arg(chave))
+                  .toDouble(),
+              350.0);
+    ServicoTela<ModalidadeTituloPagar>::Registra({});
+    LiberaPesquisasGlobais();
 }
 
 } // namespace

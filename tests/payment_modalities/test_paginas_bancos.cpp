@@ -184,6 +184,29 @@ TEST_F(PaginasBancos, BanrisulPixNaTransferenciaHabilitaAChave)
     EXPECT_EQ(valor("CODIGO_COMPENSACAO").toString(), QStringLiteral("009"));
 }
 
+// A code chosen in the Banrisul list is what the page is configured for at once: PIX shows the
+// current-account sub-page with its PIX clearing, a bill code its bar-code sub-page.
+TEST_F(PaginasBancos, BanrisulEscolhaConfiguraAPaginaDoCodigoEscolhido)
+{
+    abre();
+    criaEditor();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [this](test::FormDriver& f) {
+        f.type(QStringLiteral("DBEdit2"), QStringLiteral("41"));
+        f.pressKey(Qt::Key_Tab);
+        f.choose(QStringLiteral("cmbBanrisulModalidade"), QStringLiteral("45"));
+        EXPECT_EQ(valor("MODALIDADE_PAGAMENTO").toString(), QStringLiteral("45"));
+        EXPECT_TRUE(w<ui::TTabSheet>("tabBanrisulContaCorrente").TabVisible());
+        EXPECT_EQ(valor("CODIGO_COMPENSACAO").toString(), QStringLiteral("009"));
+        EXPECT_TRUE(w("edt_Banrisul_chave_pix").isEnabled());
+        f.choose(QStringLiteral("cmbBanrisulModalidade"), QStringLiteral("11"));
+        EXPECT_TRUE(w<ui::TTabSheet>("tabBanrisulContasTributosComCodigoBarras").TabVisible());
+        EXPECT_FALSE(w<ui::TTabSheet>("tabBanrisulContaCorrente").TabVisible());
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.close();
+    });
+    tela->NovoRegistro(*modalidades);
+}
+
 TEST_F(PaginasBancos, BanrisulGravaPixSoParaTransferenciaPix)
 {
     insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 41}, {"MODALIDADE_PAGAMENTO", "41"}, {"VALOR", 100.0}});

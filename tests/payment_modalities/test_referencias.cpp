@@ -4,6 +4,9 @@
 #include "main/CaseName.h"
 
 #include "cte/U_CteApoio.h"
+#include "interaction/FormDriver.h"
+#include "shell/C_PesquisaGlobal.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <map>
@@ -133,6 +136,54 @@ TEST_F(Referencias, FilialCitiBankNoRotulo)
     define("CODIGO_FILIAL", "002");
     tela->dbeFilialCitiBankExit(nullptr);
     EXPECT_EQ(rotulo->Caption(), QString()) << "a code outside the eleven branches";
+}
+
+// The Unibanco GPS page: the GPS code and the identifier type are each picked from the GPS list
+// by their own button, the code shown in its edit; a code typed by hand must be one of the list.
+TEST_F(Modalidades, UnibancoGpsEscolheCodigoETipoNaLista)
+{
+    CriaPesquisasGlobais();
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", 409}, {"MODALIDADE_PAGAMENTO", "07"}, {"VALOR", 10.0},
+                           {"DESCRICAO_MODALIDADE", "Tributo - GPS (Guia da Previdência Social)"}});
+    abre();
+    criaEditor();
+    const auto escolhe = [this](int codigo) {
+        script.onModal(QStringLiteral("F_PesquisaGlobal"), [codigo](test::FormDriver& p) {
+            db::Dataset& lista = *p.find<ui::TDBGrid>(QStringLiteral("DBGrid1")).DataSet();
+            EXPECT_EQ(lista.RecordCount(), 76);
+            EXPECT_TRUE(p.find<QWidget>(QStringLiteral("Panel1")).isHidden()) << "no word search";
+            EXPECT_TRUE(lista.Locate(QStringLiteral("Código"), codigo));
+            p.click(QStringLiteral("B_OK"));
+        });
+    };
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](test::FormDriver& f) {
+        EXPECT_FALSE(f.find<QWidget>(QStringLiteral("pnlCodPagGPSUnb")).isHidden());
+        EXPECT_TRUE(f.find<QWidget>(QStringLiteral("pnlReceitaTributoUnb")).isHidden());
+        escolhe(2100);
+        f.click(QStringLiteral("psqCodPagGPSUnb"));
+        EXPECT_EQ(valor("CODIGO_RECEITA_TRIBUTO").toString(), QStringLiteral("2100"));
+        EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("dbeCodReceitaUnb")).text(), QStringLiteral("2100"));
+        escolhe(1007);
+        f.click(QStringLiteral("psqTipoDocUnb"));
+        EXPECT_EQ(valor("TIPO_DOCUMENTO").toString(), QStringLiteral("7"));
+        EXPECT_EQ(valor("CODIGO_RECEITA_TRIBUTO").toString(), QStringLiteral("2100")) << "the type only";
+
+        EXPECT_TRUE(f.focus(QStringLiteral("dbeCodReceitaUnb")));
+        f.pressKey(Qt::Key_A, Qt::ControlModifier);
+        f.type(QStringLiteral("dbeCodReceitaUnb"), QStringLiteral("2101"));
+        script.acknowledge(QStringLiteral("Atenção! \r\nCódigo de Pagamento não localizado!"));
+        f.pressKey(Qt::Key_Tab);
+        EXPECT_EQ(tela->ActiveControl(), &f.find<QWidget>(QStringLiteral("dbeCodReceitaUnb"))) << "a code outside the list";
+        f.pressKey(Qt::Key_A, Qt::ControlModifier);
+        f.type(QStringLiteral("dbeCodReceitaUnb"), QStringLiteral("2208"));
+        f.pressKey(Qt::Key_Tab);
+        EXPECT_NE(tela->ActiveControl(), &f.find<QWidget>(QStringLiteral("dbeCodReceitaUnb")));
+        EXPECT_EQ(valor("CODIGO_RECEITA_TRIBUTO").toString(), QStringLiteral("2208"));
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.close();
+    });
+    tela->AlteraRegistro(*modalidades);
+    LiberaPesquisasGlobais();
 }
 
 } // namespace

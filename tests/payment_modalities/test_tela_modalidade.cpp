@@ -152,6 +152,32 @@ TEST_F(Modalidades, BancoSemPaginaNaoMostraNenhuma)
             EXPECT_FALSE(aba->TabVisible()) << aba->objectName().toStdString();
 }
 
+// A new row shows no bank page until its paying bank is typed; a bank that is not set up for
+// electronic payments takes the page away again, its controls included.
+TEST_F(Modalidades, PaginaSoComBancoPagadorLocalizado)
+{
+    abre();
+    criaEditor();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [this](test::FormDriver& f) {
+        EXPECT_TRUE(tela->PageControl1->ActivePage()->isHidden()) << "no paying bank yet";
+        f.type(QStringLiteral("DBEdit2"), QStringLiteral("341"));
+        f.pressKey(Qt::Key_Tab);
+        EXPECT_EQ(tela->PageControl1->ActivePage()->objectName(), QStringLiteral("TabItau"));
+        EXPECT_FALSE(tela->PageControl1->ActivePage()->isHidden());
+        f.focus(QStringLiteral("DBEdit2"));
+        f.pressKey(Qt::Key_End);
+        f.type(QStringLiteral("DBEdit2"), QStringLiteral("9"));
+        script.acknowledge(QStringLiteral("Banco não Localizado! Por favor, verifique!"));
+        f.pressKey(Qt::Key_Tab);
+        EXPECT_TRUE(tela->PageControl1->ActivePage()->isHidden()) << "bank 3419 pays no modality";
+        EXPECT_EQ(tela->ActiveControl(), tela->DBEdit2);
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.close();
+    });
+    tela->NovoRegistro(*modalidades);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_MODALIDADE")), 0);
+}
+
 TEST_F(Modalidades, BradescoMostraAPaginaDoSeuLeiaute)
 {
     abre();

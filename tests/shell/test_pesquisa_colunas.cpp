@@ -1,4 +1,5 @@
-// The lookup dialogs size their columns to what they show: a long name is never cut.
+// The lookup dialogs size their columns to what they show, and themselves to their columns: a long
+// name is never cut.
 #include "test_filtro_tabela.h"
 #include "test_forms_telas.h"
 
@@ -39,6 +40,8 @@ TEST(LookupColumns, EachGenerationFitsASixtyCharacterNameAndItsKey)
             EXPECT_GT(grade.columnWidth(1), medida.horizontalAdvance(nome)) << nomeTela;
             EXPECT_GT(grade.columnWidth(0), medida.horizontalAdvance("1234567890")) << nomeTela;
             EXPECT_LT(grade.columnWidth(0), grade.columnWidth(1)) << nomeTela << ": a key column stays narrow";
+            EXPECT_GE(f.form().width(), grade.columnWidth(0) + grade.columnWidth(1))
+                << nomeTela << ": the dialog opens wide enough to show every column";
             f.close();
         });
         abre();

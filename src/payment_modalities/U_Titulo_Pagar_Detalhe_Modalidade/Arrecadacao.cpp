@@ -120,10 +120,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaArrecadacao(const Arrecadacao& a, u
     auto* codigo = CampoDados(aba, QLatin1String(a.codigo), fonte, QStringLiteral("CODIGO_BARRA_BOLETO"));
     codigo->setMaxLength(44);
     codigo->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarraCtaTriComCodigoBarraExit);
-    aba->layout()->addWidget(codigo);
-    auto* limpaCodigo = new ui::TSpeedButton(aba, QLatin1String(a.limpaCodigo));
+    auto* linhaCodigo = new QHBoxLayout;
+    linhaCodigo->addWidget(codigo, 1);
+    auto* limpaCodigo = botaoLimpa(aba, QLatin1String(a.limpaCodigo));
     limpaCodigo->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::btnLimpaCodBarraCtaTriClick);
-    aba->layout()->addWidget(limpaCodigo);
+    linhaCodigo->addWidget(limpaCodigo);
+    static_cast<QVBoxLayout*>(aba->layout())->addLayout(linhaCodigo);
     criaLedLeitor(aba, QLatin1String(a.codigo));
     auto* linha = new QHBoxLayout;
     for (int n = 0; n < 4; ++n) {
@@ -133,7 +135,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaArrecadacao(const Arrecadacao& a, u
         linha->addWidget(bloco);
     }
     if (a.limpa) {
-        auto* limpa = new ui::TSpeedButton(aba, QLatin1String(a.limpa));
+        auto* limpa = botaoLimpa(aba, QLatin1String(a.limpa));
         limpa->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::btnCodBrrasLimpaLinhaDigitavelClick);
         linha->addWidget(limpa);
     }

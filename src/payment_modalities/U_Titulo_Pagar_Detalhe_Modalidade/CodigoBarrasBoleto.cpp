@@ -14,6 +14,7 @@
 #include "platform/ui/Interaction.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -134,8 +135,10 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
     linhaBanco->addWidget(new ui::TLabel(aba, {}, QStringLiteral("Banco")));
     auto* bancoFornecedor = CampoDados(aba, QLatin1String(pagina->bancoFornecedor), fonte,
                                        QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    bancoFornecedor->setMaximumWidth(120);
     linhaBanco->addWidget(bancoFornecedor);
     criaBancoBoleto(aba, linhaBanco, bancoFornecedor);
+    linhaBanco->addStretch(1);
     static_cast<QVBoxLayout*>(aba->layout())->addLayout(linhaBanco);
 
     auto* layout = new ui::TRadioGroup(aba, QLatin1String(pagina->layout));
@@ -152,7 +155,7 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
     codigo->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { edtCodBarKeyDown(sender, key, shift); };
     linhaCodigo->addWidget(codigo, 1);
     if (pagina->limpa) {
-        auto* limpa = new ui::TSpeedButton(aba, QLatin1String(pagina->limpa));
+        auto* limpa = botaoLimpa(aba, QLatin1String(pagina->limpa));
         limpa->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::btnApagaCodBarClick);
         linhaCodigo->addWidget(limpa);
     }
@@ -167,17 +170,21 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
         tipo->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
             dbtTipoCodBarKeyDown(sender, key, shift);
         };
+    tipo->setMaximumWidth(120);
     linhaTipo->addWidget(tipo);
     auto* pesquisa = BotaoPesquisa(aba, QLatin1String(pagina->pesquisa));
     pesquisa->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoCodBarClick);
     linhaTipo->addWidget(pesquisa);
-    linhaTipo->addWidget(new ui::TLabel(aba, QLatin1String(pagina->tipoRotulo)));
+    linhaTipo->addWidget(new ui::TLabel(aba, QLatin1String(pagina->tipoRotulo)), 1);
     static_cast<QVBoxLayout*>(aba->layout())->addLayout(linhaTipo);
 
     auto* grade = new ui::TDBGrid(aba, QStringLiteral("grd") + QLatin1String(pagina->codigo));
     grade->setDataSource(DS_Grid);
     grade->AddColumn(QStringLiteral("DESCRICAO_CAMPO"), QStringLiteral("Campo"), 220);
     grade->AddColumn(QStringLiteral("VALOR_CAMPO"), QStringLiteral("Valor"), 360);
+    // The default layouts' six fields show without scrolling.
+    grade->setMinimumHeight(6 * grade->verticalHeader()->defaultSectionSize() + grade->horizontalHeader()->sizeHint().height()
+                            + 2 * grade->frameWidth() + 2);
     aba->layout()->addWidget(grade);
     auto* valorGrade = CampoDados(aba, QLatin1String(pagina->valorGrade), DS_Grid, QStringLiteral("VALOR_CAMPO"));
     valorGrade->OnExit = [this](QObject*) { SetaValorCampoBoleto(false); };
@@ -268,6 +275,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
     const QString texto = controle<ui::TEdit>(QLatin1String(pagina->codigo))->text();
     if (texto.isEmpty() || texto == QStringLiteral("!"))
         return;
+    // Without a layout type the code would be taken and nothing filled: the user is told.
+    if (F("ID_TIPO_CODBAR").IsNull()) {
+        ui::MessageBox(QStringLiteral("Informe o tipo de código de barras para continuar!"),
+                       QStringLiteral(".:: Advertência ::."), ui::mbOK, ui::mtWarning);
+        FocaDepois(controle(QLatin1String(pagina->tipo)));
+        throw ui::Abort();
+    }
     struct Reconstroi {
         TF_Titulo_Pagar_Detalhe_Modalidade* tela;
         ~Reconstroi()

@@ -212,11 +212,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaReferencias()
 // The Unibanco GPS page: the GPS code and the identifier type, each picked from the GPS list.
 void TF_Titulo_Pagar_Detalhe_Modalidade::ligaGps()
 {
-    auto* receita = controle<QWidget>(QStringLiteral("pnlReceitaTributoUnb"));
     auto* tipo = controle<QWidget>(QStringLiteral("pnlTipoDocumentoTribUnb"));
-    if (!receita || !tipo)
+    if (!tipo)
         return;
-    receita->findChild<ui::TDBEdit*>()->setObjectName(QStringLiteral("dbeCodReceitaUnb"));
     tipo->findChild<ui::TDBEdit*>()->setObjectName(QStringLiteral("dbeTipoDocUnb"));
     tipo->layout()->addWidget(BotaoPesquisa(tipo, QStringLiteral("psqTipoDocUnb")));
     const auto liga = [this](const char* botao, const char* edit, void (TF_Titulo_Pagar_Detalhe_Modalidade::*clique)(QObject*)) {
@@ -229,6 +227,26 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ligaGps()
     };
     liga("psqCodPagGPSUnb", "dbeCodReceitaUnb", &TF_Titulo_Pagar_Detalhe_Modalidade::psqCodPagGPSUnbClick);
     liga("psqTipoDocUnb", "dbeTipoDocUnb", &TF_Titulo_Pagar_Detalhe_Modalidade::psqTipoDocUnbClick);
+    controle<ui::TDBEdit>(QStringLiteral("dbeCodReceitaUnb"))->OnExit =
+        ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodReceitaUnbExit);
+}
+
+// A GPS code typed by hand must be one of the GPS list: the bank refuses any other.
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodReceitaUnbExit(QObject*)
+{
+    if (!editando() || S("MODALIDADE_PAGAMENTO") != QStringLiteral("07") || S("CODIGO_RECEITA_TRIBUTO").trimmed().isEmpty())
+        return;
+    bool numero = false;
+    const qint64 codigo = S("CODIGO_RECEITA_TRIBUTO").trimmed().toLongLong(&numero);
+    if (numero) {
+        const auto achado = AbreConsultaParametros(QStringLiteral("SELECT COUNT(*) FROM (") + SQL_TipoDocUnb
+                                                       + QStringLiteral(") WHERE \"Código\" = :CODIGO"),
+                                                   {{QStringLiteral("CODIGO"), codigo}});
+        if (achado->Fields(0).AsInteger() > 0)
+            return;
+    }
+    ui::MessageDlg(QStringLiteral("Atenção! \r\nCódigo de Pagamento não localizado!"), ui::mtError, ui::mbOK);
+    throw ui::Abort();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::pesquisaGps(const char* edit, int coluna, const char* campo)

@@ -177,6 +177,45 @@ QString LegendaSubpagina(const QString& aba)
     return QStringLiteral("Crédito em Conta Corrente");
 }
 
+// The PIX key kinds, account types and payment purposes of the PIX pages.
+const QStringList kTiposChavePix = {QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
+                                    QStringLiteral("Chave Aleatória"), QStringLiteral("Dados Bancários")};
+const QStringList kCodigosChavePix = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
+                                      QStringLiteral("05")};
+const QStringList kTiposContaPix = {QStringLiteral("Conta Corrente"), QStringLiteral("Conta Pagamento"),
+                                    QStringLiteral("Conta Poupança")};
+const QStringList kCodigosContaPix = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
+const QStringList kFinalidadesPixItau = {
+    QStringLiteral("Dividendos"), QStringLiteral("Debêntures "), QStringLiteral("Fornecedores"), QStringLiteral("Tributos"),
+    QStringLiteral("Salários"), QStringLiteral("Fundos De Investimentos"), QStringLiteral("Sinistros De Seguros"),
+    QStringLiteral("Despesas Viajante Em Trânsito"), QStringLiteral("Representantes Autorizados"),
+    QStringLiteral("Benefícios"), QStringLiteral("Diversos")};
+const QStringList kCodigosFinalidadePixItau = {QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"),
+                                               QStringLiteral("22"), QStringLiteral("30"), QStringLiteral("40"),
+                                               QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("80"),
+                                               QStringLiteral("90"), QStringLiteral("98")};
+const QStringList kFinalidadesPix = {QStringLiteral("Crédito em Conta"),
+                                     QStringLiteral("Pagamento de Aluguel/Condomínio"),
+                                     QStringLiteral("Pagamento de Duplicata/Títulos"),
+                                     QStringLiteral("Pagamento de Dividendos"),
+                                     QStringLiteral("Pagamento de Mensalidade Escolar"),
+                                     QStringLiteral("Pagamento de Salários"),
+                                     QStringLiteral("Pagamento a Fornecedores"),
+                                     QStringLiteral("Operações de Câmbios/Fundos/Bolsa de Valores"),
+                                     QStringLiteral("Repasse de Arrecadação/Pagamento de Tributos"),
+                                     QStringLiteral("Transferência Internacional em Real"),
+                                     QStringLiteral("DOC para Poupança"),
+                                     QStringLiteral("DOC para Depósito Judicial"),
+                                     QStringLiteral("Outros"),
+                                     QStringLiteral("Pagamento de bolsa auxílio"),
+                                     QStringLiteral("Remuneração à cooperado"),
+                                     QStringLiteral("Pagamento de honorários"),
+                                     QStringLiteral("Pagamento de prebenda (Remuneração a padres e sacerdotes)")};
+const QStringList kCodigosFinalidadePix = {
+    QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"),
+    QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("10"),
+    QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("16"), QStringLiteral("17"),
+    QStringLiteral("18"), QStringLiteral("19")};
 const QStringList kCodigosBanrisul = {QStringLiteral("700"), QStringLiteral("018"), QStringLiteral("009")};
 const QStringList kCodigosSafra = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
 
@@ -208,6 +247,9 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     for (QWidget* w : {static_cast<QWidget*>(DBEdit2), static_cast<QWidget*>(SpeedButton6),
                        static_cast<QWidget*>(SpeedButton7), static_cast<QWidget*>(DBText2)})
         cabecalho->addWidget(w);
+    // A bank code is three digits: its name takes the rest of the row.
+    DBEdit2->setMaximumWidth(120);
+    cabecalho->setStretchFactor(DBText2, 1);
     ficha.inteira(Panel1);
     PageControl1 = new ui::TPageControl(corpo, QStringLiteral("PageControl1"));
     ficha.inteira(PageControl1);
@@ -292,6 +334,13 @@ QWidget* TF_Titulo_Pagar_Detalhe_Modalidade::painelCampo(QWidget* pai, const QSt
     linha->addWidget(CampoDados(painel, {}, contexto_.DS_Titulo_Modalidade, campo));
     pai->layout()->addWidget(painel);
     return painel;
+}
+
+ui::TSpeedButton* TF_Titulo_Pagar_Detalhe_Modalidade::botaoLimpa(QWidget* pai, const QString& nome)
+{
+    auto* botao = new ui::TSpeedButton(pai, nome, QStringLiteral("Limpar"));
+    ui::setHint(botao, QStringLiteral("Limpar"));
+    return botao;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::criaPagina(const Pagina& definicao)
@@ -461,13 +510,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
         if (nome == QStringLiteral("tabBanrisulContaCorrente")) {
             auto* pix = new ui::TPanel(aba, QStringLiteral("pnlBanrisulPix"));
             auto* campos = new QHBoxLayout(pix);
-            auto* tipo = ControleDados<ui::TDBRadioGroup>(pix, QStringLiteral("ckb_Banrisul_tipo_chave_pix"), fonte,
-                                                         QStringLiteral("TIPO_CHAVE"));
-            tipo->setItems({QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
-                            QStringLiteral("Chave Aleatória"), QStringLiteral("Dados Bancários")});
-            tipo->setValues({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"),
-                             QStringLiteral("05")});
-            campos->addWidget(tipo);
+            auto* tipo = this->radio(pix, QStringLiteral("ckb_Banrisul_tipo_chave_pix"), QStringLiteral("TIPO_CHAVE"),
+                                     kTiposChavePix, kCodigosChavePix);
+            tipo->setTitle(QStringLiteral("Tipo de Chave"));
+            this->radio(pix, QStringLiteral("ckb_Banrisul_tipo_conta_pix"), QStringLiteral("TIPO_CONTA"), kTiposContaPix,
+                        kCodigosContaPix)
+                ->setTitle(QStringLiteral("Tipo de Conta"));
+            campos->addWidget(new ui::TLabel(pix, {}, QStringLiteral("Chave Pix")));
             campos->addWidget(CampoDados(pix, QStringLiteral("edt_Banrisul_chave_pix"), fonte, QStringLiteral("CHAVE_PIX")));
             aba->layout()->addWidget(pix);
             ligaPix(tipo);
@@ -484,33 +533,22 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
                                                                          : QStringLiteral("DBM_chave_pix");
         const QString qrcode = itau ? QStringLiteral("memoQRCode") : sofisa ? QStringLiteral("edt_sofisa_pix_qrcode")
                                                                            : QStringLiteral("DBM_pix_qrcode");
-        auto* tipoChave = ControleDados<ui::TDBRadioGroup>(aba, tipo, fonte, QStringLiteral("TIPO_CHAVE"));
-        tipoChave->setItems({QStringLiteral("Telefone"), QStringLiteral("E-mail"), QStringLiteral("CPF/CNPJ"),
-                             QStringLiteral("Chave Aleatória")});
-        tipoChave->setValues({QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04")});
-        aba->layout()->addWidget(tipoChave);
+        const QString conta = itau ? QStringLiteral("rgTipoConta") : sofisa ? QStringLiteral("cxDBRadioGroup34")
+                                                                           : QStringLiteral("cxDBRG_tipo_conta");
+        auto* tipoChave = radio(aba, tipo, QStringLiteral("TIPO_CHAVE"), kTiposChavePix.mid(0, 4), kCodigosChavePix.mid(0, 4));
+        tipoChave->setTitle(QStringLiteral("Tipo de Chave"));
+        aba->layout()->addWidget(new ui::TLabel(aba, {}, QStringLiteral("Chave Pix")));
         aba->layout()->addWidget(ControleDados<ui::TDBMemo>(aba, chave, fonte, QStringLiteral("CHAVE_PIX")));
+        aba->layout()->addWidget(new ui::TLabel(aba, {}, QStringLiteral("Pix QR-CODE")));
         aba->layout()->addWidget(ControleDados<ui::TDBMemo>(aba, qrcode, fonte, QStringLiteral("PIX_QRCODE")));
         ligaPix(tipoChave);
-        if (itau) {
-            auto* finalidade = ControleDados<ui::TDBRadioGroup>(aba, QStringLiteral("cxDBRG_itau_pix"), fonte,
-                                                               QStringLiteral("FINALIDADE_DOC"));
-            finalidade->setItems({QStringLiteral("Dividendos"), QStringLiteral("Debêntures "), QStringLiteral("Fornecedores"),
-                                  QStringLiteral("Tributos"), QStringLiteral("Salários"),
-                                  QStringLiteral("Fundos De Investimentos"), QStringLiteral("Sinistros De Seguros"),
-                                  QStringLiteral("Despesas Viajante Em Trânsito"),
-                                  QStringLiteral("Representantes Autorizados"), QStringLiteral("Benefícios"),
-                                  QStringLiteral("Diversos")});
-            finalidade->setValues({QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("20"), QStringLiteral("22"),
-                                   QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("60"),
-                                   QStringLiteral("80"), QStringLiteral("90"), QStringLiteral("98")});
-            aba->layout()->addWidget(finalidade);
-        } else {
-            auto* pagamento = new ui::TRadioGroup(aba, sofisa ? QStringLiteral("ckb_sofisa_tipo_do_pagamento")
-                                                             : QStringLiteral("cxDBRG_tipo_do_pagamento"));
-            pagamento->setItems({QStringLiteral("Transferência"), QStringLiteral("QR Code")});
-            aba->layout()->addWidget(pagamento);
-        }
+        radio(aba, conta, QStringLiteral("TIPO_CONTA"), kTiposContaPix, kCodigosContaPix)->setTitle(QStringLiteral("Tipo de Conta"));
+        auto* finalidade = itau ? radio(aba, QStringLiteral("cxDBRG_itau_pix"), QStringLiteral("FINALIDADE_DOC"),
+                                        kFinalidadesPixItau, kCodigosFinalidadePixItau)
+                                : radio(aba, sofisa ? QStringLiteral("ckb_sofisa_tipo_do_pagamento")
+                                                    : QStringLiteral("cxDBRG_tipo_do_pagamento"),
+                                        QStringLiteral("FINALIDADE_DOC"), kFinalidadesPix, kCodigosFinalidadePix);
+        finalidade->setTitle(QStringLiteral("Tipo de serviço"));
     }
     if (criaArrecadacao(aba))
         return;
@@ -549,9 +587,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaPaineisTributo(const Pagina& defini
                 rotulo->setObjectName(QStringLiteral("lblExercicio") + s);
     }
     if (s == QStringLiteral("Unb")) {
+        // The GPS code picked from the GPS list shows in an edit of its own beside its look-up.
+        QWidget* gps = painelCampo(aba, QStringLiteral("pnlCodPagGPSUnb"), QStringLiteral("Código Pagamento"),
+                                   QStringLiteral("CODIGO_RECEITA_TRIBUTO"));
+        gps->findChild<ui::TDBEdit*>()->setObjectName(QStringLiteral("dbeCodReceitaUnb"));
+        gps->layout()->addWidget(BotaoPesquisa(gps, QStringLiteral("psqCodPagGPSUnb")));
         painelCampo(aba, QStringLiteral("pnlTipoDocumentoTribUnb"), QStringLiteral("Tipo Documento"),
                     QStringLiteral("TIPO_DOCUMENTO"));
-        aba->layout()->addWidget(BotaoPesquisa(aba, QStringLiteral("psqCodPagGPSUnb")));
     }
     if (s == QStringLiteral("Santander") || s == QStringLiteral("Real") || s == QStringLiteral("Unb")) {
         const QString sufixo = s == QStringLiteral("Real") ? QString() : s;
@@ -858,6 +900,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
     }
     if (mostrada)
         PageControl1->setActivePage(mostrada);
+    // A page whose tab is hidden would still show its controls: without the paying bank's page
+    // there is nothing to fill. The empty tab row still takes the focus, so that leaving the
+    // paying bank runs its rule.
+    if (ui::TTabSheet* ativa = PageControl1->ActivePage())
+        ativa->setVisible(mostrada != nullptr);
     V_ModalidadePagamento.clear();
     if (const Pagina* pagina = paginaDaChave(chave); pagina && pagina->pesquisa)
         Reabre(*controle<db::Dataset>(QStringLiteral("Q_Modalidade") + pagina->sufixo));
@@ -900,6 +947,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*)
             ui::MessageDlg(QStringLiteral("Banco não Localizado! Por favor, verifique!"), ui::mtError, ui::mbOK);
             for (int i = 0; i < PageControl1->PageCount(); ++i)
                 PageControl1->Pages(i)->setTabVisible(false);
+            if (ui::TTabSheet* ativa = PageControl1->ActivePage())
+                ativa->setVisible(false);
             throw ui::Abort();
         }
     }
@@ -1158,6 +1207,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraDepois(const QString& chave, c
     } else if (chave == QStringLiteral("409")) {
         visivel(QStringLiteral("pnlReceitaTributoUnb"), m == QStringLiteral("05"));
         visivel(QStringLiteral("psqCodPagGPSUnb"), m == QStringLiteral("07"));
+        visivel(QStringLiteral("pnlCodPagGPSUnb"), m == QStringLiteral("07"));
     } else if (chave == QStringLiteral("237-PAGFOR")) {
         if (m == QStringLiteral("30"))
             visivel(QStringLiteral("Panel14"), !F("CODIGO_BANCO_FORNECEDOR").IsNull()

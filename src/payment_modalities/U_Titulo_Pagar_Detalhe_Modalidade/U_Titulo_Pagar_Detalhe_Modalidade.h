@@ -153,6 +153,7 @@ public:
     void DBEdit11Exit(QObject* Sender);
     void psqCodPagGPSUnbClick(QObject* Sender);
     void psqTipoDocUnbClick(QObject* Sender);
+    void dbeCodReceitaUnbExit(QObject* Sender);
     void psqFilialCitiBankClick(QObject* Sender);
     void dbeFilialCitiBankExit(QObject* Sender);
 
@@ -200,6 +201,8 @@ private:
     void criaSubpagina(const Pagina& definicao, ui::TTabSheet* aba);
     void criaPaineisTributo(const Pagina& definicao, QWidget* aba);
     QWidget* painelCampo(QWidget* pai, const QString& nome, const QString& rotulo, const QString& campo);
+    // A button that empties a code edit, shown with its caption.
+    ui::TSpeedButton* botaoLimpa(QWidget* pai, const QString& nome);
 
     void configuraPelaTabela(const QString& chave, const QString& momento);
     void aplicaLinha(const Pagina& definicao, const struct LinhaTela& linha);

@@ -361,7 +361,6 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name)
       DataAware(this, [this] { showKey(); }, {}),
       list_(std::make_unique<ListLink>(*this))
 {
-    connectGuarded(this, &QComboBox::activated, this, [this](int index) { picked(index); });
 }
 
 TDBLookupComboBox::~TDBLookupComboBox() = default;

@@ -199,6 +199,9 @@ public:
     QVariant KeyValue() const { return keyValue_; }
     void setKeyValue(const QVariant& key);
 
+protected:
+    void applyPick(int index) override { picked(index); }
+
 private:
     class ListLink;
     void fillList();

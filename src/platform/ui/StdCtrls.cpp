@@ -224,6 +224,7 @@ void TRadioGroup::rebuild()
         auto* button = new QRadioButton(items_[i], this);
         // The group decides which button is on: the buttons only report clicks.
         button->setAutoExclusive(false);
+        button->installEventFilter(this);
         buttons_.append(button);
         connectGuarded(button, &QRadioButton::clicked, this, [this, i] {
             if (readOnly_)
@@ -260,6 +261,45 @@ void TRadioGroup::showIndex()
 {
     for (int i = 0; i < buttons_.size(); ++i)
         buttons_[i]->setChecked(i == itemIndex_);
+    updateTabStops();
+}
+
+void TRadioGroup::updateTabStops()
+{
+    int stop = itemIndex_ >= 0 && buttons_[itemIndex_]->isEnabled() ? itemIndex_ : -1;
+    for (int i = 0; stop < 0 && i < buttons_.size(); ++i)
+        if (buttons_[i]->isEnabled())
+            stop = i;
+    for (int i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setFocusPolicy(readOnly_ ? Qt::NoFocus : i == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool TRadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int from = int(buttons_.indexOf(qobject_cast<QRadioButton*>(watched)));
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int step = key == Qt::Key_Down || key == Qt::Key_Right ? 1 : key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 0;
+        if (from >= 0 && step != 0) {
+            if (!readOnly_)
+                chooseWithArrow(from, step);
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+void TRadioGroup::chooseWithArrow(int from, int step)
+{
+    const int count = int(buttons_.size());
+    for (int k = 1; k < count; ++k) {
+        QRadioButton* button = buttons_[((from + step * k) % count + count) % count];
+        if (!button->isEnabled())
+            continue;
+        button->setFocus(Qt::TabFocusReason);
+        button->click();
+        return;
+    }
 }
 
 void TRadioGroup::setItemIndex(int index)
@@ -304,14 +344,14 @@ void TRadioGroup::setItemEnabled(int index, bool enabled)
 {
     if (QRadioButton* button = Buttons(index))
         button->setEnabled(enabled);
+    updateTabStops();
 }
 
 void TRadioGroup::setReadOnly(bool on)
 {
     readOnly_ = on;
     showReadOnly(on);
-    for (QRadioButton* button : buttons_)
-        button->setFocusPolicy(on ? Qt::NoFocus : Qt::StrongFocus);
+    updateTabStops();
 }
 
 TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
@@ -319,7 +359,10 @@ TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
 {
     initControl(name);
     setStyle(style);
-    connectGuarded(this, &QComboBox::activated, this, [this] { notify(OnChange, this); });
+    connectGuarded(this, &QComboBox::activated, this, [this](int index) {
+        applyPick(index);
+        notify(OnChange, this);
+    });
 }
 
 void TComboBox::setStyle(TComboBoxStyle style)

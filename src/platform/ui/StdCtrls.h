@@ -173,11 +173,16 @@ signals:
 protected:
     // The items or their values changed.
     virtual void itemsChanged() {}
+    // The arrow keys on a button choose the next or previous enabled item, as a click would.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void rebuild();
     void placeButtons();
     void showIndex();
+    // One tab stop for the group: the chosen item, or the first enabled one while none is.
+    void updateTabStops();
+    void chooseWithArrow(int from, int step);
     QStringList items_;
     QStringList values_;
     QList<QRadioButton*> buttons_;
@@ -233,6 +238,9 @@ public:
 protected:
     QPalette::ColorRole colorRole() const override { return QPalette::Base; }
     void keyPressEvent(QKeyEvent* event) override;
+    // A picked entry reaches what the box stands for (a bound field) before the change handler
+    // runs, so that the handler sees the new choice.
+    virtual void applyPick(int) {}
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

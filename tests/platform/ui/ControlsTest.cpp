@@ -183,6 +183,44 @@ TEST(Controls, RadioGroupValuesAndItemsEnabledOneByOne)
     EXPECT_EQ(group.ItemIndex(), -1) << "a read-only group ignores the mouse";
 }
 
+// The keyboard as on the original's groups: Tab reaches the group once, on its chosen item (the
+// first enabled one while none is), and the arrows choose the next or previous enabled item,
+// wrapping around, as a click on it would.
+TEST(Controls, RadioGroupArrowsChooseAndTabStopsOnce)
+{
+    TRadioGroup group(nullptr, "RadioGroup1", "Tipo Pessoa");
+    group.setItems({"Física", "Jurídica", "Estrangeira", "Outra"});
+    group.setItemEnabled(0, false);
+    int clicks = 0;
+    int clickedButton = -1;
+    group.OnClick = [&](QObject*) { ++clicks; };
+    QObject::connect(group.Buttons(2), &QRadioButton::clicked, [&] { clickedButton = 2; });
+    const auto tabStops = [&group] {
+        QList<int> stops;
+        for (int i = 0; i < group.Items().size(); ++i)
+            if (group.Buttons(i)->focusPolicy() & Qt::TabFocus)
+                stops << i;
+        return stops;
+    };
+    EXPECT_EQ(tabStops(), QList<int>{1}) << "nothing chosen: the first enabled item";
+
+    QTest::keyClick(group.Buttons(1), Qt::Key_Down);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clickedButton, 2) << "the item is clicked, so its own click handlers run";
+    EXPECT_EQ(tabStops(), QList<int>{2});
+    QTest::keyClick(group.Buttons(2), Qt::Key_Right);
+    QTest::keyClick(group.Buttons(3), Qt::Key_Down);
+    EXPECT_EQ(group.ItemIndex(), 1) << "past the end it wraps, skipping the disabled item";
+    QTest::keyClick(group.Buttons(1), Qt::Key_Up);
+    EXPECT_EQ(group.ItemIndex(), 3);
+    EXPECT_EQ(clicks, 4);
+
+    group.setReadOnly(true);
+    QTest::keyClick(group.Buttons(3), Qt::Key_Up);
+    EXPECT_EQ(group.ItemIndex(), 3) << "a read-only group ignores the arrows";
+    EXPECT_EQ(tabStops(), QList<int>{});
+}
+
 TEST(Controls, RadioGroupColumnsFillTopToBottomAndKeepTheChoice)
 {
     TRadioGroup group(nullptr, "RadioGroup1", "Finalidade");

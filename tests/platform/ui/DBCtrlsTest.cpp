@@ -241,6 +241,17 @@ TEST_F(DBCtrlsTest, LookupWritesTheKeyAndMovesTheList)
     EXPECT_EQ(company->currentIndex(), -1) << "a key the list does not hold shows nothing";
 }
 
+// As the original's lookup combos: the change handler runs once the chosen key is in the field.
+TEST_F(DBCtrlsTest, LookupChangeHandlerSeesTheChosenKey)
+{
+    QList<int> seen;
+    company->OnChange = [&](QObject*) { seen << rows.FieldByName("EMPRESA").AsInteger(); };
+    test::FormDriver driver(*form);
+    driver.choose("DBLookupEmpresa", "(20) Filial");
+    driver.choose("DBLookupEmpresa", "(10) Matriz");
+    EXPECT_EQ(seen, QList<int>({20, 10}));
+}
+
 TEST_F(DBCtrlsTest, LookupWithoutFieldKeepsItsOwnKey)
 {
     TDBLookupComboBox loose(form, "DBLookupComboBox1");
