@@ -1,20 +1,30 @@
 # Helpers shared by every folder: one static library per folder of src/, one test executable
 # per folder of tests/. Sources are picked up by glob so that adding a unit needs no CMake edit.
 
-set(ZORVA_PCH_HEADERS
-  <algorithm> <functional> <map> <memory> <optional> <stdexcept> <string> <vector>
-  <QtCore/QString> <QtCore/QStringList> <QtCore/QVariant> <QtCore/QDateTime>)
 
 include(${CMAKE_CURRENT_LIST_DIR}/ZorvaLayers.cmake)
 
-# One precompiled header for every library and one for every test program, each made once by a
-# small target of its own that compiles with the same options as its users, instead of one
-# 150 MB header per target. A header the compiler cannot use is a warning, not a silent slowdown.
+# One precompiled header for every library (Precompiled.h) and one for every test program
+# (PrecompiledTest.h), each made once by a small target of its own that compiles with the same
+# options as its users, instead of one 150 MB header per target. A header the compiler cannot
+# use is a warning, not a silent slowdown. Where precompiled headers are off (the clang builds),
+# the same headers are included first as they are, so that every build sees the same code.
 set(ZORVA_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+set(ZORVA_PCH_LIBRARY ${CMAKE_CURRENT_LIST_DIR}/Precompiled.h)
+set(ZORVA_PCH_TEST ${CMAKE_CURRENT_LIST_DIR}/PrecompiledTest.h)
 add_compile_options(-Winvalid-pch)
 add_library(zorva_pch_library STATIC ${ZORVA_PCH_SOURCE})
 target_link_libraries(zorva_pch_library PUBLIC Qt6::Core)
-target_precompile_headers(zorva_pch_library PRIVATE ${ZORVA_PCH_HEADERS})
+target_precompile_headers(zorva_pch_library PRIVATE ${ZORVA_PCH_LIBRARY})
+
+# `target` takes the common headers: precompiled by `pch_target`, or included as they are.
+function(zorva_common_headers target pch_target header)
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${pch_target})
+  endif()
+endfunction()
 
 # The include root of a library: a folder of links to the folders of src/ it may include from
 # (zorva_allowed_folders), so that an include against the layers does not compile. Libraries
@@ -44,7 +54,7 @@ function(zorva_library target)
   add_library(${target} STATIC ${sources})
   zorva_include_root(${target})
   target_link_libraries(${target} PUBLIC Qt6::Core ${ARG_DEPS})
-  target_precompile_headers(${target} REUSE_FROM zorva_pch_library)
+  zorva_common_headers(${target} zorva_pch_library ${ZORVA_PCH_LIBRARY})
   set_property(GLOBAL APPEND PROPERTY ZORVA_LIBRARIES ${target})
 endfunction()
 
@@ -64,7 +74,7 @@ function(zorva_test_pch)
   endif()
   add_library(zorva_pch_test STATIC ${ZORVA_PCH_SOURCE})
   target_link_libraries(zorva_pch_test PUBLIC Qt6::Core GTest::gtest)
-  target_precompile_headers(zorva_pch_test PRIVATE ${ZORVA_PCH_HEADERS} <gtest/gtest.h>)
+  target_precompile_headers(zorva_pch_test PRIVATE ${ZORVA_PCH_TEST})
   zorva_test_code_options(zorva_pch_test)
 endfunction()
 
@@ -77,7 +87,7 @@ function(zorva_test target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
   zorva_test_pch()
-  target_precompile_headers(${target} REUSE_FROM zorva_pch_test)
+  zorva_common_headers(${target} zorva_pch_test ${ZORVA_PCH_TEST})
   zorva_test_code_options(${target})
   gtest_discover_tests(${target}
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -29,7 +29,8 @@ bool askWithDialog(QWidget* parent, const MenuEntry& entry, std::int64_t& id)
     dialog.setWindowTitle(entry.caption);
     dialog.setLabelText(entry.idPrompt);
     dialog.setInputMode(QInputDialog::IntInput);
-    dialog.setIntRange(1, 2147483647);
+    // 0 is a value too: the goods-return screen's first operation.
+    dialog.setIntRange(0, 2147483647);
     dialog.setIntValue(int(entry.defaultId));
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));

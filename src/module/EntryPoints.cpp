@@ -3,6 +3,7 @@
 #include "EntryPoints.h"
 
 #include "cte_import/U_CteImportarArquivoXML.h"
+#include "dbside/demo/DemoDevolucao.h"
 #include "dbside/demo/DemoGerenciador.h"
 #include "edoc/eDoc/U_eDoc.h"
 #include "payables/U_Titulo_Pagar.h"
@@ -123,6 +124,11 @@ void devolucaoMercadoria(std::int64_t operacao)
     ExecutaDevolucaoDemonstracao(int(operacao));
 }
 
+void detalhesDevolucao(std::int64_t titulo)
+{
+    MostraDetalhesDevolucaoDemonstracao(titulo);
+}
+
 void motivosDevolucao(std::int64_t)
 {
     mostra(F_MotivoDevolucao, [](TF_MotivoDevolucao&) {});
@@ -155,8 +161,10 @@ const EntryPoint kEntryPoints[] = {
     {"TF_Titulo_Receber_Novo", "Títulos a Receber", nullptr, 0, &guardado<titulosReceber>},
     {"TF_Recebimento_Titulo", "Liquidação de Títulos", nullptr, 0, &guardado<liquidacaoTitulos>},
     {"TF_Instrucao_Titulo", "Instruções de Títulos a Receber", nullptr, 0, &guardado<instrucoesTitulos>},
-    {"TF_DevolucaoMercadoriaAssistente", "Devolução de Mercadoria", "Operação da devolução (0 a 8)", 0,
+    {"TF_DevolucaoMercadoriaAssistente", "Devolução de Mercadoria", "Operação da devolução (0 a 8; 10 a 18 integral)", 0,
      &guardado<devolucaoMercadoria>},
+    {"TF_AprovacaoTituloPagarDetalhe", "Detalhes da Devolução", "Chave do título a receber", dbside::kDemoTituloDevolucao,
+     &guardado<detalhesDevolucao>},
     {"TF_MotivoDevolucao", "Motivos de Devolução", nullptr, 0, &guardado<motivosDevolucao>},
     {"TF_Titulo_Pagar", "Títulos a Pagar", nullptr, 0, &guardado<titulosPagar>},
     {"TF_Banco", "Bancos", nullptr, 0, &guardado<cadastroBancos>},

@@ -1,5 +1,7 @@
 #include "TelasTituloPagar.h"
 
+#include "TituloPagarDevolucao.h"
+
 #include "U_GerarParcelasContasPagar.h"
 #include "U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "U_Titulo_Pagar_Detalhe_Custo.h"
@@ -13,6 +15,7 @@ void RegistraTelasTituloPagar()
     RegistraOcorrenciasTituloPagar();
     RegistraAnexosTituloPagar();
     RegistraGerarParcelasContasPagar();
+    RegistraTituloPagarDevolucao();
 }
 
 } // namespace zorva

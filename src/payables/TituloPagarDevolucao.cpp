@@ -5,6 +5,8 @@
 #include "U_Titulo_Pagar_Detalhe/U_Titulo_Pagar_Detalhe.h"
 
 #include "cte/DialogosCte.h"
+#include "cte/ServicoTela.h"
+#include "receivables/U_Devolucao/TelaDevolucaoMercadoria.h"
 
 namespace zorva {
 
@@ -33,6 +35,23 @@ QVariant CriaTituloPagarDevolucao(int empresa, double cliente, double valor)
                               {{QStringLiteral("chave"), chave}})
                               .isNull();
     return gravado ? chave : QVariant();
+}
+
+namespace {
+
+class TituloPagarDoAssistente : public TelaTituloPagar {
+public:
+    QVariant InsereTitulo() override
+    {
+        return CriaTituloPagarDevolucao(v_EmpresaDevolucao.toInt(), v_ClienteDevolucao.toDouble(), v_ValorDevolucao);
+    }
+};
+
+} // namespace
+
+void RegistraTituloPagarDevolucao()
+{
+    ServicoTela<TelaTituloPagar>::Registra([](QWidget*) { return std::make_unique<TituloPagarDoAssistente>(); });
 }
 
 } // namespace zorva

@@ -10,4 +10,7 @@ namespace zorva {
 // The key of the title the user saved, or null when the editor was left without saving.
 QVariant CriaTituloPagarDevolucao(int empresa, double cliente, double valor);
 
+// The goods-return wizard's payable-title screen (receivables' TelaTituloPagar) on top of it.
+void RegistraTituloPagarDevolucao();
+
 } // namespace zorva

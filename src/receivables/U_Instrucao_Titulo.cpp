@@ -196,6 +196,7 @@ TF_Instrucao_Titulo::TF_Instrucao_Titulo(QWidget* owner)
 {
     setCaption(QStringLiteral("Instruções"));
     OnShow = ui::handler(this, &TF_Instrucao_Titulo::FormShow);
+    OnCloseQuery = [this](QObject* s, bool& podeFechar) { ui::guarded([&] { FormCloseQuery(s, podeFechar); }); };
 
     // Instruction, species and account.
     auto* topo = new ui::TPanel(this, QStringLiteral("pnlInstrucao"));
@@ -439,6 +440,8 @@ void TF_Instrucao_Titulo::FormShow(QObject* Sender)
     if (devolucao == 0) {
         lbl_Instrucao->setCaption(kNenhum);
         Montar_SQL_Titulo();
+    } else {
+        mostraDevolucao();
     }
     lbl_Especie->setCaption(kNenhum);
     Edit_Especie->setEnabled(false);
@@ -529,6 +532,8 @@ void TF_Instrucao_Titulo::Edit_EspecieExit(QObject*)
     pnlContaCorrente->setVisible(existe && q.value(1).toString() == QLatin1String("CO"));
     if (!pnlContaCorrente->isVisible())
         contaCorrenteSelecionada.limpaDados();
+    if (devolucao == 1)
+        instrucaoDevolucao();
 }
 
 void TF_Instrucao_Titulo::b_especieClick(QObject*)
@@ -767,6 +772,8 @@ void TF_Instrucao_Titulo::Montar_SQL_Titulo()
 
 void TF_Instrucao_Titulo::B_PesquisarClick(QObject*)
 {
+    if (devolucao == 1)
+        return;
     QString base = sql_anterior_titulo;
     if (cbPeriodo->isChecked())
         base += rgData->ItemIndex() == 1 ? kPeriodoEmissao : kPeriodoVencimento;
@@ -781,6 +788,8 @@ void TF_Instrucao_Titulo::B_PesquisarClick(QObject*)
 
 void TF_Instrucao_Titulo::B_PesquisarIncluirClick(QObject* Sender)
 {
+    if (devolucao == 1)
+        return;
     B_PesquisarClick(Sender);
     QString sql = QStringLiteral("SELECT * FROM ( ") + sql_apos_pesquisa + QStringLiteral(" ) ");
     sql_apos_pesquisa2 = sql;
@@ -889,6 +898,8 @@ void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
             Q_Titulo->SetRecNo(selecionados.front() + 1);
         Q_Instrucao->Append();
         preparaComplemento(instrucao);
+        if (devolucao == 1)
+            Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).SetValue(complementoDevolucao());
         adicionaLinha({}, {}, {});
         Q_Instrucao->FieldByName(QStringLiteral("DATA")).SetValue(hoje);
         if (especieAlterada()) {
@@ -910,6 +921,8 @@ void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
             Q_Titulo->SetRecNo(selecionados.front() + 1);
             Q_Instrucao->Append();
             preparaComplemento(instrucao);
+            if (devolucao == 1)
+                Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).SetValue(complementoDevolucao());
             adicionaLinha({}, {}, {});
             Q_Instrucao->FieldByName(QStringLiteral("DATA")).SetValue(hoje);
             const int resposta = F_Detalhe->ShowModal();
@@ -939,7 +952,9 @@ void TF_Instrucao_Titulo::B_RemoveClick(QObject*)
         return;
     valor_total -= Q_Instrucao->FieldByName(QStringLiteral("VALOR")).AsFloat();
     Q_Instrucao->Delete();
-    Montar_SQL_Titulo();
+    // In return mode the list keeps the return's titles as they are.
+    if (devolucao == 0)
+        Montar_SQL_Titulo();
     atualizaTotal();
 }
 
@@ -993,6 +1008,7 @@ void TF_Instrucao_Titulo::B_ConfirmarClick(QObject*)
     if (!Q_Instrucao->Active() || Q_Instrucao->IsEmpty())
         return;
     {
+        // In return mode the rows are written inside the wizard's transaction.
         db::TransactionGuard transacao(BaseDados());
         const int campos = Q_Instrucao->FieldCount();
         auto coluna = [&](int linha, const char* nome) {
@@ -1003,8 +1019,9 @@ void TF_Instrucao_Titulo::B_ConfirmarClick(QObject*)
         };
         for (int linha = 0; linha < Q_Instrucao->RecordCount(); ++linha) {
             const QVariant conta = coluna(linha, "SEQUENCIAL_CONTA_CORRENTE");
+            const QVariant chave = ProximoValorSequencia(QStringLiteral("zorva_fin.sq_instrucao_titulo"));
             db::Query::run(BaseDados(), kSqlInsereInstrucao,
-                           {{QStringLiteral("chave"), ProximoValorSequencia(QStringLiteral("zorva_fin.sq_instrucao_titulo"))},
+                           {{QStringLiteral("chave"), chave},
                             {QStringLiteral("instrucao"), coluna(linha, "CODIGO_INSTRUCAO_COBRANCA")},
                             {QStringLiteral("titulo"), coluna(linha, "SEQUENCIAL_TITULO_RECEBER")},
                             {QStringLiteral("data"), coluna(linha, "DATA")},
@@ -1012,10 +1029,16 @@ void TF_Instrucao_Titulo::B_ConfirmarClick(QObject*)
                             {QStringLiteral("observacao"), coluna(linha, "OBSERVACAO")},
                             {QStringLiteral("conta"), conta.toDouble() > 0 ? conta : QVariant()}});
             const QVariant especie = coluna(linha, "ID_ESPECIE_COBRANCA");
-            if (!especie.isNull())
+            if (devolucao == 1)
+                relacionaDevolucao(chave, coluna(linha, "SEQUENCIAL_TITULO_RECEBER"));
+            else if (!especie.isNull())
                 recalculaEncargos(coluna(linha, "SEQUENCIAL_TITULO_RECEBER"), especie);
         }
         transacao.commit();
+    }
+    if (devolucao == 1) {
+        confirmaDevolucao();
+        return;
     }
     Atualiza_Dados();
     valor_total = 0;

@@ -6,9 +6,11 @@
 // title, written in one transaction. A species change to a registered-collection species of
 // another bank recomputes the title's fine and daily interest.
 //
-// The goods-return wizard creates the screen per use with `devolucao` = 1 (its own rules of that
-// mode are added by the returns screens); the host's menu opens it plain through
-// AbreInstrucaoTitulo().
+// The goods-return wizard creates the screen per use with `devolucao` = 1 over the titles of the
+// returned order: the instruction comes from the collection species, the complement from the
+// return's values, each confirmed instruction is linked to the return, and the close checks a
+// full return's instructions against its discount (U_Instrucao_Titulo_Devolucao.cpp). The host's
+// menu opens it plain through AbreInstrucaoTitulo().
 #include "shell/C_Form.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -137,6 +139,13 @@ public:
     void Atualiza_Dados();
     static QString Truncar(const QString& texto, int tamanho);
 
+    // Return mode: the company's instruction codes of a return (ZORVA_FIN.PARAMETROS).
+    db::Dataset* Q_Parametros_Financeiro = nullptr;
+    // Two decimals: the hundredths cut, plus a cent when the thousandths digit is 5 or more.
+    static double Truncar(double valor);
+    // Return mode: a full return's confirmed instructions must add up to its discount.
+    void FormCloseQuery(QObject* Sender, bool& CanClose);
+
 private:
     struct Instrucao {
         QString descricao;
@@ -158,6 +167,14 @@ private:
     // The fine and the daily interest of a title moved to a registered-collection species of
     // another bank.
     void recalculaEncargos(const QVariant& titulo, const QVariant& especie);
+    // Return mode.
+    void mostraDevolucao();
+    void instrucaoDevolucao();
+    QVariant complementoDevolucao();
+    // The written instruction linked to the return, its title under key 5.
+    void relacionaDevolucao(const QVariant& instrucao, const QVariant& titulo);
+    // After the rows are written: the work list and fields cleared, the titles done left out.
+    void confirmaDevolucao();
 };
 
 extern TF_Instrucao_Titulo* F_Instrucao_Titulo;

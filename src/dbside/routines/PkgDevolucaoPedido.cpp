@@ -1,4 +1,5 @@
-// ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO: the registration of a goods return against the returned order;
+// ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO: the registration of a goods return against the returned order
+// and the instructions it gave; ZORVA_VEN.NOTAS_PEDIDO, the invoices of an order;
 // ZORVA_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES, what a client's orders not yet invoiced hold back of
 // its credit.
 #include "StandIns.h"
@@ -45,7 +46,8 @@ QVariant incluiDevolucao(db::Connection& c, db::RoutineArgs& a)
 }
 
 // ATUALIZA_PEDIDO(id, pedido, motivo, produto, tipo, desconto, quantidade, pedido_abatimento):
-// records one returned product of the return; the return must exist.
+// records one returned product of the return and on the returned order's item of the product;
+// the return must exist.
 QVariant atualizaPedido(db::Connection& c, db::RoutineArgs& a)
 {
     const QVariant id = db::argument(a, 0);
@@ -67,7 +69,42 @@ QVariant atualizaPedido(db::Connection& c, db::RoutineArgs& a)
          {QStringLiteral("desconto"), db::argument(a, 5)},
          {QStringLiteral("quantidade"), db::argument(a, 6)},
          {QStringLiteral("abatimento"), numeroOuNulo(db::argument(a, 7))}});
+    // The returned order's item of the product shows what came back of it.
+    Query::run(c, QStringLiteral(
+        "UPDATE ZORVA_VEN.ITEM_PEDIDO SET QUANTIDADE_DEVOLVIDA = NVL(QUANTIDADE_DEVOLVIDA, 0) + NVL(:quantidade, 0),\n"
+        "       DESCONTO = :desconto, CODIGO_MOTIVO_DEVOLUCAO = :motivo, TIPO_DEVOLUCAO = :tipo\n"
+        " WHERE NUMERO_PEDIDO = :pedido AND SEQUENCIAL_PRODUTO = :produto"),
+        {{QStringLiteral("pedido"), db::argument(a, 1)},
+         {QStringLiteral("motivo"), db::argument(a, 2)},
+         {QStringLiteral("produto"), db::argument(a, 3)},
+         {QStringLiteral("tipo"), db::argument(a, 4)},
+         {QStringLiteral("desconto"), db::argument(a, 5)},
+         {QStringLiteral("quantidade"), db::argument(a, 6)}});
     return {};
+}
+
+// RELACIONA_INSTRUCAO(id, instruction): the collection instruction was given for the return. An
+// instruction given without a registered return (the instructions-only return) has none to join.
+QVariant relacionaInstrucao(db::Connection& c, db::RoutineArgs& a)
+{
+    if (numeroOuNulo(db::argument(a, 0)).isNull())
+        return {};
+    Query::run(c, QStringLiteral("INSERT INTO ZORVA_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO (ID_DEVOLUCAO_PEDIDO, SEQUENCIAL_INSTRUCAO_RECEBER)"
+                                 " VALUES (:id, :instrucao)"),
+               {{QStringLiteral("id"), db::argument(a, 0)}, {QStringLiteral("instrucao"), db::argument(a, 1)}});
+    return {};
+}
+
+// NOTAS_PEDIDO(order): the numbers of the order's invoices, comma-separated, in number order.
+QVariant notasPedido(db::Connection& c, db::RoutineArgs& a)
+{
+    Query q(c, QStringLiteral("SELECT NOTA_SAIDA FROM ZORVA_MAT.NOTA_SAIDA WHERE NUMERO_PEDIDO = :pedido ORDER BY NOTA_SAIDA"));
+    q.bind(QStringLiteral("pedido"), db::argument(a, 0));
+    q.exec();
+    QStringList notas;
+    while (q.next())
+        notas << q.value(0).toString();
+    return notas.isEmpty() ? QVariant() : QVariant(notas.join(QStringLiteral(", ")));
 }
 
 // PEDIDOS_PENDENTES(client, company, order): the order entry shows the client's credit less
@@ -86,6 +123,8 @@ void registerPkgDevolucaoPedido(db::RoutineRegistry& r)
           {db::ParamMode::In, db::ParamMode::In, db::ParamMode::In, db::ParamMode::In, db::ParamMode::In,
            db::ParamMode::Out});
     r.add("ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO.ATUALIZA_PEDIDO", db::RoutineAccess::Writes, atualizaPedido);
+    r.add("ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO.RELACIONA_INSTRUCAO", db::RoutineAccess::Writes, relacionaInstrucao);
+    r.add("ZORVA_VEN.NOTAS_PEDIDO", notasPedido);
     r.add("ZORVA_FIN.PKG_CLIENTE.PEDIDOS_PENDENTES", pedidosPendentes);
 }
 

@@ -32,6 +32,7 @@ void registerRoutines(db::RoutineRegistry& registry)
     registerPkgTituloReceberComplementar(registry);
     registerPkgFinanceiro(registry);
     registerPkgDevolucaoPedido(registry);
+    registerPkgTabelaPreco(registry);
     registerPkgPedido(registry);
     registerPkgTipoBaixa(registry);
 }

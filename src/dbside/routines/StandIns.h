@@ -35,6 +35,7 @@ void registerPkgTituloReceberAcoes(db::RoutineRegistry& registry); // bank withd
 void registerPkgTituloReceberComplementar(db::RoutineRegistry& registry); // complementary and substitute titles
 void registerPkgFinanceiro(db::RoutineRegistry& registry);       // ZORVA_FIN finance packages of the receivables
 void registerPkgDevolucaoPedido(db::RoutineRegistry& registry);  // ZORVA_VEN.PKG_DEVOLUCAO_PEDIDO
+void registerPkgTabelaPreco(db::RoutineRegistry& registry);      // ZORVA_VEN.PKG_TABELA_PRECO
 void registerPkgPedido(db::RoutineRegistry& registry);           // ZORVA_VEN.PKG_PEDIDO, the card checkout
 void registerPkgTipoBaixa(db::RoutineRegistry& registry);        // ZORVA_FIN settlement types, fine and interest
 

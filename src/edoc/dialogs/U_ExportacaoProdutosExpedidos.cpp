@@ -198,8 +198,10 @@ void TF_ExportacaoProdutosExpedidos::nedtPedOrigemExit(QObject*)
     Q_Origem->Close();
     link_PedidoOrigem.clear();
     QString cliente;
+    // A goods return moves the boxes of the invoiced order it gives back.
     link_PedidoOrigem = transferencia::localizarPedido(
-        pedido, executandoCancelamentoNFe ? QStringLiteral("1 = 1") : QStringLiteral("NVL(p.situacao, 'A') <> 'F'"), &cliente);
+        pedido, executandoCancelamentoNFe || executandoDevolucao ? QStringLiteral("1 = 1") : QStringLiteral("NVL(p.situacao, 'A') <> 'F'"),
+        &cliente);
     if (link_PedidoOrigem.isEmpty()) {
         lblPedidoOrigem->setCaption(QString());
         erro(QStringLiteral("Pedido Inexistente ou já Faturado!"), nedtPedOrigem);

@@ -144,6 +144,9 @@ void Query::Private::prepare(HandleState& state)
             finalize();
             throw DbError(QStringLiteral("A query holds one statement; run scripts with Connection::execute"), sql);
         }
+        // A text of blanks or comments only prepares to no statement at all.
+        if (!stmt)
+            throw DbError(QStringLiteral("No SQL statement"), sql);
     }
     cacheOwner = connection->d()->state;
     cacheKey = translation->sql;

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace zorva::ui {
 namespace {
@@ -274,6 +275,9 @@ public:
 
     void reset()
     {
+        // Reading the rows again keeps the column the person is on.
+        if (grid_.currentIndex().isValid())
+            grid_.keptColumn_ = grid_.currentIndex().column();
         beginResetModel();
         shown_ = dataset() ? dataset()->FetchedRecordCount() : 0;
         endResetModel();
@@ -300,7 +304,13 @@ protected:
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         grid_.refreshFooter();
     }
-    void UpdateData() override { commitOpenEditor(); }
+    void UpdateData() override
+    {
+        const bool antes = updatingData_;
+        updatingData_ = true;
+        commitOpenEditor();
+        updatingData_ = antes;
+    }
 
 private:
     GridDelegate* delegate() const { return static_cast<GridDelegate*>(grid_.itemDelegate()); }
@@ -327,7 +337,10 @@ private:
         db::Dataset* ds = dataset();
         const TColumn& column = grid_.Columns(index.column());
         db::Field* field = column.Field();
-        ds->SetRecNo(index.row() + 1);
+        // A cell typed into the current row joins its edit; only a dataset that is posting takes
+        // the editor's text through a move (and so a post) first.
+        if (updatingData_ || ds->RecNo() != index.row() + 1)
+            ds->SetRecNo(index.row() + 1);
         if (role == Qt::CheckStateRole) {
             const bool checked = value.toInt() == Qt::Checked;
             ds->Edit();
@@ -344,6 +357,7 @@ private:
     static constexpr int kRowsPerFetch = 100;
     TCustomDBGrid& grid_;
     int shown_ = 0;
+    bool updatingData_ = false;
 };
 
 // ---- Footer: sums and counts under the columns ----
@@ -705,8 +719,8 @@ void TCustomDBGrid::syncCurrentRow()
     model_->showFetched(); // the dataset may have moved onto rows it read just now
     if (row < 0 || row >= model_->rowCount())
         return;
-    int column = currentIndex().isValid() ? currentIndex().column() : -1;
-    if (column < 0) {
+    int column = currentIndex().isValid() ? currentIndex().column() : keptColumn_;
+    if (column < 0 || column >= model_->columnCount()) {
         const std::vector<int> visible = visibleColumns();
         column = visible.empty() ? 0 : visible.front();
     }
@@ -723,6 +737,13 @@ void TCustomDBGrid::syncCurrentRow()
 void TCustomDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (previous.isValid() && current.isValid() && previous.column() != current.column()
+        && std::max(previous.column(), current.column()) < ColumnCount()) {
+        if (OnColExit)
+            guarded([&] { OnColExit(Columns(previous.column())); });
+        if (OnColEnter)
+            guarded([&] { OnColEnter(Columns(current.column())); });
+    }
     db::Dataset* ds = model_->dataset();
     if (syncing_ || !ds || !current.isValid() || current.row() == ds->RecNo() - 1)
         return;
@@ -731,8 +752,12 @@ void TCustomDBGrid::currentChanged(const QModelIndex& current, const QModelIndex
         ds->SetRecNo(current.row() + 1);
         moved = true;
     });
-    if (!moved)
+    if (!moved) {
         syncCurrentRow();
+        // A key or a click selects the row it went to once this returns: the row kept is
+        // selected again after that.
+        QTimer::singleShot(0, this, [this] { syncCurrentRow(); });
+    }
 }
 
 } // namespace zorva::ui

@@ -159,6 +159,10 @@ public:
     // Colour and font of a cell; the style starts as the grid's plain look.
     std::function<void(const GridRow& Row, TColumn& Column, TCellStyle& Style)> OnCellStyle;
     std::function<void(TColumn& Column)> OnTitleClick;
+    // The current column changed (by the user or by SelectedIndex): the column left, then the
+    // column entered.
+    std::function<void(TColumn& Column)> OnColExit;
+    std::function<void(TColumn& Column)> OnColEnter;
     std::function<void(TColumn& Column)> OnEditButtonClick;
     TNotifyEvent OnDblClick;
 
@@ -188,6 +192,7 @@ private:
     bool customColumns_ = false;
     bool readOnly_ = false;
     bool syncing_ = false;
+    int keptColumn_ = -1; // the current column while the rows are read again
     bool fitColumns_ = false;
 };
 

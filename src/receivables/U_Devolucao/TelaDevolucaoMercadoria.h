@@ -1,8 +1,7 @@
 #pragma once
 // What the goods-return wizard needs outside itself: the host's goods-return screen, which
-// collects the returned invoice and items and runs the wizard, and the screens the wizard hands
-// the return over to (instructions, settlement, receivable and payable titles, the transfer of
-// shipped goods).
+// collects the returned invoice and items and runs the wizard, and the payable-title screens,
+// which come later in the build than the receivables.
 //
 // The host fills a TelaDevolucaoMercadoria and calls ExecutaAssistenteDevolucao; the wizard reads
 // the return from it and writes its outcome back into it.
@@ -10,6 +9,8 @@
 
 #include <QVariant>
 #include <memory>
+
+class QWidget;
 
 namespace zorva {
 
@@ -36,47 +37,59 @@ public:
     QVariant v_CodigoCliente;
     QVariant v_FornecedorCliente;
     double v_ValorTotalDevolucao = 0;
+    // The load list on which the returned goods first left: its vehicle, seal and carrier.
+    QString v_PlacaVeiculo;
+    QString v_NumeroLacre;
+    QVariant v_Transportadora;
+    // Q_Representante: the composition of the commission type of the returned order's agent.
+    QString composicaoRepresentante;
     // Written by the wizard.
     QVariant v_IdDevolucaoPedido;
     bool v_Concluido = false;
     int v_AssistenteAtivo = 0;
 
-    // The returned items (SEQUENCIAL_PRODUTO, QUANTIDADE, DESCONTO and the totals), open.
+    // The returned items (SEQUENCIAL_PRODUTO, TIPO_UNIDADE_MEDIDA, QUANTIDADE, QUANTIDADE_CAIXAS,
+    // DESCONTO, the prices and billing unit, and the totals of the return on every row), open.
     virtual db::Dataset& Q_WorkItemPedido() = 0;
     // The host's remove-item action: takes the current returned item off the list.
     virtual void RemoveItem() = 0;
-    // A column of the host's return parameters (Q_Parametros): the instruction codes the
-    // operations preset.
+    // A column of the host's return parameters (Q_Parametros, the company's row of
+    // ZORVA_FIN.PARAMETROS): the instruction codes the operations preset.
     virtual QVariant Parametro(const QString& campo) = 0;
+
+    // A total of the returned items (TOTAL_DESCONTO, TOTAL_DESCONTO_2, TOTAL_GERAL,
+    // TOTAL_VALOR_ICMS_ST, DESCONTO_SOBREPRECO), as the item rows carry it; 0 without items.
+    double TotalItens(const QString& campo);
+    // The statement of the host's Q_InstrucaoTitulo: the open titles related to the order
+    // :SEQUENCIAL_PEDIDO, with the columns of the instruction screen's title list.
+    static QString SqlInstrucaoTitulo();
 };
 
 // The host screen running the wizard; null outside a run.
 extern TelaDevolucaoMercadoria* F_DevolucaoMercadoria;
 
-// The screens the wizard hands the return over to. Each shows its screen modally in return mode
-// and writes inside the wizard's open transaction; an error reaches the wizard.
-class PassagensDevolucao {
-public:
-    virtual ~PassagensDevolucao() = default;
-    // The collection instructions of the order's titles, with the instruction the return presets
-    // (null for none). `pedido` is the order whose titles are listed; `integral` for the full
-    // return's page.
-    virtual void Instrucao(TF_DevolucaoMercadoriaAssistente& assistente, const QVariant& pedido,
-                           const QVariant& instrucao, bool integral) = 0;
-    virtual void BaixaTitulo(TF_DevolucaoMercadoriaAssistente& assistente, bool integral) = 0;
-    virtual void TituloReceber(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
-    // The key of the payable title the user saved; null when the editor was left without one.
-    virtual QVariant TituloPagar(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
-    virtual void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente& assistente) = 0;
-};
-
-// The hand-overs in use: the screens registered at load, or a stand-in that tells the user the
-// screen is not available.
-PassagensDevolucao& Passagens();
-// Replaces the hand-overs (the screens' registration, a test's fake); null restores the stand-in.
-void RegistraPassagensDevolucao(std::unique_ptr<PassagensDevolucao> passagens);
-
 // Runs the goods-return wizard for the host's screen modally; true when it was concluded.
 bool ExecutaAssistenteDevolucao(TelaDevolucaoMercadoria& tela);
+
+// The payable-title list (TF_Titulo_Pagar) in goods-return mode, as the wizard drives it:
+// registered at load by the payables; until then a stand-in tells the user it is not available.
+class TelaTituloPagar {
+public:
+    virtual ~TelaTituloPagar() = default;
+
+    // 1: the title is a goods-return title, with the company, the client (paid as a supplier)
+    // and the value below.
+    int utiliza_devolucao = 0;
+    QVariant v_EmpresaDevolucao;
+    QVariant v_ClienteDevolucao;
+    double v_ValorDevolucao = 0;
+
+    // Inserts a row into the list and shows the title editor modally on it (editing mode, no
+    // instalments); the key of the title the user saved, null when the editor was left without
+    // one. The editor saves inside the caller's open transaction.
+    virtual QVariant InsereTitulo() = 0;
+
+    static std::unique_ptr<TelaTituloPagar> Indisponivel(QWidget* dono);
+};
 
 } // namespace zorva

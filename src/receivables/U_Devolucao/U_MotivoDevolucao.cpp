@@ -72,11 +72,14 @@ TF_MotivoDevolucao::TF_MotivoDevolucao(QWidget* owner) : TF_EntryGrid2(owner, QS
     DBGrid1->setReadOnly(true);
     DBGrid1->setRowSelect(true);
     DBGrid1->AddColumn(QStringLiteral("CODIGO_MOTIVO_DEVOLUCAO_VENDA"), QStringLiteral("Código"));
-    DBGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
+    DBGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 260);
     DBGrid1->AddColumn(QStringLiteral("DESCRICAO_QUEBRA_PESO"), QStringLiteral("Quebra de Peso"));
     DBGrid1->AddColumn(QStringLiteral("DESCRICAO_CONFIRMAR"), QStringLiteral("Confirmar Motivo"));
+    // The heads and the descriptions are read whole.
+    DBGrid1->setFitColumnsToContent(true);
     DBGrid1->OnDblClick = [this](QObject*) { B_Altera->Click(); };
     FormColumn(*this).addWidget(DBGrid1, 1);
+    resize(620, 400);
 
     MainTable = Q_MotivoDevolucao;
     Grid = DBGrid1;

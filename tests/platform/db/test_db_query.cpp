@@ -86,6 +86,15 @@ TEST_F(QueryTest, TypedValuesRoundTrip)
     EXPECT_FALSE(q.next());
 }
 
+TEST_F(QueryTest, AStatementOfCommentsOnlyIsRefused)
+{
+    for (const char* sql : {"", "   ", "/* nada */", "-- nada\n"}) {
+        SCOPED_TRACE(sql);
+        Query q(*c, QString::fromLatin1(sql));
+        EXPECT_THROW(q.exec(), DbError);
+    }
+}
+
 TEST_F(QueryTest, EmptyStringIsNull)
 {
     Query::run(*c, QStringLiteral("INSERT INTO ZORVA_FIS.DOC (id, nome) VALUES (1, :nome)"),

@@ -127,6 +127,25 @@ TEST_F(DBGridTest, CellStyleComesFromTheHandlerForEachRow)
     EXPECT_FALSE(grid.model()->data(grid.model()->index(0, 2), Qt::BackgroundRole).isValid());
 }
 
+TEST_F(DBGridTest, ChangingColumnLeavesTheOldAndEntersTheNew)
+{
+    grid.AddColumn("ID");
+    grid.AddColumn("NOME");
+    grid.AddColumn("VALOR");
+    QStringList events;
+    grid.OnColExit = [&](TColumn& c) { events << "exit " + c.FieldName(); };
+    grid.OnColEnter = [&](TColumn& c) { events << "enter " + c.FieldName(); };
+    grid.setSelectedIndex(0);
+    events.clear();
+    grid.setSelectedIndex(2);
+    EXPECT_EQ(events, QStringList({"exit ID", "enter VALOR"}));
+    // Another row in the same column is no column change.
+    events.clear();
+    grid.setCurrentIndex(grid.model()->index(1, 2));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(rows.RecNo(), 2);
+}
+
 TEST_F(DBGridTest, TitleClickHandsOverTheColumn)
 {
     QString clicked;
@@ -175,6 +194,19 @@ TEST_F(DBGridTest, GridAndDatasetShareTheCurrentRow)
     EXPECT_EQ(grid.currentIndex().row(), 2) << "the grid goes back to the row the dataset kept";
 }
 
+TEST_F(DBGridTest, ARefusedMoveByKeyLeavesTheKeptRowSelected)
+{
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    rows.BeforeScroll = [](db::Dataset&) { throw Abort(); };
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows.RecNo(), 2);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.front().row(), 1);
+}
+
 TEST_F(DBGridTest, EditingACellWritesTheFieldUnlessReadOnly)
 {
     QAbstractItemModel* model = grid.model();
@@ -190,6 +222,34 @@ TEST_F(DBGridTest, EditingACellWritesTheFieldUnlessReadOnly)
     grid.setReadOnly(true);
     EXPECT_FALSE(model->flags(model->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_EQ(rows.FieldByName("NOME").AsString(), "Beatriz");
+}
+
+TEST_F(DBGridTest, ASecondCellOfTheRowInEditJoinsItsEditWithoutPostingIt)
+{
+    QAbstractItemModel* model = grid.model();
+    int posts = 0;
+    rows.BeforePost = [&](db::Dataset&) { ++posts; };
+    ASSERT_TRUE(model->setData(model->index(1, 1), "Beatriz", Qt::EditRole));
+    ASSERT_TRUE(model->setData(model->index(1, 2), "7,5", Qt::EditRole));
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(rows.State(), db::DatasetState::Edit);
+    // Another row's cell posts the edit first.
+    ASSERT_TRUE(model->setData(model->index(2, 1), "Caíque", Qt::EditRole));
+    EXPECT_EQ(posts, 1);
+    rows.Post();
+    EXPECT_EQ(column(1), QStringList({"Ana", "Beatriz", "Caíque"}));
+    EXPECT_EQ(column(2), QStringList({"1.500,00", "7,50", "300,00"}));
+}
+
+TEST_F(DBGridTest, RowsReadAgainKeepTheColumnThePersonIsOn)
+{
+    grid.setCurrentIndex(grid.model()->index(1, 2));
+    rows.DisableControls();
+    rows.EnableControls(); // the grid reads every row again
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    EXPECT_EQ(grid.currentIndex().column(), 2);
+    rows.First();
+    EXPECT_EQ(grid.currentIndex().column(), 2);
 }
 
 TEST_F(DBGridTest, CellButtonsRunTheirHandlerOnTheirRow)

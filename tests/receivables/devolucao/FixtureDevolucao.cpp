@@ -1,5 +1,8 @@
 #include "FixtureDevolucao.h"
 
+#include "receivables/U_Instrucao_Titulo.h"
+#include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo.h"
+
 #include "platform/db/Query.h"
 
 namespace zorva::devolucao_test {
@@ -8,9 +11,7 @@ TelaFake::TelaFake()
 {
     itens.SetDatabaseName(QStringLiteral("Data_Base"));
     itens.SQL.SetText(QStringLiteral(
-        "SELECT SEQUENCIAL_TEMP_ITEM_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE, DESCONTO, TOTAL_DESCONTO, TOTAL_DESCONTO_2,\n"
-        "       TOTAL_GERAL, TOTAL_VALOR_ICMS_ST, DESCONTO_SOBREPRECO\n"
-        "  FROM ZORVA_VEN.TEMP_ITEM_PEDIDO ORDER BY SEQUENCIAL_TEMP_ITEM_PEDIDO"));
+        "SELECT * FROM ZORVA_VEN.TEMP_ITEM_PEDIDO ORDER BY SEQUENCIAL_TEMP_ITEM_PEDIDO"));
 }
 
 void TelaFake::RemoveItem()
@@ -40,19 +41,18 @@ void Devolucao::SetUp()
                         {QStringLiteral("codigo_bonificacao"), 74},
                         {QStringLiteral("devolucao_outra_venda_s_envio"), 75}};
     tela->itens.Open();
-    auto fake = std::make_unique<PassagensFake>();
-    passagens = fake.get();
-    RegistraPassagensDevolucao(std::move(fake));
+    ServicoTela<TelaTituloPagar>::Registra([this](QWidget*) { return std::make_unique<TituloPagarFake>(vistas, tituloPagar); });
 }
 
 void Devolucao::TearDown()
 {
-    RegistraPassagensDevolucao(nullptr);
+    ServicoTela<TelaTituloPagar>::Registra(nullptr);
     tela.reset();
 }
 
 void Devolucao::insereBase()
 {
+    db.insert("ZORVA_FIS.EMPRESA", {{"CODIGO_EMPRESA", 1}, {"RAZAO_SOCIAL", "FRIGORÍFICO MODELO LTDA"}});
     db.insert("ZORVA_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46030}, {"DESCRICAO", "VENDA"}, {"OPERACAO", "V"}});
     db.insert("ZORVA_VEN.CATEGORIA_PEDIDO", {{"SEQUENCIAL_CATEGORIA_PEDIDO", 46031}, {"DESCRICAO", "BONIFICAÇÃO"}, {"OPERACAO", "B"}});
     db.insert("ZORVA_VEN.PEDIDO", {{"NUMERO_PEDIDO", 46001}, {"SITUACAO", "F"}, {"CODIGO_EMPRESA", 1},
@@ -68,12 +68,27 @@ void Devolucao::insereBase()
 
 void Devolucao::insereItens()
 {
-    const std::tuple<int, int, double, double> itens[] = {
-        {1, 46051, 10, 0}, {2, 46052, 2.5, 1.5}, {3, 46053, 1, 0}};
-    for (const auto& [chave, produto, quantidade, desconto] : itens)
-        db.insert("ZORVA_VEN.TEMP_ITEM_PEDIDO", {{"SEQUENCIAL_TEMP_ITEM_PEDIDO", chave}, {"USUARIO", "DEMO"},
-                                                 {"SEQUENCIAL_PRODUTO", produto}, {"QUANTIDADE", quantidade},
-                                                 {"DESCONTO", desconto}});
+    // By weight, by the box (five boxes of half a kilo) and by weight again, each with its price,
+    // billing unit and the table value of the returned order.
+    const struct {
+        int chave;
+        int produto;
+        const char* unidade;
+        double quantidade;
+        double caixas;
+        double desconto;
+        double unitario;
+        double tabela;
+    } itens[] = {{1, 46051, "P", 10, 1, 0, 21.50, 19.90}, {2, 46052, "U", 2.5, 5, 1.5, 12.80, 11.20},
+                 {3, 46053, "P", 1, 1, 0, 90.00, 88.00}};
+    for (const auto& i : itens)
+        db.insert("ZORVA_VEN.TEMP_ITEM_PEDIDO",
+                  {{"SEQUENCIAL_TEMP_ITEM_PEDIDO", i.chave}, {"USUARIO", "DEMO"}, {"SEQUENCIAL_PRODUTO", i.produto},
+                   {"TIPO_UNIDADE_MEDIDA", i.unidade}, {"QUANTIDADE", i.quantidade}, {"QUANTIDADE_CAIXAS", i.caixas},
+                   {"DESCONTO", i.desconto}, {"VALOR_UNITARIO", i.unitario}, {"UNIDADE_MEDIDA_FATURAMENTO", "KG"},
+                   {"QUANTIDADE_FATURAMENTO", i.quantidade}, {"VALOR_UNITARIO_FATURAMENTO", i.unitario},
+                   {"VALOR_UNITARIO_TABELA", i.tabela}, {"TOTAL_DESCONTO", 1.5}, {"TOTAL_DESCONTO_2", 1.5},
+                   {"TOTAL_GERAL", 279}, {"TOTAL_VALOR_ICMS_ST", 0}, {"DESCONTO_SOBREPRECO", 16.005}});
 }
 
 bool Devolucao::executa(const std::function<void(FormDriver&)>& conduz)
@@ -98,6 +113,40 @@ void Devolucao::registra(FormDriver& f)
 QString Devolucao::pagina(FormDriver& f)
 {
     return f.find<ui::TPageControl>(QStringLiteral("Notebook1")).ActivePage()->objectName();
+}
+
+void Devolucao::clica(FormDriver& f, const QString& botao)
+{
+    static const QStringList instrucao = {QStringLiteral("B_Instrucao"), QStringLiteral("SpeedButton4"),
+                                          QStringLiteral("SpeedButton33"), QStringLiteral("SpeedButton6")};
+    if (instrucao.contains(botao)) {
+        script.onModal(QStringLiteral("F_Instrucao_Titulo"), [this](FormDriver& i) {
+            auto& tela = static_cast<TF_Instrucao_Titulo&>(i.form());
+            // P: the search locked whole; I: the full return's page locks only the lists and the search.
+            vistas << QStringLiteral("Instrucao(%1,%2,%3)")
+                          .arg(tela.Q_Titulo->ParamByName(QStringLiteral("SEQUENCIAL_PEDIDO")).Value().toString(),
+                               tela.Edit_Instrucao->text(), tela.cbEmpresa->isEnabled() ? "I" : "P");
+            i.close();
+        });
+    } else if (botao == QLatin1String("B_BaixaTitulo")) {
+        script.onModal(QStringLiteral("F_Recebimento_Titulo"), [this](FormDriver& b) {
+            auto& tela = static_cast<TF_Recebimento_Titulo&>(b.form());
+            vistas << QStringLiteral("BaixaTitulo(%1,%2)").arg(tela.Edit2->text(), tela.devolucao_integral ? "I" : "P");
+            b.close();
+        });
+    } else if (botao == QLatin1String("SpeedButton20")) {
+        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [this](FormDriver& t) {
+            vistas << QStringLiteral("TituloReceber");
+            script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            t.close();
+        });
+    } else if (botao == QLatin1String("b_ExpManual")) {
+        script.onModal(QStringLiteral("F_DevolucaoExportacaoProdutosManual"), [this](FormDriver& m) {
+            vistas << QStringLiteral("ExportacaoManual");
+            m.close();
+        });
+    }
+    f.click(botao);
 }
 
 } // namespace zorva::devolucao_test

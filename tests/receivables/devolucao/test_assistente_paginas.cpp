@@ -5,6 +5,8 @@
 #include "shell/NumEdit.h"
 #include "platform/ui/DBCtrls.h"
 
+#include <QLayout>
+
 namespace zorva::devolucao_test {
 namespace {
 
@@ -36,14 +38,19 @@ const Caminho kCaminhos[] = {
     {"BonusReturnGoesOnToReceivableTitle", 4, 0, 46030, true,
      "SpeedButton2 B_Instrucao SpeedButton3 SpeedButton20 SpeedButton18", "", true,
      "Instrucao(46001,74,P) TituloReceber"},
-    {"ReinvoicingWalksOrderExportAndInstruction", 1, 0, 46030, true,
-     "SpeedButton2 b_Pedido SpeedButton15 SpeedButton22 SpeedButton23 SpeedButton42 B_Instrucao SpeedButton3", "",
-     true, "ExportacaoProdutos Instrucao(46001,71,P)"},
+    {"ReinvoicingWalksOrderAndInstruction", 1, 0, 46030, true,
+     "SpeedButton2 b_Pedido SpeedButton15 SpeedButton23 SpeedButton42 B_Instrucao SpeedButton3", "", true,
+     "Instrucao(46001,71,P)"},
+    {"ReinvoicingEndsWithPayableTitle", 1, 0, 46030, true, "SpeedButton2 b_Pedido SpeedButton15 SpeedButton23 TITULO_PAGAR SpeedButton42 SpeedButton42", "",
+     true, "TituloPagar(1,1,46011,150)"},
     {"ReinvoicingBackFromPage11", 1, 0, 46030, true, "SpeedButton2 b_Pedido SpeedButton15 SpeedButton23 SpeedButton43",
      "Pagina8", false, ""},
     {"ClassificationFinishesAfterInstruction", 6, 0, 46030, true, "SpeedButton2 SpeedButton33 SpeedButton34", "", true,
      "Instrucao(46001,73,P)"},
-    {"PayableTitleFinishesOnceTitleSaved", 7, 0, 46030, true, "SpeedButton2 SpeedButton2", "", true, "TituloPagar"},
+    {"PayableTitleFinishesOnceTitleSaved", 7, 0, 46030, true, "SpeedButton2 SpeedButton2", "", true,
+     "TituloPagar(1,1,46011,150)"},
+    {"ClassificationWithPayableTitle", 6, 0, 46030, true, "SpeedButton2 SpeedButton37 SpeedButton34", "", true,
+     "TituloPagar(1,1,46011,150)"},
     {"RejectedReturnGoesNowhere", 5, 0, 46030, false, "SpeedButton14", "Pagina6", false, ""},
     {"BackFromReturnedOrderToReason", 0, 0, 46030, false, "SpeedButton1", "Pagina6", false, ""},
 };
@@ -57,7 +64,7 @@ TEST_P(Paginas, CaminhoDaOperacao)
     tela->extensao = c.extensao;
     db.exec("UPDATE ZORVA_VEN.PEDIDO SET SEQUENCIAL_CATEGORIA_PEDIDO = :c WHERE NUMERO_PEDIDO = 46001",
             {{"c", c.categoria}});
-    passagens->tituloPagar = 46090;
+    tituloPagar = 46090;
     QString ultima;
     QString pedidoAberto;
     const bool concluido = executa([&](FormDriver& f) {
@@ -69,13 +76,17 @@ TEST_P(Paginas, CaminhoDaOperacao)
             registra(f);
         for (const QString& botao : QString::fromLatin1(c.cliques).split(' ', Qt::SkipEmptyParts))
             if (f.isOpen()) {
+                if (botao == "TITULO_PAGAR") {
+                    f.choose("cxRadioGroup1", "Título a Pagar");
+                    continue;
+                }
                 if (botao == "b_Pedido")
                     script.onModal("F_DevolucaoDigitacaoPedido", [&](FormDriver& d) {
                         pedidoAberto = d.find<ui::TDBText>("dbNumeroPedido").text();
                         script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
                         d.close();
                     });
-                f.click(botao);
+                clica(f, botao);
             }
         if (f.isOpen()) {
             ultima = pagina(f);
@@ -90,7 +101,7 @@ TEST_P(Paginas, CaminhoDaOperacao)
     EXPECT_EQ(ultima, QString::fromLatin1(c.paginaFinal));
     EXPECT_EQ(concluido, c.concluido);
     EXPECT_EQ(tela->v_Concluido, c.concluido);
-    EXPECT_EQ(passagens->chamadas.join(' '), QString::fromLatin1(c.passagens));
+    EXPECT_EQ(passagensVistas(), QString::fromLatin1(c.passagens));
     EXPECT_EQ(db.count("ZORVA_VEN.DEVOLUCAO_PEDIDO"), c.registra && c.concluido ? 1 : 0);
     // A re-invoicing types its new order, numbered from the order sequence.
     EXPECT_EQ(pedidoAberto, c.operacao == 1 ? "460100" : "");
@@ -106,12 +117,35 @@ TEST_F(Devolucao, InstrucoesAbremNaPagina5EConcluemDepoisDaTela)
         EXPECT_EQ(pagina(f), "Pagina5");
         EXPECT_FALSE(f.find<ui::TSpeedButton>("SpeedButton11").isEnabled());
         EXPECT_FALSE(f.find<ui::TSpeedButton>("SpeedButton8").isEnabled());
-        f.click("SpeedButton4");
+        clica(f, "SpeedButton4");
         EXPECT_TRUE(f.find<ui::TSpeedButton>("SpeedButton8").isEnabled());
         f.click("SpeedButton8");
     });
     EXPECT_TRUE(concluido);
-    EXPECT_EQ(passagens->chamadas.join(' '), "Instrucao(46001,,P)");
+    EXPECT_EQ(passagensVistas(), "Instrucao(46001,,P)");
+}
+
+TEST_F(Devolucao, CadaPaginaTemVoltarAvancarECancelarNessaOrdem)
+{
+    executa([&](FormDriver& f) {
+        auto& assistente = static_cast<TF_DevolucaoMercadoriaAssistente&>(f.form());
+        for (ui::TTabSheet* folha : assistente.Pagina) {
+            if (!folha)
+                continue;
+            SCOPED_TRACE(folha->objectName().toStdString());
+            auto* navegacao = folha->findChild<QWidget*>("navegacao", Qt::FindDirectChildrenOnly);
+            ASSERT_NE(navegacao, nullptr);
+            QStringList textos;
+            for (int i = 0; i < navegacao->layout()->count(); ++i)
+                if (auto* b = qobject_cast<ui::TSpeedButton*>(navegacao->layout()->itemAt(i)->widget()))
+                    textos << b->text();
+            ASSERT_FALSE(textos.isEmpty());
+            EXPECT_EQ(textos.last(), "&Cancelar");
+            if (textos.contains("< &Voltar"))
+                EXPECT_EQ(textos.first(), "< &Voltar");
+        }
+        f.click("SpeedButton13");
+    });
 }
 
 TEST_F(Devolucao, MotivoZeradoPedeOMotivoEAvancarFicaDesabilitado)
@@ -166,11 +200,11 @@ TEST_F(Devolucao, AbatimentoAceitaSoPedidoDoClienteEAgenteComTituloAberto)
         registra(f);
         f.click("SpeedButton2");
         EXPECT_EQ(pagina(f), "Pagina5");
-        f.click("SpeedButton4");
+        clica(f, "SpeedButton4");
         f.click("SpeedButton8");
     });
     EXPECT_TRUE(concluido);
-    EXPECT_EQ(passagens->chamadas.join(' '), "Instrucao(46002,75,P)");
+    EXPECT_EQ(passagensVistas(), "Instrucao(46002,75,P)");
     EXPECT_EQ(db.scalar("SELECT SEQUENCIAL_PEDIDO_ABATIMENTO FROM ZORVA_VEN.DEVOLUCAO_PEDIDO").toInt(), 46002);
     EXPECT_EQ(db.count("ZORVA_VEN.DEVOLUCAO_PEDIDO_ITEM", "SEQUENCIAL_PEDIDO_ABATIMENTO = 46002"), 3);
 }

@@ -1,9 +1,12 @@
-// The demo's goods return as the host's menu runs it, on the demo database: a return, the
-// instructions only, and a return of bonus.
+// The demo's goods return as the host's menu runs it, on the demo database: a return that gives
+// the returned order's title its abatement, the instructions only, and a return of bonus that
+// goes on to a receivable title.
 #include "FixtureDevolucao.h"
 
 #include "dbside/demo/DemoDevolucao.h"
+#include "dbside/demo/DemoTitulos.h"
 #include "receivables/U_Devolucao/DevolucaoDemonstracao.h"
+#include "receivables/U_Instrucao_Titulo.h"
 
 namespace zorva::devolucao_test {
 namespace {
@@ -13,6 +16,7 @@ struct Demo {
     int operacao;
     const char* cliques;
     int devolucoes;
+    const char* complemento; // of the abatement given to the returned order's title
 };
 
 void PrintTo(const Demo& d, std::ostream* os)
@@ -21,9 +25,9 @@ void PrintTo(const Demo& d, std::ostream* os)
 }
 
 const Demo kDemos[] = {
-    {"Return", 0, "SpeedButton14 REGISTRA SpeedButton2 B_Instrucao SpeedButton3", 1},
-    {"InstructionsOnly", 2, "SpeedButton4 SpeedButton8", 0},
-    {"ReturnOfBonus", 4, "SpeedButton14 REGISTRA SpeedButton2 B_Instrucao SpeedButton3 SpeedButton20 SpeedButton18", 1},
+    {"Return", 0, "SpeedButton14 REGISTRA SpeedButton2 INSTRUCAO SpeedButton3", 1, "279"},
+    {"InstructionsOnly", 2, "INSTRUCAO SpeedButton8", 0, "279"},
+    {"ReturnOfBonus", 4, "SpeedButton14 REGISTRA SpeedButton2 INSTRUCAO SpeedButton3 TITULO SpeedButton18", 1, "279"},
 };
 
 class DemoDevolucao : public ::testing::TestWithParam<Demo> {
@@ -36,9 +40,8 @@ TEST_P(DemoDevolucao, MenuDoHostExecutaOAssistente)
 {
     const Demo& d = GetParam();
     db.loadDemoData();
+    dbside::loadTitulosDemoData(db);
     dbside::loadDevolucaoDemoData(db);
-    auto fake = std::make_unique<PassagensFake>();
-    RegistraPassagensDevolucao(std::move(fake));
     script.onModal("F_DevolucaoMercadoriaAssistente", [&](FormDriver& f) {
         if (d.operacao != 2) {
             f.type("CurrencyEdit1", "46040");
@@ -49,15 +52,44 @@ TEST_P(DemoDevolucao, MenuDoHostExecutaOAssistente)
                 script.answer(ui::mrYes, "Confirma atualização do pedido? ");
                 script.acknowledge("Processamento Concluído!");
                 f.click("B_GerarPedido");
+            } else if (botao == "INSTRUCAO") {
+                // The returned order's open title gets the preset abatement, worth the return.
+                script.onModal("F_Instrucao_Titulo", [&](FormDriver& i) {
+                    auto& tela = static_cast<TF_Instrucao_Titulo&>(i.form());
+                    EXPECT_EQ(tela.DBGrid_Titulo->RowCount(), 1);
+                    if (d.operacao == 2) {
+                        // Nothing is preset for the instructions alone: the user picks the abatement.
+                        EXPECT_EQ(tela.lbl_Instrucao->text(), QStringLiteral("< Nenhum >"));
+                        i.type("Edit_Instrucao", "37001");
+                        i.focus("DBGrid_Titulo");
+                    }
+                    EXPECT_EQ(tela.lbl_Instrucao->text(), QStringLiteral("CONCESSÃO DE ABATIMENTO"));
+                    script.onModal("F_Instrucao_Titulo_Detalhe", [](FormDriver& detalhe) { detalhe.click("B_OK"); });
+                    i.click("B_Adiciona");
+                    script.acknowledge("Operação confirmada !");
+                    i.click("B_Confirmar");
+                    EXPECT_EQ(tela.DBGrid_Titulo->RowCount(), 0); // the title done leaves the list
+                    i.close();
+                });
+                f.click(d.operacao == 2 ? "SpeedButton4" : "B_Instrucao");
+            } else if (botao == "TITULO") {
+                script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) {
+                    script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+                    t.close();
+                });
+                f.click("SpeedButton20");
             } else {
                 f.click(botao);
             }
         }
     });
     EXPECT_TRUE(ExecutaDevolucaoDemonstracao(d.operacao));
-    RegistraPassagensDevolucao(nullptr);
     EXPECT_EQ(db.count("ZORVA_VEN.DEVOLUCAO_PEDIDO", "SEQUENCIAL_PEDIDO = 46001"), d.devolucoes);
     EXPECT_EQ(db.count("ZORVA_VEN.DEVOLUCAO_PEDIDO_ITEM"), d.devolucoes * 2);
+    EXPECT_EQ(db.scalar("SELECT COMPLEMENTO FROM ZORVA_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 46070").toString(),
+              QString::fromLatin1(d.complemento));
+    // A registered return links the instruction it gave; the instructions-only return has none.
+    EXPECT_EQ(db.count("ZORVA_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO"), d.devolucoes);
     EXPECT_TRUE(script.scriptDone());
 }
 

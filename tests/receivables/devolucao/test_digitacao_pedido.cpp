@@ -3,11 +3,14 @@
 // and credit, the refused codes, and the order stored by "&Grava".
 #include "FixtureDevolucao.h"
 
-#include "receivables/U_Devolucao/U_DevolucaoDigitacaoPedido.h"
+#include "receivables/U_Devolucao/U_DevolucaoDigitacaoPedido/U_DevolucaoDigitacaoPedido.h"
 #include "shell/C_PesquisaGlobal2.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Colors.h"
+
+#include <QApplication>
 
 namespace zorva::devolucao_test {
 namespace {
@@ -143,8 +146,8 @@ TEST_F(Digitacao, GravaOPedidoDigitado)
         f.type("dbTabelaPreco", "7");
         f.type("dbEspeciePagamento", "46029");
         f.focus("dbCondicaoPagamento");
+        f.click("b_adiciona");
         f.click("B_Grava");
-        f.close();
     });
     EXPECT_EQ(db.scalar("SELECT CODIGO_CLIENTE || '/' || CODIGO_REPRESENTANTE || '/' || SEQUENCIAL_TABELA_PRECO || '/' || "
                         "SEQUENCIAL_CONDICAO_PAGAMENTO || '/' || ID_ESPECIE_COBRANCA FROM ZORVA_VEN.PEDIDO "
@@ -158,7 +161,6 @@ TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
     db.insert("ZORVA_FIN.REGIAO_REPRESENTANTE", {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"CODIGO_REPRESENTANTE", 46020}});
     db.insert("ZORVA_FIN.REGIAO_USUARIO", {{"SEQUENCIAL_REGIAO_VENDA", 46025}, {"USUARIO", "DEMO"}});
     test::FaultInjector falhas(db);
-    test::Snapshot antes;
     digita([&](FormDriver& f, TF_DevolucaoDigitacaoPedido&) {
         f.type("dbRepresentante", "46020");
         f.type("dbCliente", "46010");
@@ -166,17 +168,10 @@ TEST_F(Digitacao, FalhaAoGravarOPedidoNaoDeixaNadaEORetentaGrava)
         f.type("dbTabelaPreco", "7");
         f.type("dbEspeciePagamento", "46029");
         f.focus("dbCondicaoPagamento");
-        antes = estado();
+        f.click("b_adiciona");
         falhas.failAt(1);
-        script.acknowledge(test::FaultInjector::message());
+        falhaAoClicar(f, falhas, "B_Grava");
         f.click("B_Grava");
-        EXPECT_TRUE(falhas.fired());
-        falhas.clear();
-        EXPECT_TRUE(test::diff(antes, estado()).isEmpty()) << test::diff(antes, estado()).toStdString();
-        // The typed order is still there for the retry.
-        EXPECT_EQ(assistente->Q_Pedido->FieldByName("CODIGO_CLIENTE").AsInteger(), 46010);
-        f.click("B_Grava");
-        f.close();
     });
     EXPECT_EQ(script.messages().size(), 1);
     EXPECT_EQ(db.count("ZORVA_VEN.PEDIDO", "SEQUENCIAL_PEDIDO = 460100 AND CODIGO_CLIENTE = 46010"), 1);
@@ -247,6 +242,74 @@ TEST_P(PesquisaCategoria, OfereceAsCategoriasPeloModoDaEmpresa)
 }
 
 INSTANTIATE_TEST_SUITE_P(Digitacao, PesquisaCategoria, ::testing::ValuesIn(kModos), test::CaseName());
+
+} // namespace
+} // namespace zorva::devolucao_test
+
+namespace zorva::devolucao_test {
+namespace {
+
+class DigitacaoEntrega : public Pedido {
+protected:
+    void abre(bool existente, const std::function<void(FormDriver&, TF_DevolucaoDigitacaoPedido&)>& conduz)
+    {
+        assistente->AbrePedido(46001);
+        auto* entrada = new TF_DevolucaoDigitacaoPedido(*assistente);
+        script.onModal("F_DevolucaoDigitacaoPedido", [&](FormDriver& f) {
+            conduz(f, *entrada);
+            if (assistente->Q_Pedido->Modified())
+                script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+            f.click("B_Sair");
+        });
+        if (existente)
+            entrada->AlteraRegistro(*assistente->Q_Pedido);
+        else
+            entrada->NovoRegistro(*assistente->Q_Pedido);
+        entrada->Free();
+    }
+};
+
+TEST_F(DigitacaoEntrega, CaixaDaDataDeEntregaLigaELimpaAData)
+{
+    abre(false, [&](FormDriver& f, TF_DevolucaoDigitacaoPedido& e) {
+        EXPECT_FALSE(e.cbDataEntrega->isChecked());
+        EXPECT_FALSE(e.dbDataEntrega->isEnabled());
+        f.click("cbDataEntrega");
+        EXPECT_TRUE(e.dbDataEntrega->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), e.dbDataEntrega);
+        assistente->Q_Pedido->FieldByName("DATA_ENTREGA").SetValue(QDateTime(QDate(2027, 1, 15), QTime(0, 0)));
+        EXPECT_EQ(e.dbDataEntrega->Date(), QDate(2027, 1, 15));
+        f.click("cbDataEntrega");
+        // Unticked: the date goes, the editor is greyed and a new order goes on to its agent.
+        EXPECT_TRUE(assistente->Q_Pedido->FieldByName("DATA_ENTREGA").IsNull());
+        EXPECT_FALSE(e.dbDataEntrega->isEnabled());
+        EXPECT_EQ(e.dbDataEntrega->Color(), ui::clMenu);
+        EXPECT_EQ(QApplication::focusWidget(), e.dbRepresentante);
+    });
+}
+
+TEST_F(DigitacaoEntrega, PedidoExistenteMostraSuaDataEItens)
+{
+    db.exec("UPDATE ZORVA_VEN.PEDIDO SET DATA_ENTREGA = SYSDATE + 3, SEQUENCIAL_TABELA_PRECO = 46028 WHERE NUMERO_PEDIDO = 46001");
+    db.insert("ZORVA_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", 46001}, {"SEQUENCIAL_PRODUTO", 46051},
+                                        {"QUANTIDADE", 10}, {"VALOR_UNITARIO", 21.5}, {"TIPO_UNIDADE_MEDIDA", "P"}});
+    for (const int habilita : {0, 1}) {
+        SCOPED_TRACE(habilita);
+        db.exec("UPDATE ZORVA_VEN.PARAMETROS SET HABILITA_CRITERIO_FATURAMENTO = :h", {{"h", habilita}});
+        abre(true, [&](FormDriver&, TF_DevolucaoDigitacaoPedido& e) {
+            EXPECT_TRUE(e.cbDataEntrega->isChecked());
+            EXPECT_TRUE(e.dbDataEntrega->isEnabled());
+            EXPECT_EQ(e.DBGrid1->RowCount(), 1);
+            EXPECT_EQ(e.dbValorTotalPedido->text(), "215,00");
+            // The billing columns follow the company's setting.
+            for (const char* coluna : {"UNIDADE_MEDIDA_FATURAMENTO", "QUANTIDADE_FATURAMENTO", "VALOR_UNITARIO_FATURAMENTO"})
+                EXPECT_EQ(e.DBGrid1->ColumnByField(coluna)->Visible(), habilita == 1) << coluna;
+            // An order with items keeps its price table unless the client has none of its own.
+            EXPECT_TRUE(e.dbTabelaPreco->isEnabled());
+            EXPECT_EQ(e.PageControl1->ActivePage(), e.tsProdutos);
+        });
+    }
+}
 
 } // namespace
 } // namespace zorva::devolucao_test

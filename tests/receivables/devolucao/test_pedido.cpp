@@ -127,5 +127,32 @@ TEST_F(Pedido, ClienteSemSecaoGravaSemSecaoEUmaEquipeSoPreencheAEquipe)
     EXPECT_EQ(p.FieldByName("DESCRICAO_EQUIPE_VENDA").AsString(), "VAREJO");
 }
 
+
+TEST_F(Pedido, OPedidoMostraSeuValorPesoSituacaoECondicao)
+{
+    db.exec("UPDATE ZORVA_VEN.PEDIDO SET ID_ESPECIE_COBRANCA = 46029, SEQUENCIAL_ROMANEIO = 46091 WHERE NUMERO_PEDIDO = 46001");
+    db.exec("UPDATE ZORVA_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 500");
+    db.insert("ZORVA_VEN.ROMANEIO", {{"SEQUENCIAL_ROMANEIO", 46091}, {"NUMERO_LACRE", "LC-9"}});
+    // Ten kilos at 21,50 and five units of 1,2 kg at 12,80 the kilo.
+    db.insert("ZORVA_VEN.PRODUTO", {{"SEQUENCIAL_PRODUTO", 46059}, {"CODIGO_PRODUTO", "4659"}, {"PESO_LIQUIDO", 1.2}});
+    db.insert("ZORVA_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 1}, {"NUMERO_PEDIDO", 46001}, {"SEQUENCIAL_PRODUTO", 46051},
+                                        {"QUANTIDADE", 10}, {"VALOR_UNITARIO", 21.5}, {"TIPO_UNIDADE_MEDIDA", "P"}});
+    db.insert("ZORVA_VEN.ITEM_PEDIDO", {{"SEQUENCIAL_ITEM_PEDIDO", 2}, {"NUMERO_PEDIDO", 46001}, {"SEQUENCIAL_PRODUTO", 46059},
+                                        {"QUANTIDADE", 5}, {"VALOR_UNITARIO", 12.8}, {"TIPO_UNIDADE_MEDIDA", "U"}});
+    const auto campos = [&] {
+        assistente->AbrePedido(46001);
+        db::Dataset& p = *assistente->Q_Pedido;
+        QStringList textos;
+        for (const char* campo : {"VALOR_TOTAL", "PEDIDO_MINIMO", "PESO", "QUANTIA_ITENS", "SITUACAO_PEDIDO", "CONDICAO_PEDIDO",
+                                  "NUMERO_LACRE", "VALOR_TOTAL_GERAL", "TOTAL_PESO", "TOTAL_PEDIDO"})
+            textos << p.FieldByName(campo).DisplayText();
+        return textos.join(' ');
+    };
+    EXPECT_EQ(campos(), "291,80 500 16 2 E EXPEDIDO LC-9 291,80 16,0 1");
+    db.exec("UPDATE ZORVA_FIN.ESPECIE_COBRANCA_REPRES SET PEDIDO_MINIMO = 291.8");
+    db.insert("ZORVA_MAT.NOTA_SAIDA", {{"SEQUENCIAL_NOTA", 46060}, {"NUMERO_PEDIDO", 46001}, {"NOTA_SAIDA", 4601}});
+    EXPECT_EQ(campos(), "291,80 291,8 16 2 C FATURADO LC-9 291,80 16,0 1");
+}
+
 } // namespace
 } // namespace zorva::devolucao_test

@@ -42,7 +42,7 @@ TEST_F(Devolucao, RegistroGravaADevolucaoEUmItemPorProdutoNaOrdemDoHost)
         EXPECT_FALSE(f.find<ui::TSpeedButton>("SpeedButton1").isEnabled());
         EXPECT_TRUE(f.find<ui::TSpeedButton>("SpeedButton2").isEnabled());
         f.click("SpeedButton2");
-        f.click("B_Instrucao");
+        clica(f, "B_Instrucao");
         f.click("SpeedButton3");
     });
     ASSERT_TRUE(concluido);
@@ -74,7 +74,7 @@ TEST_F(Devolucao, PedidoAgrupadoPassaANotaDoAgrupadorQuandoEleTemTitulo)
             f.click("SpeedButton14");
             registra(f);
             f.click("SpeedButton2");
-            f.click("B_Instrucao");
+            clica(f, "B_Instrucao");
             f.click("SpeedButton3");
         });
         return db.scalar("SELECT SEQUENCIAL_NOTA_SAIDA FROM ZORVA_VEN.DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO = :id",
@@ -85,7 +85,7 @@ TEST_F(Devolucao, PedidoAgrupadoPassaANotaDoAgrupadorQuandoEleTemTitulo)
     db.insert("ZORVA_FIN.TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 46072}, {"CODIGO_EMPRESA", 1}});
     db.insert("ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER", {{"SEQUENCIAL_TITULO_RECEBER", 46072}, {"NUMERO_PEDIDO", 46005}});
     EXPECT_EQ(registraNota(), 46065);
-    EXPECT_EQ(passagens->chamadas.last(), "Instrucao(46005,71,P)");
+    EXPECT_EQ(vistas.last(), "Instrucao(46005,71,P)");
 }
 
 TEST_F(Devolucao, ConfirmacaoRecusadaNaoRegistraEOBotaoContinuaHabilitado)
@@ -106,7 +106,7 @@ TEST_F(Devolucao, ConfirmacaoRecusadaNaoRegistraEOBotaoContinuaHabilitado)
 TEST_F(Devolucao, CancelarDepoisDoRegistroDesfazTudo)
 {
     const test::Snapshot antes = estado();
-    passagens->tituloPagar = 46090;
+    tituloPagar = 46090;
     tela->operacao = 6;
     const bool concluido = executa([&](FormDriver& f) {
         informaMotivo(f);

@@ -64,6 +64,10 @@ CREATE TABLE ZORVA.CONFIG_ZORVA (
     GERA_DOC_SEQUENCIAL_BANCARIO  NUMBER(1),
     -- 1: cheques of a settlement are read from the workstation's CMC-7 reader.
     UTILIZA_LEITOR_CHEQUE  NUMBER(1),
+    -- 1 when orders are priced from the price tables; 'T' when an item's table value is the
+    -- table's own rather than its minimum price.
+    UTILIZA_TABELA_PRECO  NUMBER(1),
+    VALOR_UNITARIO_TABELA_PRECO  VARCHAR2(1),
     -- From this day on, a payable title of an inbound invoice takes its cost split from the
     -- invoice's, which is where the split is adjusted.
     DATA_SISTEMA_CUSTO_NE  DATE

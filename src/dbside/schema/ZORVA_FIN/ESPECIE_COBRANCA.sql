@@ -23,5 +23,7 @@ CREATE TABLE ZORVA_FIN.ESPECIE_COBRANCA (
     -- A boleto species ('CO') charges through its bank, with its daily-interest and fine rates.
     CODIGO_BANCO            NUMBER(5),
     -- The registered API (ZORVA_MAT.INTEGRACAO_API) of a card species' checkout.
-    ID_INTEGRACAO_API       NUMBER(10)
+    ID_INTEGRACAO_API       NUMBER(10),
+    -- 1 when the bank collects the species electronically.
+    COBRANCA_ELETRONICA  NUMBER(1)
 );

@@ -3,5 +3,7 @@ CREATE TABLE ZORVA_FIN.ESPECIE_COMISSAO (
     SEQUENCIAL_ESPECIE_COMISSAO  NUMBER(10) NOT NULL PRIMARY KEY,
     NOME                         VARCHAR2(100),
     -- How the commission is composed; "R" paid to the representative.
-    COMPOSICAO                   VARCHAR2(1)
+    COMPOSICAO                   VARCHAR2(1),
+    -- 'D' for a debit of the agent (a returned sale's commission taken back).
+    OPERACAO                     VARCHAR2(1)
 );

@@ -47,5 +47,17 @@ CREATE TABLE ZORVA_FIN.PARAMETROS (
     -- The title species of a pre-dated cheque received.
     SEQUENCIAL_ESPECIE_CHEQUE  NUMBER(10),
     -- The occurrence type that compensates an advance title.
-    OCORRENCIA_ADIANTAMENTO      NUMBER(10)
+    OCORRENCIA_ADIANTAMENTO      NUMBER(10),
+    -- The collection instructions a goods return gives: a partial and a full return (by the bank,
+    -- or by deposit for a species without electronic collection), a bonus, a classification and an
+    -- abatement on another sale, sent to the bank or not.
+    CODIGO_INSTRUCAO_PARCIAL       NUMBER(10),
+    CODIGO_INSTRUCAO_INTEGRAL      NUMBER(10),
+    INSTRUCAO_PARCIAL_DEPOSITO     NUMBER(10),
+    INSTRUCAO_INTEGRAL_DEPOSITO    NUMBER(10),
+    CODIGO_BONIFICACAO             NUMBER(10),
+    CLASSIFICACAO_SEM_ENVIO        NUMBER(10),
+    CLASSIFICACAO_COM_ENVIO        NUMBER(10),
+    DEVOLUCAO_OUTRA_VENDA_S_ENVIO  NUMBER(10),
+    DEVOLUCAO_OUTRA_VENDA_C_ENVIO  NUMBER(10)
 );

@@ -13,5 +13,7 @@ CREATE TABLE ZORVA_FIN.REPRESENTANTE (
     PERCENTUAL_LIMITE_PEDIDO  NUMBER(7,2),
     TIPO_AGENTE  VARCHAR2(1),
     -- The agent's trade name.
-    NOME_FANTASIA  VARCHAR2(100)
+    NOME_FANTASIA  VARCHAR2(100),
+    -- The representative's commission type.
+    ID_TIPO_COMISSAO  NUMBER(10)
 );

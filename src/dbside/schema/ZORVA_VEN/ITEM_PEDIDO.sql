@@ -22,5 +22,25 @@ CREATE TABLE ZORVA_VEN.ITEM_PEDIDO (
     VALOR_UNITARIO         NUMBER(15,4),
     TIPO_UNIDADE_MEDIDA    VARCHAR2(1),
     EMBALAGEM              VARCHAR2(1),
-    PESO_MEDIO_ESTOQUE     NUMBER(15,3)
+    PESO_MEDIO_ESTOQUE     NUMBER(15,3),
+    -- A return order's item as typed: the table value and the minimum negotiated for its price,
+    -- financial surcharge, discount, validity, cost, label, the billing unit with its quantity and
+    -- price, the dollar price, whether it may load the day's production; what a goods return gave
+    -- back of it (quantity, reason, type letter).
+    VALOR_UNITARIO_TABELA          NUMBER(15,4),
+    ACRESCIMO_FINANCEIRO           NUMBER(15,4),
+    DESCONTO                       NUMBER(15,2),
+    DATA_VALIDADE                  DATE,
+    PRECO_CUSTO                    NUMBER(15,4),
+    ROTULO                         VARCHAR2(60),
+    QUANTIDADE_FATURAMENTO         NUMBER(15,3),
+    UNIDADE_MEDIDA_FATURAMENTO     VARCHAR2(6),
+    VALOR_UNITARIO_FATURAMENTO     NUMBER(15,4),
+    PESO_MINIMO_NEGOCIADO          NUMBER(15,3),
+    VALOR_UNITARIO_MINIMO          NUMBER(15,4),
+    VALOR_UNITARIO_US              NUMBER(15,4),
+    PERMITE_CARREGAR_PRODUCAO_DIA  NUMBER(1),
+    QUANTIDADE_DEVOLVIDA           NUMBER(15,3),
+    CODIGO_MOTIVO_DEVOLUCAO        NUMBER(10),
+    TIPO_DEVOLUCAO                 VARCHAR2(1)
 );

@@ -23,5 +23,9 @@ CREATE TABLE ZORVA_VEN.PRODUTO (
     CODIGO_BARRA           VARCHAR2(20),
     -- Net weight of a unit and the unit the product is weighed in ('KG').
     PESO_LIQUIDO           NUMBER(15,3),
-    CODIGO_UNIDADE_PESO    VARCHAR2(6)
+    CODIGO_UNIDADE_PESO    VARCHAR2(6),
+    -- The product line, the gross weight of a unit and whether it may load the day's production.
+    SEQUENCIAL_LINHA               NUMBER(10),
+    PESO_BRUTO                     NUMBER(15,3),
+    PERMITE_CARREGAR_PRODUCAO_DIA  NUMBER(1)
 );

@@ -32,6 +32,14 @@ CREATE TABLE ZORVA_VEN.ROMANEIO (
     USUARIO_CANCELAMENTO_MONI    VARCHAR2(30),
     -- When the loaded list left (its time is the exit time of its invoices).
     HORARIO_SAIDA_ROMANEIO       DATE,
+    -- A list made by hand: when, its exit date, who saw it, its observations, its seal and 1 when
+    -- released to shipping.
+    DATA                         DATE,
+    DATA_SAIDA                   DATE,
+    USUARIO_VISTO                VARCHAR2(30),
+    OBSERVACOES                  VARCHAR2(2000),
+    NUMERO_LACRE                 VARCHAR2(60),
+    LIBERADO                     NUMBER(1),
     -- When the list's folder was closed.
     DATA_BAIXA                   DATE
 );

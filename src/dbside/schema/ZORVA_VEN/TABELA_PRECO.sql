@@ -4,5 +4,8 @@ CREATE TABLE ZORVA_VEN.TABELA_PRECO (
     NUMERO_TABELA  NUMBER(10),
     DESCRICAO  VARCHAR2(100),
     CODIGO_EMPRESA  NUMBER(4),
-    CANCELADO  NUMBER(1)
+    CANCELADO  NUMBER(1),
+    -- The price kind ('CA' cash, 'CO' collection, ...) and the base table whose prices are its floor.
+    TIPO_PRECO  VARCHAR2(2),
+    SEQUENCIAL_TABELA_PRECO_BASE  NUMBER(10)
 );

@@ -1,9 +1,9 @@
 // The header's lookups: each button (or F3 in its edit) offers the rows its code may take, by
 // the company's filters and the user's rights; a chosen row's code goes into the field and the
 // field's exit runs.
-#include "U_DevolucaoDigitacaoPedido.h"
+#include "receivables/U_Devolucao/U_DevolucaoDigitacaoPedido/U_DevolucaoDigitacaoPedido.h"
 
-#include "U_DevolucaoMercadoriaAssistente.h"
+#include "receivables/U_Devolucao/U_DevolucaoMercadoriaAssistente/U_DevolucaoMercadoriaAssistente.h"
 
 #include "shell/C_PesquisaGlobal2.h"
 #include "platform/ui/Guard.h"
@@ -59,6 +59,9 @@ void TF_DevolucaoDigitacaoPedido::ligaPesquisas()
                     b->Click();
             } else if (Key == Qt::Key_Escape && e == dbCliente) {
                 dbRepresentante->setFocus();
+            } else if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && e == dbEspeciePagamento) {
+                b_adiciona->Click();
+                Key = 0; // spent: the grid the click focuses does not take it as a move
             }
         };
     }

@@ -2,6 +2,8 @@
 // when a new one is inserted, and the rules it must meet before each post.
 #include "U_DevolucaoMercadoriaAssistente.h"
 
+#include "receivables/U_Devolucao/ConsultasDevolucao.h"
+
 #include "shell/U_FuncoesBD.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -10,37 +12,13 @@
 
 namespace zorva {
 
+using devolucao::base;
+using devolucao::existe;
+using devolucao::nuloOuZero;
+using devolucao::recusa;
+using devolucao::valor;
+
 namespace {
-
-db::Connection& base()
-{
-    return *db::Connection::byName(QStringLiteral("Data_Base"));
-}
-
-QVariant valor(const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros)
-{
-    db::Query consulta(base(), sql);
-    for (const auto& [nome, v] : parametros)
-        consulta.bind(nome, v);
-    consulta.exec();
-    return consulta.next() ? consulta.value(0) : QVariant();
-}
-
-bool existe(const QString& sql, const std::vector<std::pair<QString, QVariant>>& parametros)
-{
-    return !valor(sql, parametros).isNull();
-}
-
-[[noreturn]] void recusa(const QString& mensagem, ui::TMsgDlgType tipo)
-{
-    ui::MessageDlg(mensagem, tipo, ui::mbOK);
-    throw ui::Abort();
-}
-
-bool vazioOuZero(const db::Field& f)
-{
-    return f.IsNull() || f.AsString().trimmed().isEmpty() || f.AsFloat() == 0;
-}
 
 // One branch of the order select; the order with a sales team or the one without.
 QString ramoPedido(bool comEquipe)
@@ -55,6 +33,16 @@ QString ramoPedido(bool comEquipe)
         "       ER.FANTASIA NOME_FANTASIA_REPRESENTANTE, ESP.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,\n"
         "       CAT.DESCRICAO DESCRICAO_CATEGORIA,\n"
         "       (SELECT COUNT(*) FROM ZORVA_VEN.ITEM_PEDIDO I WHERE I.NUMERO_PEDIDO = P.NUMERO_PEDIDO) QUANTIA_ITENS,\n"
+        "       NVL((SELECT SUM(I.QUANTIDADE * I.VALOR_UNITARIO * DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', NVL(PR.PESO_LIQUIDO, 0), 1))\n"
+        "              FROM ZORVA_VEN.ITEM_PEDIDO I LEFT JOIN ZORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+        "             WHERE I.NUMERO_PEDIDO = P.NUMERO_PEDIDO), 0) VALOR_TOTAL,\n"
+        "       NVL((SELECT ECR.PEDIDO_MINIMO FROM ZORVA_FIN.ESPECIE_COBRANCA_REPRES ECR\n"
+        "             WHERE ECR.ID_ESPECIE_COBRANCA = P.ID_ESPECIE_COBRANCA AND ECR.CODIGO_REPRESENTANTE = P.CODIGO_REPRESENTANTE), 0)\n"
+        "         PEDIDO_MINIMO,\n"
+        "       NVL((SELECT SUM(DECODE(I.TIPO_UNIDADE_MEDIDA, 'P', I.QUANTIDADE, NVL(PR.PESO_LIQUIDO, 0) * I.QUANTIDADE))\n"
+        "              FROM ZORVA_VEN.ITEM_PEDIDO I LEFT JOIN ZORVA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+        "             WHERE I.NUMERO_PEDIDO = P.NUMERO_PEDIDO), 0) PESO,\n"
+        "       ROM.NUMERO_LACRE,\n"
         "       (SELECT COUNT(*) FROM ZORVA_MAT.NOTA_SAIDA N WHERE N.NUMERO_PEDIDO = P.NUMERO_PEDIDO) NOTA_SAIDA,\n"
         "       EMP.RAZAO_SOCIAL, SEC.DESCRICAO DESCRICAO_SECAO_COMERCIAL, R.PERCENTUAL_LIMITE_PEDIDO,\n"
         "       %1,\n"
@@ -73,6 +61,7 @@ QString ramoPedido(bool comEquipe)
         "  LEFT JOIN ZORVA_VEN.CATEGORIA_PEDIDO CAT ON CAT.SEQUENCIAL_CATEGORIA_PEDIDO = P.SEQUENCIAL_CATEGORIA_PEDIDO\n"
         "  LEFT JOIN ZORVA_FIS.EMPRESA EMP ON EMP.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
         "  LEFT JOIN ZORVA_VEN.SECAO_COMERCIAL SEC ON SEC.ID_SECAO_COMERCIAL = P.ID_SECAO_COMERCIAL\n"
+        "  LEFT JOIN ZORVA_VEN.ROMANEIO ROM ON ROM.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
         "%2"
         " WHERE P.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO\n"
         "   AND P.SEQUENCIAL_PEDIDO > 0\n"
@@ -92,7 +81,15 @@ void TF_DevolucaoMercadoriaAssistente::criaPedido()
     Q_Pedido = new db::Dataset(this);
     Q_Pedido->setObjectName(QStringLiteral("Q_Pedido"));
     Q_Pedido->SetDatabaseName(QStringLiteral("Data_Base"));
-    Q_Pedido->SQL.SetText(ramoPedido(false) + QStringLiteral("\nUNION ALL\n") + ramoPedido(true));
+    // The order's state and condition, and the totals over the result.
+    Q_Pedido->SQL.SetText(QStringLiteral(
+                              "SELECT /* PRG #5123 */ X.*,\n"
+                              "       DECODE(SIGN(X.QUANTIA_ITENS), 1, DECODE(SIGN(X.VALOR_TOTAL - X.PEDIDO_MINIMO), -1, 'E', 'C'), 'E')\n"
+                              "         SITUACAO_PEDIDO,\n"
+                              "       SUM(X.VALOR_TOTAL) OVER () VALOR_TOTAL_GERAL, SUM(X.PESO) OVER () TOTAL_PESO,\n"
+                              "       COUNT(*) OVER () TOTAL_PEDIDO\n"
+                              "  FROM (\n")
+                          + ramoPedido(false) + QStringLiteral("\nUNION ALL\n") + ramoPedido(true) + QStringLiteral(") X"));
     UPD_Pedido = new db::UpdateSql(this);
     UPD_Pedido->setObjectName(QStringLiteral("UPD_Pedido"));
     UPD_Pedido->InsertSQL.SetText(QStringLiteral(
@@ -145,7 +142,9 @@ void TF_DevolucaoMercadoriaAssistente::AbrePedido(const QVariant& sequencialPedi
 
 void TF_DevolucaoMercadoriaAssistente::Q_PedidoAfterOpen(db::Dataset& ds)
 {
-    ds.FieldByName(QStringLiteral("QUANTIA_ITENS")).SetDisplayFormat(QStringLiteral(",0"));
+    ds.FieldByName(QStringLiteral("VALOR_TOTAL")).SetDisplayFormat(QStringLiteral(",0.00"));
+    ds.FieldByName(QStringLiteral("VALOR_TOTAL_GERAL")).SetDisplayFormat(QStringLiteral(",0.00"));
+    ds.FieldByName(QStringLiteral("TOTAL_PESO")).SetDisplayFormat(QStringLiteral(",0.0"));
 }
 
 void TF_DevolucaoMercadoriaAssistente::Q_PedidoAfterInsert(db::Dataset& ds)
@@ -226,7 +225,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost(db::Dataset& ds)
         recusa(QStringLiteral("Esse Cliente não é desse Representante!"), ui::mtError);
 
     // 5. The sales region, the client's when none was typed.
-    if (vazioOuZero(campo("SEQUENCIAL_REGIAO_VENDA"))) {
+    if (nuloOuZero(campo("SEQUENCIAL_REGIAO_VENDA"))) {
         const QVariant regiao = valor(QStringLiteral(
             "SELECT /* PRG #5123 */ SEQUENCIAL_REGIAO_VENDA FROM ZORVA_FIN.CLIENTE WHERE CODIGO_CLIENTE = :cliente"),
             {{QStringLiteral("cliente"), cliente}});
@@ -255,7 +254,7 @@ void TF_DevolucaoMercadoriaAssistente::Q_PedidoBeforePost(db::Dataset& ds)
             "  FROM ZORVA_VEN.EQUIPE_VENDA E, ZORVA_VEN.EQUIPE_VENDA_USUARIO U\n"
             " WHERE U.ID_EQUIPE_VENDA = E.ID_EQUIPE_VENDA AND U.USERNAME = USER%1\n"
             " ORDER BY E.CODIGO_EQUIPE_VENDA");
-        if (!vazioOuZero(campo("CODIGO_EQUIPE_VENDA"))) {
+        if (!nuloOuZero(campo("CODIGO_EQUIPE_VENDA"))) {
             db::Query equipe(base(), equipes.arg(QStringLiteral(" AND E.CODIGO_EQUIPE_VENDA = :codigo")));
             equipe.bind(QStringLiteral("codigo"), campo("CODIGO_EQUIPE_VENDA").Value());
             equipe.exec();

@@ -2,11 +2,14 @@
 // "Assistente - Devolução Mercadoria": leads the user page by page through what a kind of goods
 // return requires: the reason, the registration of the return against the returned order, then
 // the instructions, titles, new order or transfer the operation asks for (TelaDevolucaoMercadoria.h).
+// One file per section: the pages and their navigation here, the registration (Registro.cpp),
+// the return order (Pedido.cpp) and the hand-overs to other screens (Passagens.cpp).
 //
-// The wizard owns the return's transaction: the registration opens it, the screens it hands over
-// to write inside it, "&Concluir" commits it, and "&Cancelar" (or the wizard going away without
-// a conclusion) rolls everything back.
-#include "TelaDevolucaoMercadoria.h"
+// The wizard owns the return's transaction: the registration (or the first hand-over, for the
+// instructions-only return) opens it, the screens it hands over to write inside it under
+// savepoints, "&Concluir" commits it, and "&Cancelar" (or the wizard going away without a
+// conclusion) rolls everything back.
+#include "receivables/U_Devolucao/TelaDevolucaoMercadoria.h"
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Dataset.h"
@@ -178,6 +181,9 @@ public:
     QVariant PedidoInstrucao() const;
     // The instruction the operation presets from the host's parameters, null for none.
     QVariant InstrucaoPreDefinida(bool integral) const;
+    // The return's transaction, opened by the first write of the return.
+    void AbreTransacao();
+    bool TransacaoAberta() const { return bool(transacao_); }
 
 private:
     void criaPaginas();
@@ -193,6 +199,9 @@ private:
     // Undoes the return, empties the host's items and closes the wizard.
     void cancela();
     void tituloPagar(int paginaOrigem);
+    // The collection instructions screen in return mode over the titles of `pedidoTitulos`, with
+    // the search controls locked and the preset instruction (null for none).
+    void instrucao(const QVariant& pedidoTitulos, const QVariant& preDefinida, bool integral);
     QVariant pedidoAgrupador() const;
     void registraDevolucao();
     int v_controla_numeracao_pedido = 0;

@@ -1,7 +1,8 @@
 #include "U_DevolucaoMercadoriaAssistente.h"
 
-#include "U_MotivoDevolucao.h"
+#include "receivables/U_Devolucao/U_MotivoDevolucao.h"
 
+#include "cte/ServicoTela.h"
 #include "shell/C_PesquisaGlobal2.h"
 #include "shell/NumEdit.h"
 #include "shell/U_FuncoesBD.h"
@@ -25,51 +26,40 @@ db::Connection& base()
     return *db::Connection::byName(QStringLiteral("Data_Base"));
 }
 
-// Tells the user a hand-over screen is not part of this installation.
-class PassagensIndisponiveis : public PassagensDevolucao {
-public:
-    void Instrucao(TF_DevolucaoMercadoriaAssistente&, const QVariant&, const QVariant&, bool) override
-    {
-        indisponivel(QStringLiteral("Instruções de Cobrança"));
-    }
-    void BaixaTitulo(TF_DevolucaoMercadoriaAssistente&, bool) override { indisponivel(QStringLiteral("Baixa de Títulos")); }
-    void TituloReceber(TF_DevolucaoMercadoriaAssistente&) override { indisponivel(QStringLiteral("Títulos a Receber")); }
-    QVariant TituloPagar(TF_DevolucaoMercadoriaAssistente&) override
-    {
-        indisponivel(QStringLiteral("Títulos a Pagar"));
-        return {};
-    }
-    void ExportacaoProdutos(TF_DevolucaoMercadoriaAssistente&) override
-    {
-        indisponivel(QStringLiteral("Exportação dos Produtos Expedidos"));
-    }
-
-private:
-    static void indisponivel(const QString& tela)
-    {
-        ui::MessageDlg(QStringLiteral("A tela \"%1\" não está disponível.").arg(tela), ui::mtInformation, ui::mbOK);
-    }
-};
-
-std::unique_ptr<PassagensDevolucao>& passagens()
-{
-    static std::unique_ptr<PassagensDevolucao> atual = std::make_unique<PassagensIndisponiveis>();
-    return atual;
-}
-
 const char* const kCaptions[12] = {"Pagina0", "Pagina1", "Pagina2", "Pagina3", "Pagina4", "Pagina5",
                                    "Pagina6", "Pagina7", "Pagina8", "Pagina9", "Pagina10", "Pagina11"};
 
 } // namespace
 
-PassagensDevolucao& Passagens()
+double TelaDevolucaoMercadoria::TotalItens(const QString& campo)
 {
-    return *passagens();
+    db::Dataset& itens = Q_WorkItemPedido();
+    if (!itens.Active() || itens.IsEmpty())
+        return 0;
+    const db::Field* total = itens.FindField(campo);
+    return total ? total->AsFloat() : 0;
 }
 
-void RegistraPassagensDevolucao(std::unique_ptr<PassagensDevolucao> novas)
+QString TelaDevolucaoMercadoria::SqlInstrucaoTitulo()
 {
-    passagens() = novas ? std::move(novas) : std::make_unique<PassagensIndisponiveis>();
+    return QStringLiteral(
+        "SELECT /* PRG #5123 */ T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Numero\",\n"
+        "       T.CODIGO_EMPRESA \"Codigo Empresa\", T.SEQUENCIAL_ESPECIE_TITULO \"Especie\",\n"
+        "       SUBSTR(C.RAZAO_SOCIAL, 1, 40) \"Favorecido\", T.DATA_VENCIMENTO \"Vencimento\", T.VALOR \"Valor\",\n"
+        "       T.CODIGO_CLIENTE \"Codigo Cliente\", T.DATA_EMISSAO \"Data Emissão\", T.ORIGEM \"Origem\",\n"
+        "       T.CODIGO_BANCO \"Codigo Banco\", T.ABATIMENTO, T.NUMERO_TITULO_BANCO,\n"
+        "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO\n"
+        "  FROM ZORVA_FIN.TITULO_RECEBER T\n"
+        "  LEFT JOIN ZORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE\n"
+        " WHERE T.DATA_BAIXA IS NULL\n"
+        "   AND T.SEQUENCIAL_TITULO_RECEBER IN (SELECT R.SEQUENCIAL_TITULO_RECEBER FROM ZORVA_FIN.RELACIONAMENTO_TITULO_RECEBER R\n"
+        "                                        WHERE R.NUMERO_PEDIDO = :SEQUENCIAL_PEDIDO)\n"
+        " ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER");
+}
+
+std::unique_ptr<TelaTituloPagar> TelaTituloPagar::Indisponivel(QWidget*)
+{
+    TelaNaoDisponivel(QStringLiteral("Títulos a Pagar"));
 }
 
 bool ExecutaAssistenteDevolucao(TelaDevolucaoMercadoria& tela)
@@ -92,6 +82,7 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(TelaDevolucao
     F_DevolucaoMercadoria = &tela;
     criaPaginas();
     criaPedido();
+    resize(600, 200);
     OnShow = ui::handler(this, &TF_DevolucaoMercadoriaAssistente::FormShow);
 }
 
@@ -107,21 +98,67 @@ TF_DevolucaoMercadoriaAssistente::~TF_DevolucaoMercadoriaAssistente()
 
 ui::TTabSheet* TF_DevolucaoMercadoriaAssistente::pagina(int indice, const QString& texto)
 {
+    // A page: its prompt, the row of what the step does, and the wizard's buttons at the foot.
     auto* folha = new ui::TTabSheet(Notebook1, QString::fromLatin1(kCaptions[indice]), QString::fromLatin1(kCaptions[indice]));
     folha->setTabVisible(false);
     auto* coluna = new QVBoxLayout(folha);
     if (!texto.isEmpty())
         coluna->addWidget(new ui::TLabel(folha, QString(), texto));
+    auto* conteudo = new QWidget(folha);
+    conteudo->setObjectName(QStringLiteral("conteudo"));
+    (new QHBoxLayout(conteudo))->setContentsMargins(0, 0, 0, 0);
+    coluna->addWidget(conteudo);
+    coluna->addStretch(1);
+    auto* navegacao = new QWidget(folha);
+    navegacao->setObjectName(QStringLiteral("navegacao"));
+    auto* linha = new QHBoxLayout(navegacao);
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->addStretch(1);
+    coluna->addWidget(navegacao);
     Pagina[indice] = folha;
     return folha;
 }
 
+namespace {
+
+QLayout* linhaDe(QWidget* folha, const char* nome)
+{
+    return folha->findChild<QWidget*>(QString::fromLatin1(nome), Qt::FindDirectChildrenOnly)->layout();
+}
+
+// The page's own widgets go on its content row.
+void conteudo(QWidget* folha, QWidget* controle)
+{
+    linhaDe(folha, "conteudo")->addWidget(controle);
+}
+
+} // namespace
+
 ui::TSpeedButton* TF_DevolucaoMercadoriaAssistente::botao(QWidget* folha, const QString& nome, const QString& texto,
                                                            void (TF_DevolucaoMercadoriaAssistente::*clique)(QObject*))
 {
+    // The wizard's buttons in their usual order, whatever the order they are made in.
+    static const QStringList navegacao = {QStringLiteral("< &Voltar"), QStringLiteral("&Avançar >"), QStringLiteral("&Avançar>"),
+                                          QStringLiteral("&Concluir"), QStringLiteral("&Cancelar")};
+    const auto ordem = [](const QString& t) { return t == QLatin1String("< &Voltar") ? 0 : t == QLatin1String("&Cancelar") ? 2 : 1; };
     auto* b = new ui::TSpeedButton(folha, nome, texto);
     b->OnClick = ui::handler(this, clique);
-    folha->layout()->addWidget(b);
+    if (texto != QLatin1String("..."))
+        b->setMinimumWidth(90);
+    if (!navegacao.contains(texto)) {
+        linhaDe(folha, "conteudo")->addWidget(b);
+        return b;
+    }
+    auto* linha = static_cast<QBoxLayout*>(linhaDe(folha, "navegacao"));
+    int posicao = linha->count();
+    for (int i = 0; i < linha->count(); ++i) {
+        auto* outro = qobject_cast<ui::TSpeedButton*>(linha->itemAt(i)->widget());
+        if (outro && ordem(outro->text()) > ordem(texto)) {
+            posicao = i;
+            break;
+        }
+    }
+    linha->insertWidget(posicao, b);
     return b;
 }
 
@@ -177,10 +214,10 @@ void TF_DevolucaoMercadoriaAssistente::criaPaginas()
     CurrencyEdit1->setDecimals(0);
     CurrencyEdit1->OnExit = ui::handler(this, &A::CurrencyEdit1Exit);
     CurrencyEdit1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { CurrencyEdit1KeyDown(s, k, m); };
-    p->layout()->addWidget(CurrencyEdit1);
+    conteudo(p, CurrencyEdit1);
     SpeedButton17 = botao(p, QStringLiteral("SpeedButton17"), QStringLiteral("..."), &A::SpeedButton17Click);
     Label16 = new ui::TLabel(p, QStringLiteral("Label16"));
-    p->layout()->addWidget(Label16);
+    conteudo(p, Label16);
     SpeedButton21 = botao(p, QStringLiteral("SpeedButton21"), QStringLiteral("Motivos"), &A::SpeedButton21Click);
     SpeedButton13 = botao(p, QStringLiteral("SpeedButton13"), cancelar, &A::SpeedButton13Click);
     SpeedButton14 = botao(p, QStringLiteral("SpeedButton14"), QStringLiteral("&Avançar>"), &A::SpeedButton14Click);
@@ -211,7 +248,7 @@ void TF_DevolucaoMercadoriaAssistente::criaPaginas()
     CurrencyEdit2->setReadOnly(true);
     CurrencyEdit2->OnExit = ui::handler(this, &A::CurrencyEdit2Exit);
     CurrencyEdit2->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { CurrencyEdit2KeyDown(s, k, m); };
-    p->layout()->addWidget(CurrencyEdit2);
+    conteudo(p, CurrencyEdit2);
     SpeedButton38 = botao(p, QStringLiteral("SpeedButton38"), QStringLiteral("..."), &A::SpeedButton38Click);
     SpeedButton39 = botao(p, QStringLiteral("SpeedButton39"), avancar, &A::SpeedButton39Click);
     SpeedButton40 = botao(p, QStringLiteral("SpeedButton40"), voltar, &A::SpeedButton40Click);
@@ -221,10 +258,14 @@ void TF_DevolucaoMercadoriaAssistente::criaPaginas()
     cxRadioGroup1 = new ui::TcxRadioGroup(p, QStringLiteral("cxRadioGroup1"));
     cxRadioGroup1->setItems({QStringLiteral("Instrução"), QStringLiteral("Título a Pagar")});
     cxRadioGroup1->setItemIndex(0);
-    p->layout()->addWidget(cxRadioGroup1);
+    conteudo(p, cxRadioGroup1);
     SpeedButton42 = botao(p, QStringLiteral("SpeedButton42"), avancar, &A::SpeedButton42Click);
     SpeedButton43 = botao(p, QStringLiteral("SpeedButton43"), voltar, &A::SpeedButton43Click);
     SpeedButton44 = botao(p, QStringLiteral("SpeedButton44"), cancelar, &A::CancelarClick);
+    for (ui::TTabSheet* folha : Pagina)
+        static_cast<QHBoxLayout*>(linhaDe(folha, "conteudo"))->addStretch(1);
+    CurrencyEdit1->setMaximumWidth(120);
+    CurrencyEdit2->setMaximumWidth(120);
 }
 
 void TF_DevolucaoMercadoriaAssistente::mostra(int indice)
@@ -247,6 +288,12 @@ void TF_DevolucaoMercadoriaAssistente::FormShow(QObject*)
     }
     SpeedButton1->setEnabled(false);
     tela_.v_AssistenteAtivo = 1;
+}
+
+void TF_DevolucaoMercadoriaAssistente::AbreTransacao()
+{
+    if (!transacao_)
+        transacao_ = std::make_unique<db::TransactionGuard>(base());
 }
 
 void TF_DevolucaoMercadoriaAssistente::conclui()

@@ -1,0 +1,2 @@
+-- Ids of loading lists made by hand.
+CREATE SEQUENCE ZORVA_VEN.SQ_ROMANEIO START WITH 470000 INCREMENT BY 1;
