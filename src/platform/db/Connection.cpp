@@ -51,15 +51,34 @@ HandleState::~HandleState()
     sqlite3_close_v2(watcher);
 }
 
+namespace {
+
+// The file behind one database of a handle; empty for one in memory.
+QString fileOf(sqlite3* db, const QString& schema)
+{
+    const char* file = sqlite3_db_filename(db, schema.toUtf8().constData());
+    return file && *file ? QString::fromUtf8(file) : QString();
+}
+
+} // namespace
+
 bool HandleState::readersMayStayOpen()
 {
+    const bool ours = std::any_of(connections.begin(), connections.end(),
+                                  [](const Connection* c) { return c->ownsHandle(); });
+    if (!ours || anotherCopy)
+        return false;
     if (canLeaveOpen < 0) {
-        const char* file = sqlite3_db_filename(db, "main");
-        if (!file || !*file) {
-            canLeaveOpen = 1;
-        } else {
-            SqliteStatement mode(db, QStringLiteral("PRAGMA journal_mode"));
-            canLeaveOpen = mode.step() && mode.column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+        QStringList schemas{QStringLiteral("main")};
+        for (const auto& [link, attached] : links)
+            schemas << attached;
+        canLeaveOpen = 1;
+        for (const QString& schema : std::as_const(schemas)) {
+            if (fileOf(db, schema).isEmpty())
+                continue;
+            SqliteStatement mode(db, QStringLiteral("PRAGMA %1.journal_mode").arg(quotedName(schema)));
+            if (!mode.step() || mode.column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+                canLeaveOpen = 0;
         }
     }
     return canLeaveOpen == 1;
@@ -67,21 +86,56 @@ bool HandleState::readersMayStayOpen()
 
 quint64 HandleState::commitCount()
 {
-    const char* file = sqlite3_db_filename(db, "main");
-    if (!file || !*file)
+    // The files to watch under the names the handle gives them.
+    std::vector<std::pair<QString, QString>> files;
+    if (const QString file = fileOf(db, QStringLiteral("main")); !file.isEmpty())
+        files.emplace_back(QStringLiteral("main"), file);
+    for (const auto& [link, attached] : links)
+        if (const QString file = fileOf(db, attached); !file.isEmpty())
+            files.emplace_back(attached, file);
+    if (files.empty())
         return 0;
+    const quint64 unknown = ~quint64(0); // as if someone had committed
     if (!watcher) {
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
-        if (sqlite3_open_v2(file, &watcher, flags, nullptr) != SQLITE_OK) {
+        const bool onMain = files.front().first == QLatin1String("main");
+        const QByteArray first = (onMain ? files.front().second : QStringLiteral(":memory:")).toUtf8();
+        if (sqlite3_open_v2(first.constData(), &watcher, flags, nullptr) != SQLITE_OK) {
             sqlite3_close_v2(watcher);
             watcher = nullptr;
-            return ~quint64(0); // unknown: as if someone had committed
+            return unknown;
         }
         sqlite3_busy_timeout(watcher, kBusyTimeoutMs);
+        try {
+            for (const auto& [schema, file] : files) {
+                if (schema == QLatin1String("main"))
+                    continue;
+                SqliteStatement attach(watcher, QStringLiteral("ATTACH DATABASE ?1 AS ") + quotedName(schema));
+                attach.bind(1, file);
+                attach.step();
+            }
+        } catch (const DbError&) {
+            sqlite3_close_v2(watcher);
+            watcher = nullptr;
+            return unknown;
+        }
     }
     // Counts the commits of every connection but the watcher itself, other processes included.
-    SqliteStatement version(watcher, QStringLiteral("PRAGMA data_version"));
-    return version.step() ? quint64(version.column(0).toLongLong()) : ~quint64(0);
+    quint64 count = 0;
+    for (const auto& [schema, file] : files) {
+        SqliteStatement version(watcher, QStringLiteral("PRAGMA %1.data_version").arg(quotedName(schema)));
+        if (!version.step())
+            return unknown;
+        count += quint64(version.column(0).toLongLong());
+    }
+    return count;
+}
+
+void HandleState::linksChanged()
+{
+    sqlite3_close_v2(watcher);
+    watcher = nullptr;
+    canLeaveOpen = -1;
 }
 
 void HandleState::finishPendingFetches()
@@ -673,6 +727,7 @@ void Connection::attachLink(const QString& linkName, const QString& path)
     attach.step();
     state.links[attached] = attached;
     state.translations.clear();
+    state.linksChanged();
 }
 
 void Connection::detachLink(const QString& linkName)
@@ -686,6 +741,7 @@ void Connection::detachLink(const QString& linkName)
     detach.step();
     state.links.erase(attached);
     state.translations.clear();
+    state.linksChanged();
 }
 
 bool Connection::hasLink(const QString& linkName) const

@@ -84,6 +84,9 @@ struct HandleState {
     // Functions are ours on the handle until someone else (another copy of this layer in the
     // same process) registers its own over them; then we install again before the next use.
     bool installed = false;
+    // Someone else registered over our functions: another copy of this layer works on the handle,
+    // with readers and statements this state never hears of.
+    bool anotherCopy = false;
     bool tearingDown = false;
     quint64 routinesVersion = ~quint64(0);
     std::vector<std::unique_ptr<RegisteredFunction>> functions;
@@ -93,19 +96,31 @@ struct HandleState {
     StatementCache statements;
     std::map<QString, std::vector<ColumnRule>> columnRules; // by table, read once
 
-    // Readers with rows left, oldest first, and what the file's commits stood at when the first
-    // of them began: while any is open the handle reads that moment's database.
+    // Readers with rows left, oldest first, and what the files' commits stood at when the first
+    // of them began: while any is open the handle reads that moment's database, the linked
+    // files included.
     std::vector<PendingFetch*> pendingFetches;
     quint64 pendingSince = 0;
-    // A second, read-only handle on the same file, only to learn whether anyone committed.
+    // A second, read-only handle on the same files (the linked ones attached under their link
+    // names), only to learn whether anyone committed.
     sqlite3* watcher = nullptr;
-    int canLeaveOpen = -1; // -1: not yet known
+    int canLeaveOpen = -1; // the files' journals allow it; -1: not yet known
 
-    // Whether a reader may leave its statement open on this handle: an in-memory database, or
-    // a file in WAL mode (elsewhere an open read would hold off every other writer).
+    // Whether a reader may leave its statement open on this handle. While one is open, every
+    // statement on the handle reads the database as it was when that one began (and a write
+    // fails once someone else committed since), and only this state's readers can be made to
+    // read their rest first: so readers wait only on a handle whose every statement goes
+    // through this state, one this layer opened and on which no other copy of the layer
+    // registered. The host's handle, which the module adopts, is the host's to read and write
+    // at any time through its own driver or its own copy of the layer: there a reader takes
+    // every row at once. And only on files in WAL mode or in memory, the linked ones too:
+    // elsewhere an open read would hold off every other writer.
     bool readersMayStayOpen();
-    // A number that changes whenever anyone commits to the file (0 in memory).
+    // A number that changes whenever anyone commits to the database file or to a linked file
+    // (0 with neither).
     quint64 commitCount();
+    // The links changed: the watcher and what the journals allow are learnt again.
+    void linksChanged();
     // Makes every reader with rows left read the rest (those stepping right now excepted:
     // they are the ones running the statement that asks).
     void finishPendingFetches();

@@ -120,7 +120,12 @@ public:
     // they are asked for (moving onto them, RecordCount, Last, Locate, Lookup, RowValue), so
     // that a long list shows at once. What it reads is what reading every row at open would
     // have given: the connection makes it read the rest before the session writes, starts or
-    // ends a transaction, or would otherwise see the database other than as it was then.
+    // ends a transaction, or would otherwise see the database other than as it was then. A
+    // statement left open makes the whole handle read that moment's database, so rows wait only
+    // on a handle whose every statement this layer sees: one it opened (not the host's handle
+    // it adopted, which the host reads and writes at any time through its own driver or its own
+    // copy of this layer), with no other copy of the layer at work on it. Elsewhere, and on files
+    // without WAL, the dataset reads every row at open.
     // The visible rows read so far, without reading more.
     int FetchedRecordCount() const;
     // True while rows are left to fetch.

@@ -23,7 +23,7 @@ protected:
 };
 
 // Asked before the statement runs: whether a reader may leave it open on the connection's
-// handle, and what the database's commits stood at.
+// handle (see HandleState::readersMayStayOpen), and what the database's commits stood at.
 struct PendingFetchStart {
     bool mayStayOpen = false;
     quint64 since = 0;

@@ -456,12 +456,15 @@ void sentinel(sqlite3_context* ctx, int, sqlite3_value**)
     sqlite3_result_int(ctx, 1);
 }
 
-// Runs when another registration replaces ours on the handle: install again before next use.
+// Runs when another registration replaces ours on the handle: install again before next use,
+// and know that another copy of this layer works on the handle.
 void sentinelDropped(void* data)
 {
     HandleState* s = static_cast<RegisteredFunction*>(data)->state;
-    if (!s->tearingDown)
+    if (!s->tearingDown) {
         s->installed = false;
+        s->anotherCopy = true;
+    }
 }
 
 struct Definition {
