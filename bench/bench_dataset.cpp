@@ -1,6 +1,9 @@
 // Opening and walking a 100,000-row Dataset against reading the same statement with a bare
 // Query. The Dataset keeps every row in memory for navigation, bookmarks and cached updates; the
-// goal is that this costs at most one and a half times the bare read. The ratio is printed at the end.
+// goal is that this costs at most one and a half times the bare read. The ratio is printed at the end,
+// Google Benchmark's and the figure of record, measured as bench/Compare.h does (interleaved runs
+// in CPU time, the median ratio with its spread).
+#include "Compare.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/Query.h"
@@ -39,45 +42,51 @@ Connection& database()
     return *db;
 }
 
-void BM_RawQuery(benchmark::State& state)
+void rawWalk()
 {
-    Connection& db = database();
-    for (auto _ : state) {
-        Query q(db, kSelect);
-        q.exec();
-        const int columns = q.columnCount();
-        int rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < columns; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+    Query q(database(), kSelect);
+    q.exec();
+    const int columns = q.columnCount();
+    int rows = 0;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        ++rows;
     }
+    benchmark::DoNotOptimize(rows);
 }
-BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond);
 
 // Open and walk; `everyRowAtOpen`: read every row at open, as the dataset did before it fetched
 // on demand (the walk then only moves).
+void datasetWalk(bool everyRowAtOpen)
+{
+    Dataset ds;
+    ds.SetConnection(&database());
+    ds.SQL.SetText(kSelect);
+    ds.Open();
+    if (everyRowAtOpen)
+        ds.FetchAll();
+    const int columns = ds.FieldCount();
+    int rows = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (int i = 0; i < columns; ++i)
+            benchmark::DoNotOptimize(ds.Fields(i).Value());
+        ++rows;
+    }
+    benchmark::DoNotOptimize(rows);
+}
+
+void BM_RawQuery(benchmark::State& state)
+{
+    for (auto _ : state)
+        rawWalk();
+}
+BENCHMARK(BM_RawQuery)->Unit(benchmark::kMillisecond);
+
 void openAndWalk(benchmark::State& state, bool everyRowAtOpen)
 {
-    Connection& db = database();
-    for (auto _ : state) {
-        Dataset ds;
-        ds.SetConnection(&db);
-        ds.SQL.SetText(kSelect);
-        ds.Open();
-        if (everyRowAtOpen)
-            ds.FetchAll();
-        const int columns = ds.FieldCount();
-        int rows = 0;
-        for (ds.First(); !ds.Eof(); ds.Next()) {
-            for (int i = 0; i < columns; ++i)
-                benchmark::DoNotOptimize(ds.Fields(i).Value());
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        datasetWalk(everyRowAtOpen);
 }
 
 void BM_DatasetOpenAndWalk(benchmark::State& state)
@@ -125,5 +134,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const auto comparison = zorva::bench::compare(rawWalk, [] { datasetWalk(false); }, 15, 3);
+    std::printf("Dataset open+walk / raw Query of %d rows, interleaved CPU time: %s (goal: at most 1.5)\n", kRows,
+                comparison.text().c_str());
     return 0;
 }

@@ -285,7 +285,7 @@ void Dataset::Private::addFetched()
         calculateRow(*rows[i]);
     for (std::size_t i = first; i < end; ++i)
         if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
-            view.push_back(rows[i].get());
+            view.push_back(rows[i]);
 }
 
 // Asked by the connection, inside someone else's write, commit or teardown: the rows are read
@@ -399,18 +399,16 @@ bool Dataset::Private::sameLayout(const std::vector<ColumnInfo>& columns) const
 // Data fields come first, in column order: column i is field i.
 bool Dataset::Private::readRows(Query& query, std::size_t count)
 {
-    const int columns = query.columnCount();
     PackedRow::Builder builder;
     for (std::size_t read = 0; read < count; ++read) {
         if (!query.next())
             return false;
-        auto row = std::make_unique<Row>();
-        row->id = nextRowId++;
         builder.start(fields.size());
-        for (int i = 0; i < columns; ++i)
-            query.packValue(i, builder, size_t(i));
-        row->values = builder.build();
-        rows.push_back(std::move(row));
+        query.packRow(builder);
+        PackedRow values = builder.buildInto(rows.room(builder.packedSize()));
+        Row& row = rows.append();
+        row.values = std::move(values);
+        row.id = nextRowId++;
     }
     return true;
 }
@@ -578,6 +576,11 @@ int Dataset::Private::indexOf(const Field& field) const
 QVariant Dataset::Private::value(const Field& field) const
 {
     const int i = indexOf(field);
+    // Browsing, the common case: the current row.
+    if (state == DatasetState::Browse && !scratch && !scratchPacked) {
+        const Row* row = currentRow();
+        return row ? row->values.at(std::size_t(i)) : QVariant();
+    }
     if (scratch)
         return (*scratch)[i];
     if (scratchPacked)
@@ -638,6 +641,8 @@ void Dataset::Private::notify(DataEvent event, Field* field, int distance)
             return;
         disabledState = DatasetState::Inactive;
     }
+    if (sources.empty())
+        return;
     const std::vector<DataSource*> targets = sources;
     for (DataSource* source : targets)
         source->DataEvent(event, field, distance);

@@ -68,18 +68,13 @@ void Dataset::Private::beginInsert(bool append)
     if (append)
         fetchAll();
     hasRow(0);
-    auto row = std::make_unique<Row>();
-    row->id = nextRowId++;
-    row->values = PackedRow(fields.size());
-    Row* added = row.get();
-    int position = int(view.size());
-    if (append || view.empty()) {
-        rows.push_back(std::move(row));
-    } else {
-        position = cursor;
-        rows.insert(rows.begin() + rowsIndex(view[cursor]), std::move(row));
-    }
-    view.insert(view.begin() + position, added);
+    PackedRow values(fields.size());
+    const bool atEnd = append || view.empty();
+    const int position = atEnd ? int(view.size()) : cursor;
+    Row* added = &rows.insert(atEnd ? rows.size() : rows.indexOf(view[cursor]));
+    added->id = nextRowId++;
+    added->values = std::move(values);
+    view.insert(std::size_t(position), added);
     inserting = added;
     cursor = position;
     bof = eof = false;
@@ -116,20 +111,12 @@ void Dataset::Private::abortInsert()
     notify(DataEvent::DataSetChange);
 }
 
-size_t Dataset::Private::rowsIndex(const Row* row) const
-{
-    for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].get() == row)
-            return i;
-    return rows.size();
-}
-
 void Dataset::Private::removeRow(Row* row)
 {
-    std::erase(view, row);
-    const size_t i = rowsIndex(row);
+    view.remove(row);
+    const size_t i = rows.indexOf(row);
     if (i < rows.size())
-        rows.erase(rows.begin() + i);
+        rows.erase(i);
 }
 
 void Dataset::Edit()
@@ -215,7 +202,7 @@ void Dataset::Private::endEdit()
     blobChanged.clear();
     modified = false;
     if (row && !accepts(*row)) {
-        std::erase(view, row);
+        view.remove(row);
         keepCursorInView();
     }
     setState(DatasetState::Browse);
@@ -274,7 +261,7 @@ void Dataset::Private::deleteCurrent()
         if (!row->original)
             row->original = std::make_unique<std::vector<QVariant>>(row->values.unpack());
         row->status = UpdateStatus::Deleted;
-        std::erase(view, row);
+        view.remove(row);
     }
     keepCursorInView();
 }
@@ -373,7 +360,7 @@ void Dataset::Private::applyRow(Row& row)
 
 void Dataset::CommitUpdates()
 {
-    std::erase_if(d_->rows, [](const std::unique_ptr<Row>& row) { return row->status == UpdateStatus::Deleted; });
+    d_->rows.eraseIf([](const Row& row) { return row.status == UpdateStatus::Deleted; });
     for (const auto& row : d_->rows) {
         row->status = UpdateStatus::Unmodified;
         row->original.reset();
@@ -395,7 +382,7 @@ void Dataset::CancelUpdates()
         return;
     Cancel();
     const Bookmark current = GetBookmark();
-    std::erase_if(d_->rows, [](const std::unique_ptr<Row>& row) { return row->status == UpdateStatus::Inserted; });
+    d_->rows.eraseIf([](const Row& row) { return row.status == UpdateStatus::Inserted; });
     for (std::size_t i = 0; i < d_->rows.size(); ++i) // by index: see rebuildView
         if (d_->rows[i]->status != UpdateStatus::Unmodified)
             d_->restoreRow(*d_->rows[i]);

@@ -202,7 +202,7 @@ void Dataset::Private::rebuildView()
     const auto restore = qScopeGuard([this, was = std::exchange(processing, true)] { processing = was; });
     for (std::size_t i = 0; i + unprocessed < rows.size(); ++i)
         if (rows[i]->status != UpdateStatus::Deleted && accepts(*rows[i]))
-            view.push_back(rows[i].get());
+            view.push_back(rows[i]);
 }
 
 bool Dataset::Filtered() const { return d_->filtered; }

@@ -4,6 +4,7 @@
 #include "Dataset.h"
 #include "DatasetPendingFetch.h"
 #include "DatasetRow.h"
+#include "DatasetRowList.h"
 #include "Query.h"
 
 #include <QPointer>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace zorva::db {
-
-struct Row {
-    PackedRow values;
-    // The values as the database gave them, kept from the first pending change on.
-    std::unique_ptr<std::vector<QVariant>> original;
-    UpdateStatus status = UpdateStatus::Unmodified;
-    qint64 id = 0;
-};
 
 // Follows a master's data source: a new master record re-opens the detail when one of its
 // parameters taken from the master changes, and the master leaving its record posts the detail.
@@ -53,8 +46,8 @@ struct Dataset::Private final : PendingFetch {
     bool hasCalcFields = false;
     std::size_t laidOutFrom = std::size_t(-1);         // ownedFields' count at the last layout
 
-    std::vector<std::unique_ptr<Row>> rows;          // every row, deleted ones too, in view order
-    std::vector<Row*> view;                          // the visible rows
+    RowList rows;                                    // every row, deleted ones too, in view order
+    RowPointers view;                          // the visible rows
     int cursor = -1;
     bool bof = true;
     bool eof = true;
@@ -169,7 +162,6 @@ struct Dataset::Private final : PendingFetch {
     void moveTo(int index);
     void placeCursor(const Bookmark& wanted);
     void removeRow(Row* row);
-    size_t rowsIndex(const Row* row) const;
 
     // Editing.
     void beginInsert(bool append);

@@ -1,8 +1,11 @@
 #include "DatasetRow.h"
 
+#include "DayNumber.h"
+
 #include <QDataStream>
 #include <QDateTime>
 #include <QIODevice>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +35,8 @@ enum Kind : std::uint8_t {
 
 struct Header {
     std::uint32_t count;
-    std::uint8_t wide; // offsets of four bytes instead of two
+    std::uint8_t wide;  // offsets of four bytes instead of two
+    std::uint8_t owned; // the block is the row's own, freed with it
 };
 
 constexpr std::size_t kHeader = sizeof(Header);
@@ -107,7 +111,7 @@ Plan plan(const QVariant& v, QByteArray& streamed)
     return {Other, std::size_t(streamed.size())};
 }
 
-void write(std::byte*& out, const QVariant& v, Kind kind, const QByteArray& streamed)
+void writeValue(std::byte*& out, const QVariant& v, Kind kind, const QByteArray& streamed)
 {
     switch (kind) {
     case Null:
@@ -202,7 +206,7 @@ QVariant read(Kind kind, const std::byte* in, std::size_t size)
         return QVariant(dt);
     }
     case OffsetDate:
-        return QVariant(QDateTime::fromMSecsSinceEpoch(get<qint64>(in), Qt::OffsetFromUTC, get<qint32>(in + sizeof(qint64))));
+        return QVariant(atInstant(get<qint64>(in), get<qint32>(in + sizeof(qint64))));
     case Other: {
         QVariant v;
         QDataStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(in), qsizetype(size)));
@@ -231,9 +235,21 @@ std::size_t getOffset(const std::byte* offsets, std::size_t i, bool wide)
 
 } // namespace
 
-void PackedRow::Free::operator()(std::byte* p) const
+void PackedRow::release() noexcept
 {
-    std::free(p);
+    if (block_ && get<Header>(block_).owned)
+        std::free(block_);
+    block_ = nullptr;
+}
+
+std::size_t PackedRow::bytes() const
+{
+    if (!block_)
+        return 0;
+    const Header header = get<Header>(block_);
+    const std::size_t offsetSize = header.wide ? 4 : 2;
+    const std::byte* offsets = block_ + kHeader + header.count;
+    return kHeader + header.count + (header.count + 1) * offsetSize + getOffset(offsets, header.count, header.wide);
 }
 
 PackedRow::PackedRow(const PackedRow& other)
@@ -245,14 +261,16 @@ PackedRow& PackedRow::operator=(const PackedRow& other)
 {
     if (this == &other)
         return *this;
-    block_.reset();
-    bytes_ = 0;
+    release();
     if (other.block_) {
-        block_.reset(static_cast<std::byte*>(std::malloc(other.bytes_)));
+        const std::size_t size = other.bytes();
+        block_ = static_cast<std::byte*>(std::malloc(size));
         if (!block_)
             throw std::bad_alloc();
-        std::memcpy(block_.get(), other.block_.get(), other.bytes_);
-        bytes_ = other.bytes_;
+        std::memcpy(block_, other.block_, size);
+        Header header = get<Header>(block_);
+        header.owned = 1;
+        std::memcpy(block_, &header, sizeof header);
     }
     return *this;
 }
@@ -269,17 +287,32 @@ void PackedRow::pack(const std::vector<QVariant>& values)
 void PackedRow::Builder::start(std::size_t count)
 {
     slots_.assign(count, Slot{});
-    data_.clear();
+    used_ = 0;
     live_ = 0;
+    last_ = 0;
+    ordered_ = true;
 }
 
 std::byte* PackedRow::Builder::place(std::size_t i, std::uint8_t kind, std::size_t size)
 {
-    Slot& slot = slots_.at(i);
+    if (i >= slots_.size())
+        throw std::out_of_range("PackedRow::Builder::place");
+    Slot& slot = slots_[i];
+    // In slot order, each slot once: the buffer holds the row's data as it will be stored.
+    ordered_ = ordered_ && i >= last_;
+    last_ = i + 1;
+    if (used_ + size > capacity_) {
+        const std::size_t capacity = std::max({used_ + size, capacity_ * 2, std::size_t(256)});
+        std::unique_ptr<std::byte[]> grown(new std::byte[capacity]);
+        if (used_)
+            std::memcpy(grown.get(), data_.get(), used_);
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
     live_ = live_ - slot.size + size;
-    slot = Slot{std::uint32_t(data_.size()), std::uint32_t(size), kind};
-    data_.resize(data_.size() + size);
-    return data_.data() + slot.from;
+    slot = Slot{std::uint32_t(used_), std::uint32_t(size), kind};
+    used_ += size;
+    return data_.get() + slot.from;
 }
 
 void PackedRow::Builder::set(std::size_t i, const QVariant& value)
@@ -287,7 +320,7 @@ void PackedRow::Builder::set(std::size_t i, const QVariant& value)
     QByteArray streamed;
     const Plan p = plan(value, streamed);
     std::byte* out = place(i, p.kind, p.size);
-    write(out, value, p.kind, streamed);
+    writeValue(out, value, p.kind, streamed);
 }
 
 void PackedRow::Builder::setInteger(std::size_t i, qint64 value)
@@ -314,20 +347,21 @@ void PackedRow::Builder::setInstant(std::size_t i, qint64 msecsSinceEpoch, int o
     put(out, qint32(offsetFromUtc));
 }
 
-PackedRow PackedRow::Builder::build() const
+std::size_t PackedRow::Builder::packedSize() const
+{
+    const std::size_t count = slots_.size();
+    const std::size_t offsetSize = live_ > 0xFFFF ? 4 : 2;
+    return kHeader + count + (count + 1) * offsetSize + live_;
+}
+
+void PackedRow::Builder::write(std::byte* block, bool owned) const
 {
     const std::size_t count = slots_.size();
     const bool wide = live_ > 0xFFFF;
     const std::size_t offsetSize = wide ? 4 : 2;
-    const std::size_t total = kHeader + count + (count + 1) * offsetSize + live_;
-    PackedRow row;
-    row.block_.reset(static_cast<std::byte*>(std::malloc(total)));
-    if (!row.block_)
-        throw std::bad_alloc();
-    row.bytes_ = total;
-    const Header header{std::uint32_t(count), std::uint8_t(wide ? 1 : 0)};
-    std::memcpy(row.block_.get(), &header, sizeof header);
-    std::byte* kinds = row.block_.get() + kHeader;
+    const Header header{std::uint32_t(count), std::uint8_t(wide ? 1 : 0), std::uint8_t(owned ? 1 : 0)};
+    std::memcpy(block, &header, sizeof header);
+    std::byte* kinds = block + kHeader;
     std::byte* offsets = kinds + count;
     std::byte* data = offsets + (count + 1) * offsetSize;
     std::size_t at = 0;
@@ -335,26 +369,47 @@ PackedRow PackedRow::Builder::build() const
         const Slot& slot = slots_[i];
         kinds[i] = std::byte(slot.kind);
         putOffset(offsets, i, wide, at);
-        if (slot.size) {
-            std::memcpy(data + at, data_.data() + slot.from, slot.size);
-            at += slot.size;
-        }
+        if (!ordered_ && slot.size)
+            std::memcpy(data + at, data_.get() + slot.from, slot.size);
+        at += slot.size;
     }
     putOffset(offsets, count, wide, at);
+    if (ordered_ && live_)
+        std::memcpy(data, data_.get(), live_);
+}
+
+PackedRow PackedRow::Builder::build() const
+{
+    const std::size_t total = packedSize();
+    PackedRow row;
+    row.block_ = static_cast<std::byte*>(std::malloc(total));
+    if (!row.block_)
+        throw std::bad_alloc();
+    write(row.block_, true);
+    return row;
+}
+
+PackedRow PackedRow::Builder::buildInto(std::byte* room) const
+{
+    PackedRow row;
+    row.block_ = room;
+    write(room, false);
     return row;
 }
 
 std::size_t PackedRow::size() const
 {
-    return block_ ? get<Header>(block_.get()).count : 0;
+    return block_ ? get<Header>(block_).count : 0;
 }
 
 QVariant PackedRow::at(std::size_t i) const
 {
-    if (i >= size())
+    if (!block_)
         throw std::out_of_range("PackedRow::at");
-    const Header header = get<Header>(block_.get());
-    const std::byte* kinds = block_.get() + kHeader;
+    const Header header = get<Header>(block_);
+    if (i >= header.count)
+        throw std::out_of_range("PackedRow::at");
+    const std::byte* kinds = block_ + kHeader;
     const std::byte* offsets = kinds + header.count;
     const std::size_t from = getOffset(offsets, i, header.wide);
     const std::size_t to = getOffset(offsets, i + 1, header.wide);

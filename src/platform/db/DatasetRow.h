@@ -2,11 +2,14 @@
 // The values of one dataset row in one allocation: a kind byte and an offset per value, then
 // the values' bytes (numbers and dates inline, texts as Latin-1 when they fit, else UTF-16), so
 // that a row costs about the size of its data instead of a variant per field and a heap object
-// per text. Reading a value builds its QVariant; a change packs the row again.
+// per text. Reading a value builds its QVariant; a change packs the row again. A row read from a
+// statement may sit in room its dataset keeps for many rows (Builder::buildInto); any copy of it,
+// and the row packed again on a change, has a block of its own.
 #include <QVariant>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zorva::db {
@@ -17,10 +20,18 @@ public:
     explicit PackedRow(const std::vector<QVariant>& values) { pack(values); }
     // A row of `count` nulls.
     explicit PackedRow(std::size_t count) { pack(std::vector<QVariant>(count)); }
+    ~PackedRow() { release(); }
     PackedRow(const PackedRow& other);
     PackedRow& operator=(const PackedRow& other);
-    PackedRow(PackedRow&&) noexcept = default;
-    PackedRow& operator=(PackedRow&&) noexcept = default;
+    PackedRow(PackedRow&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    PackedRow& operator=(PackedRow&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            block_ = std::exchange(other.block_, nullptr);
+        }
+        return *this;
+    }
     PackedRow& operator=(const std::vector<QVariant>& values)
     {
         pack(values);
@@ -34,7 +45,7 @@ public:
     // Replaces one value (packs the row again).
     void set(std::size_t i, const QVariant& value);
     // Bytes held by the row's block.
-    std::size_t bytes() const { return bytes_; }
+    std::size_t bytes() const;
 
     // Packs rows one value at a time, reusing its buffers from row to row: each value is
     // written once into the builder's buffer, and build() copies the row into its block.
@@ -42,6 +53,7 @@ public:
     public:
         // Starts a row of `count` values, every one null.
         void start(std::size_t count);
+        std::size_t count() const { return slots_.size(); }
         void set(std::size_t i, const QVariant& value);
         void setInteger(std::size_t i, qint64 value);
         void setDouble(std::size_t i, double value);
@@ -50,7 +62,13 @@ public:
         // A date-time at an instant with a fixed offset from UTC (seconds), as
         // QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset) gives it.
         void setInstant(std::size_t i, qint64 msecsSinceEpoch, int offsetFromUtc);
+        // The row in a block of its own.
         PackedRow build() const;
+        // Bytes the row takes (what bytes() of the row built will say).
+        std::size_t packedSize() const;
+        // The row written into `room`, packedSize() bytes that the caller keeps for as long as
+        // the row lives: the row reads them and never frees them.
+        PackedRow buildInto(std::byte* room) const;
 
     private:
         friend class PackedRow;
@@ -61,20 +79,24 @@ public:
         };
         // Room for value i, of the given kind and size, at the end of the buffer.
         std::byte* place(std::size_t i, std::uint8_t kind, std::size_t size);
+        void write(std::byte* block, bool owned) const;
 
         std::vector<Slot> slots_;
-        std::vector<std::byte> data_;
-        std::size_t live_ = 0; // bytes of the values set, a value set twice counted once
+        std::unique_ptr<std::byte[]> data_;
+        std::size_t used_ = 0;     // bytes of data_ written
+        std::size_t capacity_ = 0; // bytes of data_
+        std::size_t live_ = 0;     // bytes of the values set, a value set twice counted once
+        std::size_t last_ = 0;     // one past the last slot placed
+        bool ordered_ = true;      // the values placed in slot order, each once: data_ is the row's data
     };
 
 private:
     void pack(const std::vector<QVariant>& values);
+    void release() noexcept;
 
-    struct Free {
-        void operator()(std::byte* p) const;
-    };
-    std::unique_ptr<std::byte[], Free> block_;
-    std::size_t bytes_ = 0;
+    // Its header says whether the row frees it: a block in room its dataset keeps
+    // (Builder::buildInto) is not the row's own.
+    std::byte* block_ = nullptr;
 };
 
 } // namespace zorva::db

@@ -121,6 +121,7 @@ struct Query::Private {
     void readColumns();
     void runStatement(HandleState& state);
     void runSpecial(HandleState& state);
+    bool packInto(int i, PackedRow::Builder& row, std::size_t slot);
 };
 
 void Query::Private::prepare(HandleState& state)
@@ -442,49 +443,66 @@ QVariant Query::value(int i) const
     }
 }
 
-void Query::packValue(int i, PackedRow::Builder& row, std::size_t slot) const
+// Numbers, dates and 7-bit texts straight into the row; false for a value that goes through
+// value(i) (texts beyond 7 bits, blobs).
+bool Query::Private::packInto(int i, PackedRow::Builder& row, std::size_t slot)
 {
-    if (!d_->hasRow || size_t(i) >= d_->columns.size())
-        return;
-    sqlite3_value* v = sqlite3_column_value(d_->stmt, i);
-    const ColumnType type = d_->columns[size_t(i)].type;
+    sqlite3_value* v = sqlite3_column_value(stmt, i);
+    const ColumnType type = columns[size_t(i)].type;
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
-        return;
+        return true;
     case SQLITE_INTEGER:
         if (type == ColumnType::Date) {
-            const Instant at = instantOfDayNumber(double(sqlite3_value_int64(v)), d_->offsets);
+            const Instant at = instantOfDayNumber(double(sqlite3_value_int64(v)), offsets);
             row.setInstant(slot, at.msecsSinceEpoch, at.offset);
         } else {
             row.setInteger(slot, sqlite3_value_int64(v));
         }
-        return;
+        return true;
     case SQLITE_FLOAT:
         if (type == ColumnType::Date || (type == ColumnType::Unknown && sqlite3_value_subtype(v) == kDateSubtype)) {
-            const Instant at = instantOfDayNumber(sqlite3_value_double(v), d_->offsets);
+            const Instant at = instantOfDayNumber(sqlite3_value_double(v), offsets);
             row.setInstant(slot, at.msecsSinceEpoch, at.offset);
         } else {
             row.setDouble(slot, sqlite3_value_double(v));
         }
-        return;
+        return true;
     case SQLITE_TEXT: {
         const auto* bytes = sqlite3_value_text(v);
         const int count = sqlite3_value_bytes(v);
         if (count == 0)
-            return;
+            return true;
         int k = 0;
         while (k < count && bytes[k] < 0x80)
             ++k;
         if (k == count) {
             row.setAscii(slot, reinterpret_cast<const char*>(bytes), std::size_t(count));
-            return;
+            return true;
         }
-        break;
+        return false;
     }
     default:
-        break;
+        return false;
     }
-    row.set(slot, value(i));
+}
+
+void Query::packValue(int i, PackedRow::Builder& row, std::size_t slot) const
+{
+    if (!d_->hasRow || size_t(i) >= d_->columns.size())
+        return;
+    if (!d_->packInto(i, row, slot))
+        row.set(slot, value(i));
+}
+
+void Query::packRow(PackedRow::Builder& row) const
+{
+    if (!d_->hasRow)
+        return;
+    const int count = int(std::min(d_->columns.size(), row.count()));
+    for (int i = 0; i < count; ++i)
+        if (!d_->packInto(i, row, std::size_t(i)))
+            row.set(std::size_t(i), value(i));
 }
 
 QVariant Query::value(const QString& name) const

@@ -65,6 +65,9 @@ public:
     // Value i into slot `slot` of a packed row being built: the same value value(i) gives,
     // numbers and 7-bit texts without a QVariant or a QString on the way.
     void packValue(int i, PackedRow::Builder& row, std::size_t slot) const;
+    // Every column into the slot of its number, as packValue(i, row, i) would (columns beyond
+    // the row's slots left out).
+    void packRow(PackedRow::Builder& row) const;
 
     // The first column of the first row, or a null QVariant when there is no row.
     static QVariant scalar(Connection& c, const QString& sql,
