@@ -177,7 +177,7 @@ void Dataset::Close()
     d_->dropPending();
     d_->unprocessed = 0;
     d_->rows.clear();
-    d_->view.clear();
+    std::vector<Row*>().swap(d_->view); // a closed dataset holds nothing of its rows
     d_->editBuf.clear();
     d_->inserting = nullptr;
     d_->modified = false;
@@ -633,7 +633,7 @@ void Dataset::detachSource(DataSource* source)
     std::erase(d_->sources, source);
 }
 
-void Dataset::Private::notify(DataEvent event, Field* field, int distance)
+void Dataset::Private::notifySources(DataEvent event, Field* field, int distance)
 {
     if (disableCount > 0) {
         // Controls must never read a closed dataset, disabled or not.
@@ -641,8 +641,6 @@ void Dataset::Private::notify(DataEvent event, Field* field, int distance)
             return;
         disabledState = DatasetState::Inactive;
     }
-    if (sources.empty())
-        return;
     const std::vector<DataSource*> targets = sources;
     for (DataSource* source : targets)
         source->DataEvent(event, field, distance);

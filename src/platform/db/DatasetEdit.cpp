@@ -74,7 +74,7 @@ void Dataset::Private::beginInsert(bool append)
     Row* added = &rows.insert(atEnd ? rows.size() : rows.indexOf(view[cursor]));
     added->id = nextRowId++;
     added->values = std::move(values);
-    view.insert(std::size_t(position), added);
+    view.insert(view.begin() + position, added);
     inserting = added;
     cursor = position;
     bof = eof = false;
@@ -113,7 +113,7 @@ void Dataset::Private::abortInsert()
 
 void Dataset::Private::removeRow(Row* row)
 {
-    view.remove(row);
+    std::erase(view, row);
     const size_t i = rows.indexOf(row);
     if (i < rows.size())
         rows.erase(i);
@@ -202,7 +202,7 @@ void Dataset::Private::endEdit()
     blobChanged.clear();
     modified = false;
     if (row && !accepts(*row)) {
-        view.remove(row);
+        std::erase(view, row);
         keepCursorInView();
     }
     setState(DatasetState::Browse);
@@ -261,7 +261,7 @@ void Dataset::Private::deleteCurrent()
         if (!row->original)
             row->original = std::make_unique<std::vector<QVariant>>(row->values.unpack());
         row->status = UpdateStatus::Deleted;
-        view.remove(row);
+        std::erase(view, row);
     }
     keepCursorInView();
 }

@@ -47,7 +47,7 @@ struct Dataset::Private final : PendingFetch {
     std::size_t laidOutFrom = std::size_t(-1);         // ownedFields' count at the last layout
 
     RowList rows;                                    // every row, deleted ones too, in view order
-    RowPointers view;                          // the visible rows
+    std::vector<Row*> view;                          // the visible rows
     int cursor = -1;
     bool bof = true;
     bool eof = true;
@@ -96,7 +96,13 @@ struct Dataset::Private final : PendingFetch {
     bool editing() const { return IsEditState(state); }
     Row* currentRow() const { return cursor >= 0 && cursor < int(view.size()) ? view[cursor] : nullptr; }
     void fire(const DatasetEvent& event) { if (event) event(q); }
-    void notify(DataEvent event, Field* field = nullptr, int distance = 0);
+    // Tells the data sources; a walk with none attached and controls enabled does nothing here.
+    void notify(DataEvent event, Field* field = nullptr, int distance = 0)
+    {
+        if (disableCount > 0 || !sources.empty())
+            notifySources(event, field, distance);
+    }
+    void notifySources(DataEvent event, Field* field, int distance);
     void setState(DatasetState newState);
 
     // Field access.

@@ -33,13 +33,38 @@ enum Kind : std::uint8_t {
     Other,       // anything else, streamed
 };
 
+// A block starts with its header: the count of values (four bytes), the width of its offsets
+// (one, two or four bytes, as the row's data needs) and whether the block is the row's own.
 struct Header {
     std::uint32_t count;
-    std::uint8_t wide;  // offsets of four bytes instead of two
+    std::uint8_t width;
     std::uint8_t owned; // the block is the row's own, freed with it
 };
 
-constexpr std::size_t kHeader = sizeof(Header);
+constexpr std::size_t kHeader = 6;
+constexpr std::size_t kOwnedAt = 5;
+
+Header headerOf(const std::byte* block)
+{
+    Header header;
+    std::memcpy(&header.count, block, sizeof header.count);
+    header.width = std::uint8_t(block[4]);
+    header.owned = std::uint8_t(block[kOwnedAt]);
+    return header;
+}
+
+void putHeader(std::byte* block, const Header& header)
+{
+    std::memcpy(block, &header.count, sizeof header.count);
+    block[4] = std::byte(header.width);
+    block[kOwnedAt] = std::byte(header.owned);
+}
+
+// Offsets run from 0 to the bytes of the row's data.
+std::size_t offsetWidth(std::size_t dataBytes)
+{
+    return dataBytes <= 0xFF ? 1 : dataBytes <= 0xFFFF ? 2 : 4;
+}
 
 bool fitsLatin1(const QString& text)
 {
@@ -217,27 +242,31 @@ QVariant read(Kind kind, const std::byte* in, std::size_t size)
     return {};
 }
 
-void putOffset(std::byte* offsets, std::size_t i, bool wide, std::size_t value)
+void putOffset(std::byte* offsets, std::size_t i, std::size_t width, std::size_t value)
 {
-    if (wide) {
-        const auto v = std::uint32_t(value);
-        std::memcpy(offsets + i * 4, &v, 4);
-    } else {
+    if (width == 1) {
+        offsets[i] = std::byte(value);
+    } else if (width == 2) {
         const auto v = std::uint16_t(value);
         std::memcpy(offsets + i * 2, &v, 2);
+    } else {
+        const auto v = std::uint32_t(value);
+        std::memcpy(offsets + i * 4, &v, 4);
     }
 }
 
-std::size_t getOffset(const std::byte* offsets, std::size_t i, bool wide)
+std::size_t getOffset(const std::byte* offsets, std::size_t i, std::size_t width)
 {
-    return wide ? get<std::uint32_t>(offsets + i * 4) : get<std::uint16_t>(offsets + i * 2);
+    if (width == 1)
+        return std::size_t(offsets[i]);
+    return width == 2 ? get<std::uint16_t>(offsets + i * 2) : get<std::uint32_t>(offsets + i * 4);
 }
 
 } // namespace
 
 void PackedRow::release() noexcept
 {
-    if (block_ && get<Header>(block_).owned)
+    if (block_ && headerOf(block_).owned)
         std::free(block_);
     block_ = nullptr;
 }
@@ -246,10 +275,9 @@ std::size_t PackedRow::bytes() const
 {
     if (!block_)
         return 0;
-    const Header header = get<Header>(block_);
-    const std::size_t offsetSize = header.wide ? 4 : 2;
+    const Header header = headerOf(block_);
     const std::byte* offsets = block_ + kHeader + header.count;
-    return kHeader + header.count + (header.count + 1) * offsetSize + getOffset(offsets, header.count, header.wide);
+    return kHeader + header.count + (header.count + 1) * header.width + getOffset(offsets, header.count, header.width);
 }
 
 PackedRow::PackedRow(const PackedRow& other)
@@ -268,9 +296,7 @@ PackedRow& PackedRow::operator=(const PackedRow& other)
         if (!block_)
             throw std::bad_alloc();
         std::memcpy(block_, other.block_, size);
-        Header header = get<Header>(block_);
-        header.owned = 1;
-        std::memcpy(block_, &header, sizeof header);
+        block_[kOwnedAt] = std::byte(1);
     }
     return *this;
 }
@@ -293,26 +319,19 @@ void PackedRow::Builder::start(std::size_t count)
     ordered_ = true;
 }
 
-std::byte* PackedRow::Builder::place(std::size_t i, std::uint8_t kind, std::size_t size)
+void PackedRow::Builder::makeRoom(std::size_t i, std::size_t size)
 {
+    static_assert(kInt64 == Int64 && kDouble == Double && kLatin1 == Latin1 && kOffsetDate == OffsetDate);
     if (i >= slots_.size())
         throw std::out_of_range("PackedRow::Builder::place");
-    Slot& slot = slots_[i];
-    // In slot order, each slot once: the buffer holds the row's data as it will be stored.
-    ordered_ = ordered_ && i >= last_;
-    last_ = i + 1;
-    if (used_ + size > capacity_) {
-        const std::size_t capacity = std::max({used_ + size, capacity_ * 2, std::size_t(256)});
-        std::unique_ptr<std::byte[]> grown(new std::byte[capacity]);
-        if (used_)
-            std::memcpy(grown.get(), data_.get(), used_);
-        data_ = std::move(grown);
-        capacity_ = capacity;
-    }
-    live_ = live_ - slot.size + size;
-    slot = Slot{std::uint32_t(used_), std::uint32_t(size), kind};
-    used_ += size;
-    return data_.get() + slot.from;
+    if (used_ + size <= capacity_)
+        return;
+    const std::size_t capacity = std::max({used_ + size, capacity_ * 2, std::size_t(256)});
+    std::unique_ptr<std::byte[]> grown(new std::byte[capacity]);
+    if (used_)
+        std::memcpy(grown.get(), data_.get(), used_);
+    data_ = std::move(grown);
+    capacity_ = capacity;
 }
 
 void PackedRow::Builder::set(std::size_t i, const QVariant& value)
@@ -323,57 +342,30 @@ void PackedRow::Builder::set(std::size_t i, const QVariant& value)
     writeValue(out, value, p.kind, streamed);
 }
 
-void PackedRow::Builder::setInteger(std::size_t i, qint64 value)
-{
-    std::byte* out = place(i, Int64, sizeof value);
-    put(out, value);
-}
-
-void PackedRow::Builder::setDouble(std::size_t i, double value)
-{
-    std::byte* out = place(i, Double, sizeof value);
-    put(out, value);
-}
-
-void PackedRow::Builder::setAscii(std::size_t i, const char* text, std::size_t size)
-{
-    std::memcpy(place(i, Latin1, size), text, size);
-}
-
-void PackedRow::Builder::setInstant(std::size_t i, qint64 msecsSinceEpoch, int offsetFromUtc)
-{
-    std::byte* out = place(i, OffsetDate, sizeof(qint64) + sizeof(qint32));
-    put(out, msecsSinceEpoch);
-    put(out, qint32(offsetFromUtc));
-}
-
 std::size_t PackedRow::Builder::packedSize() const
 {
     const std::size_t count = slots_.size();
-    const std::size_t offsetSize = live_ > 0xFFFF ? 4 : 2;
-    return kHeader + count + (count + 1) * offsetSize + live_;
+    return kHeader + count + (count + 1) * offsetWidth(live_) + live_;
 }
 
 void PackedRow::Builder::write(std::byte* block, bool owned) const
 {
     const std::size_t count = slots_.size();
-    const bool wide = live_ > 0xFFFF;
-    const std::size_t offsetSize = wide ? 4 : 2;
-    const Header header{std::uint32_t(count), std::uint8_t(wide ? 1 : 0), std::uint8_t(owned ? 1 : 0)};
-    std::memcpy(block, &header, sizeof header);
+    const std::size_t width = offsetWidth(live_);
+    putHeader(block, Header{std::uint32_t(count), std::uint8_t(width), std::uint8_t(owned ? 1 : 0)});
     std::byte* kinds = block + kHeader;
     std::byte* offsets = kinds + count;
-    std::byte* data = offsets + (count + 1) * offsetSize;
+    std::byte* data = offsets + (count + 1) * width;
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Slot& slot = slots_[i];
         kinds[i] = std::byte(slot.kind);
-        putOffset(offsets, i, wide, at);
+        putOffset(offsets, i, width, at);
         if (!ordered_ && slot.size)
             std::memcpy(data + at, data_.get() + slot.from, slot.size);
         at += slot.size;
     }
-    putOffset(offsets, count, wide, at);
+    putOffset(offsets, count, width, at);
     if (ordered_ && live_)
         std::memcpy(data, data_.get(), live_);
 }
@@ -399,21 +391,21 @@ PackedRow PackedRow::Builder::buildInto(std::byte* room) const
 
 std::size_t PackedRow::size() const
 {
-    return block_ ? get<Header>(block_).count : 0;
+    return block_ ? headerOf(block_).count : 0;
 }
 
 QVariant PackedRow::at(std::size_t i) const
 {
     if (!block_)
         throw std::out_of_range("PackedRow::at");
-    const Header header = get<Header>(block_);
+    const Header header = headerOf(block_);
     if (i >= header.count)
         throw std::out_of_range("PackedRow::at");
     const std::byte* kinds = block_ + kHeader;
     const std::byte* offsets = kinds + header.count;
-    const std::size_t from = getOffset(offsets, i, header.wide);
-    const std::size_t to = getOffset(offsets, i + 1, header.wide);
-    const std::byte* data = offsets + (header.count + 1) * (header.wide ? 4 : 2);
+    const std::size_t from = getOffset(offsets, i, header.width);
+    const std::size_t to = getOffset(offsets, i + 1, header.width);
+    const std::byte* data = offsets + (header.count + 1) * header.width;
     return read(Kind(kinds[i]), data + from, to - from);
 }
 

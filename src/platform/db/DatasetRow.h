@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,13 +56,25 @@ public:
         void start(std::size_t count);
         std::size_t count() const { return slots_.size(); }
         void set(std::size_t i, const QVariant& value);
-        void setInteger(std::size_t i, qint64 value);
-        void setDouble(std::size_t i, double value);
+        // The kinds a statement gives most, inline: a large result packs millions of them.
+        void setInteger(std::size_t i, qint64 value) { std::memcpy(place(i, kInt64, sizeof value), &value, sizeof value); }
+        void setDouble(std::size_t i, double value) { std::memcpy(place(i, kDouble, sizeof value), &value, sizeof value); }
         // A text of 7-bit characters.
-        void setAscii(std::size_t i, const char* text, std::size_t size);
+        void setAscii(std::size_t i, const char* text, std::size_t size)
+        {
+            std::byte* out = place(i, kLatin1, size);
+            if (size)
+                std::memcpy(out, text, size);
+        }
         // A date-time at an instant with a fixed offset from UTC (seconds), as
         // QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset) gives it.
-        void setInstant(std::size_t i, qint64 msecsSinceEpoch, int offsetFromUtc);
+        void setInstant(std::size_t i, qint64 msecsSinceEpoch, int offsetFromUtc)
+        {
+            std::byte* out = place(i, kOffsetDate, sizeof(qint64) + sizeof(qint32));
+            const qint32 offset = offsetFromUtc;
+            std::memcpy(out, &msecsSinceEpoch, sizeof(qint64));
+            std::memcpy(out + sizeof(qint64), &offset, sizeof offset);
+        }
         // The row in a block of its own.
         PackedRow build() const;
         // Bytes the row takes (what bytes() of the row built will say).
@@ -77,8 +90,29 @@ public:
             std::uint32_t size = 0;
             std::uint8_t kind = 0;
         };
+        // Kinds of the values set inline (the others are the source file's business).
+        static constexpr std::uint8_t kInt64 = 1;
+        static constexpr std::uint8_t kDouble = 2;
+        static constexpr std::uint8_t kLatin1 = 3;
+        static constexpr std::uint8_t kOffsetDate = 8;
+
         // Room for value i, of the given kind and size, at the end of the buffer.
-        std::byte* place(std::size_t i, std::uint8_t kind, std::size_t size);
+        std::byte* place(std::size_t i, std::uint8_t kind, std::size_t size)
+        {
+            if (i >= slots_.size() || used_ + size > capacity_)
+                makeRoom(i, size);
+            Slot& slot = slots_[i];
+            // In slot order, each slot once: the buffer holds the row's data as it will be stored.
+            ordered_ = ordered_ && i >= last_;
+            last_ = i + 1;
+            live_ = live_ - slot.size + size;
+            slot = Slot{std::uint32_t(used_), std::uint32_t(size), kind};
+            std::byte* at = data_.get() + used_;
+            used_ += size;
+            return at;
+        }
+        // Refuses a slot beyond the row; grows the buffer for `size` more bytes.
+        void makeRoom(std::size_t i, std::size_t size);
         void write(std::byte* block, bool owned) const;
 
         std::vector<Slot> slots_;

@@ -1,12 +1,6 @@
 #include "DatasetRowList.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <new>
-#include <stdexcept>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace zorva::db {
 
@@ -17,86 +11,8 @@ constexpr std::size_t kFirstSlab = 16;
 constexpr std::size_t kLargestSlab = 1024;
 constexpr std::size_t kFirstBlock = 1024;
 constexpr std::size_t kLargestBlock = 64 * 1024; // under the allocator's threshold for a mapping of its own
-// A pointer array this large lives in pages of its own, which grow by being remapped: copying
-// it to a larger array each time it doubles would touch as many fresh pages again.
-constexpr std::size_t kMappedBytes = 256 * 1024;
-
-std::size_t wholePages(std::size_t bytes)
-{
-    static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-    return (bytes + page - 1) / page * page;
-}
 
 } // namespace
-
-RowPointers::~RowPointers()
-{
-    if (mapped_)
-        munmap(data_, capacity_ * sizeof(Row*));
-    else
-        std::free(data_);
-}
-
-Row* RowPointers::at(std::size_t i) const
-{
-    if (i >= size_)
-        throw std::out_of_range("RowPointers::at");
-    return data_[i];
-}
-
-void RowPointers::grow(std::size_t needed)
-{
-    reserve(std::max({needed, capacity_ * 2, std::size_t(16)}));
-}
-
-void RowPointers::reserve(std::size_t capacity)
-{
-    if (capacity <= capacity_)
-        return;
-    if (capacity * sizeof(Row*) < kMappedBytes) {
-        void* grown = std::realloc(data_, capacity * sizeof(Row*));
-        if (!grown)
-            throw std::bad_alloc();
-        data_ = static_cast<Row**>(grown);
-        capacity_ = capacity;
-        return;
-    }
-    const std::size_t bytes = wholePages(capacity * sizeof(Row*));
-    void* grown = mapped_ ? mremap(data_, capacity_ * sizeof(Row*), bytes, MREMAP_MAYMOVE)
-                          : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grown == MAP_FAILED)
-        throw std::bad_alloc();
-    if (!mapped_) {
-        if (size_)
-            std::memcpy(grown, data_, size_ * sizeof(Row*));
-        std::free(data_);
-        mapped_ = true;
-    }
-    data_ = static_cast<Row**>(grown);
-    capacity_ = bytes / sizeof(Row*);
-}
-
-void RowPointers::insert(std::size_t at, Row* row)
-{
-    makeRoom();
-    at = std::min(at, size_);
-    std::memmove(data_ + at + 1, data_ + at, (size_ - at) * sizeof(Row*));
-    data_[at] = row;
-    ++size_;
-}
-
-void RowPointers::erase(std::size_t at)
-{
-    if (at >= size_)
-        throw std::out_of_range("RowPointers::erase");
-    std::memmove(data_ + at, data_ + at + 1, (size_ - at - 1) * sizeof(Row*));
-    --size_;
-}
-
-void RowPointers::remove(const Row* row)
-{
-    size_ = std::size_t(std::remove(data_, data_ + size_, row) - data_);
-}
 
 std::size_t RowList::indexOf(const Row* row) const
 {
@@ -128,23 +44,24 @@ void RowList::recycle(Row* row)
 Row& RowList::insert(std::size_t at)
 {
     // Room first: a failure leaves the list as it was.
-    order_.makeRoom();
+    if (order_.size() == order_.capacity())
+        order_.reserve(std::max(order_.capacity() * 2, kFirstSlab));
     Row* row = make();
-    order_.insert(at, row);
+    order_.insert(order_.begin() + std::ptrdiff_t(std::min(at, order_.size())), row);
     return *row;
 }
 
 void RowList::erase(std::size_t at)
 {
     Row* row = order_.at(at);
-    order_.erase(at);
+    order_.erase(order_.begin() + std::ptrdiff_t(at));
     recycle(row);
 }
 
 void RowList::clear()
 {
-    order_.clear();
-    free_.clear();
+    std::vector<Row*>().swap(order_);
+    std::vector<Row*>().swap(free_);
     slabs_.clear(); // first: see ~RowList
     slabSize_ = slabUsed_ = 0;
     blocks_.clear();

@@ -26,53 +26,6 @@ struct Row {
 };
 static_assert(sizeof(Row) <= 3 * sizeof(void*));
 
-// Pointers to rows, grown in place where the allocator can (a large array is moved by the
-// system, not copied): the list of every row and the view of the visible ones. Vector-like.
-class RowPointers {
-public:
-    RowPointers() = default;
-    ~RowPointers();
-    RowPointers(const RowPointers&) = delete;
-    RowPointers& operator=(const RowPointers&) = delete;
-
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    Row* operator[](std::size_t i) const { return data_[i]; }
-    Row* at(std::size_t i) const;
-    Row* const* begin() const { return data_; }
-    Row* const* end() const { return data_ + size_; }
-
-    void reserve(std::size_t capacity);
-    // Room for one more (doubling the room when full).
-    void makeRoom()
-    {
-        if (size_ == capacity_)
-            grow(size_ + 1);
-    }
-    void push_back(Row* row)
-    {
-        makeRoom();
-        data_[size_++] = row;
-    }
-    void insert(std::size_t at, Row* row);
-    void erase(std::size_t at);
-    // Every occurrence of `row` goes.
-    void remove(const Row* row);
-    // Keeps the first `size` (no more than size()).
-    void truncate(std::size_t size) { size_ = size < size_ ? size : size_; }
-    Row*& slot(std::size_t i) { return data_[i]; }
-    // Empties the array, keeping its room.
-    void clear() { size_ = 0; }
-
-private:
-    void grow(std::size_t needed);
-
-    Row** data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    bool mapped_ = false; // pages of its own (see reserve)
-};
-
 class RowList {
 public:
     RowList() = default;
@@ -98,14 +51,13 @@ public:
     void eraseIf(Predicate gone)
     {
         std::size_t kept = 0;
-        for (std::size_t i = 0; i < order_.size(); ++i) {
-            Row* row = order_[i];
+        for (Row* row : order_) {
             if (gone(*row))
                 recycle(row);
             else
-                order_.slot(kept++) = row;
+                order_[kept++] = row;
         }
-        order_.truncate(kept);
+        order_.resize(kept);
     }
     // Every row goes, and every slab and block with them.
     void clear();
@@ -117,7 +69,7 @@ private:
     Row* make();
     void recycle(Row* row);
 
-    RowPointers order_;
+    std::vector<Row*> order_;
     std::vector<std::unique_ptr<Row[]>> slabs_;
     std::size_t slabSize_ = 0; // rows of the last slab
     std::size_t slabUsed_ = 0; // of them, taken

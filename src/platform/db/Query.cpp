@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <sqlite3.h>
 
@@ -444,8 +445,8 @@ QVariant Query::value(int i) const
 }
 
 // Numbers, dates and 7-bit texts straight into the row; false for a value that goes through
-// value(i) (texts beyond 7 bits, blobs).
-bool Query::Private::packInto(int i, PackedRow::Builder& row, std::size_t slot)
+// value(i) (texts beyond 7 bits, blobs). Inline in the loop over a row's columns.
+[[gnu::always_inline]] inline bool Query::Private::packInto(int i, PackedRow::Builder& row, std::size_t slot)
 {
     sqlite3_value* v = sqlite3_column_value(stmt, i);
     const ColumnType type = columns[size_t(i)].type;
@@ -473,7 +474,13 @@ bool Query::Private::packInto(int i, PackedRow::Builder& row, std::size_t slot)
         const int count = sqlite3_value_bytes(v);
         if (count == 0)
             return true;
+        // Eight bytes at a time, then the rest.
         int k = 0;
+        for (std::uint64_t word; k + 8 <= count; k += 8) {
+            std::memcpy(&word, bytes + k, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+        }
         while (k < count && bytes[k] < 0x80)
             ++k;
         if (k == count) {

@@ -1,6 +1,7 @@
 // Rows packed into one allocation give back exactly the values they were given: type, null-ness,
 // a text's emptiness, a date's time of day and zone, texts beyond Latin-1 and rows too large
-// for two-byte offsets.
+// for one- and two-byte offsets. A dataset's rows kept in its slabs and blocks of room keep their
+// values and bookmarks through edits, deletions, insertions and reopening.
 #include "platform/db/Connection.h"
 #include "platform/db/Dataset.h"
 #include "platform/db/DatasetRow.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 namespace zorva::db {
 namespace {
@@ -75,6 +77,27 @@ TEST(PackedRow, ChangesCopiesAndLargeRows)
     EXPECT_FALSE(row.at(0).isValid());
 }
 
+// Offsets take one, two or four bytes as the row's data needs: rows on each side of each
+// width come back whole, and so do their copies.
+TEST(PackedRow, RowsOnEitherSideOfEachOffsetWidth)
+{
+    for (const int bytes : {0, 1, 254, 255, 256, 65534, 65535, 65536, 70000}) {
+        // Three values: an integer (8 bytes), a text making up the rest, and a null.
+        const int text = std::max(0, bytes - 8);
+        const std::vector<QVariant> values = {QVariant(qint64(bytes)),
+                                              text ? QVariant(QString(text, QChar(u'x'))) : QVariant(), QVariant()};
+        const PackedRow row(values);
+        EXPECT_EQ(row.unpack(), values) << bytes;
+        const PackedRow copy = row;
+        EXPECT_EQ(copy.unpack(), values) << bytes;
+        EXPECT_EQ(copy.bytes(), row.bytes()) << bytes;
+        PackedRow changed = row;
+        changed.set(2, QStringLiteral("fim"));
+        EXPECT_EQ(changed.at(2).toString(), QStringLiteral("fim")) << bytes;
+        EXPECT_EQ(changed.at(1), values[1]) << bytes;
+    }
+}
+
 // A row's block is about the size of its data: 300 mostly empty fields of a list take a few
 // bytes each, not a variant's 32.
 TEST(PackedRow, AWideMostlyEmptyRowStaysSmall)
@@ -123,6 +146,143 @@ TEST(PackedRow, ADatasetReadsWhatItsQueryReads)
         }
     }
     EXPECT_EQ(read, 3);
+}
+
+// A few thousand rows fill several slabs and blocks of the dataset's room, and a few are large
+// enough for a block of their own. Edited rows pack into blocks of their own, deleted ones leave
+// their slots to rows inserted after, and none of it shows in the values or the bookmarks.
+TEST(DatasetRowStorage, RowsKeepTheirValuesAndBookmarksThroughEditsDeletionsAndInsertions)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE T (ID NUMBER(9) PRIMARY KEY, S VARCHAR2(100), M CLOB)"));
+    constexpr int kRows = 5000;
+    const auto textOf = [](int id) { return QStringLiteral("Linha %1 ").arg(id).repeated(1 + id % 7); };
+    const auto memoOf = [](int id) { return id % 997 == 0 ? QString(20000 + id, QChar(u'm')) : QString(); };
+    c->startTransaction();
+    for (int id = 1; id <= kRows; ++id)
+        Query::run(*c, QStringLiteral("INSERT INTO T VALUES (:ID, :S, :M)"),
+                   {{QStringLiteral("ID"), id}, {QStringLiteral("S"), textOf(id).left(100)}, {QStringLiteral("M"), memoOf(id)}});
+    c->commit();
+
+    Dataset ds;
+    ds.SetConnection(c.get());
+    ds.SQL.SetText(QStringLiteral("SELECT ID, S, M FROM T ORDER BY ID"));
+    ds.SetCachedUpdates(true);
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), kRows);
+
+    // What the view should hold: (id, text, memo), and the bookmark of each row.
+    struct Expected {
+        qint64 id;
+        QString text;
+        QString memo;
+        Bookmark bookmark;
+    };
+    std::vector<Expected> expected;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        expected.push_back({ds.Fields(0).AsInteger(), ds.Fields(1).AsString(), ds.Fields(2).AsString(), ds.GetBookmark()});
+    for (const Expected& e : expected) {
+        ASSERT_EQ(e.text, textOf(int(e.id)).left(100));
+        ASSERT_EQ(e.memo, memoOf(int(e.id)));
+    }
+
+    const auto check = [&](const char* when) {
+        ASSERT_EQ(ds.RecordCount(), int(expected.size())) << when;
+        int i = 0;
+        for (ds.First(); !ds.Eof(); ds.Next(), ++i) {
+            const Expected& e = expected[std::size_t(i)];
+            ASSERT_EQ(ds.Fields(0).AsInteger(), e.id) << when << " row " << i;
+            ASSERT_EQ(ds.Fields(1).AsString(), e.text) << when << " row " << i;
+            ASSERT_EQ(ds.Fields(2).AsString(), e.memo) << when << " row " << i;
+            ASSERT_EQ(ds.GetBookmark(), e.bookmark) << when << " row " << i;
+        }
+        for (std::size_t k = 0; k < expected.size(); k += 97) {
+            ds.GotoBookmark(expected[k].bookmark);
+            ASSERT_EQ(ds.Fields(0).AsInteger(), expected[k].id) << when;
+        }
+    };
+
+    // Every seventh row edited: its values pack into a block of its own.
+    for (std::size_t k = 0; k < expected.size(); k += 7) {
+        ds.GotoBookmark(expected[k].bookmark);
+        ds.Edit();
+        expected[k].text = QStringLiteral("Editada %1").arg(expected[k].id);
+        ds.Fields(1).SetAsString(expected[k].text);
+        ds.Post();
+    }
+    check("after the edits");
+
+    // Every eleventh row deleted (it stays in the cache until committed), then the deletions
+    // committed: their slots go to the rows inserted next.
+    std::vector<Bookmark> deleted;
+    for (std::size_t k = expected.size(); k-- > 0;) {
+        if (k % 11)
+            continue;
+        ds.GotoBookmark(expected[k].bookmark);
+        ds.Delete();
+        deleted.push_back(expected[k].bookmark);
+        expected.erase(expected.begin() + std::ptrdiff_t(k));
+    }
+    check("after the deletions");
+    ds.CommitUpdates();
+    for (int n = 0; n < 300; ++n) {
+        const std::size_t at = std::size_t(n * 13) % expected.size();
+        ds.GotoBookmark(expected[at].bookmark);
+        ds.Insert();
+        ds.Fields(0).SetAsInteger(100000 + n);
+        ds.Fields(1).SetAsString(QStringLiteral("Nova %1").arg(n));
+        ds.Post();
+        expected.insert(expected.begin() + std::ptrdiff_t(at),
+                        {100000 + n, QStringLiteral("Nova %1").arg(n), QString(), ds.GetBookmark()});
+    }
+    check("after the insertions");
+    for (const Bookmark& gone : deleted)
+        ASSERT_FALSE(ds.BookmarkValid(gone));
+
+    // Reopened, the rows are the table's again, read into fresh room.
+    ds.CancelUpdates();
+    ds.Close();
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), kRows);
+    int id = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        ++id;
+        ASSERT_EQ(ds.Fields(0).AsInteger(), id);
+        ASSERT_EQ(ds.Fields(1).AsString(), textOf(id).left(100));
+        ASSERT_EQ(ds.Fields(2).AsString(), memoOf(id));
+    }
+}
+
+// The heap a dataset holds for rows read from its statement is about their data: no allocation
+// of its own per row, and everything goes back when it closes.
+TEST(DatasetRowStorage, HeapHeldPerRowIsAboutTheRowsData)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(15,2), DATA DATE)"));
+    constexpr int kRows = 20000;
+    c->startTransaction();
+    const QDateTime base(QDate(2024, 1, 1), QTime(0, 0));
+    for (int i = 1; i <= kRows; ++i)
+        Query::run(*c, QStringLiteral("INSERT INTO ITEM VALUES (:ID, :NOME, :VALOR, :DATA)"),
+                   {{QStringLiteral("ID"), qint64(i)}, {QStringLiteral("NOME"), QStringLiteral("Item %1").arg(i)},
+                    {QStringLiteral("VALOR"), i * 1.25}, {QStringLiteral("DATA"), base.addDays(i % 365)}});
+    c->commit();
+    Dataset ds;
+    ds.SetConnection(c.get());
+    ds.SQL.SetText(QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ITEM ORDER BY ID"));
+    ds.Open();
+    ds.Close();
+    const auto heap = [] { return std::ptrdiff_t(mallinfo2().uordblks); };
+    const std::ptrdiff_t before = heap();
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), kRows);
+    const std::ptrdiff_t held = heap() - before;
+    // 38 bytes of values, 20 of their kinds and offsets, 24 of the row and 16 of the two lists of
+    // rows: 98, and a little slack; a row of its own allocation would add 16 more of the
+    // allocator's and its rounding.
+    EXPECT_LT(held / kRows, 112) << held / kRows << " bytes a row";
+    ds.Close();
+    EXPECT_LT(heap() - before, std::ptrdiff_t(64 * 1024));
 }
 
 } // namespace
