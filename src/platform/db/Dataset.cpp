@@ -405,7 +405,7 @@ bool Dataset::Private::readRows(Query& query, std::size_t count)
             return false;
         builder.start(fields.size());
         query.packRow(builder);
-        PackedRow values = builder.buildInto(rows.room(builder.packedSize()));
+        PackedRow values = rows.keep(builder);
         Row& row = rows.append();
         row.values = std::move(values);
         row.id = nextRowId++;

@@ -11,6 +11,9 @@ constexpr std::size_t kFirstSlab = 16;
 constexpr std::size_t kLargestSlab = 1024;
 constexpr std::size_t kFirstBlock = 1024;
 constexpr std::size_t kLargestBlock = 64 * 1024; // under the allocator's threshold for a mapping of its own
+// A row larger than this has a block of its own: the end of a shared block a row does not fit in
+// is lost, up to one row's size a block.
+constexpr std::size_t kLargestSharedRow = kLargestBlock / 64;
 
 } // namespace
 
@@ -70,15 +73,15 @@ void RowList::clear()
     nextBlock_ = 0;
 }
 
+PackedRow RowList::keep(const PackedRow::Builder& builder)
+{
+    const std::size_t bytes = builder.packedSize();
+    return bytes > kLargestSharedRow ? builder.build() : builder.buildInto(room(bytes));
+}
+
 std::byte* RowList::room(std::size_t bytes)
 {
     if (bytes > left_) {
-        // A row too large for a block has one of its own, and the block in use stays.
-        if (bytes > kLargestBlock / 4) {
-            auto own = std::unique_ptr<std::byte[]>(new std::byte[bytes]);
-            blocks_.push_back(std::move(own));
-            return blocks_.back().get();
-        }
         std::size_t size = nextBlock_ ? nextBlock_ : kFirstBlock;
         while (size < bytes * 4)
             size *= 2;

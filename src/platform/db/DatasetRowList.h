@@ -2,7 +2,7 @@
 // The rows of a dataset in their order, and the storage they live in: rows come from slabs and
 // the values read from the statement are packed into large blocks of room, so that reading many
 // rows allocates a few times per slab and block instead of twice a row, and closing frees a few
-// blocks instead of every row. A row that goes leaves its slab slot to the next row made; the
+// blocks instead of every row (rows of more than a kilobyte keep a block each). A row that goes leaves its slab slot to the next row made; the
 // room of the values it was read with stays until clear() (a row changed or made later packs
 // into a block of its own, which goes with it).
 #include "Dataset.h"
@@ -62,10 +62,13 @@ public:
     // Every row goes, and every slab and block with them.
     void clear();
 
-    // Room for the packed values of a row read from the statement, kept until clear().
-    std::byte* room(std::size_t bytes);
+    // The row the builder holds, for a row read from the statement: small rows share the list's
+    // blocks of room (kept until clear()); a large one has a block of its own, which a shared
+    // block would leave too much of unused at its end.
+    PackedRow keep(const PackedRow::Builder& builder);
 
 private:
+    std::byte* room(std::size_t bytes);
     Row* make();
     void recycle(Row* row);
 
