@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -31,7 +32,13 @@ enum Kind : std::uint8_t {
     Int32,
     NullOf,      // a null of a type (a null text, an invalid date): the type's id
     Other,       // anything else, streamed
+    SmallInt64,  // a 64-bit integer that fits in 32 bits, kept in four bytes
 };
+
+bool fitsInt32(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
 
 // A block starts with its header: the count of values (four bytes), the width of its offsets
 // (one, two or four bytes, as the row's data needs) and whether the block is the row's own.
@@ -103,7 +110,8 @@ Plan plan(const QVariant& v, QByteArray& streamed)
         return {NullOf, sizeof(std::int32_t)};
     switch (v.typeId()) {
     case QMetaType::LongLong:
-        return {Int64, sizeof(qint64)};
+        return fitsInt32(*static_cast<const qint64*>(v.constData())) ? Plan{SmallInt64, sizeof(qint32)}
+                                                                     : Plan{Int64, sizeof(qint64)};
     case QMetaType::Double:
         return {Double, sizeof(double)};
     case QMetaType::Int:
@@ -146,6 +154,9 @@ void writeValue(std::byte*& out, const QVariant& v, Kind kind, const QByteArray&
         break;
     case Int64:
         put(out, *static_cast<const qint64*>(v.constData()));
+        break;
+    case SmallInt64:
+        put(out, qint32(*static_cast<const qint64*>(v.constData())));
         break;
     case Double:
         put(out, *static_cast<const double*>(v.constData()));
@@ -205,6 +216,8 @@ QVariant read(Kind kind, const std::byte* in, std::size_t size)
         return QVariant(QMetaType(get<qint32>(in)));
     case Int64:
         return QVariant(get<qint64>(in));
+    case SmallInt64:
+        return QVariant(qint64(get<qint32>(in)));
     case Double:
         return QVariant(get<double>(in));
     case Int32:
@@ -321,7 +334,8 @@ void PackedRow::Builder::start(std::size_t count)
 
 void PackedRow::Builder::makeRoom(std::size_t i, std::size_t size)
 {
-    static_assert(kInt64 == Int64 && kDouble == Double && kLatin1 == Latin1 && kOffsetDate == OffsetDate);
+    static_assert(kInt64 == Int64 && kSmallInt64 == SmallInt64 && kDouble == Double && kLatin1 == Latin1
+                  && kOffsetDate == OffsetDate);
     if (i >= slots_.size())
         throw std::out_of_range("PackedRow::Builder::place");
     if (used_ + size <= capacity_)

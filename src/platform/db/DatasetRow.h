@@ -57,7 +57,15 @@ public:
         std::size_t count() const { return slots_.size(); }
         void set(std::size_t i, const QVariant& value);
         // The kinds a statement gives most, inline: a large result packs millions of them.
-        void setInteger(std::size_t i, qint64 value) { std::memcpy(place(i, kInt64, sizeof value), &value, sizeof value); }
+        void setInteger(std::size_t i, qint64 value)
+        {
+            if (value >= -0x80000000LL && value <= 0x7FFFFFFFLL) {
+                const auto small = qint32(value);
+                std::memcpy(place(i, kSmallInt64, sizeof small), &small, sizeof small);
+            } else {
+                std::memcpy(place(i, kInt64, sizeof value), &value, sizeof value);
+            }
+        }
         void setDouble(std::size_t i, double value) { std::memcpy(place(i, kDouble, sizeof value), &value, sizeof value); }
         // A text of 7-bit characters.
         void setAscii(std::size_t i, const char* text, std::size_t size)
@@ -95,6 +103,7 @@ public:
         static constexpr std::uint8_t kDouble = 2;
         static constexpr std::uint8_t kLatin1 = 3;
         static constexpr std::uint8_t kOffsetDate = 8;
+        static constexpr std::uint8_t kSmallInt64 = 13;
 
         // Room for value i, of the given kind and size, at the end of the buffer.
         std::byte* place(std::size_t i, std::uint8_t kind, std::size_t size)

@@ -42,6 +42,12 @@ TEST(PackedRow, EveryKindOfValueComesBackAsGiven)
         QVariant(QDateTime()),                     // an invalid date
         QVariant(QDate(2026, 2, 28)),              // a kind the row streams
         QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")}),
+        // 64-bit integers on either side of what four bytes keep
+        QVariant(qint64(0)),
+        QVariant(qint64(-2147483648LL)),
+        QVariant(qint64(2147483647LL)),
+        QVariant(qint64(-2147483649LL)),
+        QVariant(qint64(2147483648LL)),
     };
     const std::size_t offsetDate = 13;
     const PackedRow row(values);
@@ -277,10 +283,10 @@ TEST(DatasetRowStorage, HeapHeldPerRowIsAboutTheRowsData)
     ds.Open();
     ASSERT_EQ(ds.RecordCount(), kRows);
     const std::ptrdiff_t held = heap() - before;
-    // 38 bytes of values, 20 of their kinds and offsets, 24 of the row and 16 of the two lists of
-    // rows: 98, and a little slack; a row of its own allocation would add 16 more of the
-    // allocator's and its rounding.
-    EXPECT_LT(held / kRows, 112) << held / kRows << " bytes a row";
+    // About 33 bytes of values, 15 of their header, kinds and offsets, 24 of the row and 16 of the
+    // two lists of rows: 88, and a little slack; a row or values in an allocation of their own
+    // would add the allocator's 8 bytes and rounding, twice.
+    EXPECT_LT(held / kRows, 100) << held / kRows << " bytes a row";
     ds.Close();
     EXPECT_LT(heap() - before, std::ptrdiff_t(64 * 1024));
 }
