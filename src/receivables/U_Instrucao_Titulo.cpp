@@ -94,10 +94,12 @@ const QString kSqlContas = QStringLiteral(
     "   AND (C.CODIGO_EMPRESA = :local\n"
     "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :local))\n");
 
+// Who gave the instruction and when, as the title editor's instruction tab writes them: the tab
+// shows the creating user and deletes the title-updating instructions by their creation order.
 const QString kSqlInsereInstrucao = QStringLiteral(
     "INSERT INTO ZORVA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, CODIGO_INSTRUCAO_COBRANCA,\n"
-    "  SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, OBSERVACAO, SEQ_CONTA_CORRENTE)\n"
-    "VALUES (:chave, :instrucao, :titulo, TRUNC(:data), UID, :complemento, :observacao, :conta)");
+    "  SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, OBSERVACAO, SEQ_CONTA_CORRENTE, DATA_CRIACAO, USUARIO_CRIACAO)\n"
+    "VALUES (:chave, :instrucao, :titulo, TRUNC(:data), UID, :complemento, :observacao, :conta, SYSDATE, USER)");
 
 void erro(const QString& texto, QWidget* foco)
 {

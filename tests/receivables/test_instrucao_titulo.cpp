@@ -9,6 +9,7 @@
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoTitulos.h"
 #include "interaction/FormDriver.h"
+#include "interaction/GridColumns.h"
 #include "interaction/ScriptedInteraction.h"
 #include "main/CaseName.h"
 #include "shell/C_PesquisaGlobal.h"
@@ -151,11 +152,30 @@ TEST_F(Instrucoes, FiveSelectedTitlesGetOneDialogAndFiveRowsInOneConfirmation)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT USUARIO) FROM ZORVA_FIN.INSTRUCAO_TITULO I"
                                        " WHERE I.USUARIO = UID AND I.CODIGO_INSTRUCAO_COBRANCA = 37004")).toInt(),
               1);
+    // The session's user created them, now: the title editor's instruction tab shows who, and
+    // orders and deletes by when.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.INSTRUCAO_TITULO I"
+                                       " WHERE I.USUARIO_CRIACAO = 'DEMO' AND I.DATA_CRIACAO >= TRUNC(SYSDATE)"
+                                       "   AND I.CODIGO_INSTRUCAO_COBRANCA = 37004")).toInt(),
+              5);
     EXPECT_EQ(tela->Q_Instrucao->RecordCount(), 0);
     EXPECT_EQ(tela->lbl_Total->Caption(), QStringLiteral("0,00"));
     EXPECT_EQ(tela->lbl_Instrucao->Caption(), QStringLiteral("< Nenhum >"));
     EXPECT_FALSE(tela->B_Confirmar->isEnabled());
     EXPECT_FALSE(tela->B_Remove->isEnabled());
+}
+
+// The work list shows every column head and text whole, also the short bank number "." under
+// its long head "Número Banco" and the instruction's code under "Instrução".
+TEST_F(Instrucoes, TheWorkListShowsEveryColumnWhole)
+{
+    cincoTitulos();
+    FormDriver f = abre();
+    listaCinco(f);
+    ASSERT_EQ(tela->Q_Instrucao->RecordCount(), 5);
+    const QStringList cortadas = test::cutColumns(*tela->DBGrid_Instrucao);
+    EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(test::cutColumns(*tela->DBGrid_Titulo).isEmpty());
 }
 
 TEST_F(Instrucoes, RemovingARowGivesItsTitleBackAndTakesItsValueOffTheTotal)
