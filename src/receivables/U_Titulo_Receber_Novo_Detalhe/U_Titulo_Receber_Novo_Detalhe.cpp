@@ -237,14 +237,31 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject*)
     if (campo("MANUAL").AsInteger() == 1 && campo("ORIGEM").AsString() == QLatin1String("D")
         && campo("SITUACAO_APROVACAO").AsString() != QLatin1String("P")) {
         HabilitaEdicaoTitulo(false);
-        return;
-    }
-    if (lista_.ConsultaParametrosCobranca) {
-        HabilitaControles(PageControl1, false);
-        B_Sair->setEnabled(true);
-    } else {
+    } else if (!visualizacao()) {
         RestringeBoletoFornecedor();
     }
+    // The rules above open fields again: a title only shown stays locked whole.
+    aplicaVisualizacao();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::visualizacao() const
+{
+    return somenteVisualizacao_ || lista_.ConsultaParametrosCobranca;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::aplicaVisualizacao()
+{
+    if (visualizacao())
+        DesabilitaControles();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DesabilitaControles()
+{
+    somenteVisualizacao_ = true;
+    HabilitaControles(this, false);
+    // The menu items are no controls: without them off, Insert and Ctrl+S would still save.
+    habilitaGravaENovo(false, false);
+    B_Sair->setEnabled(true);
 }
 
 // The client's name and CNPJ, also of a client that a caller put on a new title.
@@ -455,10 +472,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, ui::TCloseAction
 void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
 {
     TRecordEditor::FormActivate(Sender);
-    if (lista_.ConsultaParametrosCobranca) {
-        HabilitaControles(PageControl1, false);
-        B_Sair->setEnabled(true);
-    }
+    aplicaVisualizacao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject*)

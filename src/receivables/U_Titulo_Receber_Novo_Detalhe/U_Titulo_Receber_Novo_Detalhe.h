@@ -301,6 +301,9 @@ public:
 
     // The lock rules of the title's state; HabilitaEdicaoTitulo(false) locks a title sent for
     // approval, true opens the fields of a new title.
+    // View-only: every control of the editor disabled, its new and save commands (buttons, menu
+    // items and their keys) among them, exit left enabled; the editor keeps it from then on.
+    void DesabilitaControles();
     void AplicaTravas();
     void HabilitaEdicaoTitulo(bool habilita);
     // Reads the title row again with its names and values; nothing is written.
@@ -416,7 +419,12 @@ private:
                    const QString& inativo);
     [[noreturn]] void recusaCampo(QWidget* edit, const QString& texto, ui::TMsgDlgType tipo);
 
+    // View-only by the list's ConsultaParametrosCobranca or by a caller's DesabilitaControles.
+    bool visualizacao() const;
+    void aplicaVisualizacao();
+
     TF_Titulo_Receber_Novo& lista_;
+    bool somenteVisualizacao_ = false;
     db::Dataset* Q_Parametro;
     QVariant empresaParametro_;
 };
