@@ -433,7 +433,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildObservacoes()
 void TF_Titulo_Receber_Novo_Detalhe::btAdicionaObservacaoClick(QObject*)
 {
     db::Dataset& titulo = *lista_.Q_Titulo_Receber;
-    if (titulo.State() == db::DatasetState::Insert) {
+    if (titulo.State() == db::DatasetState::Insert && !TituloDevolucao()) {
         TF_DetailGrid2::Grava();
         Altera();
     }

@@ -5,6 +5,7 @@
 #include "receivables/U_GerarParcelasContasReceber.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Devolucao/U_DevolucaoMercadoriaAssistente/U_DevolucaoMercadoriaAssistente.h"
 
 #include "cte/DialogosCte.h"
 #include "cte/U_CteApoio.h"
@@ -444,9 +445,19 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(QObject* Sender)
     lista_.id_adiantamento_fornecedor = 0;
 }
 
+bool TF_Titulo_Receber_Novo_Detalhe::TituloDevolucao() const
+{
+    for (QObject* dono = lista_.parent(); dono; dono = dono->parent())
+        if (auto* assistente = qobject_cast<TF_DevolucaoMercadoriaAssistente*>(dono))
+            return assistente->titulo_devolucao;
+    return false;
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, ui::TCloseAction& Action)
 {
-    TF_DetailGrid2::FormClose(Sender, Action);
+    // A title of a goods return leaves without the unsaved-changes question.
+    if (!TituloDevolucao())
+        TF_DetailGrid2::FormClose(Sender, Action);
     if (Action == ui::caNone)
         return;
     // A full abatement changed the list's amounts; instalments added titles: the list searches

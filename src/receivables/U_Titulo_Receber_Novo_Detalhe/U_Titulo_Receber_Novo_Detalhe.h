@@ -220,6 +220,10 @@ public:
     TF_GerarParcelasContasReceber* F_GerarParcelas = nullptr;
 
     TF_Titulo_Receber_Novo& Lista() const { return lista_; }
+    // The titulo_devolucao of the goods-return wizard that opened the list (false without one):
+    // the title is typed inside the wizard's transaction, so saving writes it there without the
+    // editor's own commit and leaving asks nothing.
+    bool TituloDevolucao() const;
 
     void FormShow(QObject* Sender);
     // "Boleto": the title's boleto log and its five buttons; "Serasa/PEFIN": the item's boleto.
