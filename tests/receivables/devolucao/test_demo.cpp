@@ -73,10 +73,8 @@ TEST_P(DemoDevolucao, MenuDoHostExecutaOAssistente)
                 });
                 f.click(d.operacao == 2 ? "SpeedButton4" : "B_Instrucao");
             } else if (botao == "TITULO") {
-                script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) {
-                    script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
-                    t.close();
-                });
+                // The return's title is left without a question.
+                script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) { t.close(); });
                 f.click("SpeedButton20");
             } else {
                 f.click(botao);
