@@ -883,6 +883,13 @@ void TF_Instrucao_Titulo::adicionaLinha(const QVariant& data, const QVariant& co
     }
 }
 
+int TF_Instrucao_Titulo::mostraDetalhe()
+{
+    // The columns were fitted when the row was appended, still empty; the dialog shows over it.
+    DBGrid_Instrucao->FitColumnsToContent();
+    return F_Detalhe->ShowModal();
+}
+
 void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
 {
     if (pnlContaCorrente->isVisible() && !ValidaContaCorrente(false))
@@ -907,7 +914,7 @@ void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
         if (especieAlterada()) {
             Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).SetValue(Edit_Especie->text().trimmed());
             Q_Instrucao->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("."));
-        } else if (F_Detalhe->ShowModal() != ui::mrOk) {
+        } else if (mostraDetalhe() != ui::mrOk) {
             Q_Instrucao->Cancel();
             return;
         }
@@ -927,7 +934,7 @@ void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
                 Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).SetValue(complementoDevolucao());
             adicionaLinha({}, {}, {});
             Q_Instrucao->FieldByName(QStringLiteral("DATA")).SetValue(hoje);
-            const int resposta = F_Detalhe->ShowModal();
+            const int resposta = mostraDetalhe();
             data = Q_Instrucao->FieldByName(QStringLiteral("DATA")).Value();
             complemento = Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).Value();
             observacao = Q_Instrucao->FieldByName(QStringLiteral("OBSERVACAO")).Value();

@@ -119,6 +119,14 @@ protected:
         return linhas.join(QLatin1Char('\n')).toStdString();
     }
 
+    // The stored data with each instruction's creation moment cut to its day: a retry a second
+    // later creates the same rows.
+    test::Snapshot criadas()
+    {
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.INSTRUCAO_TITULO SET DATA_CRIACAO = TRUNC(DATA_CRIACAO)"));
+        return test::snapshot(db);
+    }
+
     QString dia() const { return hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:00"); }
 
     test::ScriptedInteraction script;
@@ -178,6 +186,24 @@ TEST_F(Instrucoes, TheWorkListShowsEveryColumnWhole)
     EXPECT_TRUE(test::cutColumns(*tela->DBGrid_Titulo).isEmpty());
 }
 
+// The row being added shows whole behind the detail dialog: its value, number and due date came
+// after the row was appended.
+TEST_F(Instrucoes, TheRowBeingAddedShowsWholeBehindTheDialog)
+{
+    titulo(QStringLiteral("5501-1234567"), 123456.78);
+    FormDriver f = abre();
+    instrucao(f, QStringLiteral("37004"));
+    pesquisaNumero(f, QStringLiteral("5501"));
+    QStringList cortadas;
+    script.onModal(QStringLiteral("F_Instrucao_Titulo_Detalhe"), [&](FormDriver& d) {
+        cortadas = test::cutColumns(*tela->DBGrid_Instrucao);
+        d.click(QStringLiteral("B_Cancela"));
+    });
+    f.click(QStringLiteral("B_Adiciona"));
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(Instrucoes, RemovingARowGivesItsTitleBackAndTakesItsValueOffTheTotal)
 {
     cincoTitulos();
@@ -225,7 +251,7 @@ TEST_F(Instrucoes, AFailedWriteOfTheConfirmationLeavesNothingAndTheRetryStoresAl
         script.acknowledge(QStringLiteral("Operação confirmada !"));
         f.click(QStringLiteral("B_Confirmar"));
         escritas = contagem.writes();
-        inteiro = test::snapshot(db);
+        inteiro = criadas();
     }
     ASSERT_GE(escritas, 5);
     ASSERT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
@@ -245,7 +271,7 @@ TEST_F(Instrucoes, AFailedWriteOfTheConfirmationLeavesNothingAndTheRetryStoresAl
     }
     script.acknowledge(QStringLiteral("Operação confirmada !"));
     f.click(QStringLiteral("B_Confirmar"));
-    const QString diferenca = test::diff(inteiro, test::snapshot(db));
+    const QString diferenca = test::diff(inteiro, criadas());
     EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
     EXPECT_TRUE(script.scriptDone());
 }
