@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,7 @@ enum Kind : std::uint8_t {
     NullOf,      // a null of a type (a null text, an invalid date): the type's id
     Other,       // anything else, streamed
     SmallInt64,  // a 64-bit integer that fits in 32 bits, kept in four bytes
+    MinuteDate,  // an instant and its offset from UTC in whole minutes (two bytes)
 };
 
 bool fitsInt32(qint64 value)
@@ -40,31 +42,38 @@ bool fitsInt32(qint64 value)
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
 }
 
-// A block starts with its header: the count of values (four bytes), the width of its offsets
-// (one, two or four bytes, as the row's data needs) and whether the block is the row's own.
+// A block starts with its header: the count of values (two bytes: no statement has more
+// columns) and the width of its offsets (one, two or four bytes, as the row's data needs).
 struct Header {
-    std::uint32_t count;
+    std::uint16_t count;
     std::uint8_t width;
-    std::uint8_t owned; // the block is the row's own, freed with it
 };
 
-constexpr std::size_t kHeader = 6;
-constexpr std::size_t kOwnedAt = 5;
+constexpr std::size_t kHeader = 3;
+constexpr std::size_t kMostValues = 0xFFFF;
 
 Header headerOf(const std::byte* block)
 {
     Header header;
     std::memcpy(&header.count, block, sizeof header.count);
-    header.width = std::uint8_t(block[4]);
-    header.owned = std::uint8_t(block[kOwnedAt]);
+    header.width = std::uint8_t(block[2]);
     return header;
 }
 
 void putHeader(std::byte* block, const Header& header)
 {
     std::memcpy(block, &header.count, sizeof header.count);
-    block[4] = std::byte(header.width);
-    block[kOwnedAt] = std::byte(header.owned);
+    block[2] = std::byte(header.width);
+}
+
+// A block of the row's own, its address marked so (see block_).
+std::uintptr_t ownBlock(std::size_t bytes)
+{
+    void* block = std::malloc(bytes);
+    if (!block)
+        throw std::bad_alloc();
+    static_assert(alignof(std::max_align_t) >= 2);
+    return reinterpret_cast<std::uintptr_t>(block) | 1;
 }
 
 // Offsets run from 0 to the bytes of the row's data.
@@ -200,6 +209,8 @@ void writeValue(std::byte*& out, const QVariant& v, Kind kind, const QByteArray&
         put(out, qint32(dt.offsetFromUtc()));
         break;
     }
+    case MinuteDate: // never planned: only a statement's dates pack so (Builder::setInstant)
+        break;
     case Other:
         std::memcpy(out, streamed.constData(), std::size_t(streamed.size()));
         out += streamed.size();
@@ -245,6 +256,8 @@ QVariant read(Kind kind, const std::byte* in, std::size_t size)
     }
     case OffsetDate:
         return QVariant(atInstant(get<qint64>(in), get<qint32>(in + sizeof(qint64))));
+    case MinuteDate:
+        return QVariant(atInstant(get<qint64>(in), int(get<qint16>(in + sizeof(qint64))) * 60));
     case Other: {
         QVariant v;
         QDataStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(in), qsizetype(size)));
@@ -279,17 +292,18 @@ std::size_t getOffset(const std::byte* offsets, std::size_t i, std::size_t width
 
 void PackedRow::release() noexcept
 {
-    if (block_ && headerOf(block_).owned)
-        std::free(block_);
-    block_ = nullptr;
+    if (owned())
+        std::free(data());
+    block_ = 0;
 }
 
 std::size_t PackedRow::bytes() const
 {
     if (!block_)
         return 0;
-    const Header header = headerOf(block_);
-    const std::byte* offsets = block_ + kHeader + header.count;
+    const std::byte* block = data();
+    const Header header = headerOf(block);
+    const std::byte* offsets = block + kHeader + header.count;
     return kHeader + header.count + (header.count + 1) * header.width + getOffset(offsets, header.count, header.width);
 }
 
@@ -305,11 +319,8 @@ PackedRow& PackedRow::operator=(const PackedRow& other)
     release();
     if (other.block_) {
         const std::size_t size = other.bytes();
-        block_ = static_cast<std::byte*>(std::malloc(size));
-        if (!block_)
-            throw std::bad_alloc();
-        std::memcpy(block_, other.block_, size);
-        block_[kOwnedAt] = std::byte(1);
+        block_ = ownBlock(size);
+        std::memcpy(data(), other.data(), size);
     }
     return *this;
 }
@@ -325,6 +336,8 @@ void PackedRow::pack(const std::vector<QVariant>& values)
 
 void PackedRow::Builder::start(std::size_t count)
 {
+    if (count > kMostValues)
+        throw std::length_error("PackedRow: more values than a row holds");
     slots_.assign(count, Slot{});
     used_ = 0;
     live_ = 0;
@@ -335,7 +348,7 @@ void PackedRow::Builder::start(std::size_t count)
 void PackedRow::Builder::makeRoom(std::size_t i, std::size_t size)
 {
     static_assert(kInt64 == Int64 && kSmallInt64 == SmallInt64 && kDouble == Double && kLatin1 == Latin1
-                  && kOffsetDate == OffsetDate);
+                  && kOffsetDate == OffsetDate && kMinuteDate == MinuteDate);
     if (i >= slots_.size())
         throw std::out_of_range("PackedRow::Builder::place");
     if (used_ + size <= capacity_)
@@ -362,11 +375,11 @@ std::size_t PackedRow::Builder::packedSize() const
     return kHeader + count + (count + 1) * offsetWidth(live_) + live_;
 }
 
-void PackedRow::Builder::write(std::byte* block, bool owned) const
+void PackedRow::Builder::write(std::byte* block) const
 {
     const std::size_t count = slots_.size();
     const std::size_t width = offsetWidth(live_);
-    putHeader(block, Header{std::uint32_t(count), std::uint8_t(width), std::uint8_t(owned ? 1 : 0)});
+    putHeader(block, Header{std::uint16_t(count), std::uint8_t(width)});
     std::byte* kinds = block + kHeader;
     std::byte* offsets = kinds + count;
     std::byte* data = offsets + (count + 1) * width;
@@ -386,36 +399,37 @@ void PackedRow::Builder::write(std::byte* block, bool owned) const
 
 PackedRow PackedRow::Builder::build() const
 {
-    const std::size_t total = packedSize();
     PackedRow row;
-    row.block_ = static_cast<std::byte*>(std::malloc(total));
-    if (!row.block_)
-        throw std::bad_alloc();
-    write(row.block_, true);
+    row.block_ = ownBlock(packedSize());
+    write(row.data());
     return row;
 }
 
 PackedRow PackedRow::Builder::buildInto(std::byte* room) const
 {
+    const auto address = reinterpret_cast<std::uintptr_t>(room);
+    if (address & 1)
+        throw std::invalid_argument("PackedRow: room at an odd address");
     PackedRow row;
-    row.block_ = room;
-    write(room, false);
+    row.block_ = address;
+    write(room);
     return row;
 }
 
 std::size_t PackedRow::size() const
 {
-    return block_ ? headerOf(block_).count : 0;
+    return block_ ? headerOf(data()).count : 0;
 }
 
 QVariant PackedRow::at(std::size_t i) const
 {
     if (!block_)
         throw std::out_of_range("PackedRow::at");
-    const Header header = headerOf(block_);
+    const std::byte* block = data();
+    const Header header = headerOf(block);
     if (i >= header.count)
         throw std::out_of_range("PackedRow::at");
-    const std::byte* kinds = block_ + kHeader;
+    const std::byte* kinds = block + kHeader;
     const std::byte* offsets = kinds + header.count;
     const std::size_t from = getOffset(offsets, i, header.width);
     const std::size_t to = getOffset(offsets, i + 1, header.width);

@@ -24,12 +24,12 @@ public:
     ~PackedRow() { release(); }
     PackedRow(const PackedRow& other);
     PackedRow& operator=(const PackedRow& other);
-    PackedRow(PackedRow&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    PackedRow(PackedRow&& other) noexcept : block_(std::exchange(other.block_, 0)) {}
     PackedRow& operator=(PackedRow&& other) noexcept
     {
         if (this != &other) {
             release();
-            block_ = std::exchange(other.block_, nullptr);
+            block_ = std::exchange(other.block_, 0);
         }
         return *this;
     }
@@ -78,6 +78,14 @@ public:
         // QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, offset) gives it.
         void setInstant(std::size_t i, qint64 msecsSinceEpoch, int offsetFromUtc)
         {
+            // Offsets of whole minutes (every zone's today) take two bytes.
+            if (offsetFromUtc % 60 == 0 && offsetFromUtc / 60 >= -0x8000 && offsetFromUtc / 60 <= 0x7FFF) {
+                std::byte* out = place(i, kMinuteDate, sizeof(qint64) + sizeof(qint16));
+                const auto minutes = qint16(offsetFromUtc / 60);
+                std::memcpy(out, &msecsSinceEpoch, sizeof(qint64));
+                std::memcpy(out + sizeof(qint64), &minutes, sizeof minutes);
+                return;
+            }
             std::byte* out = place(i, kOffsetDate, sizeof(qint64) + sizeof(qint32));
             const qint32 offset = offsetFromUtc;
             std::memcpy(out, &msecsSinceEpoch, sizeof(qint64));
@@ -87,8 +95,8 @@ public:
         PackedRow build() const;
         // Bytes the row takes (what bytes() of the row built will say).
         std::size_t packedSize() const;
-        // The row written into `room`, packedSize() bytes that the caller keeps for as long as
-        // the row lives: the row reads them and never frees them.
+        // The row written into `room`, packedSize() bytes at an even address that the caller keeps
+        // for as long as the row lives: the row reads them and never frees them.
         PackedRow buildInto(std::byte* room) const;
 
     private:
@@ -104,6 +112,7 @@ public:
         static constexpr std::uint8_t kLatin1 = 3;
         static constexpr std::uint8_t kOffsetDate = 8;
         static constexpr std::uint8_t kSmallInt64 = 13;
+        static constexpr std::uint8_t kMinuteDate = 14;
 
         // Room for value i, of the given kind and size, at the end of the buffer.
         std::byte* place(std::size_t i, std::uint8_t kind, std::size_t size)
@@ -122,7 +131,7 @@ public:
         }
         // Refuses a slot beyond the row; grows the buffer for `size` more bytes.
         void makeRoom(std::size_t i, std::size_t size);
-        void write(std::byte* block, bool owned) const;
+        void write(std::byte* block) const;
 
         std::vector<Slot> slots_;
         std::unique_ptr<std::byte[]> data_;
@@ -137,9 +146,12 @@ private:
     void pack(const std::vector<QVariant>& values);
     void release() noexcept;
 
-    // Its header says whether the row frees it: a block in room its dataset keeps
-    // (Builder::buildInto) is not the row's own.
-    std::byte* block_ = nullptr;
+    // The block's address, its lowest bit set when the block is the row's own (freed with it); a
+    // block in room its dataset keeps (Builder::buildInto) is not, and freeing the row reads
+    // nothing of it. Blocks start at even addresses.
+    std::byte* data() const { return reinterpret_cast<std::byte*>(block_ & ~std::uintptr_t(1)); }
+    bool owned() const { return block_ & 1; }
+    std::uintptr_t block_ = 0;
 };
 
 } // namespace zorva::db

@@ -81,6 +81,7 @@ PackedRow RowList::keep(const PackedRow::Builder& builder)
 
 std::byte* RowList::room(std::size_t bytes)
 {
+    bytes += bytes & 1; // rooms start at even addresses (see PackedRow::Builder::buildInto)
     if (bytes > left_) {
         std::size_t size = nextBlock_ ? nextBlock_ : kFirstBlock;
         while (size < bytes * 4)

@@ -104,6 +104,34 @@ TEST(PackedRow, RowsOnEitherSideOfEachOffsetWidth)
     }
 }
 
+// Dates packed from the statement keep their instant and their offset, whole minutes or not,
+// and integers keep their 64-bit type whatever room they take.
+TEST(PackedRow, ValuesPackedStraightFromTheStatementComeBackAsQueriesGiveThem)
+{
+    const qint64 at = QDateTime(QDate(2026, 3, 10), QTime(12, 30, 15, 250), Qt::UTC).toMSecsSinceEpoch();
+    const int offsets[] = {0, -3 * 3600, 5 * 3600 + 1800, -(2 * 3600 + 57 * 60 + 8), 14 * 3600};
+    const qint64 integers[] = {0, -2147483648LL, 2147483647LL, -2147483649LL, 2147483648LL};
+    PackedRow::Builder builder;
+    builder.start(2 * std::size(offsets));
+    for (std::size_t k = 0; k < std::size(offsets); ++k) {
+        builder.setInstant(2 * k, at, offsets[k]);
+        builder.setInteger(2 * k + 1, integers[k]);
+    }
+    const PackedRow row = builder.build();
+    for (std::size_t k = 0; k < std::size(offsets); ++k) {
+        const QDateTime expected = QDateTime::fromMSecsSinceEpoch(at, Qt::OffsetFromUTC, offsets[k]);
+        const QVariant date = row.at(2 * k);
+        EXPECT_EQ(date.typeId(), QMetaType::QDateTime) << offsets[k];
+        EXPECT_EQ(date.toDateTime(), expected) << offsets[k];
+        EXPECT_EQ(date.toDateTime().offsetFromUtc(), offsets[k]);
+        EXPECT_EQ(date.toDateTime().timeSpec(), expected.timeSpec()) << offsets[k];
+        const QVariant integer = row.at(2 * k + 1);
+        EXPECT_EQ(integer.typeId(), QMetaType::LongLong) << integers[k];
+        EXPECT_EQ(integer.toLongLong(), integers[k]);
+    }
+    EXPECT_THROW(builder.start(70000), std::length_error); // no statement has so many columns
+}
+
 // A row's block is about the size of its data: 300 mostly empty fields of a list take a few
 // bytes each, not a variant's 32.
 TEST(PackedRow, AWideMostlyEmptyRowStaysSmall)
