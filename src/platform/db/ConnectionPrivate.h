@@ -120,8 +120,8 @@ struct HandleState {
     QString readerFiles;      // the attachments it mirrors (attachedFilesKey); empty: none yet
     bool readerRefused = false; // those files cannot have one (a file in memory, not in WAL)
     QHash<QString, QString> readerTemp; // the reading handle's temporary objects: name -> SQL
-    qint64 readerChanges = -1; // this handle's total changes when the session context was copied
-    std::vector<std::pair<QString, QVariant>> readerContext; // the session context copied there
+    qint64 readerChanges = -1; // this handle's total changes when its temporary rows were copied
+    QHash<QString, QByteArray> readerContents; // the temporary tables copied there, by name
     int readerLike = -1;       // 'a' LIKE 'A' on the reading handle
     // On a reading handle's state: the state it reads for.
     HandleState* readingFor = nullptr;
@@ -145,12 +145,12 @@ struct HandleState {
     // made this handle's (clock, session context, roles, parameters); nullptr when the query
     // must run here: a transaction is open on this handle, the read-only mode or a block is
     // running, the statement is not a plain SELECT, calls a routine that writes or a sequence,
-    // names a temporary object of this handle the reading handle has not (a session-private
-    // table), or a file is in memory or not in WAL mode.
+    // names a temporary object of this handle the reading handle has not alike (one the host
+    // made), or a file is in memory or not in WAL mode.
     Connection* readingConnection(const QString& sql);
     void closeReader();
     bool openReader(const std::vector<struct AttachedFile>& files);
-    bool readerMirrorsSession();
+    bool readerMirrorsSession(const QStringList& tables);
     // Makes every reader with rows left read the rest (those stepping right now excepted:
     // they are the ones running the statement that asks).
     void finishPendingFetches();

@@ -12,10 +12,6 @@ namespace zorva::db {
 
 namespace {
 
-// The temporary objects the layer makes alike on every handle it works on: a statement that
-// names them reads the same on the reading handle (the session context is copied there).
-const char* const kSessionObjects[] = {"DUAL", "ALL_TAB_COLUMNS", "ZORVA_SESSION_CONTEXT"};
-
 // SQLite text that starts with SELECT (after blanks, comments and opening parentheses).
 bool isSelect(const QString& sql)
 {
@@ -47,13 +43,48 @@ bool namesTemp(const QString& sql)
     return temp.match(sql).hasMatch();
 }
 
-std::vector<std::pair<QString, QVariant>> sessionContext(sqlite3* db)
+// Every row of a table, as one text: what tells that its rows changed.
+QByteArray tableContent(sqlite3* db, const QString& table)
 {
-    std::vector<std::pair<QString, QVariant>> rows;
-    SqliteStatement read(db, QStringLiteral("SELECT NAME, VALUE FROM temp.ZORVA_SESSION_CONTEXT ORDER BY NAME"));
-    while (read.step())
-        rows.emplace_back(read.column(0).toString(), read.column(1));
-    return rows;
+    QByteArray content;
+    SqliteStatement read(db, QStringLiteral("SELECT * FROM temp.%1").arg(quotedName(table)));
+    const int columns = sqlite3_column_count(read.get());
+    while (read.step()) {
+        for (int i = 0; i < columns; ++i) {
+            sqlite3_value* v = sqlite3_column_value(read.get(), i);
+            const int type = sqlite3_value_type(v);
+            content += char('0' + type);
+            if (type == SQLITE_INTEGER)
+                content += QByteArray::number(qint64(sqlite3_value_int64(v)));
+            else if (type == SQLITE_FLOAT)
+                content += QByteArray::number(sqlite3_value_double(v), 'g', 17);
+            else if (type != SQLITE_NULL)
+                content += QByteArray::number(sqlite3_value_bytes(v)) + ':'
+                    + QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+            content += '\x1f';
+        }
+        content += '\x1e';
+    }
+    return content;
+}
+
+// Gives `to`'s temporary table the rows `from`'s has, values exactly as stored.
+void copyTable(sqlite3* from, sqlite3* to, const QString& table)
+{
+    execNative(to, QStringLiteral("DELETE FROM temp.%1").arg(quotedName(table)));
+    SqliteStatement read(from, QStringLiteral("SELECT * FROM temp.%1").arg(quotedName(table)));
+    const int columns = sqlite3_column_count(read.get());
+    QStringList places;
+    for (int i = 1; i <= columns; ++i)
+        places << QStringLiteral("?%1").arg(i);
+    SqliteStatement write(to, QStringLiteral("INSERT INTO temp.%1 VALUES (%2)").arg(quotedName(table), places.join(u',')));
+    while (read.step()) {
+        for (int i = 0; i < columns; ++i)
+            sqlite3_bind_value(write.get(), i + 1, sqlite3_column_value(read.get(), i));
+        if (sqlite3_step(write.get()) != SQLITE_DONE)
+            throwSqlite(to, table);
+        sqlite3_reset(write.get());
+    }
 }
 
 int likeIgnoresCase(sqlite3* db)
@@ -101,40 +132,55 @@ Connection* HandleState::readingConnection(const QString& sql)
         if (!routine || routine->writes())
             return nullptr;
     }
-    // A temporary object of this handle the reading handle has not alike (a session-private
-    // table with this session's rows, one the host made): the statement runs here.
-    SqliteStatement temporary(db, QStringLiteral("SELECT name, sql FROM temp.sqlite_schema WHERE type IN ('table', 'view')"));
+    // The temporary objects of this handle: those the reading handle has alike (the layer's
+    // views, the session context and the session-private tables, whose rows are copied there)
+    // read the same there; a statement that names another one (one the host made) runs here,
+    // and so does one that calls a routine, which might read it.
+    QStringList mirrored;
+    bool foreign = false;
+    SqliteStatement temporary(db, QStringLiteral("SELECT name, sql, type FROM temp.sqlite_schema WHERE type IN ('table', 'view')"));
     while (temporary.step()) {
         const QString name = temporary.column(0).toString();
-        const bool alike = std::any_of(std::begin(kSessionObjects), std::end(kSessionObjects),
-                                       [&](const char* object) { return name.compare(QLatin1String(object), Qt::CaseInsensitive) == 0; })
-            && readerTemp.value(name.toUpper()) == temporary.column(1).toString();
-        if (!alike && translation->sql.contains(name, Qt::CaseInsensitive))
+        const auto there = readerTemp.constFind(name.toUpper());
+        if (there != readerTemp.cend() && there.value() == temporary.column(1).toString()) {
+            if (temporary.column(2).toString() == QLatin1String("table"))
+                mirrored << name;
+            continue;
+        }
+        foreign = true;
+        if (translation->sql.contains(name, Qt::CaseInsensitive))
             return nullptr;
     }
-    if (!readerMirrorsSession())
+    if (foreign && !translation->routines.isEmpty())
+        return nullptr;
+    if (!readerMirrorsSession(mirrored))
         return nullptr;
     // Readers already waiting there read a moment someone may have committed after.
     beforeRead();
     return reader.get();
 }
 
-// The session state the functions and routines read, as this handle has it now. Changing it
-// on this handle (the clock, a session value, a role) made the waiting readers read their rest
-// first; a change the host made itself since does too, before the reading handle takes it.
-bool HandleState::readerMirrorsSession()
+// The session state the functions and routines read, as this handle has it now: the clock, the
+// roles, the parameters, the rows of the session's temporary tables. Changing it on this handle
+// (the clock, a session value, a role, a write) made the waiting readers read their rest first;
+// a change the host made itself since does too, before the reading handle takes it.
+bool HandleState::readerMirrorsSession(const QStringList& tables)
 {
     HandleState& mirror = *reader->d()->state;
     const int like = likeIgnoresCase(db);
     const qint64 changes = sqlite3_total_changes64(db);
-    std::vector<std::pair<QString, QVariant>> context;
-    if (changes != readerChanges) {
-        context = sessionContext(db);
-        if (context == readerContext)
+    QHash<QString, QByteArray> contents;
+    bool moved = false;
+    const bool sameTables = readerContents.size() == tables.size()
+        && std::all_of(tables.begin(), tables.end(), [&](const QString& t) { return readerContents.contains(t); });
+    if (changes != readerChanges || !sameTables) {
+        for (const QString& table : tables)
+            contents.insert(table, tableContent(db, table));
+        moved = contents != readerContents;
+        if (!moved)
             readerChanges = changes;
     }
-    const bool contextMoved = changes != readerChanges;
-    if (like != readerLike || contextMoved) {
+    if (like != readerLike || moved) {
         const bool busy = std::any_of(pendingFetches.begin(), pendingFetches.end(),
                                       [](const PendingFetch* r) { return r->fetching(); });
         if (busy || like < 0)
@@ -147,17 +193,15 @@ bool HandleState::readerMirrorsSession()
                 execNative(mirror.db, QStringLiteral("PRAGMA case_sensitive_like = %1").arg(like ? 0 : 1));
                 readerLike = like;
             }
-            if (contextMoved) {
-                execNative(mirror.db, QStringLiteral("DELETE FROM temp.ZORVA_SESSION_CONTEXT"));
-                for (const auto& [name, value] : context) {
-                    SqliteStatement write(mirror.db, QStringLiteral("INSERT INTO temp.ZORVA_SESSION_CONTEXT (NAME, VALUE) VALUES (?1, ?2)"));
-                    write.bind(1, name).bind(2, value);
-                    write.step();
-                }
-                readerContext = std::move(context);
+            if (moved) {
+                for (const QString& table : tables)
+                    if (contents.value(table) != readerContents.value(table))
+                        copyTable(db, mirror.db, table);
+                readerContents = std::move(contents);
                 readerChanges = changes;
             }
         } catch (const DbError&) {
+            readerContents.clear();
             readerChanges = -1;
             return false;
         }
@@ -224,7 +268,7 @@ bool HandleState::openReader(const std::vector<AttachedFile>& files)
         readerTemp.insert(temporary.column(0).toString().toUpper(), temporary.column(1).toString());
     readerLike = likeIgnoresCase(handle);
     readerChanges = -1;
-    readerContext.clear();
+    readerContents.clear();
     return true;
 }
 
@@ -240,7 +284,7 @@ void HandleState::closeReader()
     readerTemp.clear();
     readerLike = -1;
     readerChanges = -1;
-    readerContext.clear();
+    readerContents.clear();
 }
 
 } // namespace zorva::db

@@ -106,6 +106,7 @@ public:
         another = module->openSession(QStringLiteral("reading-another"));
     }
 
+public:
     void openList(Dataset& ds, const QString& sql = kSelect)
     {
         ds.SetConnection(module.get());
@@ -113,6 +114,7 @@ public:
         ds.Open();
     }
 
+protected:
     // A checkpoint that must empty the log: it cannot while a read holds a moment older than
     // the last commit.
     int truncateLog()
@@ -328,12 +330,29 @@ const WholeCase kWholeCases[] = {
          raw(host, "INSERT INTO ITEM VALUES (1, 'Temporario')");
      },
      kSelect, 1},
-    {"ASessionPrivateTable", false,
+    // A session-private table: its rows are the session's, copied to the reading handle.
+    {"ASessionPrivateTable", true,
      [](ReadingHandle&, sqlite3*, Connection& module) {
          module.execute(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ZORVA_VEN.RASCUNHO (ID NUMBER(10)) ON COMMIT PRESERVE ROWS"));
          Query::run(module, QStringLiteral("INSERT INTO ZORVA_VEN.RASCUNHO (ID) SELECT ID FROM ITEM"));
      },
      QStringLiteral("SELECT ID FROM ZORVA_VEN.RASCUNHO ORDER BY ID")},
+    // One made after the reading handle opened, which has it not: read here.
+    {"ASessionPrivateTableNewerThanTheReadingHandle", false,
+     [](ReadingHandle& t, sqlite3*, Connection& module) {
+         Dataset first;
+         t.openList(first);
+         module.execute(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ZORVA_VEN.RASCUNHO2 (ID NUMBER(10)) ON COMMIT PRESERVE ROWS"));
+         Query::run(module, QStringLiteral("INSERT INTO ZORVA_VEN.RASCUNHO2 (ID) SELECT ID FROM ITEM"));
+     },
+     QStringLiteral("SELECT ID FROM ZORVA_VEN.RASCUNHO2 ORDER BY ID")},
+    // A routine might read the host's temporary table, which the reading handle has not.
+    {"ARoutineBesideAHostsTemporaryTable", false,
+     [](ReadingHandle&, sqlite3* host, Connection& module) {
+         raw(host, "CREATE TEMP TABLE HOST_RASCUNHO (ID INTEGER)");
+         module.routines().add(QStringLiteral("ZORVA_VEN.PKG_LEITURA.UM"), [](Connection&, RoutineArgs&) { return QVariant(1); });
+     },
+     QStringLiteral("SELECT ID, ZORVA_VEN.PKG_LEITURA.UM() FROM ITEM ORDER BY ID")},
     {"ASequence", false,
      [](ReadingHandle&, sqlite3*, Connection& module) {
          module.execute(QStringLiteral("CREATE SEQUENCE ZORVA_VEN.SQ_LEITURA"));
