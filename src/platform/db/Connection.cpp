@@ -66,12 +66,13 @@ QString fileOf(sqlite3* db, const QString& schema)
 
 std::vector<AttachedFile> attachedFiles(sqlite3* db)
 {
+    // Read from the handle without a statement: one could be refused (the read-only mode's
+    // authorizer) or start a read.
     std::vector<AttachedFile> files;
-    SqliteStatement list(db, QStringLiteral("PRAGMA database_list"));
-    while (list.step()) {
-        const QString schema = list.column(1).toString();
-        if (schema != QLatin1String("temp"))
-            files.push_back({schema, list.column(2).toString()});
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        if (i == 1)
+            continue; // temp
+        files.push_back({QString::fromUtf8(name), fileOf(db, QString::fromUtf8(name))});
     }
     return files;
 }

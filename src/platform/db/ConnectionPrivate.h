@@ -148,6 +148,7 @@ struct HandleState {
     // names a temporary object of this handle the reading handle has not alike (one the host
     // made), or a file is in memory or not in WAL mode.
     Connection* readingConnection(const QString& sql);
+    Connection* readingConnectionOrNull(const QString& sql);
     void closeReader();
     bool openReader(const std::vector<struct AttachedFile>& files);
     bool readerMirrorsSession(const QStringList& tables);

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <exception>
 #include <sqlite3.h>
 
 namespace zorva::db {
@@ -93,9 +94,43 @@ int likeIgnoresCase(sqlite3* db)
     return probe.step() ? probe.column(0).toInt() : -1;
 }
 
+// A failure of a waiting reader reading its rest, on its way through the reading handle's own
+// failures (which only keep the query on the handle).
+struct ReadersFailed {
+    std::exception_ptr error;
+};
+
+void finishReaders(HandleState& state)
+{
+    try {
+        state.finishPendingFetches();
+    } catch (...) {
+        throw ReadersFailed{std::current_exception()};
+    }
+}
+
 } // namespace
 
 Connection* HandleState::readingConnection(const QString& sql)
+{
+    // What fails on the way (a statement the host's own authorizer refuses) leaves the query
+    // here, read whole.
+    // What the waiting readers throw as they read their rest is theirs to tell, as anywhere.
+    Connection* connection = nullptr;
+    try {
+        connection = readingConnectionOrNull(sql);
+    } catch (const ReadersFailed& failed) {
+        std::rethrow_exception(failed.error);
+    } catch (const DbError&) {
+        return nullptr;
+    }
+    // Readers already waiting there read a moment someone may have committed after.
+    if (connection)
+        beforeRead();
+    return connection;
+}
+
+Connection* HandleState::readingConnectionOrNull(const QString& sql)
 {
     // Inside a transaction the query must see its writes; the read-only mode and the blocks
     // watch what runs on this very handle.
@@ -110,7 +145,7 @@ Connection* HandleState::readingConnection(const QString& sql)
                                       [](const PendingFetch* r) { return r->fetching(); });
         if (busy)
             return nullptr;
-        finishPendingFetches();
+        finishReaders(*this);
         if (!pendingFetches.empty())
             return nullptr;
         closeReader();
@@ -155,8 +190,6 @@ Connection* HandleState::readingConnection(const QString& sql)
         return nullptr;
     if (!readerMirrorsSession(mirrored))
         return nullptr;
-    // Readers already waiting there read a moment someone may have committed after.
-    beforeRead();
     return reader.get();
 }
 
@@ -185,7 +218,7 @@ bool HandleState::readerMirrorsSession(const QStringList& tables)
                                       [](const PendingFetch* r) { return r->fetching(); });
         if (busy || like < 0)
             return false;
-        finishPendingFetches();
+        finishReaders(*this);
         if (!pendingFetches.empty())
             return false;
         try {

@@ -10,6 +10,7 @@
 #include "platform/db/RoutineRegistry.h"
 #include "platform/db/TransactionGuard.h"
 #include "main/CaseName.h"
+#include "raw_driver.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -41,29 +42,6 @@ QStringList rowsAtOpen()
     for (int id = 1; id <= kRows; ++id)
         rows << QStringLiteral("%1:N%1").arg(id);
     return rows;
-}
-
-// What the host's own driver gets: the first column of the first row, or the failure.
-struct RawResult {
-    int code = SQLITE_OK;
-    qint64 value = 0;
-    QString error;
-};
-
-RawResult raw(sqlite3* handle, const char* sql)
-{
-    RawResult result;
-    sqlite3_stmt* stmt = nullptr;
-    result.code = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
-    if (result.code == SQLITE_OK) {
-        result.code = sqlite3_step(stmt);
-        if (result.code == SQLITE_ROW)
-            result.value = sqlite3_column_int64(stmt, 0);
-    }
-    if (result.code != SQLITE_ROW && result.code != SQLITE_DONE)
-        result.error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(stmt);
-    return result;
 }
 
 sqlite3* openRaw(const QString& file, const char* journal)
@@ -239,6 +217,23 @@ TEST_F(ReadingHandle, TheHostsCommitShowsToTheNextList)
     EXPECT_EQ(walk(list), rowsAtOpen()) << "the list open all along";
     list.Refresh();
     EXPECT_EQ(list.RecordCount(), kRows + 1);
+}
+
+// The read-only mode refuses every statement but reads on the handle: the watch over others'
+// commits runs none there.
+TEST_F(ReadingHandle, TheReadOnlyModeReadsOthersCommitsWhileAListWaits)
+{
+    openList(list);
+    ASSERT_TRUE(list.CanFetchMore());
+    Query::run(*another, QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (901, 'Outro')"));
+    {
+        const ReadOnlyScope readOnly(*module);
+        EXPECT_EQ(Query::scalar(*module, kCount).toInt(), kRows + 1);
+        Dataset other;
+        openList(other);
+        EXPECT_EQ(other.RecordCount(), kRows + 1);
+    }
+    EXPECT_EQ(walk(list), rowsAtOpen());
 }
 
 // A linked file and a file the host attached itself read on the reading handle under their
