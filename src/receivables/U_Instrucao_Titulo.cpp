@@ -94,10 +94,12 @@ const QString kSqlContas = QStringLiteral(
     "   AND (C.CODIGO_EMPRESA = :local\n"
     "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :local))\n");
 
+// Who gave the instruction and when, as the title editor's instruction tab writes them: the tab
+// shows the creating user and deletes the title-updating instructions by their creation order.
 const QString kSqlInsereInstrucao = QStringLiteral(
     "INSERT INTO ZORVA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, CODIGO_INSTRUCAO_COBRANCA,\n"
-    "  SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, OBSERVACAO, SEQ_CONTA_CORRENTE)\n"
-    "VALUES (:chave, :instrucao, :titulo, TRUNC(:data), UID, :complemento, :observacao, :conta)");
+    "  SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO, COMPLEMENTO, OBSERVACAO, SEQ_CONTA_CORRENTE, DATA_CRIACAO, USUARIO_CRIACAO)\n"
+    "VALUES (:chave, :instrucao, :titulo, TRUNC(:data), UID, :complemento, :observacao, :conta, SYSDATE, USER)");
 
 void erro(const QString& texto, QWidget* foco)
 {
@@ -881,6 +883,13 @@ void TF_Instrucao_Titulo::adicionaLinha(const QVariant& data, const QVariant& co
     }
 }
 
+int TF_Instrucao_Titulo::mostraDetalhe()
+{
+    // The columns were fitted when the row was appended, still empty; the dialog shows over it.
+    DBGrid_Instrucao->FitColumnsToContent();
+    return F_Detalhe->ShowModal();
+}
+
 void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
 {
     if (pnlContaCorrente->isVisible() && !ValidaContaCorrente(false))
@@ -905,7 +914,7 @@ void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
         if (especieAlterada()) {
             Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).SetValue(Edit_Especie->text().trimmed());
             Q_Instrucao->FieldByName(QStringLiteral("OBSERVACAO")).SetValue(QStringLiteral("."));
-        } else if (F_Detalhe->ShowModal() != ui::mrOk) {
+        } else if (mostraDetalhe() != ui::mrOk) {
             Q_Instrucao->Cancel();
             return;
         }
@@ -925,7 +934,7 @@ void TF_Instrucao_Titulo::B_AdicionaClick(QObject*)
                 Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).SetValue(complementoDevolucao());
             adicionaLinha({}, {}, {});
             Q_Instrucao->FieldByName(QStringLiteral("DATA")).SetValue(hoje);
-            const int resposta = F_Detalhe->ShowModal();
+            const int resposta = mostraDetalhe();
             data = Q_Instrucao->FieldByName(QStringLiteral("DATA")).Value();
             complemento = Q_Instrucao->FieldByName(QStringLiteral("COMPLEMENTO")).Value();
             observacao = Q_Instrucao->FieldByName(QStringLiteral("OBSERVACAO")).Value();

@@ -162,6 +162,8 @@ private:
     void abreComParametros(db::Dataset& consulta, const QString& sql);
     void adicionaLinha(const QVariant& data, const QVariant& complemento, const QVariant& observacao);
     void preparaComplemento(const Instrucao& instrucao);
+    // The detail dialog over the work row being added, shown whole behind it.
+    int mostraDetalhe();
     void atualizaTotal();
     bool especieAlterada() const;
     // The fine and the daily interest of a title moved to a registered-collection species of

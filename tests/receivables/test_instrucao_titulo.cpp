@@ -9,6 +9,7 @@
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoTitulos.h"
 #include "interaction/FormDriver.h"
+#include "interaction/GridColumns.h"
 #include "interaction/ScriptedInteraction.h"
 #include "main/CaseName.h"
 #include "shell/C_PesquisaGlobal.h"
@@ -118,6 +119,14 @@ protected:
         return linhas.join(QLatin1Char('\n')).toStdString();
     }
 
+    // The stored data with each instruction's creation moment cut to its day: a retry a second
+    // later creates the same rows.
+    test::Snapshot criadas()
+    {
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.INSTRUCAO_TITULO SET DATA_CRIACAO = TRUNC(DATA_CRIACAO)"));
+        return test::snapshot(db);
+    }
+
     QString dia() const { return hoje.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" 00:00"); }
 
     test::ScriptedInteraction script;
@@ -151,11 +160,48 @@ TEST_F(Instrucoes, FiveSelectedTitlesGetOneDialogAndFiveRowsInOneConfirmation)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT USUARIO) FROM ZORVA_FIN.INSTRUCAO_TITULO I"
                                        " WHERE I.USUARIO = UID AND I.CODIGO_INSTRUCAO_COBRANCA = 37004")).toInt(),
               1);
+    // The session's user created them, now: the title editor's instruction tab shows who, and
+    // orders and deletes by when.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.INSTRUCAO_TITULO I"
+                                       " WHERE I.USUARIO_CRIACAO = 'DEMO' AND I.DATA_CRIACAO >= TRUNC(SYSDATE)"
+                                       "   AND I.CODIGO_INSTRUCAO_COBRANCA = 37004")).toInt(),
+              5);
     EXPECT_EQ(tela->Q_Instrucao->RecordCount(), 0);
     EXPECT_EQ(tela->lbl_Total->Caption(), QStringLiteral("0,00"));
     EXPECT_EQ(tela->lbl_Instrucao->Caption(), QStringLiteral("< Nenhum >"));
     EXPECT_FALSE(tela->B_Confirmar->isEnabled());
     EXPECT_FALSE(tela->B_Remove->isEnabled());
+}
+
+// The work list shows every column head and text whole, also the short bank number "." under
+// its long head "Número Banco" and the instruction's code under "Instrução".
+TEST_F(Instrucoes, TheWorkListShowsEveryColumnWhole)
+{
+    cincoTitulos();
+    FormDriver f = abre();
+    listaCinco(f);
+    ASSERT_EQ(tela->Q_Instrucao->RecordCount(), 5);
+    const QStringList cortadas = test::cutColumns(*tela->DBGrid_Instrucao);
+    EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(test::cutColumns(*tela->DBGrid_Titulo).isEmpty());
+}
+
+// The row being added shows whole behind the detail dialog: its value, number and due date came
+// after the row was appended.
+TEST_F(Instrucoes, TheRowBeingAddedShowsWholeBehindTheDialog)
+{
+    titulo(QStringLiteral("5501-1234567"), 123456.78);
+    FormDriver f = abre();
+    instrucao(f, QStringLiteral("37004"));
+    pesquisaNumero(f, QStringLiteral("5501"));
+    QStringList cortadas;
+    script.onModal(QStringLiteral("F_Instrucao_Titulo_Detalhe"), [&](FormDriver& d) {
+        cortadas = test::cutColumns(*tela->DBGrid_Instrucao);
+        d.click(QStringLiteral("B_Cancela"));
+    });
+    f.click(QStringLiteral("B_Adiciona"));
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_TRUE(cortadas.isEmpty()) << "cut: " << cortadas.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_F(Instrucoes, RemovingARowGivesItsTitleBackAndTakesItsValueOffTheTotal)
@@ -205,7 +251,7 @@ TEST_F(Instrucoes, AFailedWriteOfTheConfirmationLeavesNothingAndTheRetryStoresAl
         script.acknowledge(QStringLiteral("Operação confirmada !"));
         f.click(QStringLiteral("B_Confirmar"));
         escritas = contagem.writes();
-        inteiro = test::snapshot(db);
+        inteiro = criadas();
     }
     ASSERT_GE(escritas, 5);
     ASSERT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty());
@@ -225,7 +271,7 @@ TEST_F(Instrucoes, AFailedWriteOfTheConfirmationLeavesNothingAndTheRetryStoresAl
     }
     script.acknowledge(QStringLiteral("Operação confirmada !"));
     f.click(QStringLiteral("B_Confirmar"));
-    const QString diferenca = test::diff(inteiro, test::snapshot(db));
+    const QString diferenca = test::diff(inteiro, criadas());
     EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
     EXPECT_TRUE(script.scriptDone());
 }

@@ -2,6 +2,7 @@
 // 1003-1 settled, 1004-1 open and sent for approval): the status boxes and the search field
 // choose the query's conditions; the list exports what it shows as CSV.
 #include "test_titulo_fixture.h"
+#include "VisualizacaoTitulo.h"
 
 #include "platform/ui/Guard.h"
 #include "receivables/U_GerarParcelasContasReceber.h"
@@ -322,6 +323,7 @@ TEST_F(Lista, AViewOnlyCallOpensTheEditorWithEveryControlLockedButExit)
         EXPECT_FALSE(e.btCliente->isEnabled());
         EXPECT_FALSE(e.btVisualizaBoleto->isEnabled());
         EXPECT_TRUE(e.B_Sair->isEnabled());
+        test::ConfereSomenteVisualizacao(t, db);
         t.click(QStringLiteral("B_Sair"));
     });
     ui::guarded([&] { lista->B_Altera->Click(); });

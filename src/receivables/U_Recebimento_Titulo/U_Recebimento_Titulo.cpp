@@ -781,8 +781,7 @@ void TF_Recebimento_Titulo::b_detalhesClick(QObject*)
     if (titulos.IsEmpty())
         return;
     TF_Titulo_Receber_Novo_Detalhe* editor = lista->Detalhe();
-    HabilitaControles(editor, false);
-    editor->B_Sair->setEnabled(true);
+    editor->DesabilitaControles();
     editor->AlteraRegistro(titulos);
 }
 

@@ -103,7 +103,7 @@ void TF_Titulo_Receber_Novo_Detalhe::ColoreSituacaoAprovacao()
 void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject*)
 {
     db::Dataset& titulo = *lista_.Q_Titulo_Receber;
-    if (db::IsEditState(titulo.State()) && registroAlterado()) {
+    if (db::IsEditState(titulo.State()) && registroAlterado() && !TituloDevolucao()) {
         Grava();
         if (titulo.State() == db::DatasetState::Browse)
             titulo.Edit();

@@ -433,7 +433,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildObservacoes()
 void TF_Titulo_Receber_Novo_Detalhe::btAdicionaObservacaoClick(QObject*)
 {
     db::Dataset& titulo = *lista_.Q_Titulo_Receber;
-    if (titulo.State() == db::DatasetState::Insert) {
+    if (titulo.State() == db::DatasetState::Insert && !TituloDevolucao()) {
         TF_DetailGrid2::Grava();
         Altera();
     }
@@ -537,12 +537,10 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
         cbRetornadoCarteira->setChecked(campo("RETORNADO_CARTEIRA_COBRANC_").AsInteger() == 1);
     aplicaRegraDesconto();
     aplicaRegraEmpresaLocal();
-    if (lista_.ConsultaParametrosCobranca) {
-        HabilitaControles(PageControl1, false);
-        B_Sair->setEnabled(true);
-    } else {
+    if (visualizacao())
+        DesabilitaControles();
+    else
         RestringeBoletoFornecedor();
-    }
     // A title paid off has nothing left to value at today's rate.
     if (campo("VALOR_ABERTO").AsFloat() == 0
         && (resumo_.VALOR_LIQUIDO_N > 0 || resumo_.VALOR_LIQUIDO_E1 > 0 || resumo_.VALOR_LIQUIDO_E2 > 0)) {

@@ -262,7 +262,7 @@ void TF_Titulo_Receber_Novo_Detalhe::depoisDaInstrucao()
 void TF_Titulo_Receber_Novo_Detalhe::btAdicionaInstrucaoClick(QObject*)
 {
     db::Dataset& titulo = *lista_.Q_Titulo_Receber;
-    if (db::IsEditState(titulo.State()) && registroAlterado()) {
+    if (db::IsEditState(titulo.State()) && registroAlterado() && !TituloDevolucao()) {
         Grava();
         if (titulo.State() == db::DatasetState::Browse)
             titulo.Edit();

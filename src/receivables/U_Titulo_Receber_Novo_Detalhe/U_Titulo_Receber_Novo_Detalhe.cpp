@@ -5,6 +5,7 @@
 #include "receivables/U_GerarParcelasContasReceber.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Devolucao/U_DevolucaoMercadoriaAssistente/U_DevolucaoMercadoriaAssistente.h"
 
 #include "cte/DialogosCte.h"
 #include "cte/U_CteApoio.h"
@@ -237,14 +238,31 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject*)
     if (campo("MANUAL").AsInteger() == 1 && campo("ORIGEM").AsString() == QLatin1String("D")
         && campo("SITUACAO_APROVACAO").AsString() != QLatin1String("P")) {
         HabilitaEdicaoTitulo(false);
-        return;
-    }
-    if (lista_.ConsultaParametrosCobranca) {
-        HabilitaControles(PageControl1, false);
-        B_Sair->setEnabled(true);
-    } else {
+    } else if (!visualizacao()) {
         RestringeBoletoFornecedor();
     }
+    // The rules above open fields again: a title only shown stays locked whole.
+    aplicaVisualizacao();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::visualizacao() const
+{
+    return somenteVisualizacao_ || lista_.ConsultaParametrosCobranca;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::aplicaVisualizacao()
+{
+    if (visualizacao())
+        DesabilitaControles();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DesabilitaControles()
+{
+    somenteVisualizacao_ = true;
+    HabilitaControles(this, false);
+    // The menu items are no controls: without them off, Insert and Ctrl+S would still save.
+    habilitaGravaENovo(false, false);
+    B_Sair->setEnabled(true);
 }
 
 // The client's name and CNPJ, also of a client that a caller put on a new title.
@@ -427,9 +445,19 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(QObject* Sender)
     lista_.id_adiantamento_fornecedor = 0;
 }
 
+bool TF_Titulo_Receber_Novo_Detalhe::TituloDevolucao() const
+{
+    for (QObject* dono = lista_.parent(); dono; dono = dono->parent())
+        if (auto* assistente = qobject_cast<TF_DevolucaoMercadoriaAssistente*>(dono))
+            return assistente->titulo_devolucao;
+    return false;
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, ui::TCloseAction& Action)
 {
-    TF_DetailGrid2::FormClose(Sender, Action);
+    // A title of a goods return leaves without the unsaved-changes question.
+    if (!TituloDevolucao())
+        TF_DetailGrid2::FormClose(Sender, Action);
     if (Action == ui::caNone)
         return;
     // A full abatement changed the list's amounts; instalments added titles: the list searches
@@ -455,10 +483,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, ui::TCloseAction
 void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
 {
     TRecordEditor::FormActivate(Sender);
-    if (lista_.ConsultaParametrosCobranca) {
-        HabilitaControles(PageControl1, false);
-        B_Sair->setEnabled(true);
-    }
+    aplicaVisualizacao();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject*)

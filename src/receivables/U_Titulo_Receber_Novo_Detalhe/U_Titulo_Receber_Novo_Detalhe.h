@@ -220,6 +220,10 @@ public:
     TF_GerarParcelasContasReceber* F_GerarParcelas = nullptr;
 
     TF_Titulo_Receber_Novo& Lista() const { return lista_; }
+    // The titulo_devolucao of the goods-return wizard that opened the list (false without one):
+    // the title is typed inside the wizard's transaction, so saving writes it there without the
+    // editor's own commit and leaving asks nothing.
+    bool TituloDevolucao() const;
 
     void FormShow(QObject* Sender);
     // "Boleto": the title's boleto log and its five buttons; "Serasa/PEFIN": the item's boleto.
@@ -301,6 +305,9 @@ public:
 
     // The lock rules of the title's state; HabilitaEdicaoTitulo(false) locks a title sent for
     // approval, true opens the fields of a new title.
+    // View-only: every control of the editor disabled, its new and save commands (buttons, menu
+    // items and their keys) among them, exit left enabled; the editor keeps it from then on.
+    void DesabilitaControles();
     void AplicaTravas();
     void HabilitaEdicaoTitulo(bool habilita);
     // Reads the title row again with its names and values; nothing is written.
@@ -416,7 +423,12 @@ private:
                    const QString& inativo);
     [[noreturn]] void recusaCampo(QWidget* edit, const QString& texto, ui::TMsgDlgType tipo);
 
+    // View-only by the list's ConsultaParametrosCobranca or by a caller's DesabilitaControles.
+    bool visualizacao() const;
+    void aplicaVisualizacao();
+
     TF_Titulo_Receber_Novo& lista_;
+    bool somenteVisualizacao_ = false;
     db::Dataset* Q_Parametro;
     QVariant empresaParametro_;
 };

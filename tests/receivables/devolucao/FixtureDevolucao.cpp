@@ -137,7 +137,7 @@ void Devolucao::clica(FormDriver& f, const QString& botao)
     } else if (botao == QLatin1String("SpeedButton20")) {
         script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [this](FormDriver& t) {
             vistas << QStringLiteral("TituloReceber");
-            script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            // The return's title is left without a question.
             t.close();
         });
     } else if (botao == QLatin1String("b_ExpManual")) {

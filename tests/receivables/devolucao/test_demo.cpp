@@ -7,6 +7,7 @@
 #include "dbside/demo/DemoTitulos.h"
 #include "receivables/U_Devolucao/DevolucaoDemonstracao.h"
 #include "receivables/U_Instrucao_Titulo.h"
+#include "platform/text/Format.h"
 
 namespace zorva::devolucao_test {
 namespace {
@@ -73,10 +74,8 @@ TEST_P(DemoDevolucao, MenuDoHostExecutaOAssistente)
                 });
                 f.click(d.operacao == 2 ? "SpeedButton4" : "B_Instrucao");
             } else if (botao == "TITULO") {
-                script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) {
-                    script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
-                    t.close();
-                });
+                // The return's title is left without a question.
+                script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) { t.close(); });
                 f.click("SpeedButton20");
             } else {
                 f.click(botao);
@@ -94,6 +93,80 @@ TEST_P(DemoDevolucao, MenuDoHostExecutaOAssistente)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoDevolucao, ::testing::ValuesIn(kDemos), test::CaseName());
+
+// The receivable title of a return of bonus, typed and saved in its editor, is written inside the
+// wizard's transaction: there while the wizard runs, kept by "&Concluir", taken away by
+// "&Cancelar" with everything else of the return.
+struct TituloDaDevolucao {
+    const char* name;
+    const char* fim;
+    int titulos;
+};
+
+void PrintTo(const TituloDaDevolucao& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TituloDevolucao : public ::testing::TestWithParam<TituloDaDevolucao> {
+protected:
+    test::TestDatabase db;
+    test::ScriptedInteraction script;
+};
+
+TEST_P(TituloDevolucao, GravadoNaTransacaoDoAssistente)
+{
+    const TituloDaDevolucao& c = GetParam();
+    db.loadDemoData();
+    db.loadCteDemoData(); // the carrier's client 200
+    dbside::loadTitulosDemoData(db);
+    dbside::loadDevolucaoDemoData(db);
+    QDateTime vencimento = db.scalar("SELECT TRUNC(SYSDATE) + 30 FROM DUAL").toDateTime();
+    while (vencimento.date().dayOfWeek() > 5)
+        vencimento = vencimento.addDays(1);
+    const auto digita = [](FormDriver& t, const char* nome, const QString& texto) {
+        t.focus(nome);
+        t.pressKey(Qt::Key_A, Qt::ControlModifier);
+        t.type(nome, texto);
+    };
+    const char* const numero = "NUMERO_TITULO = '4888-1'";
+    script.onModal("F_DevolucaoMercadoriaAssistente", [&](FormDriver& f) {
+        auto& assistente = dynamic_cast<TF_DevolucaoMercadoriaAssistente&>(f.form());
+        f.type("CurrencyEdit1", "46040");
+        f.pressKey(Qt::Key_Return);
+        f.click("SpeedButton14");
+        script.answer(ui::mrYes, "Confirma atualização do pedido? ");
+        script.acknowledge("Processamento Concluído!");
+        f.click("B_GerarPedido");
+        f.click("SpeedButton2");
+        script.onModal("F_Instrucao_Titulo", [](FormDriver& i) { i.close(); });
+        f.click("B_Instrucao");
+        f.click("SpeedButton3");
+        script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) {
+            digita(t, "dbeNumero", "4888-1");
+            digita(t, "dbeCliente", "200");
+            digita(t, "dbeConta", QString::number(dbside::kDemoContaReceita));
+            digita(t, "dbeVencimentoOriginal", text::FormatDateTime("dd/mm/yyyy", vencimento));
+            digita(t, "dbeValor", "150");
+            t.click("B_Grava");
+            EXPECT_FALSE(t.isOpen());
+        });
+        f.click("SpeedButton20");
+        EXPECT_EQ(db.count("ZORVA_FIN.TITULO_RECEBER", numero), 1);
+        EXPECT_TRUE(assistente.TransacaoAberta()) << "the editor commits nothing of its own";
+        if (QLatin1String(c.fim) == QLatin1String("SpeedButton31"))
+            script.answer(ui::mrYes, "Todo processo já realizado será desfeito! Deseja Continuar o Cancelamento? ");
+        f.click(c.fim);
+    });
+    ExecutaDevolucaoDemonstracao(4);
+    EXPECT_EQ(db.count("ZORVA_FIN.TITULO_RECEBER", numero), c.titulos);
+    EXPECT_TRUE(script.scriptDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, TituloDevolucao,
+                         ::testing::Values(TituloDaDevolucao{"ConcludedKeepsIt", "SpeedButton18", 1},
+                                           TituloDaDevolucao{"CancelledTakesItAway", "SpeedButton31", 0}),
+                         test::CaseName());
 
 } // namespace
 } // namespace zorva::devolucao_test

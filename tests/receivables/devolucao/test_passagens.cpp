@@ -6,6 +6,7 @@
 #include "receivables/U_Instrucao_Titulo.h"
 #include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo.h"
 #include "receivables/U_Titulo_Receber_Novo.h"
+#include "receivables/U_Titulo_Receber_Novo_Detalhe/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "edoc/dialogs/U_ExportacaoProdutosExpedidos.h"
 
@@ -114,13 +115,57 @@ TEST_F(Passagens, TituloAReceberNovoNaListaDaPrimeiraEmpresa)
             EXPECT_EQ(titulos.ParamByName(situacao).Value().toString(), "S");
         EXPECT_EQ(titulos.State(), db::DatasetState::Insert);
         EXPECT_TRUE(assistente->titulo_devolucao);
-        script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+        auto& editor = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        EXPECT_TRUE(editor.TituloDevolucao());
         t.close();
     });
     assistente->SpeedButton20Click(nullptr);
     EXPECT_TRUE(habilitado("SpeedButton18"));
     EXPECT_EQ(assistente->findChild<TF_Titulo_Receber_Novo*>(), nullptr); // released
     EXPECT_TRUE(script.scriptDone());
+}
+
+// The title of a goods return is typed inside the wizard's transaction: leaving it, by "&Sair"
+// or by the window's close, asks nothing and stores nothing, and the instruction tab gives the
+// typed title an instruction without saving it first.
+TEST_F(Passagens, TituloAReceberDaDevolucaoSaiSemPerguntarENadaGrava)
+{
+    const test::Snapshot antes = estado();
+    for (const bool peloBotao : {true, false}) {
+        SCOPED_TRACE(peloBotao ? "Sair" : "close");
+        script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) {
+            t.type("dbeNumero", "4777-1");
+            t.type("dbeValor", "150");
+            if (peloBotao)
+                t.click("B_Sair");
+            else
+                t.close();
+            EXPECT_FALSE(t.isOpen());
+        });
+        assistente->SpeedButton20Click(nullptr);
+        EXPECT_TRUE(script.scriptDone());
+        EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join('|').toStdString();
+        const QString diferenca = test::diff(antes, estado());
+        EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
+    }
+
+    script.onModal("F_Titulo_Receber_Novo_Detalhe", [&](FormDriver& t) {
+        t.type("dbeNumero", "4777-1");
+        auto& editor = dynamic_cast<TF_Titulo_Receber_Novo_Detalhe&>(t.form());
+        editor.PageControl1->setActivePage(editor.tsInstrucoes);
+        script.onModal("F_Titulo_Receber_Novo_Detalhe_Instrucao", [&](FormDriver& d) {
+            // The instruction dialog's own question over its new row.
+            script.answer(ui::mrNo, "Dados alterados. Deseja gravar o registro?");
+            d.close();
+        });
+        t.click("btAdicionaInstrucao");
+        EXPECT_EQ(editor.Lista().Q_Titulo_Receber->State(), db::DatasetState::Insert) << "not saved before";
+        t.click("B_Sair");
+    });
+    assistente->SpeedButton20Click(nullptr);
+    EXPECT_TRUE(script.scriptDone());
+    const QString diferenca = test::diff(antes, estado());
+    EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
 }
 
 // The payable title from each page that offers it, saved or left without saving.

@@ -32,6 +32,8 @@ protected:
     test::Snapshot estado()
     {
         db.exec("UPDATE ZORVA_VEN.ROMANEIO SET DATA = TRUNC(DATA)");
+        // An instruction's creation moment differs from run to run as the load list's does.
+        db.exec("UPDATE ZORVA_FIN.INSTRUCAO_TITULO SET DATA_CRIACAO = TRUNC(DATA_CRIACAO)");
         return test::snapshot(db, {QStringLiteral("ZORVA_VEN.TEMP_ITEM_PEDIDO")});
     }
 

@@ -1,5 +1,6 @@
 // The look-ups of the settlement screen and its dialogs, and the title details.
 #include "Recebimento.h"
+#include "../VisualizacaoTitulo.h"
 #include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo_Banco.h"
 
 #include "shell/C_PesquisaGlobal.h"
@@ -70,8 +71,8 @@ TEST_F(Pesquisas, DetailsShowTheTitleInItsEditorWithNothingToChange)
     naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         EXPECT_FALSE(tela.b_detalhes->isEnabled());
         reuneChaves(f, {kVencido});
-        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [](FormDriver& d) {
-            EXPECT_FALSE(d.find<QWidget>(QStringLiteral("B_Grava")).isEnabled());
+        script.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe"), [&](FormDriver& d) {
+            ConfereSomenteVisualizacao(d, db);
             d.click(QStringLiteral("B_Sair"));
         });
         f.click(QStringLiteral("b_detalhes"));
