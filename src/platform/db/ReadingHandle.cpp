@@ -137,6 +137,12 @@ Connection* HandleState::readingConnectionOrNull(const QString& sql)
     if (readingFor || tearingDown || connections.empty() || !sqlite3_get_autocommit(db) || readOnlyDepth > 0
         || plsqlDepth > 0)
         return nullptr;
+    // A statement stepping on the handle (the host's own, a query of the module's read row by
+    // row) holds the moment it began: read whole here, the query reads that moment too, as it
+    // always did.
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db, nullptr); s; s = sqlite3_next_stmt(db, s))
+        if (sqlite3_stmt_busy(s))
+            return nullptr;
     const std::vector<AttachedFile> files = attachedFiles(db);
     const QString key = attachedFilesKey(files);
     if (key != readerFiles) {

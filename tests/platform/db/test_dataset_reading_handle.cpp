@@ -219,6 +219,26 @@ TEST_F(ReadingHandle, TheHostsCommitShowsToTheNextList)
     EXPECT_EQ(list.RecordCount(), kRows + 1);
 }
 
+// A statement of the host's own stepping on the handle holds the moment it began: the list
+// reads that moment, read whole on the handle, as it always did.
+TEST_F(ReadingHandle, AStatementSteppingOnTheHandleKeepsTheListOnIt)
+{
+    sqlite3_stmt* stepping = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(host, "SELECT ID FROM ITEM ORDER BY ID", -1, &stepping, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stepping), SQLITE_ROW);
+    Query::run(*another, QStringLiteral("INSERT INTO ITEM (ID, NOME) VALUES (901, 'Outro')"));
+
+    openList(list);
+    EXPECT_FALSE(list.CanFetchMore());
+    EXPECT_EQ(walk(list), rowsAtOpen()) << "the moment the host's statement holds";
+    list.Close();
+    sqlite3_finalize(stepping);
+
+    openList(list);
+    EXPECT_TRUE(list.CanFetchMore());
+    EXPECT_EQ(list.RecordCount(), kRows + 1);
+}
+
 // The read-only mode refuses every statement but reads on the handle: the watch over others'
 // commits runs none there.
 TEST_F(ReadingHandle, TheReadOnlyModeReadsOthersCommitsWhileAListWaits)
