@@ -114,8 +114,7 @@ void finishReaders(HandleState& state)
 Connection* HandleState::readingConnection(const QString& sql)
 {
     // What fails on the way (a statement the host's own authorizer refuses) leaves the query
-    // here, read whole.
-    // What the waiting readers throw as they read their rest is theirs to tell, as anywhere.
+    // here, read whole; what a waiting reader throws as it reads its rest is told, as anywhere.
     Connection* connection = nullptr;
     try {
         connection = readingConnectionOrNull(sql);
