@@ -8,7 +8,8 @@
 // - the list through the Dataset against the same statement stepped raw, and a plain Dataset
 //   open-and-walk against a raw Query, each measured as bench/Compare.h does (interleaved runs in
 //   CPU time, the median ratio with its spread).
-// Figures only: nothing passes or fails. Arguments (console, company, month, dataset) run only
+// - the same list on the host's handle, opened by its own driver and adopted as in production;
+// Figures only: nothing passes or fails. Arguments (console, company, adopted, month, dataset) run only
 // those measures. The database is built once (a minute or two) into
 // bench_console.db in the working folder, or the file ZORVA_BENCH_CONSOLE_DB names, and reused.
 #include "BenchCopy.h"
@@ -144,6 +145,31 @@ std::unique_ptr<db::Connection> openDatabase()
                    {{QStringLiteral("empresa"), dbside::kDemoCompany}});
     return c;
 }
+
+// The database as the host hands it to the module in production: a handle its own driver opened,
+// adopted, with the module's session on it (see openDatabase).
+struct HostHandle {
+    sqlite3* handle = nullptr;
+    std::unique_ptr<db::Connection> module;
+
+    explicit HostHandle(double clockOffset)
+    {
+        const QByteArray path = databasePath().toUtf8();
+        if (sqlite3_open_v2(path.constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open the benchmark database");
+        sqlite3_busy_timeout(handle, 10000);
+        module = db::Connection::adopt(handle, QStringLiteral("Data_Base_Host"));
+        module->setSessionUser(QLatin1String(dbside::kDemoUser));
+        db::Query::run(*module, QStringLiteral("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;"),
+                       {{QStringLiteral("empresa"), dbside::kDemoCompany}});
+        module->setClockOffset(clockOffset);
+    }
+    ~HostHandle()
+    {
+        module.reset();
+        sqlite3_close(handle);
+    }
+};
 
 std::size_t heapInUse()
 {
@@ -282,8 +308,9 @@ void monthThroughTheDataset(db::Connection& c, double& listSeconds)
 
 // Every row of company 1 in a grid, as the console lists them with the period unticked: the
 // time to the first rows shown and the heap held then, reading on demand and reading every row
-// at open (as the dataset did before it fetched on demand).
-void allRowsOfCompany1(db::Connection& c)
+// at open (as the dataset did before it fetched on demand). `where` names the handle when it is
+// not one the module opened.
+void allRowsOfCompany1(db::Connection& c, const QString& where = {})
 {
     CteListaFiltro f;
     f.codigoEmpresa = dbside::kDemoCompany;
@@ -311,11 +338,12 @@ void allRowsOfCompany1(db::Connection& c)
             fetched = list.FetchedRecordCount();
             held = heapInUse() - before;
         }, 3);
-        report(everyRowAtOpen
-                   ? QStringLiteral("Every row of company 1 read at open (%1 rows), then shown: time; heap held").arg(fetched)
-                   : QStringLiteral("Every row of company 1 listed in a grid: time to the first rows shown (%1 shown, %2 read); heap held")
-                         .arg(shown)
-                         .arg(fetched),
+        report((everyRowAtOpen
+                    ? QStringLiteral("Every row of company 1 read at open (%1 rows), then shown: time; heap held").arg(fetched)
+                    : QStringLiteral("Every row of company 1 listed in a grid: time to the first rows shown (%1 shown, %2 read); heap held")
+                          .arg(shown)
+                          .arg(fetched))
+                   + where,
                QStringLiteral("%1 s; %2").arg(seconds, 0, 'f', 3).arg(mebibytes(held)));
     }
 }
@@ -405,7 +433,8 @@ int main(int argc, char** argv)
                      .date();
     c->setClockOffset(double(QDate::currentDate().daysTo(benchToday)) * 86400);
 
-    // Arguments name the measures to run (console, company, month, dataset); none runs them all.
+    // Arguments name the measures to run (console, company, adopted, month, dataset); none runs
+    // them all.
     const QStringList asked = app.arguments().mid(1);
     auto runs = [&](const char* name) { return asked.isEmpty() || asked.contains(QLatin1String(name)); };
     if (runs("console")) {
@@ -414,6 +443,10 @@ int main(int argc, char** argv)
     }
     if (runs("company"))
         allRowsOfCompany1(*c);
+    if (runs("adopted")) {
+        HostHandle host(c->clockOffset());
+        allRowsOfCompany1(*host.module, QStringLiteral(", on the host's handle adopted"));
+    }
     if (runs("month")) {
         double list = 0;
         monthThroughTheDataset(*c, list);

@@ -41,13 +41,15 @@ void checkIdentifier(const QString& name, const char* what)
 
 // --- HandleState ---------------------------------------------------------------------------
 
-HandleState::HandleState(sqlite3* handle)
+HandleState::HandleState(sqlite3* handle, const RoutineRegistry* routinesFrom)
     : db(handle)
+    , routines(routinesFrom)
 {
 }
 
 HandleState::~HandleState()
 {
+    closeReader();
     sqlite3_close_v2(watcher);
 }
 
@@ -61,6 +63,27 @@ QString fileOf(sqlite3* db, const QString& schema)
 }
 
 } // namespace
+
+std::vector<AttachedFile> attachedFiles(sqlite3* db)
+{
+    // Read from the handle without a statement: one could be refused (the read-only mode's
+    // authorizer) or start a read.
+    std::vector<AttachedFile> files;
+    for (int i = 0; const char* name = sqlite3_db_name(db, i); ++i) {
+        if (i == 1)
+            continue; // temp
+        files.push_back({QString::fromUtf8(name), fileOf(db, QString::fromUtf8(name))});
+    }
+    return files;
+}
+
+QString attachedFilesKey(const std::vector<AttachedFile>& files)
+{
+    QString key;
+    for (const AttachedFile& f : files)
+        key += f.schema + u'\x1f' + f.file + u'\x1e';
+    return key;
+}
 
 bool HandleState::readersMayStayOpen()
 {
@@ -86,16 +109,21 @@ bool HandleState::readersMayStayOpen()
 
 quint64 HandleState::commitCount()
 {
-    // The files to watch under the names the handle gives them.
+    // The files to watch under the names the handle gives them: the linked ones, and any the
+    // host attached itself (a reading handle reads them too).
     std::vector<std::pair<QString, QString>> files;
-    if (const QString file = fileOf(db, QStringLiteral("main")); !file.isEmpty())
-        files.emplace_back(QStringLiteral("main"), file);
-    for (const auto& [link, attached] : links)
-        if (const QString file = fileOf(db, attached); !file.isEmpty())
-            files.emplace_back(attached, file);
+    const std::vector<AttachedFile> attached = attachedFiles(db);
+    for (const AttachedFile& f : attached)
+        if (!f.file.isEmpty())
+            files.emplace_back(f.schema, f.file);
     if (files.empty())
         return 0;
     const quint64 unknown = ~quint64(0); // as if someone had committed
+    if (const QString key = attachedFilesKey(attached); key != watcherFiles) {
+        sqlite3_close_v2(watcher);
+        watcher = nullptr;
+        watcherFiles = key;
+    }
     if (!watcher) {
         const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX;
         const bool onMain = files.front().first == QLatin1String("main");
@@ -172,12 +200,12 @@ void HandleState::removePendingFetch(PendingFetch* reader)
         pendingSince = 0;
 }
 
-std::shared_ptr<HandleState> HandleState::forHandle(sqlite3* handle)
+std::shared_ptr<HandleState> HandleState::forHandle(sqlite3* handle, const RoutineRegistry* routinesFrom)
 {
     auto& states = handleStates();
     if (auto existing = states[handle].lock())
         return existing;
-    auto state = std::shared_ptr<HandleState>(new HandleState(handle), [](HandleState* s) {
+    auto state = std::shared_ptr<HandleState>(new HandleState(handle, routinesFrom), [](HandleState* s) {
         handleStates().erase(s->db);
         delete s;
     });
@@ -279,12 +307,14 @@ double HandleState::now() const
     return toJulianDay(nowDateTime());
 }
 
-PendingFetchStart startPendingFetch(Connection& connection)
+PendingFetchStart startPendingFetch(Connection& connection, const QString& sql)
 {
     HandleState& state = connection.d()->ready();
     PendingFetchStart start;
     start.mayStayOpen = state.readersMayStayOpen();
-    if (start.mayStayOpen)
+    if (!start.mayStayOpen)
+        start.reader = state.readingConnection(sql);
+    if (start.mayStayOpen || start.reader)
         start.since = state.commitCount();
     return start;
 }
@@ -359,8 +389,10 @@ void Connection::Private::unbind()
     state->finishPendingFetches();
     auto& list = state->connections;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
-    if (list.empty())
+    if (list.empty()) {
+        state->closeReader();
         state->statements.clear();
+    }
     if (list.empty() && !owns && state->installed)
         uninstallFunctions(*state);
     if (owns) {

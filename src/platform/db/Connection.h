@@ -33,7 +33,10 @@ public:
     // The SQL functions are registered on the handle while an adopting connection lives and
     // removed when the last one goes, so nothing on the handle points into unloaded code.
     // The stand-ins of the stored routines come from RoutineRegistry::global(): register them
-    // (dbside::registerRoutines) in the same library before adopting.
+    // (dbside::registerRoutines) in the same library before adopting. A dataset on the handle
+    // leaves rows waiting only on a read-only handle of this layer's own on the same files,
+    // outside the handle's transactions, so the host's own statements never read an old
+    // database nor fail to write for it.
     static std::unique_ptr<Connection> adopt(DatabaseHandle* handle, const QString& name = {});
     static std::unique_ptr<Connection> adopt(sqlite3* handle, const QString& name = {});
     // A second session on the same database, as another workstation would open it: its own

@@ -69,10 +69,11 @@ private:
 // objects (the host's and the module's) may carry the same handle. The SQL functions reach this
 // state through their user data.
 struct HandleState {
-    explicit HandleState(sqlite3* db);
+    // `routinesFrom`: the registry the handle's own one falls back on (the process-wide one).
+    explicit HandleState(sqlite3* db, const RoutineRegistry* routinesFrom = &RoutineRegistry::global());
 
     sqlite3* db;
-    RoutineRegistry routines{&RoutineRegistry::global()};
+    RoutineRegistry routines;
     double clockOffset = 0;
     std::map<QString, qint64> currentValues; // CURRVAL per sequence, for this session
     QStringList enabledRoles;
@@ -104,7 +105,26 @@ struct HandleState {
     // A second, read-only handle on the same files (the linked ones attached under their link
     // names), only to learn whether anyone committed.
     sqlite3* watcher = nullptr;
+    QString watcherFiles; // the attached files it watches, as attachedFilesKey gives them
     int canLeaveOpen = -1; // the files' journals allow it; -1: not yet known
+
+    // A reading handle of this layer's own on the same files, for a handle whose readers may not
+    // stay open (the host's): read-only, the same databases attached under the same names, the
+    // layer's functions, routines and session objects on it as on any handle the layer opens.
+    // A query that only reads leaves its rows waiting there, outside a transaction of this
+    // handle: the snapshot it pins is the reading handle's, never the host's. The readers parked
+    // there are this state's pending readers like any other (they read their rest before this
+    // handle writes, and when someone committed since). Opened at its first use, again when
+    // the attachments change, closed with this state.
+    std::unique_ptr<Connection> reader;
+    QString readerFiles;      // the attachments it mirrors (attachedFilesKey); empty: none yet
+    bool readerRefused = false; // those files cannot have one (a file in memory, not in WAL)
+    QHash<QString, QString> readerTemp; // the reading handle's temporary objects: name -> SQL
+    qint64 readerChanges = -1; // this handle's total changes when its temporary rows were copied
+    QHash<QString, QByteArray> readerContents; // the temporary tables copied there, by name
+    int readerLike = -1;       // 'a' LIKE 'A' on the reading handle
+    // On a reading handle's state: the state it reads for.
+    HandleState* readingFor = nullptr;
 
     // Whether a reader may leave its statement open on this handle. While one is open, every
     // statement on the handle reads the database as it was when that one began (and a write
@@ -121,6 +141,17 @@ struct HandleState {
     quint64 commitCount();
     // The links changed: the watcher and what the journals allow are learnt again.
     void linksChanged();
+    // The reading handle for a query of `sql` that would leave rows waiting, its session state
+    // made this handle's (clock, session context, roles, parameters); nullptr when the query
+    // must run here: a transaction is open on this handle, the read-only mode or a block is
+    // running, the statement is not a plain SELECT, calls a routine that writes or a sequence,
+    // names a temporary object of this handle the reading handle has not alike (one the host
+    // made), or a file is in memory or not in WAL mode.
+    Connection* readingConnection(const QString& sql);
+    Connection* readingConnectionOrNull(const QString& sql);
+    void closeReader();
+    bool openReader(const std::vector<struct AttachedFile>& files);
+    bool readerMirrorsSession(const QStringList& tables);
     // Makes every reader with rows left read the rest (those stepping right now excepted:
     // they are the ones running the statement that asks).
     void finishPendingFetches();
@@ -140,7 +171,7 @@ struct HandleState {
     double now() const;
     QDateTime nowDateTime() const;
 
-    static std::shared_ptr<HandleState> forHandle(sqlite3* db);
+    static std::shared_ptr<HandleState> forHandle(sqlite3* db, const RoutineRegistry* routinesFrom = &RoutineRegistry::global());
 };
 
 struct Connection::Private {
@@ -167,6 +198,16 @@ QString sqlLiteral(const QString& text);
 // Runs SQL that is already SQLite text (no translation), throwing DbError on failure.
 void execNative(sqlite3* db, const QString& sql, const QString& shownStatement = {});
 [[noreturn]] void throwSqlite(sqlite3* db, const QString& statement);
+
+// The databases of a handle but its temporary one, main first, then the attached ones in the
+// order the handle searches them: their names and files (empty for one in memory); and the
+// list as one text, to tell when it changed.
+struct AttachedFile {
+    QString schema;
+    QString file;
+};
+std::vector<AttachedFile> attachedFiles(sqlite3* db);
+QString attachedFilesKey(const std::vector<AttachedFile>& files);
 
 // Registers the SQL functions and the dictionary views on a handle.
 void installFunctions(HandleState& state);

@@ -199,8 +199,8 @@ void Dataset::SetActive(bool active)
 }
 
 // Opens the statement and reads its first rows. The statement stays open with the rest until
-// they are asked for, unless the handle cannot leave a reader open (see PendingFetch) or the
-// statement writes.
+// they are asked for, on the connection's handle or on its reading handle, unless neither can
+// leave a reader open (see PendingFetch) or the statement writes.
 void Dataset::Private::fetch()
 {
     dropPending();
@@ -214,11 +214,27 @@ void Dataset::Private::fetch()
     }
     paramsFromMaster();
     Connection& connection = q.GetConnection();
+    const QString text = statementText();
     // Taken before the statement reads: a commit in between counts as one after.
-    const PendingFetchStart start = startPendingFetch(connection);
-    auto query = std::make_unique<Query>(connection, statementText());
-    bindParams(*query);
-    query->exec();
+    const PendingFetchStart start = startPendingFetch(connection, text);
+    std::unique_ptr<Query> query;
+    if (start.reader) {
+        // On the reading handle; what it cannot run (something of the host's it has not) runs
+        // on the connection, read whole.
+        query = std::make_unique<Query>(*start.reader, text);
+        bindParams(*query);
+        try {
+            query->exec();
+        } catch (const DbError&) {
+            query.reset();
+        }
+    }
+    const bool apart = query != nullptr;
+    if (!query) {
+        query = std::make_unique<Query>(connection, text);
+        bindParams(*query);
+        query->exec();
+    }
     // Sizes come as the columns' tables declare them ("VARCHAR2(30)", "NUMBER(15,2)");
     // columns of expressions have none.
     std::vector<ColumnInfo> columns;
@@ -229,7 +245,7 @@ void Dataset::Private::fetch()
     for (Field* f : fields)
         if (f->type_ == FieldType::Unknown && f->kind_ == FieldKind::Data)
             inferring.push_back(f);
-    const bool leaveOpen = start.mayStayOpen && query->readsOnly();
+    const bool leaveOpen = (start.mayStayOpen || apart) && query->readsOnly();
     pending = std::move(query);
     // Registered before the first handler runs: one that writes has the rest read first.
     if (leaveOpen)

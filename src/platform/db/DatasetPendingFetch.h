@@ -3,6 +3,7 @@
 // While its statement stays open it sees the database as it was when the statement began, and
 // what the same handle writes meanwhile may or may not show in its later rows: so the handle
 // makes it read the rest before anything could change what it would read (see HandleState).
+#include <QString>
 #include <QtGlobal>
 #include <memory>
 
@@ -23,12 +24,14 @@ protected:
 };
 
 // Asked before the statement runs: whether a reader may leave it open on the connection's
-// handle (see HandleState::readersMayStayOpen), and what the database's commits stood at.
+// handle (see HandleState::readersMayStayOpen) or on its reading handle (`reader`: the query
+// runs there, see HandleState::readingConnection), and what the database's commits stood at.
 struct PendingFetchStart {
     bool mayStayOpen = false;
+    Connection* reader = nullptr;
     quint64 since = 0;
 };
-PendingFetchStart startPendingFetch(Connection& connection);
+PendingFetchStart startPendingFetch(Connection& connection, const QString& sql);
 // The handle keeps the reader until it leaves (the weak pointer is what leaving needs).
 std::weak_ptr<HandleState> addPendingFetch(Connection& connection, PendingFetch* reader, quint64 since);
 void removePendingFetch(const std::weak_ptr<HandleState>& handle, PendingFetch* reader);

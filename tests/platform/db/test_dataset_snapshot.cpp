@@ -11,6 +11,7 @@
 #include "platform/db/TransactionGuard.h"
 #include "main/CaseName.h"
 #include "second_copy/SecondCopy.h"
+#include "raw_driver.h"
 
 #include <QTemporaryDir>
 #include <dlfcn.h>
@@ -173,30 +174,6 @@ const SnapshotCase kSnapshotCases[] = {
 INSTANTIATE_TEST_SUITE_P(Sessions, DatasetSnapshot, ::testing::ValuesIn(kSnapshotCases), zorva::test::CaseName());
 
 // --- the host working on the handle without this copy of the layer ------------------------------
-
-// What the host's own driver gets on the handle: the first column of the first row, or the
-// failure.
-struct RawResult {
-    int code = SQLITE_OK;
-    qint64 value = 0;
-    QString error;
-};
-
-RawResult raw(sqlite3* handle, const char* sql)
-{
-    RawResult result;
-    sqlite3_stmt* stmt = nullptr;
-    result.code = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
-    if (result.code == SQLITE_OK) {
-        result.code = sqlite3_step(stmt);
-        if (result.code == SQLITE_ROW)
-            result.value = sqlite3_column_int64(stmt, 0);
-    }
-    if (result.code != SQLITE_ROW && result.code != SQLITE_DONE)
-        result.error = QString::fromUtf8(sqlite3_errmsg(handle));
-    sqlite3_finalize(stmt);
-    return result;
-}
 
 // The host opened the database with its own driver and hands the handle to the module, which
 // adopts it; the host goes on reading and writing on it while the module's list is open.
