@@ -85,6 +85,12 @@ QString attachedFilesKey(const std::vector<AttachedFile>& files)
     return key;
 }
 
+bool journalIsWal(sqlite3* db, const QString& schema)
+{
+    SqliteStatement mode(db, QStringLiteral("PRAGMA %1.journal_mode").arg(quotedName(schema)));
+    return mode.step() && mode.column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+}
+
 bool HandleState::readersMayStayOpen()
 {
     const bool ours = std::any_of(connections.begin(), connections.end(),
@@ -99,8 +105,7 @@ bool HandleState::readersMayStayOpen()
         for (const QString& schema : std::as_const(schemas)) {
             if (fileOf(db, schema).isEmpty())
                 continue;
-            SqliteStatement mode(db, QStringLiteral("PRAGMA %1.journal_mode").arg(quotedName(schema)));
-            if (!mode.step() || mode.column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            if (!journalIsWal(db, schema))
                 canLeaveOpen = 0;
         }
     }

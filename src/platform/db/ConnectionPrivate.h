@@ -208,6 +208,8 @@ struct AttachedFile {
 };
 std::vector<AttachedFile> attachedFiles(sqlite3* db);
 QString attachedFilesKey(const std::vector<AttachedFile>& files);
+// Whether the handle's database `schema` keeps its journal in WAL mode.
+bool journalIsWal(sqlite3* db, const QString& schema);
 
 // Registers the SQL functions and the dictionary views on a handle.
 void installFunctions(HandleState& state);

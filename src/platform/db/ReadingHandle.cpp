@@ -109,6 +109,17 @@ void finishReaders(HandleState& state)
     }
 }
 
+// Has every waiting reader read its rest before the reading handle changes; false while one is
+// stepping right now (it holds the moment it began) or one is left.
+bool settleReaders(HandleState& state)
+{
+    const auto& readers = state.pendingFetches;
+    if (std::any_of(readers.begin(), readers.end(), [](const PendingFetch* r) { return r->fetching(); }))
+        return false;
+    finishReaders(state);
+    return readers.empty();
+}
+
 } // namespace
 
 Connection* HandleState::readingConnection(const QString& sql)
@@ -146,12 +157,7 @@ Connection* HandleState::readingConnectionOrNull(const QString& sql)
     const QString key = attachedFilesKey(files);
     if (key != readerFiles) {
         // The host attached or detached a database, or this is the first use.
-        const bool busy = std::any_of(pendingFetches.begin(), pendingFetches.end(),
-                                      [](const PendingFetch* r) { return r->fetching(); });
-        if (busy)
-            return nullptr;
-        finishReaders(*this);
-        if (!pendingFetches.empty())
+        if (!settleReaders(*this))
             return nullptr;
         closeReader();
         readerFiles = key;
@@ -219,12 +225,7 @@ bool HandleState::readerMirrorsSession(const QStringList& tables)
             readerChanges = changes;
     }
     if (like != readerLike || moved) {
-        const bool busy = std::any_of(pendingFetches.begin(), pendingFetches.end(),
-                                      [](const PendingFetch* r) { return r->fetching(); });
-        if (busy || like < 0)
-            return false;
-        finishReaders(*this);
-        if (!pendingFetches.empty())
+        if (like < 0 || !settleReaders(*this))
             return false;
         try {
             if (like != readerLike) {
@@ -260,8 +261,7 @@ bool HandleState::openReader(const std::vector<AttachedFile>& files)
         // off every writer of.
         if (f.file.isEmpty())
             return false;
-        SqliteStatement mode(db, QStringLiteral("PRAGMA %1.journal_mode").arg(quotedName(f.schema)));
-        if (!mode.step() || mode.column(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        if (!journalIsWal(db, f.schema))
             return false;
     }
     int timeout = 0;
