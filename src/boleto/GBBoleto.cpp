@@ -15,9 +15,9 @@ namespace {
 
 using namespace zorva::report;
 
-QString dinheiro(double valor)
+QString dinheiro(const TgbValor& valor)
 {
-    return valor == 0 ? QString() : text::FormatFloat(QStringLiteral("#,##0.00"), valor);
+    return valor.isZero() ? QString() : text::FormatFloat(QStringLiteral("#,##0.00"), valor.toDouble());
 }
 
 QString data(const QDate& d)
@@ -149,11 +149,12 @@ QStringList TgbTitulo::InstrucoesImpressas() const
     QStringList linhas;
     for (const QString& instrucao : Instrucoes)
         linhas << instrucao.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    if (ValorMoraJuros > 0)
+    // Amounts in whole cents: an interest below half a cent prints no line of "R$ 0,00".
+    if (ValorMoraJuros > TgbValor())
         linhas << QStringLiteral("Após o vencimento cobrar juros de R$ %1 ao dia.").arg(dinheiro(ValorMoraJuros));
-    if (ValorDesconto > 0 && DataDesconto.isValid())
+    if (ValorDesconto > TgbValor() && DataDesconto.isValid())
         linhas << QStringLiteral("Conceder desconto de R$ %1 até %2.").arg(dinheiro(ValorDesconto), data(DataDesconto));
-    if (ValorAbatimento > 0)
+    if (ValorAbatimento > TgbValor())
         linhas << QStringLiteral("Conceder abatimento de R$ %1.").arg(dinheiro(ValorAbatimento));
     return linhas;
 }

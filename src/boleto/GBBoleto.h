@@ -6,7 +6,10 @@
 // receipt above, compensation slip with the Interleaved 2 of 5 bar code below).
 //
 // Banks with a layout: 001, 033, 104, 237 (and 107 and 741, which the generator hands over as
-// 237), 341 and 756. Any other bank raises ErroBancoNaoSuportado before anything is computed.
+// 237), 341 and 756. Any other bank raises ErroBancoNaoSuportado before anything is computed;
+// a sub-layout of a carried bank that the pack does not build (Banco do Brasil agreements of 8
+// digits, Caixa's SICOB and SINCO codes, a Sicoob modality other than 01 to 03) raises ErroBoleto
+// with a message naming it, never a bar code of another layout.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -28,6 +31,27 @@ private:
 class ErroBancoNaoSuportado : public ErroBoleto {
 public:
     using ErroBoleto::ErroBoleto;
+};
+
+// An amount of money in whole cents. A double (a column as the database hands it over) becomes
+// the cents its decimal form shows (its first 15 significant digits), rounded half away from zero:
+// 0,005 is one cent, 1.234,565 is 123.457 cents, whatever binary value stands behind the double.
+class TgbValor {
+public:
+    TgbValor() = default;
+    TgbValor(double valor); // NOLINT: the generator assigns the columns' doubles as they come
+    static TgbValor deCentavos(qint64 centavos);
+
+    qint64 centavos() const { return centavos_; }
+    double toDouble() const { return double(centavos_) / 100; }
+    bool isZero() const { return centavos_ == 0; }
+
+    friend bool operator==(const TgbValor& a, const TgbValor& b) { return a.centavos_ == b.centavos_; }
+    friend bool operator<(const TgbValor& a, const TgbValor& b) { return a.centavos_ < b.centavos_; }
+    friend bool operator>(const TgbValor& a, const TgbValor& b) { return b < a; }
+
+private:
+    qint64 centavos_ = 0;
 };
 
 enum TTipoInscricao { tiPessoaFisica, tiPessoaJuridica };
@@ -124,13 +148,13 @@ public:
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     TSimNao ImprimeComprovanteEntrega = aNao;
     TSimNao ImprimeFichaRegistro = aNao;
-    double ValorDocumento = 0;
-    double ValorAbatimento = 0;
+    TgbValor ValorDocumento;
+    TgbValor ValorAbatimento;
     QDate DataAbatimento;
-    double ValorDesconto = 0;
+    TgbValor ValorDesconto;
     QDate DataDesconto;
-    double ValorMoraJuros = 0;
-    double DescontoAbatimento = 0;
+    TgbValor ValorMoraJuros;
+    TgbValor DescontoAbatimento;
     QStringList Instrucoes;
     int GeraObsevacaoPadraoVariaveis = 0;
 

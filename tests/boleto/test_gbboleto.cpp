@@ -1,14 +1,13 @@
 // The boleto pack: per bank, a title filled as the generator fills it gives the bar code and
 // typeable line the bank publishes, and the rendered PDF carries a bar code that a reader
 // decodes to the same 44 digits and prints the typeable line as text.
-#include "boleto/GBBoleto.h"
+#include "BoletoPdf.h"
 
 #include "main/CaseName.h"
 #include "shell/CodigosBoleto.h"
 #include "shell/U_Rotinas.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace zorva {
@@ -50,28 +49,18 @@ const char* kCamposLivres[][2] = {
 
 gb::TgbTitulo titulo(const Banco& caso)
 {
-    gb::TgbTitulo t;
+    gb::TgbTitulo t = test::tituloExemplo();
     t.Cedente.ContaBancaria.Banco.Codigo = QString::fromLatin1(caso.banco);
     t.Cedente.ContaBancaria.CodigoAgencia = QString::fromLatin1(caso.agencia);
     t.Cedente.ContaBancaria.NumeroConta = QString::fromLatin1(caso.conta);
     t.Cedente.CodigoCedente = QString::fromLatin1(caso.codigoCedente);
     t.Cedente.CodigoConvenio = QString::fromLatin1(caso.convenio);
-    t.Cedente.Nome = QStringLiteral("TRANSPORTES EXEMPLO LTDA");
-    t.Cedente.NumeroCPFCGC = QStringLiteral("11222333000181");
     t.Carteira = QString::fromLatin1(caso.carteira);
     t.NossoNumero = QString::fromLatin1(caso.nossoNumero);
     t.DataVencimento = caso.vencimento;
     t.DataDocumento = caso.vencimento.addDays(-10);
     t.ValorDocumento = caso.valor;
     t.NumeroDocumento = QStringLiteral("NF 1234/1");
-    t.LocalPagamento = QStringLiteral("PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
-    t.Sacado.Nome = QStringLiteral("CLIENTE EXEMPLO S.A.");
-    t.Sacado.TipoInscricao = gb::tiPessoaJuridica;
-    t.Sacado.NumeroCPFCGC = QStringLiteral("011222333000181");
-    t.Sacado.Endereco.Rua = QStringLiteral("RUA DAS FLORES, 10");
-    t.Sacado.Endereco.Cidade = QStringLiteral("CURITIBA");
-    t.Sacado.Endereco.Estado = QStringLiteral("PR");
-    t.Sacado.Endereco.CEP = QStringLiteral("80000000");
     t.Instrucoes << QStringLiteral("NÃO RECEBER APÓS 30 DIAS DO VENCIMENTO.");
     return t;
 }
@@ -97,14 +86,6 @@ TEST_P(BancosDoBoleto, CodigosDoBancoENossoNumero)
     }
 }
 
-QString rodar(const QString& programa, const QStringList& argumentos)
-{
-    QProcess processo;
-    processo.start(programa, argumentos);
-    processo.waitForFinished(60000);
-    return QString::fromUtf8(processo.readAllStandardOutput());
-}
-
 TEST_P(BancosDoBoleto, PdfTrazCodigoDeBarrasLegivelELinhaDigitavel)
 {
     const Banco& caso = GetParam();
@@ -114,12 +95,9 @@ TEST_P(BancosDoBoleto, PdfTrazCodigoDeBarrasLegivelELinhaDigitavel)
     const QString pdf = t.GerarPDF(pasta.path(), instrucoes);
 
     EXPECT_EQ(instrucoes, QStringList{QStringLiteral("NÃO RECEBER APÓS 30 DIAS DO VENCIMENTO.")});
-    rodar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                        QStringLiteral("-singlefile"), pdf, pasta.filePath(QStringLiteral("pagina"))});
-    const QString lido = rodar(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"),
-                                                           pasta.filePath(QStringLiteral("pagina.png"))});
-    EXPECT_EQ(lido.trimmed(), t.CodigoBarra().Codigo);
-    const QString texto = rodar(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const test::LeituraPdf lido = test::lePdf(pdf, pasta);
+    const QString& texto = lido.texto;
+    EXPECT_EQ(lido.codigoBarras, t.CodigoBarra().Codigo);
     EXPECT_TRUE(texto.contains(t.CodigoBarra().LinhaDigitavel)) << texto.toStdString();
     EXPECT_TRUE(texto.contains(t.NossoNumeroComDigito()));
 }
