@@ -417,6 +417,11 @@ const Centavos kCentavos[] = {
     {"meio centavo acima de mil", 1234.565, 123457, "0000123457"},
     {"maior valor do titulo", 9999999.99, 999999999, "0999999999"},
     {"soma binaria inexata", 0.1 + 0.2, 30, "0000000030"},
+    // Doubles just below the half cent (1,00499999999999989... and 0,28499999999999997...):
+    // rounded on their decimal form, not on the binary value times 100.
+    {"meio centavo abaixo no binario", 1.005, 101, "0000000101"},
+    {"meio centavo abaixo no binario sem inteiros", 0.285, 29, "0000000029"},
+    {"meio centavo acima do maior valor", 9999999.995, 1000000000, "1000000000"},
     {"meio centavo negativo", -0.005, -1, ""},
 };
 
