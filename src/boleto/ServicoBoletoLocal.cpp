@@ -2,6 +2,7 @@
 // trade bill of key 8) creates the generator, runs it once and releases it. The registration
 // entries go to the boleto-registration client.
 #include "U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
+#include "PastaTela.h"
 #include "U_PlugBoleto.h"
 
 #include "cte/ServicoTela.h"
@@ -36,9 +37,10 @@ public:
     {
         zorva::ConsultarBoletoPlugBoleto(titulos, origem, fonte, QString());
     }
+    // Without a folder of its own the lot goes to the manager screen's private folder.
     void ImprimirBoletosPlugBoleto(db::Dataset& titulos, const QString& modo, const QString& pasta) override
     {
-        zorva::ImprimirBoletosPlugBoleto(titulos, modo, nullptr, pasta);
+        zorva::ImprimirBoletosPlugBoleto(titulos, modo, nullptr, pasta.isEmpty() ? PastaPrivadaTela(dono_) : pasta);
     }
 
 private:

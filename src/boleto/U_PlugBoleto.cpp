@@ -1,5 +1,7 @@
 #include "U_PlugBoleto.h"
 
+#include "PastaTela.h"
+
 #include "FMXUtils.h"
 #include "TDadosBoleto.h"
 #include "U_MapeamentoDadosPlugBoleto.h"
@@ -670,10 +672,10 @@ QString ImprimirBoletosPlugBoleto(db::Dataset& titulos, const QString& modo, ui:
         ui::MessageDlg(QStringLiteral("O arquivo recebido do serviço de boletos não é um PDF."), ui::mtWarning, ui::mbOK);
         throw ui::Abort();
     }
-    // A name of its own in the temporary folder, so that two runs never write over the document
-    // the other shows.
+    // Without a screen's folder, a name of its own in the program's private folder, so that two
+    // runs never write over the document the other shows.
     const QString destino = pasta.isEmpty()
-                                ? QDir(QDir::tempPath()).filePath(QStringLiteral("PlugBoleto-%1.pdf").arg(QUuid::createUuid().toString(QUuid::Id128)))
+                                ? QDir(PastaPrivadaTela(nullptr)).filePath(QStringLiteral("PlugBoleto-%1.pdf").arg(QUuid::createUuid().toString(QUuid::Id128)))
                                 : QDir(pasta).filePath(QStringLiteral("TRAMONDEPlugBoleto.pdf"));
     QSaveFile arquivo(destino);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(baixado.body) != baixado.body.size() || !arquivo.commit())

@@ -1,5 +1,6 @@
 #include "U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 
+#include "PastaTela.h"
 #include "U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
 #include "U_PlugBoleto.h"
 
@@ -263,7 +264,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::executa(bool visualiza)
         ValidaDataBase();
     if (servicoRegistro(SequencialTitulo)) {
         registraNoServico();
-        ImprimirBoletosPlugBoleto(*Q_SolicitaPlugBoleto, visualiza ? QStringLiteral("Open") : QStringLiteral("Print"), nullptr, QString());
+        ImprimirBoletosPlugBoleto(*Q_SolicitaPlugBoleto, visualiza ? QStringLiteral("Open") : QStringLiteral("Print"), nullptr,
+                                  PastaPrivadaTela(this));
         // The service's boleto is in the title's log now: the editor shows it at once.
         if (F_Titulo_Receber_Novo_Detalhe)
             F_Titulo_Receber_Novo_Detalhe->LeBoletos();
@@ -373,7 +375,7 @@ public:
         solicita.SetConnection(&BaseDados());
         solicita.SQL.SetText(QString::fromUtf8(kSqlSolicitaPlugBoleto));
         solicita.ParamByName(QStringLiteral("TITULO_RECEBER")).SetValue(sequencialTitulo);
-        return !ImprimirBoletosPlugBoleto(solicita, QStringLiteral("Print"), nullptr, QString()).isEmpty();
+        return !ImprimirBoletosPlugBoleto(solicita, QStringLiteral("Print"), nullptr, PastaPrivadaTela(dono_)).isEmpty();
     }
 
 private:

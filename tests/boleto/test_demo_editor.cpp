@@ -2,6 +2,7 @@
 // installation: a title of the Banco do Brasil account is generated here and its boleto opened; the
 // title of the "PA" account is registered once at the boleto-registration service, consulted the
 // next time, and its boleto opened. Each time the editor's list shows the new boleto at once.
+#include "ArquivoEntregue.h"
 #include "GeradorFixture.h"
 
 #include "boleto/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
@@ -88,6 +89,8 @@ protected:
                 if (!aviso.isEmpty())
                     ui.acknowledge(aviso);
                 d.click(QStringLiteral("B_Visualiza"));
+                if (!ui.opened().isEmpty())
+                    entregues.push_back(entregue(ui.opened().last()));
                 d.click(QStringLiteral("B_Sair"));
             });
             t.click(QStringLiteral("btAtualizarBoleto"));
@@ -114,6 +117,8 @@ protected:
 
     ChaveCodificacao chave;
     test::ScriptedInteraction ui;
+    // The files previewed, as the desktop found them while the dialog was open.
+    std::vector<ArquivoEntregue> entregues;
     fakes::FakeRegistroBoleto servico;
     QTemporaryDir pasta;
     std::unique_ptr<db::Connection> base;
@@ -128,8 +133,12 @@ TEST_F(EditorDemo, TituloDoBancoDoBrasilGeraOBoletoQueOEditorMostra)
     EXPECT_EQ(doTitulo("LINHA_DIGITAVEL_BOLETO", QStringLiteral("9101/1")).toString(),
               QStringLiteral("00190.00009 01234.567004 00000.001172 3 16870000125040"));
     ASSERT_EQ(ui.opened().size(), 1);
-    EXPECT_TRUE(CenarioGerador::rodarPrograma(QStringLiteral("pdftotext"), {ui.opened().first(), QStringLiteral("-")})
-                    .contains(QStringLiteral("00190.00009 01234.567004 00000.001172 3 16870000125040")));
+    ASSERT_EQ(entregues.size(), 1u);
+    EXPECT_TRUE(entregues[0].texto.contains(QStringLiteral("00190.00009 01234.567004 00000.001172 3 16870000125040")));
+    // In the dialog's private folder while it was open, gone with it once it closed.
+    EXPECT_TRUE(entregues[0].pastaPrivada) << entregues[0].caminho.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ui.opened().first()));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(ui.opened().first()).absolutePath()));
     EXPECT_TRUE(servico.requests().isEmpty());
 }
 
@@ -145,6 +154,12 @@ TEST_F(EditorDemo, TituloDaContaPARegistradoUmaVezEOEditorMostraOBoletoDoServico
 
     EXPECT_EQ(registros(), 1) << "consulted, never registered twice";
     EXPECT_EQ(ui.opened().size(), 2);
+    ASSERT_EQ(entregues.size(), 2u);
+    for (const ArquivoEntregue& a : entregues) {
+        EXPECT_TRUE(a.pastaPrivada) << a.caminho.toStdString();
+        EXPECT_TRUE(a.verificacao.contains(QStringLiteral("No syntax or stream encoding errors"))) << a.caminho.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(a.caminho));
+    }
     EXPECT_TRUE(ui.scriptDone());
 }
 

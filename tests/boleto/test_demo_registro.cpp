@@ -1,5 +1,6 @@
 // The demo installation's "PA" account against the fake registration service run as the demo runs
 // it (its own program on 127.0.0.1): the demo title is numbered, registered and its PDF opened.
+#include "ArquivoEntregue.h"
 #include "RegistroFixture.h"
 
 #include "boleto/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
@@ -38,9 +39,12 @@ TEST(DemoRegistro, TituloDaContaPAERegistradoNoProgramaDeTeste)
         qunsetenv("ZORVA_PLUGBOLETO_DEMO_PORTA");
     registraBoletoTitulo();
 
-    ui.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto"), [](test::FormDriver& f) {
+    std::vector<ArquivoEntregue> abertos;
+    ui.onModal(QStringLiteral("F_Titulo_Receber_Novo_Detalhe_Boleto"), [&](test::FormDriver& f) {
         f.type(QStringLiteral("mmJustificativa"), QStringLiteral("boleto da demonstracao"));
         f.click(QStringLiteral("B_Visualiza"));
+        for (const QString& arquivo : ui.opened())
+            abertos.push_back(entregue(arquivo));
         f.click(QStringLiteral("B_Sair"));
     });
     ServicoTela<ServicoBoletoTitulo>::Cria(nullptr)->AbreImpressaoBoleto(39010, false);
@@ -64,9 +68,11 @@ TEST(DemoRegistro, TituloDaContaPAERegistradoNoProgramaDeTeste)
                     .startsWith(QStringLiteral("PB")));
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_BOLETO"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = 39010")), 1);
     ASSERT_EQ(ui.opened().size(), 1);
-    EXPECT_TRUE(CenarioGerador::rodarPrograma(QStringLiteral("qpdf"), {QStringLiteral("--check"), ui.opened().first()})
-                    .contains(QStringLiteral("No syntax or stream encoding errors")));
-    QFile::remove(ui.opened().first());
+    ASSERT_EQ(abertos.size(), 1u);
+    EXPECT_TRUE(abertos[0].verificacao.contains(QStringLiteral("No syntax or stream encoding errors")));
+    // The service's lot stood in the dialog's private folder, removed when the dialog closed.
+    EXPECT_TRUE(abertos[0].pastaPrivada) << abertos[0].caminho.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ui.opened().first()));
     servico.terminate();
     servico.waitForFinished(5000);
 }

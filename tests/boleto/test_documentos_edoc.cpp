@@ -1,6 +1,7 @@
 // The manager screen's documents button on an invoice whose title is on an account printed here
 // ("SM"): the registered generator makes the boleto of the invoice's title and prints it; on an
 // account of the registration service ("PA") the NF-e page registers the note's titles there.
+#include "ArquivoEntregue.h"
 #include "GeradorFixture.h"
 #include "TelaNFeFixture.h"
 
@@ -58,9 +59,12 @@ protected:
 
 TEST_F(DocumentosDaNota, BotaoDocumentosGeraEImprimeOBoletoDaNota)
 {
+    std::vector<ArquivoEntregue> impressos;
     abrirNFe(kVenda, [&](test::FormDriver& f) {
         interacao.acknowledge(QStringLiteral("ATENÇÃO! Conta Corrente em Homologação!"));
         f.click(QStringLiteral("btnDocumentos"));
+        for (const QString& arquivo : interacao.printed())
+            impressos.push_back(entregue(arquivo));
     });
 
     EXPECT_TRUE(interacao.scriptDone());
@@ -68,8 +72,12 @@ TEST_F(DocumentosDaNota, BotaoDocumentosGeraEImprimeOBoletoDaNota)
     const QString linha = db.scalar(QStringLiteral("SELECT LINHA_DIGITAVEL_BOLETO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 81")).toString();
     EXPECT_TRUE(ValidaLinhaDigitavel(SomenteNumeros(linha))) << linha.toStdString();
     ASSERT_EQ(interacao.printed().size(), 1);
-    EXPECT_EQ(CenarioGerador::rodarPrograma(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), interacao.printed().first()}).trimmed(),
-              QStringLiteral("1"));
+    ASSERT_EQ(impressos.size(), 1u);
+    EXPECT_EQ(impressos[0].paginas, QStringLiteral("1"));
+    EXPECT_TRUE(impressos[0].texto.contains(linha)) << impressos[0].texto.toStdString();
+    // The merged boletos stood in the manager screen's private folder, removed when it closed.
+    EXPECT_TRUE(impressos[0].pastaPrivada) << impressos[0].caminho.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(interacao.printed().first()));
 }
 
 

@@ -1,6 +1,7 @@
 // The laser button: the boletos of the invoices under key 9, one by one, numbered and previewed or
 // printed with nothing logged; its reduced filling of the title object (every bank's beneficiary
 // code as nine digits, its own lines under methods B and E, nothing read back).
+#include "ArquivoEntregue.h"
 #include "GeradorFixture.h"
 
 #include "main/CaseName.h"
@@ -70,6 +71,7 @@ TEST_P(SaidaLaser, CadaBoletoNumeradoEVistoOuImpressoSemRegistro)
         QFile pdf(arquivo);
         ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << arquivo.toStdString();
         EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+        EXPECT_TRUE(entregue(arquivo).pastaPrivada) << arquivo.toStdString();
     }
     EXPECT_FALSE(nossoNumero(41).isEmpty());
     EXPECT_FALSE(nossoNumero(42).isEmpty());

@@ -1,6 +1,7 @@
 // The boleto-registration client against the fake service: the registration body, one boleto per
 // title and never twice, the errors of the service reported per title, the consultation that logs
 // the PDF, and the print lot.
+#include "ArquivoEntregue.h"
 #include "RegistroFixture.h"
 
 #include "boleto/FMXUtils.h"
@@ -364,6 +365,7 @@ TEST_F(ConsultaFixture, LoteDeImpressaoBaixaUmPdfEAbre)
     EXPECT_EQ(servico.requests().first().target, QByteArray("/api/v1/boletos?IdIntegracao=PB000051,PB000052"));
     EXPECT_EQ(ui.slept(), 6000);
     ASSERT_EQ(ui.opened().join(QLatin1Char('|')), arquivo);
+    EXPECT_TRUE(entregue(arquivo).pastaPrivada) << arquivo.toStdString();
     QFile pdf(arquivo);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(pdf.readAll(), fakes::FakeRegistroBoleto::lotPdf({QStringLiteral("PB000051"), QStringLiteral("PB000052")}));

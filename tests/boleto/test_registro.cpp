@@ -1,6 +1,7 @@
 // The boleto log's readers and the e-mail of a boleto: stored boletos written out, opened and
 // printed, the notification queued for the client's financial addresses with the boleto
 // attached, and the cases where nothing is queued.
+#include "ArquivoEntregue.h"
 #include "GeradorFixture.h"
 
 #include "boleto/TDadosBoleto.h"
@@ -82,6 +83,7 @@ TEST_F(Registro, BoletoGuardadoAbertoOuImpresso)
         EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(QStringLiteral("Boleto-"))) << arquivo.toStdString();
         EXPECT_TRUE(QFileInfo(arquivo).fileName().contains(QStringLiteral("-antigo"))) << arquivo.toStdString();
         EXPECT_FALSE(arquivo.startsWith(gerador->PastaBoletos()));
+        EXPECT_TRUE(entregue(arquivo).pastaPrivada) << arquivo.toStdString();
         QFile copia(arquivo);
         ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
         EXPECT_EQ(copia.readAll(), kPdf);

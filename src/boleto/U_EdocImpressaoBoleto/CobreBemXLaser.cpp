@@ -3,6 +3,8 @@
 // for it.
 #include "U_EdocImpressaoBoleto.h"
 
+#include "boleto/PastaTela.h"
+
 #include "boleto/CobreBemX.h"
 
 #include "cte/U_CteApoio.h"
@@ -207,8 +209,9 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject*)
         QStringList instrucoes;
         const QString gerado = gbBoleto.GerarPDF(PastaBoletos(), instrucoes);
         numeracao.commit();
-        // The desktop's program reads the file after this generator (and its folder) is gone.
-        const QString caminho = QDir(QDir::tempPath())
+        // The desktop's program reads the file after this generator (and its folder) is gone: a
+        // copy in the private folder of the screen that asked for the generator.
+        const QString caminho = QDir(PastaPrivadaTela(parentWidget()))
                                     .filePath(QStringLiteral("Boleto-%1-%2").arg(QUuid::createUuid().toString(QUuid::Id128), QFileInfo(gerado).fileName()));
         QFile::copy(gerado, caminho);
         if (Imprimir == 0)

@@ -2,6 +2,8 @@
 // or printing of stored boletos.
 #include "U_EdocImpressaoBoleto.h"
 
+#include "boleto/PastaTela.h"
+
 #include "boleto/TDadosBoleto.h"
 
 #include "cte/U_CteApoio.h"
@@ -233,9 +235,10 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletoGerado(bool Visualizar, double Sequenc
         const QString carregado = carregarBoleto(SequencialTitulo);
         if (carregado.isEmpty())
             return false;
-        // The desktop's program reads the file after this generator (and its folder) is gone.
-        const QString caminho = QDir(QDir::tempPath()).filePath(QStringLiteral("Boleto-%1-%2")
-                                                                    .arg(QUuid::createUuid().toString(QUuid::Id128), QFileInfo(carregado).fileName()));
+        // The desktop's program reads the file after this generator (and its folder) is gone: a
+        // copy in the private folder of the screen that asked for the generator.
+        const QString caminho = QDir(PastaPrivadaTela(parentWidget()))
+                                    .filePath(QStringLiteral("Boleto-%1-%2").arg(QUuid::createUuid().toString(QUuid::Id128), QFileInfo(carregado).fileName()));
         if (!QFile::copy(carregado, caminho))
             return false;
         if (Visualizar)
@@ -261,7 +264,8 @@ bool TF_eDocImpressaoBoleto::ImprimeBoletosGerados(const QStringList& Boletos)
             return true;
         }
         // A name of its own, so that two runs never write over the document the other shows.
-        const QString mesclado = MesclaPDFs(Boletos, QStringLiteral("Merge-%1.pdf").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        const QString mesclado = MesclaPDFs(Boletos, QStringLiteral("Merge-%1.pdf").arg(QUuid::createUuid().toString(QUuid::Id128)),
+                                            PastaPrivadaTela(parentWidget()));
         if (abrir || Imprimir == 0)
             AbreArquivo(mesclado);
         else
