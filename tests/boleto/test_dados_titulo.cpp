@@ -101,6 +101,29 @@ const Preenchimento kCasos[] = {
          EXPECT_EQ(g.Titulo().ValorDesconto, 150.03);
          EXPECT_EQ(g.Titulo().DataDesconto, QDate(2027, 1, 5));
      }},
+    // By hand: 20,10 x 5 / 100 = 1,005, half a cent, up to 1,01 (the double of the product is
+    // 1,00499999999999989..., below the half).
+    {"desconto no meio centavo arredonda para cima", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 20.10, DESCONTO = 5, DATA_DESCONTO = TO_DATE('05/01/2027', 'DD/MM/YYYY')"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().ValorDesconto.centavos(), 101); }},
+    // By hand: 12,29 x 5 / 100 = 0,6145, below the half cent, 0,61.
+    {"desconto abaixo do meio centavo arredonda para baixo", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 12.29, DESCONTO = 5, DATA_DESCONTO = TO_DATE('05/01/2027', 'DD/MM/YYYY')"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().ValorDesconto.centavos(), 61); }},
+    // By hand, daily interest as a percentage of the value: 1 / 100 x 0,50 = 0,005, up to 0,01 and
+    // printed; 0,4 / 100 x 1,00 = 0,004, no cent and no line.
+    {"mora percentual no meio centavo", 341,
+     {"UPDATE ZORVA.CONFIG_ZORVA SET CALCULO_MORA = 'METODO_C'", "UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 0.50, MORA_DIARIA = 1"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().ValorMoraJuros.centavos(), 1);
+         EXPECT_TRUE(g.Titulo().InstrucoesImpressas().contains(QStringLiteral("Após o vencimento cobrar juros de R$ 0,01 ao dia.")));
+     }},
+    {"mora percentual abaixo do meio centavo", 341,
+     {"UPDATE ZORVA.CONFIG_ZORVA SET CALCULO_MORA = 'METODO_C'", "UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 1.00, MORA_DIARIA = 0.4"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_TRUE(g.Titulo().ValorMoraJuros.isZero());
+         EXPECT_TRUE(g.Titulo().InstrucoesImpressas().isEmpty()) << g.Titulo().InstrucoesImpressas().join(u'|').toStdString();
+     }},
     {"observacao com desconto vira uma linha de mensagem", 341,
      {"UPDATE ZORVA_FIN.TITULO_RECEBER SET DESCONTO = 10, DATA_DESCONTO = TO_DATE('05/01/2027', 'DD/MM/YYYY')",
       "UPDATE ZORVA_FIN.BANCO SET OBSERVACAO_BOLETO = 'Desconto de R$ <valor desconto> até <data desconto>. Depois do ponto' WHERE CODIGO_BANCO = 341"},

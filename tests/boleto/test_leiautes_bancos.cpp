@@ -454,5 +454,23 @@ TEST(ValoresEmCentavos, JurosDeMenosDeMeioCentavoNaoViramLinhaDeZero)
                                                     QStringLiteral("Conceder abatimento de R$ 1.234,57.")}));
 }
 
+// The due factor counts the days from 07/10/1997: a due date on that day has no factor and is
+// refused; the day after is factor 1 (by hand: one day), 21/02/2025 the last 9999 (9999 days),
+// 22/02/2025 restarts at 1000.
+TEST(FatorDeVencimento, LimitesDaDataBaseEDoRecomeco)
+{
+    gb::TgbTitulo t = titulo(leiaute("341 carteira 109"));
+    t.DataVencimento = QDate(1997, 10, 7);
+    EXPECT_THROW(t.CodigoBarra(), ErroCodigoBoleto);
+    const struct {
+        QDate vencimento;
+        const char* fator;
+    } limites[] = {{QDate(1997, 10, 8), "0001"}, {QDate(2025, 2, 21), "9999"}, {QDate(2025, 2, 22), "1000"}, {QDate(2025, 2, 23), "1001"}};
+    for (const auto& limite : limites) {
+        t.DataVencimento = limite.vencimento;
+        EXPECT_EQ(t.CodigoBarra().Codigo.mid(5, 4), QLatin1String(limite.fator)) << limite.vencimento.toString().toStdString();
+    }
+}
+
 } // namespace
 } // namespace zorva
