@@ -244,9 +244,9 @@ QString itauCampoLivreEspecial(const TgbTitulo& t)
         throw ErroBoleto(QStringLiteral("A carteira %1 do Itaú exige o número do documento (seu número) do título.").arg(cart));
     if (SomenteNumeros(t.Cedente.CodigoCedente).remove(u'0').isEmpty())
         throw ErroBoleto(QStringLiteral("A carteira %1 do Itaú exige o código do cliente (código do beneficiário da conta).").arg(cart));
-    const QString base = cart + itauNossoNumero(t)
-                         + numero(t.NumeroDocumento, 7, QStringLiteral("O número do documento (seu número)"))
-                         + numero(t.Cedente.CodigoCedente, 5, QStringLiteral("O código do cliente"));
+    const QString seuNumero = numero(t.NumeroDocumento, 7, QStringLiteral("O número do documento (seu número)"));
+    const QString cliente = numero(t.Cedente.CodigoCedente, 5, QStringLiteral("O código do cliente"));
+    const QString base = cart + itauNossoNumero(t) + seuNumero + cliente;
     return base + QString::number(DigitoModulo(base, 10)) + u'0';
 }
 

@@ -66,5 +66,25 @@ TEST_F(GeradorFixture, PrimeiroTituloSemBancoTerminaARodada)
     EXPECT_EQ(logs(12), 0);
 }
 
+// A title whose bank's sub-layout cannot carry it (here Itaú's carteira 198, which puts the
+// document number in the bar code, with a document number that is not a number) is refused before
+// it takes a number from the range.
+TEST_F(GeradorFixture, SubLeiauteRecusadoAntesDaNumeracao)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.ESPECIE_COBRANCA SET CARTEIRA = '198'"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET CODIGO_CEDENTE = '12345'"));
+    titulo(12, 341);
+    naLista({12});
+    ui.acknowledge(QStringLiteral("Título NF12/1: O número do documento (seu número) \"NF12-1\" deve conter apenas números."));
+    ui.acknowledge(QStringLiteral("Nenhum Boleto a Ser Impresso!"));
+
+    EXPECT_FALSE(gera());
+
+    EXPECT_TRUE(ui.scriptDone());
+    EXPECT_EQ(logs(12), 0);
+    EXPECT_TRUE(db.scalar(QStringLiteral("SELECT NUMERO_TITULO_BANCO FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 12")).isNull());
+    EXPECT_TRUE(ui.opened().isEmpty());
+}
+
 } // namespace
 } // namespace zorva::boleto_test

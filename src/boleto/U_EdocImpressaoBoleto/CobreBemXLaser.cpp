@@ -189,7 +189,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject*)
         erroAbort(QStringLiteral("Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"));
     for (; !t.Eof(); t.Next()) {
         Seq_Titulo = t.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).AsFloat();
-        if (!tituloAceito())
+        if (!tituloAceito(true))
             continue;
         db::TransactionGuard numeracao(BaseDados());
         GeraNossoNumero();

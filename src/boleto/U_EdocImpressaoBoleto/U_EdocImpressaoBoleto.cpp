@@ -344,7 +344,7 @@ void TF_eDocImpressaoBoleto::reabreAgencia()
     q.Open();
 }
 
-bool TF_eDocImpressaoBoleto::tituloAceito()
+bool TF_eDocImpressaoBoleto::tituloAceito(bool laser)
 {
     const db::Dataset& t = *Q_Impressao_Boleto_Laser;
     const QString titulo = t.FieldByName(QStringLiteral("NUMERO_TITULO")).AsString().trimmed();
@@ -384,6 +384,25 @@ bool TF_eDocImpressaoBoleto::tituloAceito()
             return recusa(QStringLiteral("A faixa de nosso-número %1 a %2 acabou! Entre em contato com o banco %3.")
                               .arg(t.FieldByName(QStringLiteral("NOSSO_NUMERO_INI")).AsString(), fim.toString())
                               .arg(banco));
+    }
+    // What the bank's sub-layout asks of the title and the account (carteira, agreement, codes),
+    // checked on a trial filling with the title's number, or 1 before it has one (or holds no number).
+    if (t.FieldByName(QStringLiteral("UTILIZA_COBREBEMX")).AsInteger() != 1) {
+        const QString numero = NumeroBoletoTitulo;
+        const QString atual = t.FieldByName(QStringLiteral("NUMERO_TITULO_BANCO")).AsString().trimmed();
+        NumeroBoletoTitulo = atual.isEmpty() || atual != SomenteNumeros(atual) ? QStringLiteral("1") : atual;
+        try {
+            if (laser) {
+                PreencheTituloLaser();
+                gbBoleto.CodigoBarra();
+            } else {
+                PreencheTitulo(opcaoValor_);
+            }
+        } catch (const gb::ErroBoleto& e) {
+            NumeroBoletoTitulo = numero;
+            return recusa(e.mensagem());
+        }
+        NumeroBoletoTitulo = numero;
     }
     return true;
 }

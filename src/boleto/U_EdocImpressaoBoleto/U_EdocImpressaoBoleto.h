@@ -157,8 +157,9 @@ public:
 
 private:
     void criaConsultas();
-    // Nothing numbered, rendered or logged for a title refused here; the message names it.
-    bool tituloAceito();
+    // Nothing numbered, rendered or logged for a title refused here; the message names it. The
+    // bank's layout is tried on the filling of the laser print or of the generator.
+    bool tituloAceito(bool laser = false);
     void reabreAgencia();
     void preencheTitulo(int OpcaoValor, bool laser);
     // Numbering, homologation, rendering, log and notification of the current title, stored
