@@ -278,7 +278,7 @@ int sicoobDigito(const TgbTitulo& t)
 }
 
 // Carteira and modality as the account's carteira writes them: "1/01", "1-01" or "101"; a bare
-// "1" (or none) is the simple carteira with its registered modality 01. Any other carteira must
+// "1" or "01" (or none) is the simple carteira with its registered modality 01. Any other carteira must
 // name its modality, and only the bank's modalities 01 (simple, registered), 02 (simple, not
 // registered) and 03 (pledged) exist.
 struct SicoobCarteira {
@@ -288,7 +288,9 @@ struct SicoobCarteira {
 
 SicoobCarteira sicoobCarteira(const TgbTitulo& t)
 {
-    const QString texto = t.Carteira.trimmed();
+    QString texto = t.Carteira.trimmed();
+    while (texto.size() > 1 && texto.size() < 3 && texto.startsWith(u'0'))
+        texto.remove(0, 1);
     const QString digitos = SomenteNumeros(texto);
     SicoobCarteira c;
     if (texto.isEmpty() || texto == u"1") {

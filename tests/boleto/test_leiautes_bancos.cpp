@@ -369,6 +369,8 @@ const Recusa kRecusas[] = {
      "A modalidade 05 do Sicoob não existe no leiaute do banco (01, 02 ou 03)."},
     {"756 carteira sem modalidade", "756 carteira 1", [](gb::TgbTitulo& t) { t.Carteira = QStringLiteral("3"); },
      "Informe a modalidade da carteira 3 do Sicoob (carteira/modalidade, como em 3/03)."},
+    {"756 carteira 3 com zero sem modalidade", "756 carteira 1", [](gb::TgbTitulo& t) { t.Carteira = QStringLiteral("03"); },
+     "Informe a modalidade da carteira 3 do Sicoob (carteira/modalidade, como em 3/03)."},
     {"756 carteira mal escrita", "756 carteira 1", [](gb::TgbTitulo& t) { t.Carteira = QStringLiteral("1/1"); },
      "A carteira \"1/1\" do Sicoob deve ser escrita carteira/modalidade, como em 1/01."},
 };
@@ -452,6 +454,14 @@ TEST(ValoresEmCentavos, JurosDeMenosDeMeioCentavoNaoViramLinhaDeZero)
     t.ValorAbatimento = 1234.565;
     EXPECT_EQ(t.InstrucoesImpressas(), (QStringList{QStringLiteral("Após o vencimento cobrar juros de R$ 0,01 ao dia."),
                                                     QStringLiteral("Conceder abatimento de R$ 1.234,57.")}));
+}
+
+// The simple carteira written with a leading zero is the same carteira 1 with modality 01.
+TEST(LeiautesDosBancos, Sicoob01EACarteira1)
+{
+    gb::TgbTitulo t = titulo(leiaute("756 carteira 1"));
+    t.Carteira = QStringLiteral("01");
+    EXPECT_EQ(t.CampoLivre(), QString::fromLatin1(leiaute("756 carteira 1").campoLivre));
 }
 
 // The due factor counts the days from 07/10/1997: a due date on that day has no factor and is
