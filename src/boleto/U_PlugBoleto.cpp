@@ -1,8 +1,7 @@
 #include "U_PlugBoleto.h"
 
-#include "PastaTela.h"
-
 #include "FMXUtils.h"
+#include "PastaTela.h"
 #include "TDadosBoleto.h"
 #include "U_MapeamentoDadosPlugBoleto.h"
 
