@@ -26,7 +26,8 @@ QByteArray variante(const QString& nome, const QString& de, const QString& para)
 // A bound import of the bytes (parse and bind only).
 std::unique_ptr<cte_import::ImportacaoCTe> vincula(const QByteArray& conteudo);
 
-// States SC and SP, the cities of the files, the country BRASIL (id 1, code 1058) and ARGENTINA.
+// States SC and SP, the cities of the files, the country BRASIL (id 1, code 1058) and ARGENTINA,
+// and company 1 emitting CT-es in homologation.
 void registros(db::Connection& c);
 
 // The staged header row of an import, column by column (upper case), values as text.

@@ -43,8 +43,9 @@ TEST(ModeloCTe, EveryMemberNamesAClassOfTheTable)
     for (const auto& classe : cte_import::TabelaNosCTe())
         for (const QString& membro : QString::fromLatin1(classe.membros).split(u' ', Qt::SkipEmptyParts)) {
             const qsizetype corte = std::max(membro.indexOf(u'='), membro.indexOf(u'*'));
-            if (corte > 0)
+            if (corte > 0) {
                 EXPECT_TRUE(classes.contains(membro.mid(corte + 1))) << classe.classe << ": " << membro.toStdString();
+            }
         }
 }
 
@@ -119,18 +120,19 @@ std::vector<CasoArquivo> casosArquivo()
          "2.00", nullptr, "3", "", "12345678", "ARMAZENS GERAIS DO VALE LTDA"},
         {"namespace_em_maiusculas", variante(base, QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\""),
                                              QStringLiteral("<cteProc xmlns=\"HTTP://WWW.PORTALFISCAL.INF.BR/CTE\"")),
-         "3.00", nullptr, "3", "", "12345678", "ARMAZENS GERAIS DO VALE LTDA"},
-        {"raiz_cte", QStringLiteral("<CTe%1><infCte versao=\"3.00\"/></CTe>").arg(ns).toUtf8(), nullptr, "\"CTe\""},
+         nullptr, "\"cteProc\" de HTTP://WWW.PORTALFISCAL.INF.BR/CTE", "", "", "", ""},
+        {"raiz_cte", QStringLiteral("<CTe%1><infCte versao=\"3.00\"/></CTe>").arg(ns).toUtf8(), nullptr, "\"CTe\"", "", "", "",
+         ""},
         {"sem_namespace", variante(base, QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\""),
                                    QStringLiteral("<cteProc")),
-         nullptr, "sem namespace"},
+         nullptr, "sem namespace", "", "", "", ""},
         {"outro_documento", QByteArray("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"/>"), nullptr,
-         "\"nfeProc\""},
-        {"arquivo_cortado", arquivo(base).left(1500), nullptr, "não é um XML válido"},
-        {"vazio", QByteArray(), nullptr, "não é um XML válido"},
+         "\"nfeProc\"", "", "", "", ""},
+        {"arquivo_cortado", arquivo(base).left(1500), nullptr, "não é um XML válido", "", "", "", ""},
+        {"vazio", QByteArray(), nullptr, "não é um XML válido", "", "", "", ""},
         {"com_dtd", "<?xml version=\"1.0\"?><!DOCTYPE cteProc [<!ENTITY x \"y\">]>" + arquivo(base).mid(38), nullptr,
-         "DOCTYPE"},
-        {"grande_demais", QByteArray(cte_import::kTamanhoMaximoArquivoCTe + 1, ' '), nullptr, "o maior aceito"},
+         "DOCTYPE", "", "", "", ""},
+        {"grande_demais", QByteArray(cte_import::kTamanhoMaximoArquivoCTe + 1, ' '), nullptr, "o maior aceito", "", "", "", ""},
     };
 }
 
