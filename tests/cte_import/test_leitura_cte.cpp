@@ -3,9 +3,11 @@
 #include "FixtureImportacao.h"
 
 #include "main/CaseName.h"
+#include "cte_import/ValidacaoCTe.h"
 #include "platform/db/Field.h"
 
 #include <QStringEncoder>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace zorva::cte_import_test {
@@ -160,6 +162,41 @@ TEST_P(ArquivosCTe, AreBoundOrRefusedWithTheirReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leitura, ArquivosCTe, ::testing::ValuesIn(casosArquivo()), test::CaseName());
+
+// A hostile file nested a hundred thousand levels deep, read on a thread of 256 KiB of stack: the
+// reader, the checks of the key and the authorisation (which look at every element for a
+// cancellation event), the readers and the staged values walk it without one call per level.
+TEST(LeituraCTe, ADeeplyNestedFileIsReadOnASmallStack)
+{
+    constexpr int kNiveis = 100000;
+    const QByteArray profundo =
+        QByteArrayLiteral("<a>").repeated(kNiveis) + QByteArrayLiteral("<b/>") + QByteArrayLiteral("</a>").repeated(kNiveis);
+    QByteArray conteudo = arquivo(QStringLiteral("cte_rodoviario.xml"));
+    ASSERT_TRUE(conteudo.contains("</infCte>"));
+    conteudo.replace("</infCte>", profundo + "</infCte>");
+    QString resultado;
+    std::unique_ptr<QThread> leitura(QThread::create([&] {
+        try {
+            auto importacao = vincula(conteudo);
+            cte_import::VerificaAutorizacao(*importacao, cte_import::VerificaChaveAcesso(*importacao), true);
+            cte_import::ImportaCarga(*importacao);
+            cte_import::ImportaImpostos(*importacao);
+            cte_import::ImportaModal(*importacao);
+            cte_import::ImportaDocumentos(*importacao);
+            BuscasVazias buscas;
+            const auto valores = cte_import::ValoresTempCTe(*importacao, 1, buscas);
+            for (const auto& [coluna, valor] : valores)
+                if (coluna.compare(QLatin1String("chave_acesso"), Qt::CaseInsensitive) == 0)
+                    resultado = valor.toString();
+        } catch (const std::exception& e) {
+            resultado = QString::fromUtf8(e.what());
+        }
+    }));
+    leitura->setStackSize(256 * 1024);
+    leitura->start();
+    ASSERT_TRUE(leitura->wait());
+    EXPECT_EQ(resultado.toStdString(), "42170311222333000181570010000012341000012345");
+}
 
 TEST(LeituraCTe, ReadingLeavesTheDocumentAsItWas)
 {
