@@ -195,6 +195,24 @@ void TF_CteImportarArquivoXML::importa(TelaCteImportarArquivoXMLDetalhe& detalhe
     if (detalhe.v_ImportacaoParcialFinalizada)
         GravarXMLEmissaoPropria();
     v_Finalizado = detalhe.v_ProcessoFinalizado;
+    if (detalhe.id_cte > 0 && v_Finalizado)
+        ConfirmaCTeImportado(detalhe.id_cte);
+}
+
+void TF_CteImportarArquivoXML::ConfirmaCTeImportado(double v_id_cte)
+{
+    db::Query q(BaseDados(),
+                QStringLiteral("SELECT numero_documento, serie, data_emissao FROM ZORVA_FIS.CTE WHERE id_cte = :id"));
+    q.bind(QStringLiteral("id"), v_id_cte);
+    q.exec();
+    if (!q.next())
+        return;
+    const auto numero = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
+    const QString emissao = q.value(2).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    ui::MessageDlg(QStringLiteral("CT-e importado e gravado como autorizado: número %1, série %2, emitido em %3.\n"
+                                  "No Console CT-e ele é encontrado pelo Período Emissão de %3.")
+                       .arg(numero(q.value(0)), numero(q.value(1)), emissao),
+                   ui::mtInformation, ui::mbOK);
 }
 
 void TF_CteImportarArquivoXML::GravarXML(double v_id_cte)

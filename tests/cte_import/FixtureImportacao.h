@@ -18,6 +18,11 @@
 
 namespace zorva::cte_import_test {
 
+// What the import dialog says of the CT-e of the files once the review saved it.
+inline const QString kConfirmacaoImportacao =
+    QStringLiteral("CT-e importado e gravado como autorizado: número 1234, série 1, emitido em 15/03/2017.\n"
+                   "No Console CT-e ele é encontrado pelo Período Emissão de 15/03/2017.");
+
 QByteArray arquivo(const QString& nome);
 QString caminhoArquivo(const QString& nome);
 // The file's text with one replacement made (the text must occur).

@@ -11,6 +11,7 @@
 #include "main/CaseName.h"
 #include "platform/db/Query.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -56,7 +57,9 @@ public:
         r_.mostrada = true;
         if (!r_.gravaCte)
             return 2;
-        db::Query::run(c_, QStringLiteral("INSERT INTO ZORVA_FIS.CTE (id_cte, situacao) VALUES (77, 'A')"));
+        db::Query::run(c_, QStringLiteral("INSERT INTO ZORVA_FIS.CTE (id_cte, situacao, numero_documento, serie, data_emissao)"
+                                          " VALUES (77, 'A', 1234, 1, :emissao)"),
+                       {{QStringLiteral("emissao"), QDateTime(QDate(2017, 3, 15), QTime(10, 20, 30))}});
         id_cte = 77;
         v_ProcessoFinalizado = true;
         return 1;
@@ -148,8 +151,9 @@ TEST_F(DialogoImportacao, ChoosesTheFileThroughTheOpenDialog)
 TEST_F(DialogoImportacao, ImportsTheFileHandsItToTheReviewAndStoresTheFileOnTheSavedCte)
 {
     const QByteArray conteudo = arquivo(QStringLiteral("cte_assinado.xml"));
-    importa(caminhoArquivo(QStringLiteral("cte_assinado.xml")));
-    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+    importa(caminhoArquivo(QStringLiteral("cte_assinado.xml")), kConfirmacaoImportacao);
+    EXPECT_EQ(script.messages(), QStringList{kConfirmacaoImportacao});
+    EXPECT_EQ(script.prompts().back().type, ui::mtInformation);
     EXPECT_TRUE(revisao.mostrada);
     EXPECT_EQ(revisao.documentos, 60);
     EXPECT_TRUE(revisao.habilitaObsGerais == false && revisao.habilitaInfAdicionais);
@@ -173,8 +177,8 @@ class CodificacaoGuardada : public DialogoImportacao, public ::testing::WithPara
 
 TEST_P(CodificacaoGuardada, IsReadBackAsTheFileText)
 {
-    importa(arquivoTemporario(GetParam().conteudo));
-    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+    importa(arquivoTemporario(GetParam().conteudo), kConfirmacaoImportacao);
+    EXPECT_EQ(script.messages(), QStringList{kConfirmacaoImportacao});
     const QString guardado = db.scalar(QStringLiteral("SELECT arquivo_cte FROM ZORVA_FIS.CTE WHERE id_cte = 77")).toString();
     EXPECT_TRUE(guardado.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\""))) << guardado.left(60).toStdString();
     EXPECT_TRUE(guardado.contains(QStringLiteral("<xNome>ATACADISTA SÃO JOÃO LTDA</xNome>"))) << guardado.toStdString();
@@ -204,7 +208,7 @@ TEST_F(DialogoImportacao, ReviewFlagsFollowTheStagedRow)
 {
     db.insert(QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA"), {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "TRIBUTADA"}});
     db.insert(QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"), {{"CODIGO_NATUREZA_OPERACAO", 6353}, {"NOME", "TRANSPORTE"}});
-    importa(caminhoArquivo(QStringLiteral("cte_rodoviario.xml")));
+    importa(caminhoArquivo(QStringLiteral("cte_rodoviario.xml")), kConfirmacaoImportacao);
     EXPECT_TRUE(revisao.controlaImpostos);
     EXPECT_TRUE(revisao.habilitaCfop);
     EXPECT_TRUE(revisao.habilitaObsGerais);

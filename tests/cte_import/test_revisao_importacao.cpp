@@ -34,8 +34,10 @@ TEST_F(RevisaoImportacao, AMissingTripLocksTheSaveUntilTheUserGivesOneThenTheCte
         apaga(f);
         completaRevisao(f);
         gravaDepois = habilitado(f, "B_Grava");
-        if (gravaDepois)
+        if (gravaDepois) {
+            script.acknowledge(kConfirmacaoImportacao);
             f.click(QStringLiteral("B_Grava"));
+        }
         if (f.isOpen())
             f.click(QStringLiteral("B_Sair"));
     });
@@ -79,6 +81,7 @@ TEST_F(RevisaoImportacao, AFailedSaveKeepsTheEditsAndARetrySaves)
             EXPECT_EQ(f.find<ui::TcxDBDateEdit>(QStringLiteral("edtDataSaida")).Date(), QDate(2017, 3, 16));
         }
         falhas.clear();
+        script.acknowledge(kConfirmacaoImportacao);
         f.click(QStringLiteral("B_Grava"));
         pontos = falhas.writes();
     });
@@ -142,6 +145,7 @@ TEST_F(RevisaoImportacao, TheCteSavedForAnOrderJoinsItsTripOrder)
     importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
         completaRevisao(f, QString());
         ASSERT_TRUE(digita(f, "edtPedido", QStringLiteral("5")));
+        script.acknowledge(kConfirmacaoImportacao);
         f.click(QStringLiteral("B_Grava"));
     });
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"), QStringLiteral("id_cte_viagem_pedido = 40 AND id_cte_viagem = 700")), 1);
