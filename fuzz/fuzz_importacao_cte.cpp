@@ -1,10 +1,12 @@
 // The CT-e XML import on any bytes, as a user may pick any file: parsing, binding to the processed
-// CT-e model, the cargo, tax, modal and document readers, and the staged rows the file becomes
+// CT-e model, the checks of the access key and of the authorisation, the cargo, tax, modal and
+// document readers, and the staged rows the file becomes
 // (with look-ups that find nothing; no database is written). Properties: the file is either read
 // or refused with ErroImportacaoCTe; a staged header has every column of the insert, in order,
 // each text within its column's width; documents are numbered from 1 without gaps.
 #include "FuzzCheck.h"
 #include "cte_import/ImportacaoCTe.h"
+#include "cte_import/ValidacaoCTe.h"
 #include "platform/db/Field.h"
 
 #include <cstddef>
@@ -43,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         importacao.Vincula(std::shared_ptr<pugi::xml_document>(cte_import::CarregaDocumentoCTe(conteudo)));
         (void)importacao.raiz().atributo("versao");
+        try {
+            const QString chave = cte_import::VerificaChaveAcesso(importacao);
+            fuzz::check(chave.size() == 44, "an accepted key is not 44 digits");
+            cte_import::VerificaAutorizacao(importacao, chave, true);
+        } catch (const cte_import::ErroImportacaoCTe&) {
+            // Not an authorised CT-e of its own key: the import stops here, the readers are
+            // looked at all the same.
+        }
         importacao.Reinicia();
         cte_import::ImportaCarga(importacao);
         cte_import::ImportaImpostos(importacao);

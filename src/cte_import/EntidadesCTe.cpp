@@ -2,6 +2,7 @@
 // CNPJ or CPF (the register keeps them punctuated) and registered when it is missing; the issuer,
 // a carrier, also as a transport company.
 #include "ImportacaoCTe.h"
+#include "ValidacaoCTe.h"
 
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -226,6 +227,9 @@ void ImportaTomador(ImportacaoCTe& importacao, db::Connection& conexao)
 
 void ImportaXMLCTe(ImportacaoCTe& importacao, db::Connection& conexao, double empresa)
 {
+    // A file that is not an authorised CT-e of its own key leaves nothing behind: no party, no
+    // staged row.
+    VerificaCTeImportavel(importacao, conexao, empresa);
     db::TransactionGuard unidade(conexao);
     importacao.Reinicia();
     ImportaEmitente(importacao, conexao);

@@ -67,7 +67,7 @@ using Parametros = std::vector<std::pair<QString, QVariant>>;
 
 // The staged header's values the save decides by.
 struct Cabecalho {
-    QVariant codigoEmpresa, emitente, numero, chave, dataEmissao;
+    QVariant codigoEmpresa, emitente, numero, chave, dataEmissao, modelo, serie;
     double idCteViagemPedido = 0;
     QVariant idCteViagem, modeloRemetente, valorPrestacao, idCategoria, dataPrestacao, quantidade;
 };
@@ -79,6 +79,7 @@ Cabecalho LeCabecalho(db::Connection& conexao, qint64 idTempCte)
                              "       t.data_emissao, t.id_cte_viagem_pedido, t.id_cte_viagem, t.remetente_modelo_documento,\n"
                              "       t.valor_prestacao_servico_total, t.id_categoria_cte,\n"
                              "       NVL(t.data_prestacao_servico, t.data_saida) DATA_PRESTACAO,\n"
+                             "       t.modelo_documento_fiscal, t.serie,\n"
                              "       (SELECT SUM(c.quantidade) FROM ZORVA_FIS.TEMP_CTE_CARGA c\n"
                              "         WHERE c.id_temp_cte = t.id_temp_cte) QUANTIDADE\n"
                              "  FROM ZORVA_FIS.TEMP_CTE t\n"
@@ -99,7 +100,9 @@ Cabecalho LeCabecalho(db::Connection& conexao, qint64 idTempCte)
     c.valorPrestacao = q.value(8);
     c.idCategoria = q.value(9);
     c.dataPrestacao = q.value(10);
-    c.quantidade = q.value(11);
+    c.modelo = q.value(11);
+    c.serie = q.value(12);
+    c.quantidade = q.value(13);
     return c;
 }
 
@@ -143,6 +146,25 @@ bool CTE_Existe(db::Connection& conexao, double P_Codigo_Empresa, double P_Emite
                                {QStringLiteral("P_chave_acesso"), P_chave_acesso},
                                {QStringLiteral("P_Codigo_Empresa"), P_Codigo_Empresa}})
                 .isNull();
+}
+
+QVariant CTE_ChaveRegistrada(db::Connection& conexao, double P_Codigo_Empresa, const QString& P_chave_acesso,
+                             double P_Emitente_Id_Entidade, double P_Modelo, double P_Serie, double P_Numero_Documento)
+{
+    return db::Query::scalar(conexao,
+                             QStringLiteral("SELECT NVL(chave_acesso, '(sem chave)') FROM ZORVA_FIS.CTE\n"
+                                            " WHERE codigo_empresa = :P_Codigo_Empresa\n"
+                                            "   AND NVL(situacao, ' ') <> 'C'\n"
+                                            "   AND (chave_acesso = :P_chave_acesso\n"
+                                            "        OR (emitente_id_entidade = :P_Emitente_Id_Entidade\n"
+                                            "            AND modelo_documento_fiscal = :P_Modelo AND serie = :P_Serie\n"
+                                            "            AND numero_documento = :P_Numero_Documento))"),
+                             {{QStringLiteral("P_Codigo_Empresa"), P_Codigo_Empresa},
+                              {QStringLiteral("P_chave_acesso"), P_chave_acesso},
+                              {QStringLiteral("P_Emitente_Id_Entidade"), P_Emitente_Id_Entidade},
+                              {QStringLiteral("P_Modelo"), P_Modelo},
+                              {QStringLiteral("P_Serie"), P_Serie},
+                              {QStringLiteral("P_Numero_Documento"), P_Numero_Documento}});
 }
 
 void GravaCTe(db::Connection& conexao, qint64 idTempCte, double idCte)
@@ -239,6 +261,14 @@ double GravaCTeImportado(db::Connection& conexao, qint64 idTempCte, const Destin
     const Cabecalho c = LeCabecalho(conexao, idTempCte);
     if (CTE_Existe(conexao, c.codigoEmpresa.toDouble(), c.emitente.toDouble(), c.numero.toDouble(), c.chave.toString()))
         throw CTeJaCadastrado(MensagemCTeExistente(c));
+    // The same document registered under another key, or the key under another issuer or number.
+    const QVariant registrada = CTE_ChaveRegistrada(conexao, c.codigoEmpresa.toDouble(), c.chave.toString(), c.emitente.toDouble(),
+                                                    c.modelo.toDouble(), c.serie.toDouble(), c.numero.toDouble());
+    if (!registrada.isNull()) {
+        Cabecalho existente = c;
+        existente.chave = registrada;
+        throw CTeJaCadastrado(MensagemCTeExistente(existente));
+    }
     const double idCte = double(ProximoValorSequencia(conexao, QStringLiteral("zorva_fis.sq_cte")));
     GravaCTe(conexao, idTempCte, idCte);
     GravaCTeCarga(conexao, idTempCte, idCte);

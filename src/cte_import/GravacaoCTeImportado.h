@@ -7,6 +7,7 @@
 #include "procCTe_v200.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace zorva::db {
 class Connection;
@@ -26,6 +27,11 @@ struct DestinoViagem {
 // state counts as registered.
 bool CTE_Existe(db::Connection& conexao, double P_Codigo_Empresa, double P_Emitente_Id_Entidade,
                 double P_Numero_Documento, const QString& P_chave_acesso);
+
+// The key of a CT-e of that company, not cancelled, that is the same document: the same access
+// key, or the same issuer, model, series and number under any key; null when there is none.
+QVariant CTE_ChaveRegistrada(db::Connection& conexao, double P_Codigo_Empresa, const QString& P_chave_acesso,
+                             double P_Emitente_Id_Entidade, double P_Modelo, double P_Serie, double P_Numero_Documento);
 
 // The staged CT-e is already registered; its text is the message the user sees.
 class CTeJaCadastrado : public ErroImportacaoCTe {

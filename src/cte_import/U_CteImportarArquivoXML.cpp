@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QStringDecoder>
 
 namespace zorva {
 
@@ -32,14 +31,6 @@ namespace {
     ui::MessageDlg(QStringLiteral("Não foi possível importar o arquivo \"%1\".\n%2").arg(arquivo, motivo), ui::mtError,
                    ui::mbOK);
     throw ui::Abort();
-}
-
-// The file's text as the ERP keeps it: decoded from its byte-order mark, UTF-8 otherwise.
-QString textoArquivo(const QByteArray& conteudo)
-{
-    const auto codificacao = QStringConverter::encodingForData(conteudo);
-    QStringDecoder decodificador(codificacao.value_or(QStringConverter::Utf8), QStringConverter::Flag::Stateless);
-    return decodificador.decode(conteudo);
 }
 
 // Keeps the review form reachable through its global while it exists.
@@ -204,13 +195,31 @@ void TF_CteImportarArquivoXML::importa(TelaCteImportarArquivoXMLDetalhe& detalhe
     if (detalhe.v_ImportacaoParcialFinalizada)
         GravarXMLEmissaoPropria();
     v_Finalizado = detalhe.v_ProcessoFinalizado;
+    if (detalhe.id_cte > 0 && v_Finalizado)
+        ConfirmaCTeImportado(detalhe.id_cte);
+}
+
+void TF_CteImportarArquivoXML::ConfirmaCTeImportado(double v_id_cte)
+{
+    db::Query q(BaseDados(),
+                QStringLiteral("SELECT numero_documento, serie, data_emissao FROM ZORVA_FIS.CTE WHERE id_cte = :id"));
+    q.bind(QStringLiteral("id"), v_id_cte);
+    q.exec();
+    if (!q.next())
+        return;
+    const auto numero = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
+    const QString emissao = q.value(2).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    ui::MessageDlg(QStringLiteral("CT-e importado e gravado como autorizado: número %1, série %2, emitido em %3.\n"
+                                  "No Console CT-e ele é encontrado pelo Período Emissão de %3.")
+                       .arg(numero(q.value(0)), numero(q.value(1)), emissao),
+                   ui::mtInformation, ui::mbOK);
 }
 
 void TF_CteImportarArquivoXML::GravarXML(double v_id_cte)
 {
     db::TransactionGuard unidade(BaseDados());
     db::Query::run(BaseDados(), QStringLiteral("UPDATE ZORVA_FIS.CTE SET arquivo_cte = :ARQUIVO_XML WHERE id_cte = :ID_CTE"),
-                   {{QStringLiteral("ARQUIVO_XML"), textoArquivo(v_XML)}, {QStringLiteral("ID_CTE"), v_id_cte}});
+                   {{QStringLiteral("ARQUIVO_XML"), xml::decode(v_XML)}, {QStringLiteral("ID_CTE"), v_id_cte}});
     unidade.commit();
 }
 
@@ -220,7 +229,7 @@ void TF_CteImportarArquivoXML::GravarXMLEmissaoPropria()
     db::Query::run(BaseDados(),
                    QStringLiteral("UPDATE ZORVA_FIS.VIAGEM_PEDIDO_DOCANTERIOR SET arquivo_cte = :ARQUIVO_XML\n"
                                   " WHERE id_cte_viagem_pedido = :id_cte_viagem_pedido"),
-                   {{QStringLiteral("ARQUIVO_XML"), textoArquivo(v_XML)},
+                   {{QStringLiteral("ARQUIVO_XML"), xml::decode(v_XML)},
                     {QStringLiteral("id_cte_viagem_pedido"), v_codigoPedidoViagemCTE}});
     unidade.commit();
 }

@@ -84,6 +84,8 @@ public:
     const cte_import::ImportacaoCTe* importacao() const { return importacao_.get(); }
 
 private:
+    // Tells the user the CT-e the import saved, and by which emission date the console lists it.
+    void ConfirmaCTeImportado(double v_id_cte);
     // Parses and binds the file; returns the root's "versao".
     QString CarregaXMLCTe(const QByteArray& conteudo);
     void importa(TelaCteImportarArquivoXMLDetalhe& detalhe);

@@ -200,7 +200,7 @@ NoCTe BindCteProcDocument(const pugi::xml_document& documento)
     const pugi::xml_node raiz = documento.document_element();
     const bool nomeCerto = raiz && mesmoNome(raiz, "cteProc");
     const QString espaco = raiz ? xml::namespaceUri(raiz) : QString();
-    if (!nomeCerto || espaco.compare(QLatin1String(kNamespaceCTe), Qt::CaseInsensitive) != 0) {
+    if (!nomeCerto || espaco != QLatin1String(kNamespaceCTe)) {
         const QString nome = raiz ? QString::fromUtf8(raiz.name()) : QString();
         throw ErroImportacaoCTe(
             QStringLiteral("O elemento raiz \"%1\"%2 não é um CT-e processado (\"cteProc\" de %3).")

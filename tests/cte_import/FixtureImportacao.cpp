@@ -52,6 +52,9 @@ void registros(db::Connection& c)
          {1, QStringLiteral("Brasil"), 1058}},
         {QStringLiteral("INSERT INTO ZORVA_FIS.PAIS (ID_PAIS, DESCRICAO, CODIGO_BACEN) VALUES (:1, :2, :3)"),
          {2, QStringLiteral("Argentina"), 639}},
+        // The files are of the homologation environment, which company 1 emits in.
+        {QStringLiteral("INSERT INTO ZORVA_NFE.PARAMETROS (CODIGO_EMPRESA, IDENTIFICACAO_AMBIENTE_CTE) VALUES (:1, :2)"),
+         {1, 2}},
     };
     for (const auto& [sql, valores] : linhas) {
         db::Query q(c, sql);

@@ -18,6 +18,11 @@
 
 namespace zorva::cte_import_test {
 
+// What the import dialog says of the CT-e of the files once the review saved it.
+inline const QString kConfirmacaoImportacao =
+    QStringLiteral("CT-e importado e gravado como autorizado: número 1234, série 1, emitido em 15/03/2017.\n"
+                   "No Console CT-e ele é encontrado pelo Período Emissão de 15/03/2017.");
+
 QByteArray arquivo(const QString& nome);
 QString caminhoArquivo(const QString& nome);
 // The file's text with one replacement made (the text must occur).
@@ -26,7 +31,8 @@ QByteArray variante(const QString& nome, const QString& de, const QString& para)
 // A bound import of the bytes (parse and bind only).
 std::unique_ptr<cte_import::ImportacaoCTe> vincula(const QByteArray& conteudo);
 
-// States SC and SP, the cities of the files, the country BRASIL (id 1, code 1058) and ARGENTINA.
+// States SC and SP, the cities of the files, the country BRASIL (id 1, code 1058) and ARGENTINA,
+// and company 1 emitting CT-es in homologation.
 void registros(db::Connection& c);
 
 // The staged header row of an import, column by column (upper case), values as text.

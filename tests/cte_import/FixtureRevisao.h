@@ -12,7 +12,9 @@
 #include "platform/db/Query.h"
 #include "shell/C_PesquisaGlobal.h"
 
+#include <QFile>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace zorva::cte_import_test {
@@ -44,7 +46,19 @@ protected:
         importaCaminho(caminhoArquivo(nome), std::move(revisa));
     }
 
-    // The same for a file written by the test.
+    // The same for a file of the bytes given, written by the test.
+    void importaConteudo(const QByteArray& conteudo, std::function<void(test::FormDriver&)> revisa)
+    {
+        QTemporaryDir pasta;
+        const QString caminho = pasta.filePath(QStringLiteral("cte.xml"));
+        QFile arquivoCte(caminho);
+        ASSERT_TRUE(arquivoCte.open(QIODevice::WriteOnly));
+        arquivoCte.write(conteudo);
+        arquivoCte.close();
+        importaCaminho(caminho, std::move(revisa));
+    }
+
+    // The same for a file of the path given.
     void importaCaminho(const QString& caminho, std::function<void(test::FormDriver&)> revisa)
     {
         const auto dialogo = ServicoTela<TelaCteImportarArquivoXML>::Cria(nullptr);

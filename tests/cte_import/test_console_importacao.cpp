@@ -85,9 +85,11 @@ TEST_F(ConsoleImportacao, TheHandlerImportsAFileThroughTheReviewIntoAnAuthorised
         // The demo's freight order brings its trip.
         f.type(QStringLiteral("edtPedido"), QString::number(dbside::kDemoPedidoImportacao));
         EXPECT_TRUE(f.focus(QStringLiteral("edtChaveAcesso")));
+        script.acknowledge(kConfirmacaoImportacao);
         f.click(QStringLiteral("B_Grava"));
     });
     console->btnImportarXMLClick(nullptr);
+    EXPECT_EQ(script.prompts().back().type, ui::mtInformation) << "the save is confirmed";
 
     EXPECT_EQ(obrigatorias.join(u'|').toStdString(), QStringList({QStringLiteral("Código da Viagem não informado"), QStringLiteral("Categoria não informada"),
                                          QStringLiteral("Forma Pagamento não informada"),

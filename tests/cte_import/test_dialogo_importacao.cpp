@@ -11,7 +11,9 @@
 #include "main/CaseName.h"
 #include "platform/db/Query.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,7 +57,9 @@ public:
         r_.mostrada = true;
         if (!r_.gravaCte)
             return 2;
-        db::Query::run(c_, QStringLiteral("INSERT INTO ZORVA_FIS.CTE (id_cte, situacao) VALUES (77, 'A')"));
+        db::Query::run(c_, QStringLiteral("INSERT INTO ZORVA_FIS.CTE (id_cte, situacao, numero_documento, serie, data_emissao)"
+                                          " VALUES (77, 'A', 1234, 1, :emissao)"),
+                       {{QStringLiteral("emissao"), QDateTime(QDate(2017, 3, 15), QTime(10, 20, 30))}});
         id_cte = 77;
         v_ProcessoFinalizado = true;
         return 1;
@@ -147,8 +151,9 @@ TEST_F(DialogoImportacao, ChoosesTheFileThroughTheOpenDialog)
 TEST_F(DialogoImportacao, ImportsTheFileHandsItToTheReviewAndStoresTheFileOnTheSavedCte)
 {
     const QByteArray conteudo = arquivo(QStringLiteral("cte_assinado.xml"));
-    importa(caminhoArquivo(QStringLiteral("cte_assinado.xml")));
-    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+    importa(caminhoArquivo(QStringLiteral("cte_assinado.xml")), kConfirmacaoImportacao);
+    EXPECT_EQ(script.messages(), QStringList{kConfirmacaoImportacao});
+    EXPECT_EQ(script.prompts().back().type, ui::mtInformation);
     EXPECT_TRUE(revisao.mostrada);
     EXPECT_EQ(revisao.documentos, 60);
     EXPECT_TRUE(revisao.habilitaObsGerais == false && revisao.habilitaInfAdicionais);
@@ -162,11 +167,48 @@ TEST_F(DialogoImportacao, ImportsTheFileHandsItToTheReviewAndStoresTheFileOnTheS
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.TEMP_CTE_DOCUMENTO")), 0);
 }
 
+// The file's text is stored as the file says it: decoded by its mark or declaration.
+struct CasoCodificacao {
+    const char* nome;
+    QByteArray conteudo;
+};
+
+class CodificacaoGuardada : public DialogoImportacao, public ::testing::WithParamInterface<CasoCodificacao> {};
+
+TEST_P(CodificacaoGuardada, IsReadBackAsTheFileText)
+{
+    importa(arquivoTemporario(GetParam().conteudo), kConfirmacaoImportacao);
+    EXPECT_EQ(script.messages(), QStringList{kConfirmacaoImportacao});
+    const QString guardado = db.scalar(QStringLiteral("SELECT arquivo_cte FROM ZORVA_FIS.CTE WHERE id_cte = 77")).toString();
+    EXPECT_TRUE(guardado.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\""))) << guardado.left(60).toStdString();
+    EXPECT_TRUE(guardado.contains(QStringLiteral("<xNome>ATACADISTA SÃO JOÃO LTDA</xNome>"))) << guardado.toStdString();
+    EXPECT_TRUE(guardado.endsWith(QLatin1String("</protCTe></cteProc>")));
+}
+
+std::vector<CasoCodificacao> casosCodificacao()
+{
+    const QString texto = QString::fromUtf8(arquivo(QStringLiteral("cte_rodoviario.xml")))
+                              .replace(QStringLiteral("ATACADISTA PAULISTA"), QStringLiteral("ATACADISTA SÃO JOÃO"));
+    const auto declarado = [&](const char* codificacao) {
+        return QString(texto).replace(QStringLiteral("encoding=\"UTF-8\""),
+                                      QStringLiteral("encoding=\"%1\"").arg(QLatin1String(codificacao)));
+    };
+    return {
+        {"utf8", texto.toUtf8()},
+        {"utf8_com_bom", QByteArray("\xEF\xBB\xBF") + texto.toUtf8()},
+        {"utf16_com_bom",
+         QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom).encode(declarado("UTF-16"))},
+        {"iso_8859_1", declarado("ISO-8859-1").toLatin1()},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Arquivos, CodificacaoGuardada, ::testing::ValuesIn(casosCodificacao()), test::CaseName());
+
 TEST_F(DialogoImportacao, ReviewFlagsFollowTheStagedRow)
 {
     db.insert(QStringLiteral("ZORVA_FIS.SITUACAO_TRIBUTARIA"), {{"CODIGO_SITUACAO_TRIBUTARIA", "000"}, {"DESCRICAO", "TRIBUTADA"}});
     db.insert(QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"), {{"CODIGO_NATUREZA_OPERACAO", 6353}, {"NOME", "TRANSPORTE"}});
-    importa(caminhoArquivo(QStringLiteral("cte_rodoviario.xml")));
+    importa(caminhoArquivo(QStringLiteral("cte_rodoviario.xml")), kConfirmacaoImportacao);
     EXPECT_TRUE(revisao.controlaImpostos);
     EXPECT_TRUE(revisao.habilitaCfop);
     EXPECT_TRUE(revisao.habilitaObsGerais);
@@ -247,6 +289,25 @@ std::vector<CasoRecusa> casosRecusa()
          "O valor \"15OO.50\" do elemento cteProc/CTe/infCte/vPrest/vTPrest não é um número válido.", ui::mtError},
         {"data_impossivel", variante(base, QStringLiteral("<dEmi>2017-03-14</dEmi>"), QStringLiteral("<dEmi>2017-02-30</dEmi>")),
          "cteProc/CTe/infCte/infCTeNorm/infDoc/infOutros[1]/dEmi não é uma data válida.", ui::mtError},
+        {"latin1_sem_declaracao",
+         QString::fromUtf8(variante(base, QStringLiteral("ATACADISTA PAULISTA"), QStringLiteral("ATACADISTA SÃO JOÃO")))
+             .toLatin1(),
+         "Não foi possível importar o arquivo \"<arquivo>\".\nO arquivo não é um XML válido: linha 1: o byte 0xc3 não é "
+         "válido em UTF-8, a codificação do arquivo",
+         ui::mtError},
+        // The key's last digit 6 where the weighted sum of the first 43 (402 = 36 x 11 + 6) gives 5.
+        {"digito_da_chave_errado",
+         variante(base, QStringLiteral("Id=\"CTe42170311222333000181570010000012341000012345"),
+                  QStringLiteral("Id=\"CTe42170311222333000181570010000012341000012346")),
+         "Não foi possível importar o arquivo \"<arquivo>\".\nA chave de acesso 42170311222333000181570010000012341000012346 "
+         "(atributo Id de cteProc/CTe/infCte) tem o dígito verificador 6",
+         ui::mtError},
+        {"cancelado",
+         variante(base, QStringLiteral("<cStat>100</cStat><xMotivo>Autorizado o uso do CT-e</xMotivo>"),
+                  QStringLiteral("<cStat>101</cStat><xMotivo>Cancelamento de CT-e homologado</xMotivo>")),
+         "Não foi possível importar o arquivo \"<arquivo>\".\nO CT-e está cancelado: o protocolo "
+         "(cteProc/protCTe/infProt/cStat) traz a situação 101 - Cancelamento de CT-e homologado.",
+         ui::mtError},
     };
 }
 

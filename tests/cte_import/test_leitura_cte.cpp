@@ -3,9 +3,11 @@
 #include "FixtureImportacao.h"
 
 #include "main/CaseName.h"
+#include "cte_import/ValidacaoCTe.h"
 #include "platform/db/Field.h"
 
 #include <QStringEncoder>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace zorva::cte_import_test {
@@ -43,8 +45,9 @@ TEST(ModeloCTe, EveryMemberNamesAClassOfTheTable)
     for (const auto& classe : cte_import::TabelaNosCTe())
         for (const QString& membro : QString::fromLatin1(classe.membros).split(u' ', Qt::SkipEmptyParts)) {
             const qsizetype corte = std::max(membro.indexOf(u'='), membro.indexOf(u'*'));
-            if (corte > 0)
+            if (corte > 0) {
                 EXPECT_TRUE(classes.contains(membro.mid(corte + 1))) << classe.classe << ": " << membro.toStdString();
+            }
         }
 }
 
@@ -119,18 +122,19 @@ std::vector<CasoArquivo> casosArquivo()
          "2.00", nullptr, "3", "", "12345678", "ARMAZENS GERAIS DO VALE LTDA"},
         {"namespace_em_maiusculas", variante(base, QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\""),
                                              QStringLiteral("<cteProc xmlns=\"HTTP://WWW.PORTALFISCAL.INF.BR/CTE\"")),
-         "3.00", nullptr, "3", "", "12345678", "ARMAZENS GERAIS DO VALE LTDA"},
-        {"raiz_cte", QStringLiteral("<CTe%1><infCte versao=\"3.00\"/></CTe>").arg(ns).toUtf8(), nullptr, "\"CTe\""},
+         nullptr, "\"cteProc\" de HTTP://WWW.PORTALFISCAL.INF.BR/CTE", "", "", "", ""},
+        {"raiz_cte", QStringLiteral("<CTe%1><infCte versao=\"3.00\"/></CTe>").arg(ns).toUtf8(), nullptr, "\"CTe\"", "", "", "",
+         ""},
         {"sem_namespace", variante(base, QStringLiteral("<cteProc xmlns=\"http://www.portalfiscal.inf.br/cte\""),
                                    QStringLiteral("<cteProc")),
-         nullptr, "sem namespace"},
+         nullptr, "sem namespace", "", "", "", ""},
         {"outro_documento", QByteArray("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"/>"), nullptr,
-         "\"nfeProc\""},
-        {"arquivo_cortado", arquivo(base).left(1500), nullptr, "não é um XML válido"},
-        {"vazio", QByteArray(), nullptr, "não é um XML válido"},
+         "\"nfeProc\"", "", "", "", ""},
+        {"arquivo_cortado", arquivo(base).left(1500), nullptr, "não é um XML válido", "", "", "", ""},
+        {"vazio", QByteArray(), nullptr, "não é um XML válido", "", "", "", ""},
         {"com_dtd", "<?xml version=\"1.0\"?><!DOCTYPE cteProc [<!ENTITY x \"y\">]>" + arquivo(base).mid(38), nullptr,
-         "DOCTYPE"},
-        {"grande_demais", QByteArray(cte_import::kTamanhoMaximoArquivoCTe + 1, ' '), nullptr, "o maior aceito"},
+         "DOCTYPE", "", "", "", ""},
+        {"grande_demais", QByteArray(cte_import::kTamanhoMaximoArquivoCTe + 1, ' '), nullptr, "o maior aceito", "", "", "", ""},
     };
 }
 
@@ -158,6 +162,41 @@ TEST_P(ArquivosCTe, AreBoundOrRefusedWithTheirReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(Leitura, ArquivosCTe, ::testing::ValuesIn(casosArquivo()), test::CaseName());
+
+// A hostile file nested a hundred thousand levels deep, read on a thread of 256 KiB of stack: the
+// reader, the checks of the key and the authorisation (which look at every element for a
+// cancellation event), the readers and the staged values walk it without one call per level.
+TEST(LeituraCTe, ADeeplyNestedFileIsReadOnASmallStack)
+{
+    constexpr int kNiveis = 100000;
+    const QByteArray profundo =
+        QByteArrayLiteral("<a>").repeated(kNiveis) + QByteArrayLiteral("<b/>") + QByteArrayLiteral("</a>").repeated(kNiveis);
+    QByteArray conteudo = arquivo(QStringLiteral("cte_rodoviario.xml"));
+    ASSERT_TRUE(conteudo.contains("</infCte>"));
+    conteudo.replace("</infCte>", profundo + "</infCte>");
+    QString resultado;
+    std::unique_ptr<QThread> leitura(QThread::create([&] {
+        try {
+            auto importacao = vincula(conteudo);
+            cte_import::VerificaAutorizacao(*importacao, cte_import::VerificaChaveAcesso(*importacao), true);
+            cte_import::ImportaCarga(*importacao);
+            cte_import::ImportaImpostos(*importacao);
+            cte_import::ImportaModal(*importacao);
+            cte_import::ImportaDocumentos(*importacao);
+            BuscasVazias buscas;
+            const auto valores = cte_import::ValoresTempCTe(*importacao, 1, buscas);
+            for (const auto& [coluna, valor] : valores)
+                if (coluna.compare(QLatin1String("chave_acesso"), Qt::CaseInsensitive) == 0)
+                    resultado = valor.toString();
+        } catch (const std::exception& e) {
+            resultado = QString::fromUtf8(e.what());
+        }
+    }));
+    leitura->setStackSize(256 * 1024);
+    leitura->start();
+    ASSERT_TRUE(leitura->wait());
+    EXPECT_EQ(resultado.toStdString(), "42170311222333000181570010000012341000012345");
+}
 
 TEST(LeituraCTe, ReadingLeavesTheDocumentAsItWas)
 {

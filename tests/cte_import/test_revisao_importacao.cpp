@@ -34,8 +34,10 @@ TEST_F(RevisaoImportacao, AMissingTripLocksTheSaveUntilTheUserGivesOneThenTheCte
         apaga(f);
         completaRevisao(f);
         gravaDepois = habilitado(f, "B_Grava");
-        if (gravaDepois)
+        if (gravaDepois) {
+            script.acknowledge(kConfirmacaoImportacao);
             f.click(QStringLiteral("B_Grava"));
+        }
         if (f.isOpen())
             f.click(QStringLiteral("B_Sair"));
     });
@@ -79,6 +81,7 @@ TEST_F(RevisaoImportacao, AFailedSaveKeepsTheEditsAndARetrySaves)
             EXPECT_EQ(f.find<ui::TcxDBDateEdit>(QStringLiteral("edtDataSaida")).Date(), QDate(2017, 3, 16));
         }
         falhas.clear();
+        script.acknowledge(kConfirmacaoImportacao);
         f.click(QStringLiteral("B_Grava"));
         pontos = falhas.writes();
     });
@@ -142,6 +145,7 @@ TEST_F(RevisaoImportacao, TheCteSavedForAnOrderJoinsItsTripOrder)
     importa(QStringLiteral("cte_rodoviario.xml"), [&](test::FormDriver& f) {
         completaRevisao(f, QString());
         ASSERT_TRUE(digita(f, "edtPedido", QStringLiteral("5")));
+        script.acknowledge(kConfirmacaoImportacao);
         f.click(QStringLiteral("B_Grava"));
     });
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIS.CTE"), QStringLiteral("id_cte_viagem_pedido = 40 AND id_cte_viagem = 700")), 1);
@@ -210,6 +214,50 @@ TEST_F(RevisaoImportacao, TheCategoryOfADocumentModel)
     EXPECT_EQ(revisao.Busca_Categoria_Cte(QStringLiteral("67")), 0.0) << "a model no category carries";
     EXPECT_EQ(revisao.Busca_Categoria_Cte(QStringLiteral("99")), 0.0) << "an unknown model";
 }
+
+} // namespace
+} // namespace zorva::cte_import_test
+
+namespace zorva::cte_import_test {
+namespace {
+
+// "Tipo de Serviço" and "Finalidade Emissão" show the code with what it means, as the CT-e's own
+// lists name them; a code no list has shows alone.
+struct CasoDescricao {
+    const char* nome;
+    const char* tpServ;
+    const char* tpCTe;
+    const char* tipoServico;
+    const char* finalidade;
+};
+
+class DescricoesRevisao : public RevisaoImportacao, public ::testing::WithParamInterface<CasoDescricao> {};
+
+TEST_P(DescricoesRevisao, ShowTheCodeWithItsDescription)
+{
+    const CasoDescricao& caso = GetParam();
+    QString texto = QString::fromUtf8(arquivo(QStringLiteral("cte_rodoviario.xml")));
+    texto.replace(QStringLiteral("<tpServ>0</tpServ>"), QStringLiteral("<tpServ>%1</tpServ>").arg(QLatin1String(caso.tpServ)));
+    texto.replace(QStringLiteral("<tpCTe>0</tpCTe>"), QStringLiteral("<tpCTe>%1</tpCTe>").arg(QLatin1String(caso.tpCTe)));
+    bool vista = false;
+    importaConteudo(texto.toUtf8(), [&](test::FormDriver& f) {
+        vista = true;
+        EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtTipoServico")).text().toStdString(), caso.tipoServico);
+        EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("edtTipoCte")).text().toStdString(), caso.finalidade);
+        f.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_TRUE(vista);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codigos, DescricoesRevisao,
+    ::testing::Values(CasoDescricao{"normal", "0", "0", "0 - Normal", "0 - CT-e Normal"},
+                      CasoDescricao{"subcontratacao_complemento", "1", "1", "1 - Subcontratação", "1 - CT-e de Complemento de Valores"},
+                      CasoDescricao{"redespacho_anulacao", "2", "2", "2 - Redespacho", "2 - CT-e de Anulação de Valores"},
+                      CasoDescricao{"intermediario_substituto", "3", "3", "3 - Redespacho Intermediário", "3 - CT-e Substituto"},
+                      CasoDescricao{"multimodal", "4", "0", "4 - Vinculado a Multimodal", "0 - CT-e Normal"},
+                      CasoDescricao{"codigos_desconhecidos", "7", "9", "7", "9"}),
+    test::CaseName());
 
 } // namespace
 } // namespace zorva::cte_import_test

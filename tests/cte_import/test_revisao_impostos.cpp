@@ -118,15 +118,10 @@ TEST_P(CfopRevisao, OffersAndAcceptsByTheKindOfCte)
 {
     const CasoCfop& caso = GetParam();
     db.exec(QStringLiteral("DELETE ZORVA_MAT.NATUREZA_OPERACAO WHERE CODIGO_NATUREZA_OPERACAO = 6353"));
-    QTemporaryDir pasta;
-    const QString caminho = pasta.filePath(QStringLiteral("cte.xml"));
-    QFile arquivoCte(caminho);
-    ASSERT_TRUE(arquivoCte.open(QIODevice::WriteOnly));
-    arquivoCte.write(variante(QStringLiteral("cte_toma4.xml"), QStringLiteral("<tpCTe>0</tpCTe>"),
-                              QStringLiteral("<tpCTe>%1</tpCTe>").arg(QLatin1String(caso.tipoCte))));
-    arquivoCte.close();
+    const QByteArray conteudo = variante(QStringLiteral("cte_toma4.xml"), QStringLiteral("<tpCTe>0</tpCTe>"),
+                                         QStringLiteral("<tpCTe>%1</tpCTe>").arg(QLatin1String(caso.tipoCte)));
     QStringList oferecidos;
-    importaCaminho(caminho, [&](test::FormDriver& f) {
+    importaConteudo(conteudo, [&](test::FormDriver& f) {
         db.insert(QStringLiteral("ZORVA_MAT.NATUREZA_OPERACAO"),
                   {{"CODIGO_NATUREZA_OPERACAO", 6353}, {"NOME", "TRANSPORTE"}, {"OPERACAO", "S"}});
         script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](test::FormDriver& pesquisa) {

@@ -138,8 +138,8 @@ void TF_CteImportarArquivoXMLDetalhe::criaDados()
     auto* campos = new QFormLayout(topo);
     for (const auto& [nome, rotulo, coluna] :
          {std::tuple{"edtSerie", "Série", "SERIE"}, {"edtModal", "Modalidade", "MODAL"}, {"edtNumero", "Número", "NUMERO_DOCUMENTO"},
-          {"edtTipoServico", "Tipo de Serviço", "TIPO_SERVICO"}, {"edtDataEmissao", "Data Emissão", "DATA_EMISSAO"},
-          {"edtTipoCte", "Finalidade Emissão", "TIPO_CTE"}, {"edtFormaEmissao", "Modo Emissão", "FORMA_EMISSAO_DESC"}})
+          {"edtTipoServico", "Tipo de Serviço", "TIPO_SERVICO_DESC"}, {"edtDataEmissao", "Data Emissão", "DATA_EMISSAO"},
+          {"edtTipoCte", "Finalidade Emissão", "TIPO_CTE_DESC"}, {"edtFormaEmissao", "Modo Emissão", "FORMA_EMISSAO_DESC"}})
         campo(topo, *campos, QLatin1String(nome), QString::fromUtf8(rotulo), DS_PrincipalTMP_CTE, QLatin1String(coluna), true)
             ->setTabStop(false);
     dbeFormaPagamento = new ui::TDBLookupComboBox(topo, QStringLiteral("dbeFormaPagamento"));

@@ -79,6 +79,10 @@ const char* const kSqlPrincipalCabecalho =
     "       SUBSTR(ZORVA.FORMATA_RG_INSCRICAO(emit.RG_INSCRICAO, emit.TIPO_ENTIDADE, emit.UF), 1, 30) EMIT_INSCRICAO_ESTADUAL,\n"
     "       ZORVA.FORMATA_CNPJ(t.EMITENTE_CNPJ) EMITENTE_CNPJ_F,\n"
     "       SUBSTR(ZORVA_FIS.PKG_CTE.DESCRICAO_FORMA_EMISSAO(t.FORMA_EMISSAO), 1, 30) FORMA_EMISSAO_DESC,\n"
+    "       t.TIPO_SERVICO || DECODE(t.TIPO_SERVICO, 0, ' - Normal', 1, ' - Subcontratação', 2, ' - Redespacho',\n"
+    "                                3, ' - Redespacho Intermediário', 4, ' - Vinculado a Multimodal') TIPO_SERVICO_DESC,\n"
+    "       t.TIPO_CTE || DECODE(t.TIPO_CTE, 0, ' - CT-e Normal', 1, ' - CT-e de Complemento de Valores',\n"
+    "                            2, ' - CT-e de Anulação de Valores', 3, ' - CT-e Substituto') TIPO_CTE_DESC,\n"
     "       (SELECT m.CODIGO || ' - ' || m.DESCRICAO FROM ZORVA_FIS.MODELO_DOCUMENTO_EFD m\n"
     "         WHERE m.CODIGO IN ('99', '55', '10', '04', '01', '00')\n"
     "           AND m.CODIGO = LPAD(t.REMETENTE_MODELO_DOCUMENTO, 2, '0')) DESC_MODELO_DOCUMENTO\n";

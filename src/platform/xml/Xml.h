@@ -27,8 +27,14 @@ private:
 
 using Document = std::unique_ptr<pugi::xml_document>;
 
-// Parses bytes whose encoding comes from the byte-order mark or the XML declaration (UTF-8 when
-// neither says otherwise). Throws XmlError for malformed text or a DOCTYPE.
+// The text of XML bytes, decoded by their byte-order mark, else by the encoding their declaration
+// names, else as UTF-8. Accepted: UTF-8, UTF-16 and UTF-32 (either byte order), ISO-8859-1 and
+// US-ASCII. Throws XmlError, naming the line, for a byte that is not valid in that encoding, and
+// for an encoding of another name.
+QString decode(const QByteArray& bytes);
+
+// Parses bytes decoded as decode() does. Throws XmlError for bytes not valid in their encoding,
+// malformed text or a DOCTYPE; the message says the line ("linha 3: ...").
 Document parse(const QByteArray& bytes);
 Document parse(const QString& text);
 Document loadFile(const QString& path);

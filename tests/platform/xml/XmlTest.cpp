@@ -37,18 +37,66 @@ TEST(XmlParseTest, OnlyPredefinedEntitiesAndCharacterReferencesAreDecoded)
     EXPECT_EQ(childText(doc->document_element(), "c"), QStringLiteral("&interno;"));
 }
 
-TEST(XmlParseTest, MalformedTextReportsWhere)
+// What the reader says of malformed text: the line, then the reason, in the user's language.
+struct MalformedCase {
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+};
+
+class XmlMalformedTest : public ::testing::TestWithParam<MalformedCase> {};
+
+TEST_P(XmlMalformedTest, IsRefusedNamingTheLineAndTheReason)
 {
-    for (const char* text : {"<a><b></a>", "", "texto solto", "<a>"}) {
-        SCOPED_TRACE(text);
-        EXPECT_THROW(parse(QByteArray(text)), XmlError);
-    }
     try {
-        parse(QByteArray("<a><b></a>"));
+        parse(GetParam().bytes);
+        FAIL() << "accepted";
     } catch (const XmlError& e) {
-        EXPECT_TRUE(e.message().startsWith("Invalid XML at offset")) << e.what();
+        EXPECT_EQ(e.message().toStdString(), GetParam().message);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Xml, XmlMalformedTest,
+    ::testing::Values(
+        MalformedCase{"unclosed_element_on_the_third_line", QByteArray("<a>\n<b>\n</a>"),
+                      "linha 3: a marca de fechamento não corresponde à de abertura, ou falta fechar um elemento"},
+        MalformedCase{"cut_file", QByteArray("<a>\n  <b>texto</b>\n"),
+                      "linha 2: a marca de fechamento não corresponde à de abertura, ou falta fechar um elemento"},
+        MalformedCase{"bad_attribute", QByteArray("<a>\n<b x=1/></a>"), "linha 2: atributo mal formado"},
+        MalformedCase{"empty", QByteArray(), "linha 1: o XML não tem elemento raiz"},
+        MalformedCase{"loose_text", QByteArray("texto solto"), "linha 1: o XML não tem elemento raiz"},
+        MalformedCase{"doctype_on_the_second_line", QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE a><a/>"),
+                      "linha 2: o XML tem uma declaração de tipo de documento (DOCTYPE), que não é aceita"}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+
+// Bytes that are not text of the file's encoding, refused where they stand.
+INSTANTIATE_TEST_SUITE_P(
+    Encoding, XmlMalformedTest,
+    ::testing::Values(
+        MalformedCase{"latin1_without_declaration", QByteArray("<m>\n<n>S\xe3o Jo\xe3o</n></m>"),
+                      "linha 2: o byte 0xe3 não é válido em UTF-8, a codificação do arquivo"},
+        MalformedCase{"latin1_declared_utf8",
+                      QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<m>\r\n\r\nS\xe3o</m>"),
+                      "linha 4: o byte 0xe3 não é válido em UTF-8, a codificação do arquivo"},
+        MalformedCase{"overlong_utf8_slash", QByteArray("<m>\xc0\xaf</m>"),
+                      "linha 1: o byte 0xc0 não é válido em UTF-8, a codificação do arquivo"},
+        MalformedCase{"utf8_surrogate", QByteArray("<m>\xed\xa0\x80</m>"),
+                      "linha 1: o byte 0xed não é válido em UTF-8, a codificação do arquivo"},
+        MalformedCase{"utf8_cut_sequence", QByteArray("<m>\xc3</m>"),
+                      "linha 1: o byte 0xc3 não é válido em UTF-8, a codificação do arquivo"},
+        MalformedCase{"ascii_declared_high_byte",
+                      QByteArray("<?xml version=\"1.0\" encoding=\"US-ASCII\"?><m>\xe9</m>"),
+                      "linha 1: o byte 0xe9 não é válido em US-ASCII, a codificação do arquivo"},
+        MalformedCase{"utf16_lone_low_surrogate", QByteArray("\xff\xfe<\0m\0>\0\n\0\x00\xdc<\0/\0m\0>\0", 18),
+                      "linha 2: o valor 0xdc00 não é válido em UTF-16, a codificação do arquivo"},
+        MalformedCase{"utf16_odd_length", QByteArray("\xfe\xff\0<\0m\0/\0>\0", 11),
+                      "linha 1: o byte 0x00 não é válido em UTF-16, a codificação do arquivo"},
+        MalformedCase{"encoding_not_accepted",
+                      QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><m/>"),
+                      "linha 1: a codificação \"WINDOWS-1252\" declarada não é aceita (aceitas: UTF-8, UTF-16, "
+                      "ISO-8859-1)"}),
+    [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST(XmlParseTest, EncodingComesFromTheDeclarationOrTheByteOrderMark)
 {
@@ -61,6 +109,9 @@ TEST(XmlParseTest, EncodingComesFromTheDeclarationOrTheByteOrderMark)
         {"utf-8 declared", QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><m>S\xc3\xa3o Jo\xc3\xa3o</m>")},
         {"utf-8 with BOM", QByteArray("\xef\xbb\xbf<m>S\xc3\xa3o Jo\xc3\xa3o</m>")},
         {"no declaration", QByteArray("<m>S\xc3\xa3o Jo\xc3\xa3o</m>")},
+        {"latin-1 declared in single quotes", QByteArray("<?xml version='1.0' encoding='latin1'?><m>S\xe3o Jo\xe3o</m>")},
+        {"utf-16 little-endian with BOM", QByteArray("\xff\xfe<\0m\0>\0S\0\xe3\0o\0 \0J\0o\0\xe3\0o\0<\0/\0m\0>\0", 32)},
+        {"utf-16 big-endian without BOM", QByteArray("\0<\0m\0>\0S\0\xe3\0o\0 \0J\0o\0\xe3\0o\0<\0/\0m\0>", 30)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
