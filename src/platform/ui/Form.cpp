@@ -173,8 +173,11 @@ void scrollContent(QWidget& window)
     area->setObjectName(QStringLiteral("ScrollAreaJanela"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // The content is inside the window before the controls move into it: moved through a window
+    // of their own, they would lose their native parts and the popups they own.
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("ConteudoJanela"));
+    area->setWidget(content);
     {
         QuietFocus quiet;
         if (QLayout* layout = window.layout()) {
@@ -191,7 +194,6 @@ void scrollContent(QWidget& window)
             }
             content->setMinimumSize(used.right() + 1, used.bottom() + 1);
         }
-        area->setWidget(content);
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(area);
