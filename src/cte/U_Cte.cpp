@@ -144,7 +144,8 @@ TF_Cte::TF_Cte(QWidget* owner) : TF_EntryGrid5(owner, QStringLiteral("F_Cte"))
     criaGrade();
     criaBotoes();
     ligaEventos();
-    resize(1024, 640);
+    // As wide as a laptop's screen, so that the list's columns show; the window is kept on smaller screens.
+    resize(1366, 720);
     FormCreate(this);
 }
 

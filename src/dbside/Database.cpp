@@ -49,6 +49,7 @@ std::unique_ptr<db::Connection> createDatabase(const QString& path, const QStrin
     loadDevolucaoDemoData(*c);
     loadLiquidacaoDemoData(*c);
     loadGerenciadorDemoData(*c);
+    loadPayerEmailsDemoData(*c);
     guard.commit();
     return c;
 }

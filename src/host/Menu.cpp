@@ -1,5 +1,6 @@
 #include "Menu.h"
 
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -21,11 +22,8 @@ const MenuEntry* findMenuEntry(const QString& name)
     return it == entries.end() ? nullptr : &*it;
 }
 
-namespace {
-
-bool askWithDialog(QWidget* parent, const MenuEntry& entry, std::int64_t& id)
+void prepareIdDialog(QInputDialog& dialog, const MenuEntry& entry)
 {
-    QInputDialog dialog(parent);
     dialog.setWindowTitle(entry.caption);
     dialog.setLabelText(entry.idPrompt);
     dialog.setInputMode(QInputDialog::IntInput);
@@ -34,6 +32,22 @@ bool askWithDialog(QWidget* parent, const MenuEntry& entry, std::int64_t& id)
     dialog.setIntValue(int(entry.defaultId));
     dialog.setOkButtonText(QStringLiteral("OK"));
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    // The window manager cuts a caption wider than the window: the prompt is as wide as its
+    // caption, with room for the window's buttons beside it.
+    QFont caption = dialog.font();
+    caption.setBold(true);
+    const int wanted = QFontMetrics(caption).horizontalAdvance(entry.caption) + kCaptionButtons;
+    // The dialog takes its size from its layout: the prompt's label carries the width.
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setMinimumWidth(wanted);
+}
+
+namespace {
+
+bool askWithDialog(QWidget* parent, const MenuEntry& entry, std::int64_t& id)
+{
+    QInputDialog dialog(parent);
+    prepareIdDialog(dialog, entry);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     id = dialog.intValue();

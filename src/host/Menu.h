@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class QInputDialog;
+
 namespace zorva::host {
 
 using OpenEntryPoint = void (*)(std::int64_t id);
@@ -22,6 +24,13 @@ struct MenuEntry {
 // The entries the loaded module offered, in its order; one offered again replaces the old one.
 std::vector<MenuEntry>& menuEntries();
 const MenuEntry* findMenuEntry(const QString& name);
+
+// The room the window's own buttons (close, and a margin each side) take beside its caption.
+inline constexpr int kCaptionButtons = 120;
+
+// The id prompt of an entry: its caption, its prompt, the id's range and default, and wide
+// enough to show the whole caption.
+void prepareIdDialog(QInputDialog& dialog, const MenuEntry& entry);
 
 // The host's window: the console first, then one button per entry point. askId asks the user
 // for the id an entry needs (nullopt: the user gave up).

@@ -25,6 +25,8 @@ public:
     virtual void GeraCustoTituloPagar() = 0;
     // Shows its message and aborts when the split does not add up to the title's value.
     virtual void Verifica_Rateio() = 0;
+    // Shows the split's totals under the editor's grid again, from the title's value as it stands.
+    virtual void MostraTotais() {}
     virtual void Adiciona() = 0;
     virtual void Modifica() = 0;
     virtual void Exclui() = 0;

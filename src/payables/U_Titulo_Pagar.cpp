@@ -197,6 +197,7 @@ void TF_Titulo_Pagar::criaPesquisa()
     CheckBox4->OnClick = ui::handler(this, &TF_Titulo_Pagar::CheckBox4Click);
     CheckBox2->OnClick = ui::handler(this, &TF_Titulo_Pagar::CheckBox2Click);
     B_Pesquisa->OnClick = ui::handler(this, &TF_Titulo_Pagar::B_PesquisaClick);
+    ui::searchOnEnter(*Word_Search, [this] { B_Pesquisa->Click(); });
 }
 
 void TF_Titulo_Pagar::criaGrade()

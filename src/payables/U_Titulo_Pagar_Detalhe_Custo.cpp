@@ -86,6 +86,7 @@ public:
     bool PossuiRateio() override { return editor_.Q_Custo->Active() && !editor_.Q_Custo->IsEmpty(); }
     void GeraCustoTituloPagar() override { dialogo_->GeraCustoTituloPagar(); }
     void Verifica_Rateio() override { dialogo_->Verifica_Rateio(); }
+    void MostraTotais() override { dialogo_->ReabreTotais(); }
     void Adiciona() override { dialogo_->Adiciona(); }
     void Modifica() override { dialogo_->Modifica(); }
     void Exclui() override { dialogo_->Exclui(); }

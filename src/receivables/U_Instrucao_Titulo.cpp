@@ -969,7 +969,7 @@ void TF_Instrucao_Titulo::B_RemoveClick(QObject*)
 
 void TF_Instrucao_Titulo::atualizaTotal()
 {
-    lbl_Total->setCaption(text::FormatFloat(QStringLiteral("0.00"), valor_total));
+    lbl_Total->setCaption(text::FormatFloat(QStringLiteral(",0.00"), valor_total));
     const bool linhas = Q_Instrucao->Active() && !Q_Instrucao->IsEmpty();
     B_Remove->setEnabled(linhas);
     B_Confirmar->setEnabled(linhas);

@@ -492,6 +492,7 @@ void TF_Titulo_Receber_Novo::buildFiltro()
     Exportar1 = PopupMenu1->addItem(QStringLiteral("Exportar1"), QStringLiteral("Exportar"));
 
     B_Pesquisa->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_PesquisaClick);
+    ui::searchOnEnter(*Word_Search, [this] { B_Pesquisa->Click(); });
     B_Exportar->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_ExportarClick);
     b_reabertura->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::b_reaberturaClick);
     Exportar1->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo::B_ExportarClick);

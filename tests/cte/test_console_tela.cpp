@@ -9,6 +9,8 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 namespace zorva::cte_test {
@@ -104,7 +106,8 @@ TEST_F(ConsoleTela, AnIssuerNameOfUsualLengthAndEveryOriginAreReadWhole)
     const QLabel& rotulo = *console->lblEmitenteNome;
     EXPECT_GE(rotulo.width(), rotulo.fontMetrics().horizontalAdvance(nome)) << "the name is read whole";
     EXPECT_LE(rotulo.mapTo(console.get(), QPoint(rotulo.width(), 0)).x(), console->width()) << "inside the window";
-    EXPECT_EQ(console->width(), 1024);
+    // The console takes the laptop's whole width, so that its list's columns show.
+    EXPECT_EQ(console->frameGeometry().width(), QGuiApplication::primaryScreen()->availableGeometry().width());
 
     cte(9, {{"CODIGO_EMPRESA", 4}, {"EMITENTE_ID_ENTIDADE", 41}, {"ORIGEM", "I"}});
     cte(10, {{"CODIGO_EMPRESA", 4}, {"EMITENTE_ID_ENTIDADE", 41}, {"ORIGEM", "V"}});
@@ -119,7 +122,8 @@ TEST_F(ConsoleTela, ALongIssuerNameIsCutAndTheWindowKeepsItsWidth)
 {
     const QImage antes = console->grab().toImage();
     const int larguraCaixa = console->edtEmitente->width();
-    ASSERT_EQ(antes.width(), 1024);
+    const int largura = console->width();
+    ASSERT_EQ(antes.width(), largura);
 
     clicaEmpresa("EMPRESA DE NOME LONGO");
     ASSERT_EQ(console->lblEmitenteNome->Caption(), kNomeLongo);
@@ -127,14 +131,14 @@ TEST_F(ConsoleTela, ALongIssuerNameIsCutAndTheWindowKeepsItsWidth)
     const QImage depois = console->grab().toImage();
     depois.save(QDir::temp().filePath("zorva_console_nome_longo.png"));
 
-    EXPECT_EQ(depois.width(), 1024);
-    EXPECT_EQ(console->width(), 1024);
+    EXPECT_EQ(depois.width(), largura);
+    EXPECT_EQ(console->width(), largura);
     EXPECT_EQ(console->edtEmitente->width(), larguraCaixa) << "the box beside the label keeps its width";
     const QFontMetrics medida(console->edtEmitente->font());
     EXPECT_LE(medida.horizontalAdvance(console->edtEmitente->text()), console->edtEmitente->contentsRect().width())
         << console->edtEmitente->text().toStdString() << " shows whole";
     const QRect rotulo = console->lblEmitenteNome->geometry();
-    EXPECT_LE(console->lblEmitenteNome->mapTo(console.get(), QPoint(rotulo.width(), 0)).x(), 1024)
+    EXPECT_LE(console->lblEmitenteNome->mapTo(console.get(), QPoint(rotulo.width(), 0)).x(), largura)
         << "the name ends inside the window";
 }
 

@@ -9,6 +9,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -55,6 +59,7 @@ public:
     const QStringList& texts() const { return texts_; }
     // Each modal window by its name and the tabs it showed ("F_eDoc[MDF-e]").
     const QStringList& windows() const { return windows_; }
+    const QList<std::pair<QString, QRect>>& frames() const { return frames_; }
 
 private:
     void answer()
@@ -93,6 +98,9 @@ private:
                 if (bar->isTabVisible(i))
                     tabs << bar->tabText(i);
         windows_ << modal->objectName() + (tabs.isEmpty() ? QString() : "[" + tabs.join(',') + "]");
+        // The frame of every window but the message boxes, which Qt places itself.
+        if (modal->inherits("zorva::ui::TForm"))
+            frames_ << std::pair{modal->objectName(), modal->frameGeometry()};
         // The error dialog closes with its button; a message box with its escape button.
         if (auto* ok = modal->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1")))
             QTimer::singleShot(0, ok, &QAbstractButton::click);
@@ -103,6 +111,7 @@ private:
     }
 
     QTimer timer_;
+    QList<std::pair<QString, QRect>> frames_;
     QPointer<QWidget> last_;
     QElapsedTimer lastAt_;
     QElapsedTimer dbg_ = [] { QElapsedTimer t; t.start(); return t; }();
@@ -339,6 +348,13 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
                         || texts.contains(c.window))
                 << shown.join(" | ").toStdString() << " / " << dialogs.texts().mid(before).join(" | ").toStdString();
         }
+        // Every window the entry points opened lies whole on the laptop's screen the tests run on.
+        const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(tela.size(), QSize(1366, 768));
+        EXPECT_GE(dialogs.frames().size(), 8);
+        for (const auto& [nome, moldura] : dialogs.frames())
+            EXPECT_TRUE(tela.contains(moldura)) << nome.toStdString() << " " << moldura.x() << "," << moldura.y() << " "
+                                                << moldura.width() << "x" << moldura.height();
         EXPECT_EQ(asked, (QList<std::int64_t>{1, 1, 33500, 33500, 1008, 0}))
             << "only the manager's pages and the goods return's operation take an id";
 
@@ -357,6 +373,30 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
         module.LibExit();
     }
     host::menuEntries().clear();
+}
+
+} // namespace
+} // namespace zorva
+
+namespace zorva {
+namespace {
+
+TEST(HostIdPrompt, IsWideEnoughForItsWholeCaption)
+{
+    for (const char* caption : {"Gerenciador e-Doc: NF-e", "Gerenciador e-Doc: Ordem de Compra", "Devolução"}) {
+        SCOPED_TRACE(caption);
+        const host::MenuEntry entry{"entrada", QString::fromUtf8(caption), "Id da nota fiscal", 1008, nullptr};
+        QInputDialog dialog;
+        host::prepareIdDialog(dialog, entry);
+        dialog.show();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        // The caption, in the bold a title bar uses, beside the close button.
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(entry.caption) + 100);
+        EXPECT_EQ(dialog.windowTitle(), entry.caption);
+        EXPECT_EQ(dialog.labelText(), "Id da nota fiscal");
+        EXPECT_EQ(dialog.intValue(), 1008);
+    }
 }
 
 } // namespace

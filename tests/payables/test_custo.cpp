@@ -268,3 +268,29 @@ TEST_F(Custo, TheCommitmentsOfTheSplitSetTheShortestTermOfTheTitle)
 
 } // namespace
 } // namespace zorva::pagar_test
+
+namespace zorva::pagar_test {
+namespace {
+
+// Until the title has lines, what is left to distribute is the title's whole value, also the
+// value of a new title typed after the editor opened.
+TEST_F(Custo, WhatIsLeftToDistributeIsTheValueTypedWhileTheTitleHasNoLines)
+{
+    listaOculta();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](FormDriver& f) {
+        auto& editor = static_cast<TF_Titulo_Pagar_Detalhe&>(f.form());
+        f.type(QStringLiteral("DBEdit7"), QStringLiteral("1234,56"));
+        f.pressKey(Qt::Key_Tab);
+        clicaAba(editor.TabSheet2);
+        EXPECT_EQ(editor.DBGridCusto->RowCount(), 0);
+        EXPECT_EQ(editor.lblADistribuir->text(), QStringLiteral("1.234,56"));
+        EXPECT_EQ(editor.lblDistribuido->text(), QStringLiteral("0,00"));
+        script.answer(ui::mrNo, kDadosAlterados);
+        f.close();
+    });
+    lista->B_NovoClick(nullptr);
+    EXPECT_TRUE(script.scriptDone());
+}
+
+} // namespace
+} // namespace zorva::pagar_test

@@ -142,7 +142,7 @@ TEST_F(Instrucoes, FiveSelectedTitlesGetOneDialogAndFiveRowsInOneConfirmation)
     listaCinco(f);
 
     EXPECT_EQ(tela->Q_Instrucao->RecordCount(), 5);
-    EXPECT_EQ(tela->lbl_Total->Caption(), QStringLiteral("1501,50"));
+    EXPECT_EQ(tela->lbl_Total->Caption(), QStringLiteral("1.501,50")) << "the total reads as the grid's amounts do";
     EXPECT_EQ(tela->DBGrid_Instrucao->CellText(0, 4), QStringLiteral("100,10"));
     // Titles on the work list leave the title list.
     pesquisaNumero(f, QStringLiteral("550"));
@@ -214,7 +214,7 @@ TEST_F(Instrucoes, RemovingARowGivesItsTitleBackAndTakesItsValueOffTheTotal)
     f.focus(QStringLiteral("DBGrid_Instrucao"));
     f.pressKey(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(tela->Q_Instrucao->RecordCount(), 4);
-    EXPECT_EQ(tela->lbl_Total->Caption(), QStringLiteral("1401,40"));
+    EXPECT_EQ(tela->lbl_Total->Caption(), QStringLiteral("1.401,40"));
     pesquisaNumero(f, QStringLiteral("550"));
     ASSERT_EQ(tela->Q_Titulo->RecordCount(), 1);
     EXPECT_EQ(tela->Q_Titulo->FieldByName(QStringLiteral("Numero")).AsString(), QStringLiteral("5501-1"));

@@ -456,3 +456,34 @@ TEST_F(Lista, ThePayeeIsTheClientOrElseTheAccountAndTheApprovalShowsAsADate)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// The search runs from the keyboard as from the button: Enter in the search word, the button's
+// underlined letter (Alt+P) and F9 anywhere on the screen.
+TEST_F(Lista, EnterInTheSearchWordAltPAndF9EachSearch)
+{
+    lista->Show();
+    FormDriver f(*lista);
+    f.choose(QStringLiteral("ComboBox1"), QStringLiteral("Numero Titulo"));
+    struct Caso {
+        const char* palavra;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+        const char* numeros;
+    };
+    const Caso casos[] = {{"1001", Qt::Key_Return, Qt::NoModifier, "1001-1"},
+                          {"1004", Qt::Key_P, Qt::AltModifier, "1004-1"},
+                          {"1001", Qt::Key_F9, Qt::NoModifier, "1001-1"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.palavra);
+        substitui(f, QStringLiteral("Word_Search"), QString::fromLatin1(c.palavra));
+        f.pressKey(c.tecla, c.modificador);
+        EXPECT_EQ(numeros(), QLatin1String(c.numeros));
+        EXPECT_EQ(lista->ActiveControl(), lista->Word_Search) << "the search word keeps the focus";
+    }
+}
+
+} // namespace
+} // namespace zorva::receivables_test

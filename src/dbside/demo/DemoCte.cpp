@@ -453,4 +453,16 @@ void loadCteDemoData(db::Connection& c)
     loadImportacaoCteDemoData(c);
 }
 
+// Every payer of the demo CT-es has a billing address, so that each e-mail of a CT-e can be tried.
+void loadPayerEmailsDemoData(db::Connection& c)
+{
+    Query::run(c, QStringLiteral(
+        "INSERT INTO ZORVA_VEN.ENTIDADE_EMAIL (ID_ENTIDADE_EMAIL, ID_ENTIDADE, TIPO_MAIL, EMAIL) "
+        "SELECT ZORVA_VEN.SQ_ENTIDADE_EMAIL.NEXTVAL, ID, 'FA', 'financeiro' || ID || '@exemplo.com.br' FROM ("
+        "SELECT DISTINCT DECODE(TOMADOR_PAPEL, 0, REMETENTE_ID_ENTIDADE, 1, EXPEDIDOR_ID_ENTIDADE, 2, RECEBEDOR_ID_ENTIDADE, "
+        "3, DESTINATARIO_ID_ENTIDADE, 4, TOMADOR_ID_ENTIDADE) ID FROM ZORVA_FIS.CTE) P "
+        "WHERE P.ID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM ZORVA_VEN.ENTIDADE_EMAIL E WHERE E.ID_ENTIDADE = P.ID "
+        "AND E.TIPO_MAIL = 'FA')"));
+}
+
 } // namespace zorva::dbside

@@ -16,4 +16,8 @@ inline constexpr int kDemoEmitente = 100;
 // (registerPkgCte). Dates count back from the database clock.
 void loadCteDemoData(db::Connection& connection);
 
+// Last of the demo's rows: every payer of the demo's CT-es without a billing e-mail gets one, so
+// that each e-mail of a CT-e can be tried; a payer that has addresses keeps exactly those.
+void loadPayerEmailsDemoData(db::Connection& connection);
+
 } // namespace zorva::dbside

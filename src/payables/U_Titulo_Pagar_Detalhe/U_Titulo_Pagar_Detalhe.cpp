@@ -914,8 +914,11 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
     if (PageControl1->ActivePage() == TabSheet4)
         F_Titulo_Pagar_Detalhe_Modalidade->Reabre(titulo());
-    if (PageControl1->ActivePage() == TabSheet2)
+    if (PageControl1->ActivePage() == TabSheet2) {
         F_Titulo_Pagar_Detalhe_Custo->GeraCustoTituloPagar();
+        // A value typed since the editor opened is what is left while the title has no lines.
+        F_Titulo_Pagar_Detalhe_Custo->MostraTotais();
+    }
     desabilita_origem_avulso();
     if (PageControl1->ActivePage() == tbFavorecido)
         AjustaDocumentoFavorecido();

@@ -84,13 +84,15 @@ QVariant NomeDoBanco(const QVariant& banco)
                            QString(), banco);
 }
 
-// A word search over the banks; the code chosen, or Null.
-QVariant PesquisaBanco()
+// A word search over the banks (only those meeting the condition, when given); the code
+// chosen, or Null.
+QVariant PesquisaBanco(const QString& condicao = {})
 {
     db::Dataset& consulta = *F_PesquisaGlobal->Query;
     consulta.Close();
     consulta.SQL.SetText(QStringLiteral("SELECT NOME \"Nome\", CODIGO_BANCO \"Código\" FROM ZORVA_FIN.BANCO"
-                                        " WHERE UPPER(NOME) LIKE :WordSearch"));
+                                        " WHERE UPPER(NOME) LIKE :WordSearch")
+                         + (condicao.isEmpty() ? QString() : QStringLiteral(" AND ") + condicao));
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     return F_PesquisaGlobal->Open();
@@ -122,6 +124,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaBancoBoleto(QWidget* aba, QBoxLayou
         if (Key == Qt::Key_F3 && botao->isEnabled())
             botao->Click();
     };
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject*)
+{
+    FocaControle(*this, DBEdit2);
+    const QVariant escolhido = PesquisaBanco(QStringLiteral("REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL"));
+    if (escolhido.isNull())
+        return;
+    DefineSeEditando(F("CODIGO_BANCO_MODALIDADE"), escolhido);
+    DBEdit2Exit(DBEdit2);
 }
 
 // A word search over the banks; the chosen code into the row, then the edit's exit rule.

@@ -153,6 +153,11 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(const Con
     criaPaginas();
 
     DBEdit2->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit);
+    SpeedButton6->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click);
+    DBEdit2->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_F3 && SpeedButton6->isEnabled())
+            SpeedButton6->Click();
+    };
     PageControl1->OnChange = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::PageControl1Change);
     OnShow = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::FormShow);
     B_Grava->OnClick = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick);

@@ -65,6 +65,8 @@ public:
     void B_GravaClick(QObject* Sender);
     // Leaving the paying bank: its name and file layout, then the page of the bank.
     void DBEdit2Exit(QObject* Sender);
+    // The paying bank's look-up (also F3 in its edit): banks set up for electronic payment.
+    void SpeedButton6Click(QObject* Sender);
     // The favoured bank the title's supplier brings: the stored row's, else the supplier's, else
     // that of an active account of the supplier's entity; nothing when the title has no supplier.
     std::optional<QVariant> BancoFornecedorPadrao();

@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -101,7 +102,7 @@ bool scanDate(Scanner& in, QDate& value, const FormatSettings& settings)
     if (!in.scanNumber(n1, l1) || !in.scanChar(settings.dateSeparator) || !in.scanNumber(n2, l2))
         return false;
     const DateOrder order = dateOrder(settings.shortDateFormat);
-    int y, m, d;
+    int y = 0, m = 0, d = 0;
     if (in.scanChar(settings.dateSeparator)) {
         if (!in.scanNumber(n3, l3))
             return false;
@@ -293,6 +294,25 @@ bool TryStrToDate(const QString& text, QDate& value, const FormatSettings& setti
         return false;
     value = date;
     return true;
+}
+
+QString DateFromDigits(const QString& text, const FormatSettings& settings)
+{
+    const QString typed = text.trimmed();
+    if ((typed.size() != 6 && typed.size() != 8)
+        || !std::all_of(typed.begin(), typed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return text;
+    const QChar sep = settings.dateSeparator;
+    if (dateOrder(settings.shortDateFormat) == DateOrder::YMD) {
+        const int year = typed.size() - 4;
+        return typed.left(year) + sep + typed.mid(year, 2) + sep + typed.right(2);
+    }
+    return typed.left(2) + sep + typed.mid(2, 2) + sep + typed.mid(4);
+}
+
+QString DateFromDigits(const QString& text)
+{
+    return DateFromDigits(text, processFormatSettings());
 }
 
 QDate StrToDate(const QString& text)

@@ -59,6 +59,11 @@ bool TryStrToInt(const QString& text, int& value);
 // 49 after the current year. StrToDateTime also reads an optional time "hh:nn[:ss[,zzz]]" with
 // an optional AM/PM, or a time alone (on 30/12/1899, the day zero of the classic date-time).
 // Both throw ConvertError.
+// A date typed as its digits alone, as a date edit takes it: eight digits (ddmmyyyy) or six
+// (ddmmyy), day, month and year in the order of the short date format, given the date
+// separators; any other text as it stands.
+QString DateFromDigits(const QString& text, const FormatSettings& settings);
+QString DateFromDigits(const QString& text);
 QDate StrToDate(const QString& text);
 QDate StrToDate(const QString& text, const FormatSettings& settings);
 bool TryStrToDate(const QString& text, QDate& value, const FormatSettings& settings = processFormatSettings());

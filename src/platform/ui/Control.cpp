@@ -190,4 +190,17 @@ bool CanFocus(const QWidget* widget)
     return widget && widget->isEnabled() && widget->isVisible() && widget->focusPolicy() != Qt::NoFocus;
 }
 
+void searchOnEnter(TControl& box, std::function<void()> search)
+{
+    box.OnKeyDown = [own = std::move(box.OnKeyDown), search = std::move(search)](
+                        QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+        if (own)
+            own(sender, key, shift);
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            key = 0;
+            search();
+        }
+    };
+}
+
 } // namespace zorva::ui

@@ -40,6 +40,12 @@ TNotifyEvent handler(C* object, M method)
     };
 }
 
+class TControl;
+
+// Enter in a search box runs its search, before the form's Enter rule moves the focus on; the
+// box's own key handler still sees every key first.
+void searchOnEnter(TControl& box, std::function<void()> search);
+
 class TControl {
 public:
     virtual ~TControl() = default;

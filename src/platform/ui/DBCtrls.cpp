@@ -2,6 +2,7 @@
 
 #include "Guard.h"
 #include "Interaction.h"
+#include "platform/text/Format.h"
 #include "platform/text/FormatSettings.h"
 
 #include <QKeyEvent>
@@ -184,7 +185,7 @@ void FieldLink::FocusControl(db::Field* field)
 
 TDBEdit::TDBEdit(QWidget* parent, const QString& name)
     : TMaskEdit(parent, name),
-      DataAware(this, [this] { showField(); }, [this] { Field()->SetText(Text()); })
+      DataAware(this, [this] { showField(); }, [this] { writeField(); })
 {
     connectGuarded(this, &QLineEdit::textEdited, this, [this] {
         link_.userChanged([this] {
@@ -196,6 +197,28 @@ TDBEdit::TDBEdit(QWidget* parent, const QString& name)
             };
         });
     });
+}
+
+void TDBEdit::writeField()
+{
+    db::Field& field = *Field();
+    const QString typed = Text().trimmed();
+    if (field.DataType() != db::FieldType::DateTime || typed.isEmpty()) {
+        field.SetText(Text());
+        return;
+    }
+    // A date typed as its digits alone is taken as the date edits take it; a text that is
+    // neither a date nor a date and time is refused as a date, unless a time was typed.
+    const QString date = text::DateFromDigits(typed);
+    QDate day;
+    QDateTime moment;
+    if (text::TryStrToDate(date, day)) {
+        field.SetAsDateTime(day.startOfDay());
+        return;
+    }
+    if (!text::TryStrToDateTime(date, moment) && !date.contains(text::processFormatSettings().timeSeparator))
+        text::StrToDate(typed);
+    field.SetText(date);
 }
 
 void TDBEdit::showField()

@@ -103,6 +103,7 @@ protected:
 
 private:
     void showField();
+    void writeField();
 };
 
 class TDBMemo : public TMemo, public DataAware {

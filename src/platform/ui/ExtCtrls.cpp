@@ -7,10 +7,13 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
+#include <QShortcutEvent>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace zorva::ui {
 TPanel::TPanel(QWidget* parent, const QString& name, const QString& caption)
@@ -50,6 +53,39 @@ TSpeedButton::TSpeedButton(QWidget* parent, const QString& name, const QString& 
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     connectGuarded(this, &QToolButton::clicked, this, [this] { notify(OnClick, this); });
+}
+
+void TSpeedButton::setShortcut(const QKeySequence& key)
+{
+    delete std::exchange(shortcut_, nullptr);
+    if (key.isEmpty())
+        return;
+    shortcut_ = new QShortcut(key, this);
+    shortcut_->setContext(Qt::WindowShortcut);
+    connect(shortcut_, &QShortcut::activated, this, [this] {
+        if (isEnabled() && isVisible())
+            click();
+    });
+}
+
+bool TSpeedButton::event(QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut)
+        return QToolButton::event(event);
+    // The click runs at once (Qt would animate it first and click later).
+    auto* shortcut = static_cast<QShortcutEvent*>(event);
+    if (!shortcut->isAmbiguous()) {
+        if (isEnabled() && isVisible())
+            click();
+        return true;
+    }
+    for (auto* button : window()->findChildren<TSpeedButton*>()) {
+        if (button->isEnabled() && button->isVisible() && QKeySequence::mnemonic(button->text()) == shortcut->key()) {
+            button->click();
+            break;
+        }
+    }
+    return true;
 }
 
 void TSpeedButton::setGlyph(const QIcon& glyph)

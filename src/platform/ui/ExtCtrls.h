@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+class QShortcut;
+
 class QStackedWidget;
 class QTabBar;
 class QHBoxLayout;
@@ -61,8 +63,19 @@ public:
     void Click();
     TNotifyEvent OnClick;
 
+    // A key of its own anywhere in the window (F9, say), besides the Alt key of its underlined
+    // letter, which a plain button's shortcut would replace. An empty key removes it.
+    void setShortcut(const QKeySequence& key);
+
+protected:
+    // Two buttons of a window with the same underlined letter: the key clicks the first of them
+    // that can be clicked, in the order the window holds them (a button never takes the focus,
+    // so moving it there would leave the key doing nothing).
+    bool event(QEvent* event) override;
+
 private:
     QSize floor_;
+    QShortcut* shortcut_ = nullptr;
 };
 
 // A row of tool-bar buttons and dividers, left to right in the order they are added.

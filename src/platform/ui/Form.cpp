@@ -9,6 +9,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
 #include <utility>
 
 namespace zorva::ui {
@@ -145,6 +149,111 @@ void activateWindow(QWidget* window)
     }
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+
+QScreen* screenOf(const QWidget& window)
+{
+    if (QWidget* owner = window.parentWidget(); owner && owner->window()->isVisible())
+        if (QScreen* screen = owner->window()->screen())
+            return screen;
+    return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
+// Moves the window's content (its layout, or its children where it has none) into a scroll
+// area that fills the window, keeping the focus where it was.
+void scrollContent(QWidget& window)
+{
+    QPointer<QWidget> focused = window.focusWidget();
+    auto* area = new QScrollArea(&window);
+    // First among the window's children, where its content was: a search through the window
+    // meets the content before the windows the form owns.
+    area->lower();
+    area->setObjectName(QStringLiteral("ScrollAreaJanela"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    // The content is inside the window before the controls move into it: moved through a window
+    // of their own, they would lose their native parts and the popups they own.
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("ConteudoJanela"));
+    area->setWidget(content);
+    {
+        QuietFocus quiet;
+        if (QLayout* layout = window.layout()) {
+            content->setLayout(layout); // takes the layout and its widgets off the window
+        } else {
+            const QRect used = window.childrenRect();
+            for (QObject* child : window.children()) {
+                auto* widget = qobject_cast<QWidget*>(child);
+                if (!widget || widget == area || widget->isWindow())
+                    continue;
+                const bool shown = !widget->isHidden();
+                widget->setParent(content);
+                widget->setVisible(shown);
+            }
+            content->setMinimumSize(used.right() + 1, used.bottom() + 1);
+        }
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(area);
+        // Made while the window is being shown: a layout would show it only later.
+        area->show();
+        if (focused)
+            focused->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace
+
+void fitOnScreen(QWidget& window)
+{
+    QScreen* screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    const QSize margins(frame.width() - inside.width(), frame.height() - inside.height());
+    const QSize room = free.size() - margins;
+    if (window.layout())
+        window.layout()->activate();
+    QSize size = window.size();
+    const QSize least = window.minimumSizeHint().expandedTo(window.minimumSize());
+    const bool tooLarge = size.width() > room.width() || size.height() > room.height();
+    if (tooLarge || least.width() > room.width() || least.height() > room.height()) {
+        if (least.width() > room.width() || least.height() > room.height()
+            || (!window.layout() && tooLarge)) {
+            if (!window.findChild<QScrollArea*>(QStringLiteral("ScrollAreaJanela"), Qt::FindDirectChildrenOnly))
+                scrollContent(window);
+            window.setMinimumSize(0, 0);
+            if (window.layout())
+                window.layout()->activate();
+        }
+        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        size = size.boundedTo(room);
+        window.resize(size);
+    }
+    QRect placed(window.pos(), size + margins);
+    // A window that shrank keeps the centre it was placed at.
+    if (placed.size() != frame.size())
+        placed.moveCenter(frame.center());
+    if (!window.testAttribute(Qt::WA_Moved)) {
+        QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : free;
+        placed.moveCenter(over.center());
+    }
+    // The top left corner last, so that the caption stays reachable.
+    if (placed.right() > free.right())
+        placed.moveRight(free.right());
+    if (placed.bottom() > free.bottom())
+        placed.moveBottom(free.bottom());
+    if (placed.left() < free.left())
+        placed.moveLeft(free.left());
+    if (placed.top() < free.top())
+        placed.moveTop(free.top());
+    if (placed.topLeft() != frame.topLeft() || !window.testAttribute(Qt::WA_Moved))
+        window.move(placed.topLeft());
 }
 
 bool isMultiLineText(const QWidget* control)
@@ -402,6 +511,29 @@ void TForm::closeEvent(QCloseEvent* event)
 {
     event->ignore();
     guarded([this] { Close(); });
+}
+
+namespace {
+WindowWatcher& windowWatcher()
+{
+    static WindowWatcher watcher;
+    return watcher;
+}
+} // namespace
+
+WindowWatcher watchShownWindows(WindowWatcher watcher)
+{
+    return std::exchange(windowWatcher(), std::move(watcher));
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    fitOnScreen(*this);
+    if (const WindowWatcher& watcher = windowWatcher())
+        watcher(*this);
 }
 
 void TForm::changeEvent(QEvent* event)

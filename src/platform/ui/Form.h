@@ -105,6 +105,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     enum class KeyOutcome { Pass, Swallow, Replace };
@@ -127,6 +128,17 @@ void releaseFormTracking();
 
 // Makes a window the active one (also on platforms without a window manager).
 void activateWindow(QWidget* window);
+
+// Keeps a window whole on its screen: a window larger than the screen's free area is sized to
+// it, its content moved into a scroll area when the content cannot shrink that far; a window
+// never placed by its form is centred on its owner; a window reaching past the screen's edge is
+// moved inside. Every form does this when it is shown.
+void fitOnScreen(QWidget& window);
+
+// Called with every form once it is placed on the screen, before it appears (the tests check
+// there that each one opens whole); the previous watcher is handed back.
+using WindowWatcher = std::function<void(const QWidget& window)>;
+WindowWatcher watchShownWindows(WindowWatcher watcher);
 
 // True for the controls Enter leaves alone by default: multi-line texts.
 bool isMultiLineText(const QWidget* control);

@@ -3,6 +3,8 @@
 #include "platform/ui/Form.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace zorva::test {
 namespace {
@@ -40,10 +42,20 @@ QString describe(const Prompt& prompt)
 ScriptedInteraction::ScriptedInteraction()
     : previous_(Interaction::install(this)), start_(QDate(2024, 3, 5), QTime(10, 0))
 {
+    // Every form a test opens must open whole on the laptop's screen the tests run on.
+    previousWatcher_ = ui::watchShownWindows([](const QWidget& window) {
+        const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+        const QRect frame = window.frameGeometry();
+        if (screen && !screen->availableGeometry().contains(frame))
+            ADD_FAILURE() << "the window " << window.objectName().toStdString() << " (" << frame.x() << ","
+                          << frame.y() << " " << frame.width() << "x" << frame.height()
+                          << ") reaches past the screen";
+    });
 }
 
 ScriptedInteraction::~ScriptedInteraction()
 {
+    ui::watchShownWindows(std::move(previousWatcher_));
     Interaction::install(previous_);
     for (const Step& step : steps_)
         ADD_FAILURE() << "the script expected a " << kindName(step.kind) << " \""

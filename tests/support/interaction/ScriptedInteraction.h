@@ -8,6 +8,7 @@
 //     ui.answer(ui::mrYes, "Deseja gravar");
 //     ui.onModal("F_Filtro", [](test::FormDriver& f) { f.type("Edit1", "abc"); f.click("B_OK"); });
 #include "FormDriver.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Interaction.h"
 
 #include <deque>
@@ -130,6 +131,7 @@ private:
     std::vector<Prompt> prompts_;
     QStringList opened_;
     QStringList printed_;
+    ui::WindowWatcher previousWatcher_;
     bool shellResult_ = true;
     QDateTime start_;
     qint64 clock_ = 0;
