@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 
 #include <QDateTime>
+#include <QStringList>
 #include <QVariant>
 
 namespace zorva {
@@ -10,8 +11,26 @@ namespace zorva {
 // Throws db::DbError when the connection is not open.
 db::Connection& BaseDadosIntegracoes();
 
-// The message of an outside call's failure with the secret blanked out, so that a password the
+// The secrets of one outside call and every form they can come back in: as they are, URL-encoded,
+// JSON-escaped, XML-escaped and in base64 (alone, and as the "user:password" of a Basic header).
+// Every text of the call that is logged, stored or shown passes mascara(), so that a password the
 // service or the transport echoed never reaches a log, a trace or an error box.
+class Segredos {
+public:
+    Segredos() = default;
+    explicit Segredos(const QString& segredo) { com(segredo); }
+    // A blank secret is none.
+    Segredos& com(const QString& segredo);
+    // The password and its Basic header (user and password, base64).
+    Segredos& comBasic(const QString& usuario, const QString& senha);
+    QString mascara(const QString& texto) const;
+
+private:
+    void acrescenta(const QString& forma);
+    QStringList formas_; // longest first
+};
+
+// The text with the secret blanked out in each of its forms (Segredos).
 QString SemSegredo(const QString& mensagem, const QString& segredo);
 
 // A date read from a query: a DATE column, or a date the query computed (which comes back as its
