@@ -2,6 +2,8 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/net/HttpError.h"
+#include "platform/soap/SoapError.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -84,6 +86,13 @@ QString Segredos::mascara(const QString& texto) const
 QString SemSegredo(const QString& mensagem, const QString& segredo)
 {
     return Segredos(segredo).mascara(mensagem);
+}
+
+bool RespostaPerdida(const std::exception& erro)
+{
+    if (const auto* http = dynamic_cast<const net::HttpError*>(&erro))
+        return http->requestMayHaveArrived();
+    return dynamic_cast<const soap::SoapError*>(&erro) && !dynamic_cast<const soap::SoapFault*>(&erro);
 }
 
 QDateTime DataDaConsulta(const QVariant& valor)

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariant>
+#include <exception>
 
 namespace zorva {
 
@@ -32,6 +33,11 @@ private:
 
 // The text with the secret blanked out in each of its forms (Segredos).
 QString SemSegredo(const QString& mensagem, const QString& segredo);
+
+// Whether a call that ended with this failure may have been acted on by the service: its answer
+// never came (a time-out, a connection lost, an answer that could not be kept) or could not be
+// read. A SOAP fault is an answer; a failure before the request left is none of these.
+bool RespostaPerdida(const std::exception& erro);
 
 // A date read from a query: a DATE column, or a date the query computed (which comes back as its
 // day number); invalid for null.
