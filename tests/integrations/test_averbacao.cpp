@@ -256,12 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The insurer endorsed and its answer was lost or cannot be read: the endorsement raises a failure
 // that says nobody knows whether the CT-e was endorsed (the screen then leaves its rows as they
 // were), never a refusal.
-struct CasoSemResposta {
-    const char* nome;
-    fakes::Hostilidade hostilidade;
-};
-
-class AverbacaoSemResposta : public Averbacao, public testing::WithParamInterface<CasoSemResposta> {};
+class AverbacaoSemResposta : public Averbacao, public testing::WithParamInterface<fakes::CasoHostil> {};
 
 TEST_P(AverbacaoSemResposta, DesfechoDesconhecido)
 {
@@ -278,13 +273,7 @@ TEST_P(AverbacaoSemResposta, DesfechoDesconhecido)
     EXPECT_EQ(seguradora.chamadas().size(), 1) << "sent once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, AverbacaoSemResposta,
-                         testing::Values(CasoSemResposta{"RespostaDepoisDoPrazo", fakes::Hostilidade::Atrasada},
-                                         CasoSemResposta{"RespostaGotejada", fakes::Hostilidade::Gotejada},
-                                         CasoSemResposta{"RespostaSemFim", fakes::Hostilidade::SemFim},
-                                         CasoSemResposta{"ConexaoCortadaDepoisDeAgir", fakes::Hostilidade::Cortada},
-                                         CasoSemResposta{"RespostaDeOitoMiB", fakes::Hostilidade::OitoMiB}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Casos, AverbacaoSemResposta, testing::ValuesIn(fakes::kCasosHostis), test::CaseName());
 
 TEST_F(Averbacao, RespostaQueEcoaASenhaNaoAGuarda)
 {

@@ -267,12 +267,7 @@ TEST_F(Monitoramento, RomaneioSemNotas)
 // The service created the trip and its answer was lost: the list stays pending with the request
 // kept and no answer, the message says the trip will be recognised, and the next sending (with the
 // same Identificador) gets the trip the service already has instead of a second one.
-struct CasoSemResposta {
-    const char* nome;
-    fakes::Hostilidade hostilidade;
-};
-
-class ViagemSemResposta : public Monitoramento, public testing::WithParamInterface<CasoSemResposta> {};
+class ViagemSemResposta : public Monitoramento, public testing::WithParamInterface<fakes::CasoHostil> {};
 
 TEST_P(ViagemSemResposta, ReenvioReconheceAViagem)
 {
@@ -301,13 +296,7 @@ TEST_P(ViagemSemResposta, ReenvioReconheceAViagem)
     EXPECT_EQ(romaneio("PROTOCOLO_ENVIO_MONI"), QString::number(criada));
 }
 
-INSTANTIATE_TEST_SUITE_P(Casos, ViagemSemResposta,
-                         testing::Values(CasoSemResposta{"RespostaDepoisDoPrazo", fakes::Hostilidade::Atrasada},
-                                         CasoSemResposta{"RespostaGotejada", fakes::Hostilidade::Gotejada},
-                                         CasoSemResposta{"RespostaSemFim", fakes::Hostilidade::SemFim},
-                                         CasoSemResposta{"ConexaoCortadaDepoisDeAgir", fakes::Hostilidade::Cortada},
-                                         CasoSemResposta{"RespostaDeOitoMiB", fakes::Hostilidade::OitoMiB}),
-                         test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Casos, ViagemSemResposta, testing::ValuesIn(fakes::kCasosHostis), test::CaseName());
 
 TEST_F(Monitoramento, EnderecoHttpRecusadoSemEnviar)
 {

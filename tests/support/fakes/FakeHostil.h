@@ -12,6 +12,17 @@ namespace zorva::fakes {
 
 enum class Hostilidade { Atrasada, Gotejada, SemFim, Cortada, OitoMiB };
 
+// The five, named, for a table of test cases.
+struct CasoHostil {
+    const char* nome;
+    Hostilidade hostilidade;
+};
+inline constexpr CasoHostil kCasosHostis[] = {
+    {"RespostaDepoisDoPrazo", Hostilidade::Atrasada},   {"RespostaGotejada", Hostilidade::Gotejada},
+    {"RespostaSemFim", Hostilidade::SemFim},            {"ConexaoCortadaDepoisDeAgir", Hostilidade::Cortada},
+    {"RespostaDeOitoMiB", Hostilidade::OitoMiB},
+};
+
 // The answer the service would have given, spoiled the given way (the 8 MiB answer keeps the
 // status and the content type and carries a body of that size that is not the service's).
 FakeAnswer Hostil(Hostilidade hostilidade, FakeAnswer resposta);
