@@ -172,6 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoErro{"Status403", status(403), "Número do Banco, Conta e/ou Dígito Verificador Inválidos. "},
         // A server error after the post: the service may hold the boleto, which is consulted next time.
         CasoErro{"Status500", status(500), "não foi possível ler a resposta do serviço de boletos; será consultado na próxima tentativa: HTTP 500"},
+        // A redirect or a "not modified" is no registration.
+        CasoErro{"Status302", status(302), "não foi incluído: HTTP 302"},
+        CasoErro{"Status304", status(304), "não foi incluído: HTTP 304"},
         CasoErro{"ListaDeSucessoVazia", comErros(QStringLiteral("{\"CedenteContaNumero\":\"inválido\"}")),
                  "Ocorreu um erro:\"CedenteContaNumero\":\"inválido\""},
         CasoErro{"ConexaoCortada", cortada(), "sem resposta do serviço de boletos"}),
