@@ -100,6 +100,8 @@ struct Servico {
         }
         if (urlImpressao.isEmpty())
             urlImpressao = url;
+        // The token goes with every request: never over plain http to another machine.
+        http.setSendsCredentials(QStringLiteral("plugboleto_url e plugboleto_url_impressao"));
         cabecalhos = {{"cnpj-sh", config("plugboleto_cnpj_sh").toUtf8()},
                       {"token-sh", config("plugboleto_token_sh").toUtf8()},
                       {"cnpj-cedente", config("plugboleto_cnpj_cedente").toUtf8()}};
@@ -234,6 +236,14 @@ QString idJaRegistrado(Servico& servico, const db::Dataset& linha)
     return boletos.isEmpty() ? QString() : boletos.first().idIntegracao;
 }
 
+// The registration was posted and no answer could be read (garbage, a server error): the service
+// may hold the boleto, so it is consulted on the next attempt, never called not registered.
+QString semRespostaLegivel(const QString& nossoNumero, const QString& motivo)
+{
+    return QStringLiteral("Boleto com título nosso número ") + nossoNumero
+           + QStringLiteral(": não foi possível ler a resposta do serviço de boletos; será consultado na próxima tentativa: ") + motivo;
+}
+
 void registraTitulo(Servico& servico, Relato& relato, const db::Dataset& linha, db::Dataset* observacao)
 {
     const QString nossoNumero = campoTexto(linha, "NUMERO_TITULO_BANCO");
@@ -253,7 +263,13 @@ void registraTitulo(Servico& servico, Relato& relato, const db::Dataset& linha, 
     const QByteArray corpo = QByteArray::fromStdString(json::array({objetoInclusao(linha, MapaInclusaoPlugBoleto(), observacao)}).dump());
     const net::HttpResponse resposta = servico.envia(net::HttpMethod::Post, servico.url + QLatin1String(kCaminhoLote), corpo);
     if (resposta.status == 200) {
-        const RetornoInclusaoPlugBoleto retorno = LeRetornoInclusao(resposta.body);
+        RetornoInclusaoPlugBoleto retorno;
+        try {
+            retorno = LeRetornoInclusao(resposta.body);
+        } catch (const ErroRetornoPlugBoleto& e) {
+            relato.erro(semRespostaLegivel(nossoNumero, QString::fromUtf8(e.what())));
+            return;
+        }
         if (!retorno.sucesso) {
             relato.erro(QStringLiteral("Ocorreu um erro:") + retorno.erros);
             return;
@@ -270,6 +286,8 @@ void registraTitulo(Servico& servico, Relato& relato, const db::Dataset& linha, 
         relato.erro(QStringLiteral("Boleto com título nosso número ") + nossoNumero + QStringLiteral(" não foi incluído. "));
         relato.erro(QStringLiteral("Número do Banco, Conta e/ou Dígito Verificador Inválidos. "));
         relato.aviso(QStringLiteral(" Boleto ") + nossoNumero + QStringLiteral(" não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. "));
+    } else if (resposta.status >= 500) {
+        relato.erro(semRespostaLegivel(nossoNumero, statusHttp(resposta)));
     } else {
         relato.erro(QStringLiteral("Boleto com título nosso número ") + nossoNumero + QStringLiteral(" não foi incluído: ")
                     + statusHttp(resposta));
@@ -286,8 +304,13 @@ void incluiTitulo(Servico& servico, Relato& relato, const db::Dataset& linha, db
     try {
         registraTitulo(servico, relato, linha, observacao);
     } catch (const net::HttpError& e) {
-        relato.erro(QStringLiteral("Boleto com título nosso número ") + nossoNumero
-                    + QStringLiteral(" sem resposta do serviço de boletos; será consultado na próxima tentativa: ") + QString::fromUtf8(e.what()));
+        if (!e.requestMayHaveArrived())
+            relato.erro(QStringLiteral("Boleto com título nosso número ") + nossoNumero + QStringLiteral(" não foi incluído: ")
+                        + QString::fromUtf8(e.what()));
+        else
+            relato.erro(QStringLiteral("Boleto com título nosso número ") + nossoNumero
+                        + QStringLiteral(" sem resposta do serviço de boletos; será consultado na próxima tentativa: ")
+                        + QString::fromUtf8(e.what()));
     } catch (const ErroRetornoPlugBoleto& e) {
         relato.erro(QStringLiteral("Boleto com título nosso número ") + nossoNumero + QStringLiteral(" não foi incluído: ")
                     + QString::fromUtf8(e.what()));

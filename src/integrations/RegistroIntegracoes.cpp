@@ -33,7 +33,23 @@ SituacaoIntegracao Situacao(int status)
         return {QStringLiteral("Integração Pendente (Servidor)"), QStringLiteral("Integração com pendências"), 1};
     if (status == kStatusConexaoRecusada)
         return {QStringLiteral("Conexão Recusada (Servidor não está online)"), QStringLiteral("Não Houve Integração"), 1};
+    if (status == kStatusSemResposta)
+        return {QStringLiteral("Sem Resposta (Desfecho Desconhecido)"), QStringLiteral("Integração com pendências"), 1};
     return {QStringLiteral("ERRO DESCONHECIDO"), QStringLiteral("Integração com pendências"), 1};
+}
+
+int StatusSemResposta(const net::HttpError& erro, int outro)
+{
+    if (erro.kind() == net::HttpError::Kind::ConnectionRefused)
+        return kStatusConexaoRecusada;
+    return erro.requestMayHaveArrived() ? kStatusSemResposta : outro;
+}
+
+QString TextoSemResposta(const net::HttpError& erro, const QString& motivo)
+{
+    if (!erro.requestMayHaveArrived())
+        return motivo;
+    return QStringLiteral("Sem resposta do servidor: não se sabe se ele recebeu o envio; a integração fica pendente. ") + motivo;
 }
 
 nlohmann::ordered_json RetornaJsonErro(const QString& mensagem)

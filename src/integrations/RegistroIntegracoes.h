@@ -29,9 +29,17 @@ struct SituacaoIntegracao {
     QString ultimaMensagem;  // of the resource
     int pendente;            // resolve_integracao
 };
-// 10061 is the status of a refused connection.
+// 10061 is the status of a refused connection; 10060 that of a call whose answer never came (a
+// time-out, a connection lost or an answer that could not be kept): the server may have acted.
 SituacaoIntegracao Situacao(int status);
 inline constexpr int kStatusConexaoRecusada = 10061;
+inline constexpr int kStatusSemResposta = 10060;
+
+// The status a call that ended without an answer is logged with: refused, no answer (the outcome
+// unknown), or the given one when nothing can have been delivered.
+int StatusSemResposta(const net::HttpError& erro, int outro);
+// The caller's text of such a call: an unknown outcome says so before the transport's reason.
+QString TextoSemResposta(const net::HttpError& erro, const QString& motivo);
 
 // {"errorCode":"404","status":"Erro","message":<mensagem>}
 nlohmann::ordered_json RetornaJsonErro(const QString& mensagem);

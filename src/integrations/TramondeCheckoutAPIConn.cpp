@@ -59,8 +59,7 @@ public:
 TTramondeCheckoutConn::TTramondeCheckoutConn()
 {
     http_.setFollowRedirects(true);
-    http_.setConnectTimeout(30000);
-    http_.setReadTimeout(30000);
+    http_.setSendsCredentials(QStringLiteral("URL da API de checkout (ZORVA_MAT.INTEGRACAO_API)"));
     http_.setCaFile(AutoridadesIntegracao());
 }
 
@@ -142,9 +141,11 @@ QString TTramondeCheckoutConn::RequestJson(const QString& AIdAPI, const QString&
     AJsonRetorno.clear();
     const QString envio = TextoJson(AJson);
     DadosAPI api;
+    Segredos segredos;
     try {
         try {
             api = lerAPI(FDConnection(), AIdAPI);
+            segredos.comBasic(api.usuario, api.senha).com(api.token);
             if (!api.existe) {
                 AStatusCode = 500;
                 AJsonRetorno = TextoJson(RetornaJsonErro(QStringLiteral("URL API não informado.")));
@@ -166,10 +167,10 @@ QString TTramondeCheckoutConn::RequestJson(const QString& AIdAPI, const QString&
             try {
                 resposta = http_.send(pedido);
             } catch (const net::HttpError& e) {
-                throw FalhaCheckout(QStringLiteral("Erro ao executar ") + e.message(),
-                                    e.kind() == net::HttpError::Kind::ConnectionRefused ? kStatusConexaoRecusada : AStatusCode);
+                throw FalhaCheckout(TextoSemResposta(e, QStringLiteral("Erro ao executar ") + e.message()),
+                                    StatusSemResposta(e, AStatusCode));
             }
-            AJsonRetorno = resposta.text();
+            AJsonRetorno = segredos.mascara(resposta.text());
             AStatusCode = resposta.status;
             QString mensagem = AJsonRetorno;
             if (resposta.status > 299) {
@@ -185,13 +186,13 @@ QString TTramondeCheckoutConn::RequestJson(const QString& AIdAPI, const QString&
             GravaLogIntegracao(AIdAPI, ARecurso, AMetodoLog, AStatusCode, Aid_integracao, envio, AJsonRetorno, mensagem);
             return QStringLiteral("OK");
         } catch (const FalhaCheckout& f) {
-            const QString texto = SemSegredo(SemSegredo(QString::fromUtf8(f.what()), api.senha), api.token);
+            const QString texto = segredos.mascara(QString::fromUtf8(f.what()));
             const QString resultado = TextoJson(RetornaJsonErro(texto));
             GravaLogIntegracao(AIdAPI, ARecurso, AMetodoLog, f.status, Aid_integracao, envio, resultado, resultado);
             return resultado;
         }
     } catch (const std::exception& e) {
-        return TextoJson(RetornaJsonErro(SemSegredo(SemSegredo(QString::fromUtf8(e.what()), api.senha), api.token)));
+        return TextoJson(RetornaJsonErro(segredos.mascara(QString::fromUtf8(e.what()))));
     }
 }
 

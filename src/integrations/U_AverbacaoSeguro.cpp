@@ -149,12 +149,21 @@ TXMLAverbacao AverbarCTe(quint8 modo, double idCte)
     QString resposta;
     try {
         const auto porta = ObterServicoAverbacao(false, QString(), nullptr);
+        porta->httpClient().setSendsCredentials(QStringLiteral("endereço do serviço de averbação (ZORVA_AVERBACAO_URL)"));
         resposta = porta->averbaCTe20(envio.usuario, envio.senha, envio.codAtm,
                                       modo == 1 ? envio.xmlCteCancel : envio.xmlCte);
     } catch (const std::exception& e) {
-        throw std::runtime_error(SemSegredo(QString::fromUtf8(e.what()), envio.senha).toStdString());
+        const QString motivo = SemSegredo(QString::fromUtf8(e.what()), envio.senha);
+        // The insurer may have endorsed: the CT-e's rows stay as they were, to be endorsed again.
+        if (RespostaPerdida(e))
+            throw std::runtime_error((QStringLiteral("Sem resposta da seguradora: não se sabe se ela averbou; o CT-e fica como "
+                                                     "estava e pode ser averbado de novo. ")
+                                      + motivo)
+                                         .toStdString());
+        throw std::runtime_error(motivo.toStdString());
     }
-    return LerRetornoAverbacao(resposta);
+    // The answer is stored with the CT-e: an echoed password does not go with it.
+    return LerRetornoAverbacao(SemSegredo(resposta, envio.senha));
 }
 
 void RegistraAverbacaoSeguro()

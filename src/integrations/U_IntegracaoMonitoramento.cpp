@@ -387,6 +387,21 @@ void GravarCancelamentoMonitoramento(qint32 idRetorno, double romaneio)
                     {QStringLiteral("romaneio"), romaneio}});
 }
 
+const QString kAjusteEndereco = QStringLiteral("WEB_SERVICE_URL dos parâmetros de monitoramento (ZORVA_VEN.PARAMETROS)");
+
+// A sending whose answer was lost: the request is kept, no answer, and the list stays pending.
+void gravarEnvioSemResposta(const QString& xmlEnvio, double romaneio)
+{
+    try {
+        db::Query::run(BaseDadosIntegracoes(),
+                       QStringLiteral("UPDATE ZORVA_VEN.ROMANEIO SET XML_ENVIO_MONITORAMENTO = :envio, XML_RETORNO_MONITORAMENTO = NULL"
+                                      " WHERE SEQUENCIAL_ROMANEIO = :romaneio AND STATUS_MONITORAMENTO = 'P'"),
+                       {{QStringLiteral("envio"), xmlEnvio}, {QStringLiteral("romaneio"), romaneio}});
+    } catch (const std::exception&) {
+        // The message already says what matters; the trace is a help only.
+    }
+}
+
 QString falha(const std::exception& e, const QString& senha)
 {
     return QStringLiteral("Falha no envio do XML. Erro: ") + SemSegredo(QString::fromUtf8(e.what()), senha);
@@ -492,22 +507,38 @@ void EnviarViagemMonitoramento(QString& xmlEnvio, QString& xmlRetorno, qint32& i
     xmlRetorno.clear();
     idRetorno = -1;
     ParametrosMonitoramento p;
+    bool chamando = false;
+    QString identificador;
     try {
         p = lerParametros(codigoEmpresa, mensagem);
         if (!p.ativo)
             return;
         const auto porta = ObterServicoMonitoramento(false, p.url, nullptr);
+        porta->httpClient().setSendsCredentials(kAjusteEndereco);
         Viagem viagem;
         MontarViagem(viagem, sequencialRomaneio);
+        identificador = viagem.Identificador.value();
         xmlEnvio = GerarXMLViagem(viagem, p.usuario, QString(), ImportarViagem, false, p.url);
+        chamando = true;
         const Retorno2 retorno = porta->ImportarViagem(p.usuario, p.senha, viagem);
-        xmlRetorno = GerarXMLViagem(retorno, QString(), QString(), ImportarViagem, true, p.url);
+        chamando = false;
+        xmlRetorno = SemSegredo(GerarXMLViagem(retorno, QString(), QString(), ImportarViagem, true, p.url), p.senha);
         idRetorno = retorno.Id;
-        mensagem = QString::number(retorno.Id) + QStringLiteral(" - ") + retorno.Mensagem.value();
+        mensagem = SemSegredo(QString::number(retorno.Id) + QStringLiteral(" - ") + retorno.Mensagem.value(), p.senha);
         if (gravar)
             GravarEnvioMonitoramento(xmlEnvio, xmlRetorno, idRetorno, sequencialRomaneio);
     } catch (const std::exception& e) {
         mensagem = falha(e, p.senha);
+        if (chamando && RespostaPerdida(e)) {
+            // The service may hold the trip: the list stays pending with the request it was sent,
+            // and the next sending carries the same Identificador, by which the service knows it.
+            mensagem += QStringLiteral("\nA resposta não chegou e a viagem pode ter sido criada no serviço: o romaneio continua "
+                                       "pendente, e o próximo envio leva o mesmo Identificador (%1), pelo qual o serviço "
+                                       "reconhece a viagem que já tem.")
+                            .arg(identificador);
+            if (gravar)
+                gravarEnvioSemResposta(xmlEnvio, sequencialRomaneio);
+        }
     }
 }
 
@@ -518,19 +549,26 @@ void CancelarViagemMonitoramento(qint32 idViagem, const QString& identificador, 
     xmlRetorno.clear();
     idRetorno = -1;
     ParametrosMonitoramento p;
+    bool chamando = false;
     try {
         p = lerParametros(codigoEmpresa, mensagem);
         if (!p.ativo)
             return;
         const auto porta = ObterServicoMonitoramento(false, p.url, nullptr);
+        porta->httpClient().setSendsCredentials(kAjusteEndereco);
+        chamando = true;
         const Retorno2 retorno = porta->CancelarViagem(p.usuario, p.senha, idViagem, identificador, cnpj, p.codigoCancelamento);
-        xmlRetorno = GerarXMLViagem(retorno, QString(), QString(), CancelarViagem, true, p.url);
+        chamando = false;
+        xmlRetorno = SemSegredo(GerarXMLViagem(retorno, QString(), QString(), CancelarViagem, true, p.url), p.senha);
         idRetorno = retorno.Id;
-        mensagem = QString::number(retorno.Id) + QStringLiteral(" - ") + retorno.Mensagem.value();
+        mensagem = SemSegredo(QString::number(retorno.Id) + QStringLiteral(" - ") + retorno.Mensagem.value(), p.senha);
         if (gravar)
             GravarCancelamentoMonitoramento(idRetorno, identificador.toDouble());
     } catch (const std::exception& e) {
         mensagem = falha(e, p.senha);
+        if (chamando && RespostaPerdida(e))
+            mensagem += QStringLiteral("\nA resposta não chegou e a viagem pode ter sido cancelada no serviço: o romaneio fica "
+                                       "como estava, e o cancelamento pode ser pedido de novo.");
     }
 }
 

@@ -84,8 +84,6 @@ TConexao::TConexao()
     conexao_ = base.openSession();
     conexao_->setParams(proprias);
     http_.setFollowRedirects(false);
-    http_.setConnectTimeout(net::HttpClient::DefaultConnectTimeoutMs);
-    http_.setReadTimeout(net::HttpClient::DefaultReadTimeoutMs);
     http_.setUserAgent("Mozilla/3.0 (compatible; Indy Library)");
     http_.setCaFile(AutoridadesIntegracao());
 }
@@ -167,13 +165,15 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         pedido.setBody(envio.toUtf8(), "application/json; charset=UTF-8");
     pedido.setHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     pedido.setBasicAuth(api.usuario, api.senha);
+    http_.setSendsCredentials(QStringLiteral("URL da API \"%1\" (ZORVA_MAT.INTEGRACAO_API)").arg(ANomeApi));
+    const Segredos segredos = Segredos().comBasic(api.usuario, api.senha);
 
     QString resposta;
     QString retida; // an answer of the wrong form, kept as the result
     try {
         const net::HttpResponse http = http_.send(pedido);
         AStatusCode = http.status;
-        resposta = http.text();
+        resposta = segredos.mascara(http.text());
         if (!http.isSuccess()) {
             const QString resultado = http.status == 403 && resposta.trimmed().isEmpty()
                                           ? TextoJson(RetornaJsonErro(QStringLiteral("403 : Permissão negada")))
@@ -185,12 +185,11 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         GravaLogIntegracao(AServico, AMetodoLog, AStatusCode, Aid_integracao, envio, resposta, ANomeApi, QString());
         return resultado;
     } catch (const std::exception& e) {
-        const net::HttpError* transporte = dynamic_cast<const net::HttpError*>(&e);
-        const QString falha = SemSegredo(QString::fromUtf8(e.what()), api.senha);
+        const auto* transporte = dynamic_cast<const net::HttpError*>(&e);
+        const QString motivo = segredos.mascara(QString::fromUtf8(e.what()));
+        const QString falha = transporte ? TextoSemResposta(*transporte, motivo) : motivo;
         const QString resultado = retida.isEmpty() ? TextoJson(RetornaJsonErro(falha)) : retida;
-        const int status = transporte && transporte->kind() == net::HttpError::Kind::ConnectionRefused
-                               ? kStatusConexaoRecusada
-                               : 404;
+        const int status = transporte ? StatusSemResposta(*transporte, 404) : 404;
         GravaLogIntegracao(AServico, AMetodoLog, status, Aid_integracao, envio, resultado, ANomeApi,
                            retida.isEmpty() ? resultado : falha);
         throw ErroIntegracao(falha.toStdString());

@@ -171,7 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoErro{"Status400", status(400), "Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou Cedente Convenio Número."},
         CasoErro{"Status403", status(403), "Número do Banco, Conta e/ou Dígito Verificador Inválidos. "},
-        CasoErro{"Status500", status(500), "não foi incluído: HTTP 500"},
+        // A server error after the post: the service may hold the boleto, which is consulted next time.
+        CasoErro{"Status500", status(500), "não foi possível ler a resposta do serviço de boletos; será consultado na próxima tentativa: HTTP 500"},
+        // A redirect or a "not modified" is no registration.
+        CasoErro{"Status302", status(302), "não foi incluído: HTTP 302"},
+        CasoErro{"Status304", status(304), "não foi incluído: HTTP 304"},
         CasoErro{"ListaDeSucessoVazia", comErros(QStringLiteral("{\"CedenteContaNumero\":\"inválido\"}")),
                  "Ocorreu um erro:\"CedenteContaNumero\":\"inválido\""},
         CasoErro{"ConexaoCortada", cortada(), "sem resposta do serviço de boletos"}),
@@ -193,6 +197,83 @@ TEST_F(RegistroFixture, RespostaPerdidaNaoRegistraDuasVezes)
 
     EXPECT_EQ(servico.boletos().size(), 1);
     EXPECT_EQ(idDe(51), servico.boletos().first().idIntegracao);
+}
+
+// The service stored the boleto and its answer cannot be read, or never came: the title is told so
+// (never "não foi incluído"), keeps no id, and the next run takes the boleto the service holds
+// instead of registering a second one.
+struct CasoSemLeitura {
+    const char* nome;
+    FakeBoletoOutcome resultado;
+    const char* noLog;
+};
+
+FakeBoletoOutcome depoisDeRegistrar(int codigo, const QByteArray& corpo)
+{
+    FakeBoletoOutcome r;
+    r.answerAfterStoring = resposta(corpo, codigo);
+    return r;
+}
+
+FakeBoletoOutcome estragada(fakes::Hostilidade hostilidade)
+{
+    FakeBoletoOutcome r;
+    r.spoiledAfterStoring = hostilidade;
+    return r;
+}
+
+const char* const kSemLeitura = "não foi possível ler a resposta do serviço de boletos; será consultado na próxima tentativa";
+const char* const kSemResposta = "sem resposta do serviço de boletos; será consultado na próxima tentativa";
+
+class RegistroSemLeitura : public RegistroFixture, public ::testing::WithParamInterface<CasoSemLeitura> {};
+
+TEST_P(RegistroSemLeitura, ConsultadoNaProximaSemRegistrarDeNovo)
+{
+    const CasoSemLeitura& caso = GetParam();
+    tituloRegistro(51, QStringLiteral("000051"));
+    servico.setOutcome(QStringLiteral("000051"), caso.resultado);
+    {
+        const fakes::PrazosCurtos prazos;
+        ui::TRichEdit log;
+        IncluirBoletosPlugBoleto(*parametros({51}), nullptr, &log);
+        const QString texto = log.toPlainText();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(caso.noLog))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("não foi incluído"))) << texto.toStdString();
+    }
+    EXPECT_EQ(servico.boletos().size(), 1) << "the service acted";
+    EXPECT_EQ(idDe(51), QString());
+
+    servico.setOutcome(QStringLiteral("000051"), {});
+    IncluirBoletosPlugBoleto(*parametros({51}), nullptr, nullptr);
+    EXPECT_EQ(servico.boletos().size(), 1) << "registered once";
+    EXPECT_EQ(idDe(51), servico.boletos().first().idIntegracao);
+    EXPECT_EQ(pedidos("POST", fakes::FakeRegistroBoleto::PathLote), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, RegistroSemLeitura,
+    ::testing::Values(CasoSemLeitura{"Ilegivel200", depoisDeRegistrar(200, "<html>ok</html>"), kSemLeitura},
+                      CasoSemLeitura{"Status502", depoisDeRegistrar(502, "Bad Gateway"), kSemLeitura},
+                      CasoSemLeitura{"SemDados200", depoisDeRegistrar(200, R"({"_status":"sucesso"})"), kSemLeitura},
+                      CasoSemLeitura{"RespostaDepoisDoPrazo", estragada(fakes::Hostilidade::Atrasada), kSemResposta},
+                      CasoSemLeitura{"RespostaGotejada", estragada(fakes::Hostilidade::Gotejada), kSemResposta},
+                      CasoSemLeitura{"RespostaSemFim", estragada(fakes::Hostilidade::SemFim), kSemResposta},
+                      CasoSemLeitura{"ConexaoCortadaDepoisDeAgir", estragada(fakes::Hostilidade::Cortada), kSemResposta},
+                      // 8 MiB without "_dados".
+                      CasoSemLeitura{"RespostaDeOitoMiB", estragada(fakes::Hostilidade::OitoMiB), kSemLeitura}),
+    test::CaseName());
+
+TEST_F(RegistroFixture, EnderecoHttpRecusadoSemEnviarOToken)
+{
+    tituloRegistro(51, QStringLiteral("000051"));
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET PLUGBOLETO_URL = :u"),
+            {{"u", QStringLiteral("http://127.0.0.2:%1").arg(servico.port())}});
+    ui::TRichEdit log;
+    IncluirBoletosPlugBoleto(*parametros({51}), nullptr, &log);
+    const QString texto = log.toPlainText();
+    EXPECT_TRUE(texto.contains(QStringLiteral("não foi incluído"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("plugboleto_url"))) << texto.toStdString();
+    EXPECT_TRUE(servico.requests().isEmpty());
 }
 
 // At each write of the registration: the title stays as it was, the user is told once, and the

@@ -253,5 +253,53 @@ INSTANTIATE_TEST_SUITE_P(
                                           "</TESTE></qualquer>", trTeste, "3"}),
     test::CaseName());
 
+// The insurer endorsed and its answer was lost or cannot be read: the endorsement raises a failure
+// that says nobody knows whether the CT-e was endorsed (the screen then leaves its rows as they
+// were), never a refusal.
+class AverbacaoSemResposta : public Averbacao, public testing::WithParamInterface<fakes::CasoHostil> {};
+
+TEST_P(AverbacaoSemResposta, DesfechoDesconhecido)
+{
+    const fakes::PrazosCurtos prazos;
+    seguradora.estraga(GetParam().hostilidade);
+    try {
+        AverbarCTe(0, double(id));
+        FAIL() << "taken as an answer";
+    } catch (const std::exception& e) {
+        const QString mensagem = QString::fromUtf8(e.what());
+        EXPECT_TRUE(mensagem.startsWith(QStringLiteral("Sem resposta da seguradora: não se sabe se ela averbou"))) << mensagem.toStdString();
+        EXPECT_FALSE(mensagem.contains(QStringLiteral("s3gr3d0")));
+    }
+    EXPECT_EQ(seguradora.chamadas().size(), 1) << "sent once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, AverbacaoSemResposta, testing::ValuesIn(fakes::kCasosHostis), test::CaseName());
+
+TEST_F(Averbacao, RespostaQueEcoaASenhaNaoAGuarda)
+{
+    // The insurer's answer is stored with the CT-e: the password it echoes is not.
+    seguradora.respondeCom(retornoSoap(QStringLiteral(
+        "<r><AVERBADO><NUMDOC>1001</NUMDOC><OBS>senha s3gr3d0 / czNncjNkMA==</OBS><PROTOCOLO><PROTOCOLONUMERO>77</PROTOCOLONUMERO>"
+        "</PROTOCOLO></AVERBADO></r>")));
+    const TXMLAverbacao r = AverbarCTe(0, double(id));
+    EXPECT_EQ(r.ProtocoloAverbacao, QStringLiteral("77"));
+    EXPECT_FALSE(r.XML.contains(QStringLiteral("s3gr3d0"))) << r.XML.toStdString();
+    // base64 of "s3gr3d0", by hand from its bytes 73 33 67 72 33 64 30: czNncjNkMA==
+    EXPECT_FALSE(r.XML.contains(QStringLiteral("czNncjNkMA=="))) << r.XML.toStdString();
+}
+
+TEST_F(Averbacao, EnderecoHttpRecusadoSemEnviar)
+{
+    qputenv("ZORVA_AVERBACAO_URL", QByteArray("http://127.0.0.2:") + QByteArray::number(seguradora.port()) + "/index.soap");
+    try {
+        AverbarCTe(0, double(id));
+        FAIL() << "sent";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("ZORVA_AVERBACAO_URL"))) << e.what();
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains(QStringLiteral("Sem resposta")));
+    }
+    EXPECT_TRUE(seguradora.chamadas().isEmpty());
+}
+
 } // namespace
 } // namespace zorva::integracoes_test

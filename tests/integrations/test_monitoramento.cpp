@@ -177,6 +177,8 @@ struct CasoFalha {
     const char* nome;
     fakes::FakeAnswer resposta;
     const char* trecho;
+    // An answer that cannot be read: the service may hold the trip, the request is kept.
+    bool desconhecido;
 };
 
 fakes::FakeAnswer bruta(int status, const QByteArray& corpo)
@@ -198,17 +200,18 @@ TEST_P(FalhaDoServico, MensagemENadaGravado)
     EXPECT_FALSE(e.mensagem.contains(QStringLiteral("v14g3m")));
     EXPECT_EQ(e.id, -1);
     EXPECT_EQ(romaneio("STATUS_MONITORAMENTO"), QStringLiteral("P"));
-    EXPECT_EQ(romaneio("XML_ENVIO_MONITORAMENTO"), QString());
+    EXPECT_EQ(romaneio("XML_ENVIO_MONITORAMENTO").isEmpty(), !GetParam().desconhecido);
+    EXPECT_EQ(e.mensagem.contains(QStringLiteral("\nA resposta não chegou")), GetParam().desconhecido) << e.mensagem.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, FalhaDoServico,
-    testing::Values(CasoFalha{"Falha", fakes::soapFault("soap:Server", QStringLiteral("Login inválido")), "Login inválido"},
+    testing::Values(CasoFalha{"Falha", fakes::soapFault("soap:Server", QStringLiteral("Login inválido")), "Login inválido", false},
                     CasoFalha{"FalhaQueEcoaASenha", fakes::soapFault("soap:Server", QStringLiteral("senha v14g3m errada")),
-                              "senha **** errada"},
-                    CasoFalha{"Http500", bruta(500, "Internal Server Error"), "500"},
-                    CasoFalha{"NaoEXml", bruta(200, "nada disso"), "not XML"},
-                    CasoFalha{"ComDtd", bruta(200, "<!DOCTYPE x [<!ENTITY a \"b\">]><x>&a;</x>"), ""}),
+                              "senha **** errada", false},
+                    CasoFalha{"Http500", bruta(500, "Internal Server Error"), "500", true},
+                    CasoFalha{"NaoEXml", bruta(200, "nada disso"), "not XML", true},
+                    CasoFalha{"ComDtd", bruta(200, "<!DOCTYPE x [<!ENTITY a \"b\">]><x>&a;</x>"), "", true}),
     test::CaseName());
 
 TEST_F(Monitoramento, NotaComMaisDe255ItensERecusada)
@@ -259,6 +262,52 @@ TEST_F(Monitoramento, RomaneioSemNotas)
     EXPECT_EQ(xml::childText(v, "Valor"), QStringLiteral("0"));
     EXPECT_TRUE(xml::children(xml::child(v, "Entregas"), "Entrega").empty());
     EXPECT_EQ(xml::childText(v, "EstimativaInicio"), QStringLiteral("1899-12-30T00:00:00.000"));
+}
+
+// The service created the trip and its answer was lost: the list stays pending with the request
+// kept and no answer, the message says the trip will be recognised, and the next sending (with the
+// same Identificador) gets the trip the service already has instead of a second one.
+class ViagemSemResposta : public Monitoramento, public testing::WithParamInterface<fakes::CasoHostil> {};
+
+TEST_P(ViagemSemResposta, ReenvioReconheceAViagem)
+{
+    {
+        const fakes::PrazosCurtos prazos;
+        servico.estraga(GetParam().hostilidade);
+        const Envio e = enviar();
+        EXPECT_TRUE(e.mensagem.startsWith(QStringLiteral("Falha no envio do XML. Erro: "))) << e.mensagem.toStdString();
+        EXPECT_TRUE(e.mensagem.contains(QStringLiteral("\nA resposta não chegou e a viagem pode ter sido criada no serviço")))
+            << e.mensagem.toStdString();
+        EXPECT_TRUE(e.mensagem.contains(QStringLiteral("Identificador (500)"))) << e.mensagem.toStdString();
+        EXPECT_EQ(e.id, -1);
+    }
+    EXPECT_EQ(servico.viagens().size(), 1) << "the service acted";
+    EXPECT_EQ(romaneio("STATUS_MONITORAMENTO"), QStringLiteral("P"));
+    EXPECT_EQ(romaneio("PROTOCOLO_ENVIO_MONI"), QString());
+    EXPECT_TRUE(romaneio("XML_ENVIO_MONITORAMENTO").contains(QStringLiteral("<Identificador>500</Identificador>")));
+    EXPECT_EQ(romaneio("XML_RETORNO_MONITORAMENTO"), QString());
+
+    servico.estraga(std::nullopt);
+    const Envio reenvio = enviar();
+    const qint32 criada = servico.viagens().value(QStringLiteral("500"));
+    EXPECT_EQ(reenvio.id, criada) << reenvio.mensagem.toStdString();
+    EXPECT_EQ(servico.viagens().size(), 1) << "no second trip at the service";
+    EXPECT_EQ(romaneio("STATUS_MONITORAMENTO"), QStringLiteral("A"));
+    EXPECT_EQ(romaneio("PROTOCOLO_ENVIO_MONI"), QString::number(criada));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ViagemSemResposta, testing::ValuesIn(fakes::kCasosHostis), test::CaseName());
+
+TEST_F(Monitoramento, EnderecoHttpRecusadoSemEnviar)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_VEN.PARAMETROS SET WEB_SERVICE_URL = :url"),
+            {{"url", QStringLiteral("http://127.0.0.2:%1%2").arg(servico.port()).arg(QLatin1String(fakes::FakeMonitoramento::Path))}});
+    const Envio e = enviar();
+    EXPECT_TRUE(e.mensagem.contains(QStringLiteral("não usa https"))) << e.mensagem.toStdString();
+    EXPECT_TRUE(e.mensagem.contains(QStringLiteral("WEB_SERVICE_URL"))) << e.mensagem.toStdString();
+    EXPECT_FALSE(e.mensagem.contains(QStringLiteral("A resposta não chegou")));
+    EXPECT_TRUE(servico.chamadas().isEmpty());
+    EXPECT_EQ(romaneio("XML_ENVIO_MONITORAMENTO"), QString());
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // kind of answer as the caller sees it and as the log keeps it, and the settling of pending rows.
 #include "ArquivoFixture.h"
 
+#include "fakes/FakeHostil.h"
+#include "fakes/FakeJson.h"
 #include "fakes/FakeWebhook.h"
 #include "integrations/WebhooksAPIConn.h"
 #include "main/CaseName.h"
@@ -111,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoResposta{"NaoEncontradoVazio", 404, "", "", "", "Integração Pendente (Cliente)"},
         CasoResposta{"Inprocessavel", 422, R"({"status":"ERRO","message":"campo"})", R"({"status":"ERRO","message":"campo"})", "",
                      "ERRO DESCONHECIDO"},
-        CasoResposta{"ErroDoServidor", 500, "falhou", "falhou", "", "Integração Pendente (Servidor)"}),
+        CasoResposta{"ErroDoServidor", 500, "falhou", "falhou", "", "Integração Pendente (Servidor)"},
+        // A redirect is no success: the webhook was not taken where it was sent.
+        CasoResposta{"Redirecionado", 302, "", "", "", "Integração Pendente (Cliente)"},
+        CasoResposta{"NaoModificado", 304, "", "", "", "Integração Pendente (Cliente)"}),
     test::CaseName());
 
 TEST_F(Webhook, ConexaoRecusada)
@@ -168,6 +173,100 @@ TEST_F(Webhook, RecursoEOperacoes)
     EXPECT_EQ(conexao.RetornaOperacao(QStringLiteral("G")), QStringLiteral("update"));
     EXPECT_EQ(TextoJson(conexao.RetornaHeadJson(QStringLiteral("NFe"), QStringLiteral("insert"), 7)),
               QStringLiteral(R"({"documento":"NFe","operacao":"insert","id_integracao":7.0})"));
+}
+
+// The receiver acted on the webhook and its answer was lost: the call is logged as what it is (no
+// answer, outcome unknown, pending), never as a failure the client made up, and the caller is told
+// that nobody knows whether the receiver took it.
+struct CasoSemResposta {
+    const char* nome;
+    fakes::Hostilidade hostilidade;
+    const char* situacao;
+    bool desconhecido; // the caller is told that the outcome is unknown
+};
+
+class WebhookSemResposta : public Webhook, public testing::WithParamInterface<CasoSemResposta> {};
+
+TEST_P(WebhookSemResposta, PendenteComDesfechoDesconhecido)
+{
+    const CasoSemResposta& caso = GetParam();
+    const fakes::PrazosCurtos prazos;
+    webhook.script(kCaminho, fakes::Hostil(caso.hostilidade, fakes::jsonAnswer(200, R"({"status":"OK","message":"ok"})")));
+    chamar();
+    EXPECT_EQ(webhook.requests().size(), 1) << "sent once, never again on its own";
+    const QStringList linhas = log();
+    ASSERT_EQ(linhas.size(), 1) << linhas.join('\n').toStdString();
+    EXPECT_EQ(linhas[0].section(u'|', 3, 3), QString::fromUtf8(caso.situacao));
+    EXPECT_EQ(linhas[0].section(u'|', 4, 4), QStringLiteral("1")) << "pending";
+    EXPECT_FALSE(erro.isEmpty()) << "the caller does not take it as accepted";
+    EXPECT_EQ(erro.contains(QStringLiteral("não se sabe se ele recebeu")), caso.desconhecido) << erro.toStdString();
+    EXPECT_FALSE(valor(QStringLiteral("SELECT SITUACAO FROM ZORVA_MAT.INTEGRACAO_LOG")).contains(QStringLiteral("404")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, WebhookSemResposta,
+    testing::Values(CasoSemResposta{"RespostaDepoisDoPrazo", fakes::Hostilidade::Atrasada, "Sem Resposta (Desfecho Desconhecido)", true},
+                    CasoSemResposta{"RespostaGotejada", fakes::Hostilidade::Gotejada, "Sem Resposta (Desfecho Desconhecido)", true},
+                    CasoSemResposta{"RespostaSemFim", fakes::Hostilidade::SemFim, "Sem Resposta (Desfecho Desconhecido)", true},
+                    CasoSemResposta{"ConexaoCortadaDepoisDeAgir", fakes::Hostilidade::Cortada,
+                                    "Sem Resposta (Desfecho Desconhecido)", true},
+                    // Read whole: an answer, though not of the expected form.
+                    CasoSemResposta{"RespostaDeOitoMiB", fakes::Hostilidade::OitoMiB, "Integração Pendente (Cliente)", false}),
+    test::CaseName());
+
+// A receiver that echoes the password, in whatever form, leaves no trace of it in the log, the
+// result or the raised failure.
+struct CasoEco {
+    const char* nome;
+    int status;
+    const char* eco; // the password as the receiver writes it back
+};
+
+// The password is p@ss/w rd"é, for user "integrador". Its forms, written out by hand:
+//   URL-encoded: "@" %40, "/" %2F, " " %20 or "+", '"' %22, "é" (UTF-8 C3 A9) %C3%A9
+//   JSON-escaped: the quote as \", the slash as is or as \/, "é" as is or as \u00e9
+//   base64 of "integrador:p@ss/w rd\"é" (the Basic header): aW50ZWdyYWRvcjpwQHNzL3cgcmQiw6k=
+const CasoEco kEcos[] = {
+    {"ComoEla401", 401, "p@ss/w rd\"é"},
+    {"ComoEla200", 200, "p@ss/w rd\"é"},
+    {"CodificadaNaUrl401", 401, "p%40ss%2Fw%20rd%22%C3%A9"},
+    {"CodificadaNaUrl200", 200, "p%40ss%2Fw+rd%22%C3%A9"},
+    {"CodificadaNaUrlMinusculas200", 200, "p%40ss%2fw%20rd%22%c3%a9"},
+    {"EscapadaEmJson401", 401, "p@ss/w rd\\\"é"},
+    {"EscapadaEmJson200", 200, "p@ss\\/w rd\\\"\\u00e9"},
+    {"Base64DoBasic401", 401, "Basic aW50ZWdyYWRvcjpwQHNzL3cgcmQiw6k="},
+    {"Base64DoBasic200", 200, "aW50ZWdyYWRvcjpwQHNzL3cgcmQiw6k="},
+};
+
+class EcoDaSenha : public Webhook, public testing::WithParamInterface<CasoEco> {};
+
+TEST_P(EcoDaSenha, NaoFicaEmLugarNenhum)
+{
+    const CasoEco& caso = GetParam();
+    executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET SENHA = 'p@ss/w rd\"é'"));
+    const QByteArray eco = QByteArray(caso.eco);
+    webhook.responde(kCaminho, caso.status, R"({"status":"ERRO","message":"credencial )" + eco + R"( recusada"})");
+    const QString resultado = chamar();
+    EXPECT_EQ(webhook.lastRequest().header("Authorization"), "Basic aW50ZWdyYWRvcjpwQHNzL3cgcmQiw6k=")
+        << "the password the echoes are of";
+    const QString logado = valor(QStringLiteral("SELECT JSON_RETORNO || '|' || MENSAGEM_RETORNO FROM ZORVA_MAT.INTEGRACAO_LOG"));
+    const QString eco16 = QString::fromUtf8(eco);
+    for (const QString& texto : {logado, resultado, erro}) {
+        EXPECT_FALSE(texto.contains(eco16)) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QStringLiteral("rd"))) << texto.toStdString();
+    }
+    EXPECT_TRUE(logado.contains(QStringLiteral("**** recusada"))) << logado.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formas, EcoDaSenha, testing::ValuesIn(kEcos), test::CaseName());
+
+TEST_F(Webhook, EnderecoHttpRecusadoSemEnviar)
+{
+    executa(QStringLiteral("UPDATE ZORVA_MAT.INTEGRACAO_API SET URL = 'http://127.0.0.2:%1/api'").arg(webhook.port()));
+    chamar();
+    EXPECT_TRUE(erro.contains(QStringLiteral("não usa https"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("ZORVA_MAT.INTEGRACAO_API"))) << erro.toStdString();
+    EXPECT_TRUE(webhook.requests().isEmpty());
 }
 
 } // namespace

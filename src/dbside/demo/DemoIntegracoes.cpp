@@ -41,13 +41,20 @@ void loadIntegracoesDemoData(db::Connection& c)
     db::Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET CODIGO_EMPRESA = 1, CODIGO_CLIENTE = 201, SEQUENCIAL_ROMANEIO = 1"
                                      " WHERE NUMERO_PEDIDO = 4512"));
 
-    // The registry of outbound JSON services: the reclassification webhook and the card checkout.
-    // Neither has an address here (no fake of these services runs with the demo), so the manager
-    // screen treats both as not configured and sends nothing.
-    insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_API"), {{"ID_INTEGRACAO_API", 41001}, {"NOME", "TramondeWebhooks"}, {"USUARIO", "erp"}});
+    // The registry of outbound JSON services: the reclassification webhook and the card checkout,
+    // at the fake receiver and the fake checkout scripts/run starts (stand-ins, on this machine).
+    const QString portaWebhook = qEnvironmentVariable("ZORVA_WEBHOOK_DEMO_PORTA", QString::number(kDemoWebhookPort));
+    const QString portaCheckout = qEnvironmentVariable("ZORVA_CHECKOUT_DEMO_PORTA", QString::number(kDemoCheckoutPort));
+    insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_API"),
+              {{"ID_INTEGRACAO_API", 41001}, {"NOME", "TramondeWebhooks"}, {"USUARIO", "erp"},
+               {"URL", QStringLiteral("http://127.0.0.1:%1/api").arg(portaWebhook)},
+               {"SENHA", qEnvironmentVariable("ZORVA_WEBHOOK_SENHA")}});
     insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_RECURSO"), {{"ID_INTEGRACAO_RECURSO", 41002}, {"ID_INTEGRACAO_API", 41001},
                                                                  {"NOME_RECURSO", "Reclassificacao"}, {"STORED_PROCEDURE", "reclassificacao"}});
-    insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_API"), {{"ID_INTEGRACAO_API", 41003}, {"NOME", "Cielo Checkout"}, {"USUARIO", "demo"}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.INTEGRACAO_API"),
+              {{"ID_INTEGRACAO_API", 41003}, {"NOME", "Cielo Checkout"}, {"USUARIO", "demo"},
+               {"URL", QStringLiteral("http://127.0.0.1:%1/api").arg(portaCheckout)},
+               {"SENHA", qEnvironmentVariable("ZORVA_CHECKOUT_SENHA")}});
     qint64 recurso = 41004;
     for (const char* nome : {"CriarLinkPagamento", "AtualizarLinkPagamento", "ConsultarLinkPagamento", "ExcluirLinkPagamento",
                              "ConsultarPagamentoIDLink", "ConsultarPagamentoCheckoutOrderNumber", "CapturarTransacao",

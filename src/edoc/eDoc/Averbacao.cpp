@@ -141,7 +141,7 @@ db::Dataset* TF_eDoc::selecionarCTeAverbacaoPendente()
 void TF_eDoc::averbarCTes(db::Dataset& ctes)
 {
     const auto servico = ServicoTela<ServicoAverbacao>::Cria(this);
-    for (ctes.First(); !ctes.Eof(); ctes.Next()) {
+    const auto averbarUm = [&] {
         const double id = ctes.FieldByName(QStringLiteral("id_cte")).AsFloat();
         const bool cancelamento = ctes.FieldByName(QStringLiteral("situacao")).AsString() == QLatin1String("C");
         const QString rotulo = cancelamento ? QStringLiteral("Cancelamento Averbação") : QStringLiteral("Averbado");
@@ -176,6 +176,20 @@ void TF_eDoc::averbarCTes(db::Dataset& ctes)
         case trNaoUtilizaWebService:
         case trNaoPossuiSeguradora:
             break;
+        }
+    };
+    // Each CT-e is tried and gets its own line: a failure of one leaves the next ones to be tried.
+    for (ctes.First(); !ctes.Eof(); ctes.Next()) {
+        try {
+            averbarUm();
+        } catch (const ui::Abort&) {
+            throw;
+        } catch (const std::exception& e) {
+            exibirLog(QString(), ui::clRed);
+            exibirLog(QStringLiteral("Averbação Seguro. CTe ")
+                          + QString::number(ctes.FieldByName(QStringLiteral("numero_documento")).AsInteger())
+                          + QStringLiteral(". Erro: ") + QString::fromUtf8(e.what()),
+                      ui::clRed);
         }
     }
 }

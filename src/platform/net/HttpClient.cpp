@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include <QSaveFile>
+#include <QUrl>
 #include <QStringDecoder>
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@ struct ClientSettings {
     qint64 maxAnswerBytes = HttpClient::DefaultMaxAnswerBytes;
     qint64 maxDownloadBytes = HttpClient::DefaultMaxDownloadBytes;
     bool followRedirects = false;
+    QString credentialSetting;
     QByteArray userAgent;
     QString caFile;
 };
@@ -92,7 +94,9 @@ private:
         curl_easy_setopt(easy_, CURLOPT_PROXY, "");
         curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorBuffer_);
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, long(settings_.connectTimeoutMs));
-        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, settings_.followRedirects ? 1L : 0L);
+        // A client that sends credentials follows its redirects itself (HttpClient::send).
+        const bool curlFollows = settings_.followRedirects && settings_.credentialSetting.isEmpty();
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, curlFollows ? 1L : 0L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, MaxRedirects);
         curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -224,7 +228,7 @@ private:
         count += bytes;
         if (count <= limit)
             return true;
-        callbackError_ = QStringLiteral("Answer too large: more than %1 bytes from %2").arg(limit).arg(request_.url);
+        callbackError_ = QStringLiteral("Resposta grande demais: mais de %1 bytes de %2").arg(limit).arg(request_.url);
         return false;
     }
 
@@ -319,6 +323,38 @@ QByteArray charsetOf(const QByteArray& contentType)
     return {};
 }
 
+bool isLoopbackHost(const QString& host)
+{
+    return host == QLatin1String("127.0.0.1") || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+           && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The request a redirect asks for, as libcurl would make it: 303, and 301 or 302 after a POST, turn
+// into a GET without body; 307 and 308 repeat the request as it was.
+HttpRequest redirected(const HttpRequest& request, int status, const QString& url)
+{
+    HttpRequest next = request;
+    next.url = url;
+    if (status == 303 || (request.method == HttpMethod::Post && (status == 301 || status == 302))) {
+        next.method = HttpMethod::Get;
+        next.body.clear();
+        for (qsizetype i = next.headers.size() - 1; i >= 0; --i)
+            if (next.headers[i].name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                next.headers.removeAt(i);
+    }
+    return next;
+}
+
 } // namespace
 
 QByteArray headerValue(const HttpHeaders& headers, const QByteArray& name)
@@ -395,9 +431,24 @@ QString HttpResponse::text() const
 
 struct HttpClient::Settings : ClientSettings {};
 
+namespace {
+
+// A deadline given to every client of the process (ZORVA_HTTP_PRAZO_LEITURA_MS,
+// ZORVA_HTTP_PRAZO_TOTAL_MS): the operator's, or a test's that needs a short one.
+int environmentDeadline(const char* name, int fallback)
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue(name, &ok);
+    return ok && ms > 0 ? ms : fallback;
+}
+
+} // namespace
+
 HttpClient::HttpClient() : settings_(std::make_unique<Settings>())
 {
     initCurlOnce();
+    settings_->readTimeoutMs = environmentDeadline("ZORVA_HTTP_PRAZO_LEITURA_MS", DefaultReadTimeoutMs);
+    settings_->totalTimeoutMs = environmentDeadline("ZORVA_HTTP_PRAZO_TOTAL_MS", DefaultTotalTimeoutMs);
 }
 
 HttpClient::~HttpClient() = default;
@@ -462,6 +513,23 @@ bool HttpClient::followRedirects() const
     return settings_->followRedirects;
 }
 
+void HttpClient::setSendsCredentials(const QString& settingName)
+{
+    settings_->credentialSetting = settingName;
+}
+
+const QString& HttpClient::credentialSetting() const
+{
+    return settings_->credentialSetting;
+}
+
+bool HttpClient::isSafeForCredentials(const QString& url)
+{
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    return scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(address.host()));
+}
+
 void HttpClient::setUserAgent(const QByteArray& userAgent)
 {
     settings_->userAgent = userAgent;
@@ -484,7 +552,30 @@ const QString& HttpClient::caFile() const
 
 HttpResponse HttpClient::send(const HttpRequest& request)
 {
-    return Transfer(request, *settings_).run();
+    const QString& setting = settings_->credentialSetting;
+    if (setting.isEmpty())
+        return Transfer(request, *settings_).run();
+    if (!isSafeForCredentials(request.url))
+        throw HttpError(HttpError::Kind::Insecure,
+                        QStringLiteral("O endereço %1 não usa https: a credencial iria sem criptografia e não foi enviada. "
+                                       "Informe um endereço https em %2.")
+                            .arg(request.url, setting),
+                        request.url);
+    HttpRequest current = request;
+    HttpResponse response = Transfer(current, *settings_).run();
+    for (long followed = 0; settings_->followRedirects && followed < MaxRedirects && isRedirect(response.status); ++followed) {
+        const QByteArray location = response.header("Location");
+        if (location.isEmpty())
+            break;
+        const QUrl from(current.url);
+        const QUrl to = from.resolved(QUrl(QString::fromUtf8(location)));
+        // Anywhere else the credential would follow: the redirect is the answer.
+        if (!sameOrigin(from, to))
+            break;
+        current = redirected(current, response.status, to.toString(QUrl::FullyEncoded));
+        response = Transfer(current, *settings_).run();
+    }
+    return response;
 }
 
 HttpResponse HttpClient::get(const QString& url, const HttpHeaders& headers)

@@ -90,7 +90,9 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // A value of zero or less restores the default: a request never waits without limit.
+    // A value of zero or less restores the default: a request never waits without limit. A new
+    // client starts with the read and total deadlines of ZORVA_HTTP_PRAZO_LEITURA_MS and
+    // ZORVA_HTTP_PRAZO_TOTAL_MS when they are set.
     void setConnectTimeout(int ms);
     int connectTimeout() const;
     // Longest silence allowed while the exchange is under way (no byte sent or received).
@@ -110,6 +112,14 @@ public:
     void setFollowRedirects(bool follow);
     bool followRedirects() const;
 
+    // The client sends a credential (a password, a token, an Authorization header): a plain http
+    // address is refused before anything is sent, unless it names this machine (127.0.0.1,
+    // localhost), and a redirect is followed only to the same scheme, host and port (any other
+    // comes back as the answer it is). settingName names the setting that holds the address, for
+    // the refusal's message. An empty name switches the guard off.
+    void setSendsCredentials(const QString& settingName);
+    const QString& credentialSetting() const;
+
     // User-Agent sent with every request; none when empty.
     void setUserAgent(const QByteArray& userAgent);
     const QByteArray& userAgent() const;
@@ -117,6 +127,9 @@ public:
     // PEM file of the certificate authorities trusted for TLS; when empty, the system's store.
     void setCaFile(const QString& path);
     const QString& caFile() const;
+
+    // The address a credential may go to: https, or http to this machine.
+    static bool isSafeForCredentials(const QString& url);
 
     HttpResponse send(const HttpRequest& request);
     HttpResponse get(const QString& url, const HttpHeaders& headers = {});

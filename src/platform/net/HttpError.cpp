@@ -63,6 +63,21 @@ HttpError HttpError::fromTransport(int curlCode, const QString& detail, const QS
     return HttpError(Kind::Other, QStringLiteral("HTTP failure with %1: %2").arg(url, text), url, curlCode);
 }
 
+bool HttpError::requestMayHaveArrived() const
+{
+    switch (kind_) {
+    case Kind::ConnectionRefused:
+    case Kind::HostNotFound:
+    case Kind::Tls:
+    case Kind::Insecure:
+        return false;
+    case Kind::Timeout:
+    case Kind::Other:
+        return true;
+    }
+    return true;
+}
+
 int HttpError::code() const
 {
     switch (kind_) {

@@ -13,7 +13,8 @@ namespace zorva::net {
 
 class HttpError : public std::runtime_error {
 public:
-    enum class Kind { ConnectionRefused, Timeout, HostNotFound, Tls, Other };
+    // Insecure: refused before sending (a credential would travel in clear).
+    enum class Kind { ConnectionRefused, Timeout, HostNotFound, Tls, Insecure, Other };
 
     // Socket error codes of the three socket failures; code() is 0 for the other kinds.
     static constexpr int RefusedCode = 10061;
@@ -30,6 +31,10 @@ public:
     int code() const;
     const QString& message() const { return message_; }
     const QString& url() const { return url_; }
+    // Whether the request may have reached the server and been acted on: a time-out, a connection
+    // lost or an answer that could not be kept. False when nothing can have been delivered (refused,
+    // unknown host, TLS refused, an address refused before sending).
+    bool requestMayHaveArrived() const;
     // The libcurl result code behind the failure (0 when it did not come from libcurl).
     int transportCode() const { return transportCode_; }
 

@@ -30,6 +30,23 @@ private:
     TXMLAverbacao resposta_;
 };
 
+// Fails the first CT-e it is asked for, as an insurer whose answer was lost; endorses the others.
+class AverbacaoQueFalhaAPrimeira : public AverbacaoFalsa {
+public:
+    using AverbacaoFalsa::AverbacaoFalsa;
+    void AverbarCTe(int modo, TXMLAverbacao& retorno, double id) override
+    {
+        AverbacaoFalsa::AverbarCTe(modo, retorno, id);
+        if (!falhou_) {
+            falhou_ = true;
+            throw std::runtime_error("Sem resposta da seguradora: não se sabe se ela averbou");
+        }
+    }
+
+private:
+    bool falhou_ = false;
+};
+
 class Averbacao : public TelaEDocFixture {
 protected:
     void TearDown() override { ServicoTela<ServicoAverbacao>::Registra({}); }
@@ -315,6 +332,30 @@ TEST_F(Averbacao, SeguradoraQueNaoReenviaFicaDeFora)
         f.click(QStringLiteral("btnAverbarSeguroManual"));
     });
     EXPECT_TRUE(chamadas.isEmpty());
+}
+
+TEST_F(Averbacao, FalhaDeUmCTeNaoParaOsSeguintes)
+{
+    const QList<qint64> ids = emDigitacao(3);
+    ASSERT_EQ(ids.size(), 3);
+    for (qint64 id : ids)
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET SITUACAO = 'A' WHERE ID_CTE = :id"), {{"id", id}});
+    const TXMLAverbacao averbado = resposta(trAverbado);
+    ServicoTela<ServicoAverbacao>::Registra(
+        [this, averbado](QWidget*) { return std::make_unique<AverbacaoQueFalhaAPrimeira>(chamadas, averbado); });
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnAverbarSeguroManual"));
+        verde = linhas(ui::clGreen);
+        vermelho = linhas(ui::clRed);
+    });
+    ASSERT_EQ(chamadas.size(), 3) << "every CT-e is tried";
+    EXPECT_EQ(seguro(chamadas[0].id, "SITUACAO_AVERBACAO"), QString()) << "the failed one stays as it was";
+    EXPECT_EQ(seguro(chamadas[1].id, "SITUACAO_AVERBACAO"), QStringLiteral("A"));
+    EXPECT_EQ(seguro(chamadas[2].id, "SITUACAO_AVERBACAO"), QStringLiteral("A"));
+    EXPECT_EQ(vermelho.filter(QStringLiteral("Erro: Sem resposta da seguradora")).size(), 1) << vermelho.join('\n').toStdString();
+    EXPECT_EQ(verde.filter(QStringLiteral("com Sucesso")).size(), 2) << verde.join('\n').toStdString();
 }
 
 } // namespace

@@ -367,10 +367,10 @@ struct HostileCase {
 const HostileCase kHostileCases[] = {
     {"TrickleOutlastsTheDeadline", 100, false, 200, false, HttpError::Kind::Timeout, "timed out"},
     {"TrickledDownloadOutlastsTheDeadline", 100, false, 200, true, HttpError::Kind::Timeout, "timed out"},
-    {"OversizedAnswer", 0, false, 3 * 1024 * 1024, false, HttpError::Kind::Other, "Answer too large: more than 1048576 bytes"},
-    {"EndlessChunkedAnswer", 0, true, 64 * 1024, false, HttpError::Kind::Other, "Answer too large: more than 1048576 bytes"},
-    {"OversizedDownload", 0, false, 3 * 1024 * 1024, true, HttpError::Kind::Other, "Answer too large: more than 2097152 bytes"},
-    {"EndlessDownload", 0, true, 64 * 1024, true, HttpError::Kind::Other, "Answer too large: more than 2097152 bytes"},
+    {"OversizedAnswer", 0, false, 3 * 1024 * 1024, false, HttpError::Kind::Other, "Resposta grande demais: mais de 1048576 bytes"},
+    {"EndlessChunkedAnswer", 0, true, 64 * 1024, false, HttpError::Kind::Other, "Resposta grande demais: mais de 1048576 bytes"},
+    {"OversizedDownload", 0, false, 3 * 1024 * 1024, true, HttpError::Kind::Other, "Resposta grande demais: mais de 2097152 bytes"},
+    {"EndlessDownload", 0, true, 64 * 1024, true, HttpError::Kind::Other, "Resposta grande demais: mais de 2097152 bytes"},
 };
 
 class HostileServer : public HttpClientTest, public ::testing::WithParamInterface<HostileCase> {};
@@ -415,5 +415,189 @@ TEST_F(HttpClientTest, AnAnswerWithinTheLimitsArrivesWhole)
     client.setMaxAnswerSize(1024);
     EXPECT_EQ(client.get(server.url("/gotas")).body, "gota a gota");
 }
+
+// A client that sends a credential talks plain http only to this machine: any other http address
+// is refused before a byte leaves, with a message naming the setting.
+struct CredentialAddressCase {
+    const char* name;
+    const char* address; // %1: the fake's port
+    bool sent;
+};
+
+const CredentialAddressCase kCredentialAddressCases[] = {
+    {"HttpToThisMachine", "http://127.0.0.1:%1/dados", true},
+    {"HttpToLocalhost", "http://localhost:%1/dados", true},
+    {"HttpToLocalhostInCapitals", "http://LOCALHOST:%1/dados", true},
+    {"HttpToAnotherAddress", "http://127.0.0.2:%1/dados", false},
+    {"HttpInCapitalsToAnotherAddress", "HTTP://127.0.0.2:%1/dados", false},
+};
+
+class CredentialAddress : public HttpClientTest, public ::testing::WithParamInterface<CredentialAddressCase> {};
+
+TEST_P(CredentialAddress, PlainHttpOnlyToThisMachine)
+{
+    const CredentialAddressCase& c = GetParam();
+    server.script("/dados", answer(200, "ok"));
+    client.setSendsCredentials(QStringLiteral("URL do serviço"));
+    HttpRequest r;
+    r.method = HttpMethod::Post;
+    r.url = QString::fromLatin1(c.address).arg(server.port());
+    r.setBasicAuth(QStringLiteral("u"), QStringLiteral("segredo"));
+    try {
+        EXPECT_EQ(client.send(r).status, 200);
+        EXPECT_TRUE(c.sent) << "sent in clear to " << c.address;
+    } catch (const HttpError& e) {
+        EXPECT_FALSE(c.sent) << e.what();
+        EXPECT_EQ(e.kind(), HttpError::Kind::Insecure) << e.what();
+        EXPECT_FALSE(e.requestMayHaveArrived());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("URL do serviço"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String("https"))) << e.what();
+    }
+    EXPECT_EQ(server.requests().size(), c.sent ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, CredentialAddress, ::testing::ValuesIn(kCredentialAddressCases), zorva::test::CaseName());
+
+TEST_F(HttpClientTest, WithoutCredentialsAnyAddressMayBeAsked)
+{
+    // The guard is the credential clients' own: another client still reaches an http address.
+    HttpRequest r;
+    r.url = QStringLiteral("http://127.0.0.2:%1/dados").arg(server.port());
+    try {
+        client.send(r);
+    } catch (const HttpError& e) {
+        EXPECT_NE(e.kind(), HttpError::Kind::Insecure) << e.what();
+    }
+}
+
+// A credential client follows a redirect only to the same scheme, host and port; any other comes
+// back as it is, and the other address hears nothing (neither the credential nor the body).
+struct CredentialRedirectCase {
+    const char* name;
+    int status;
+    const char* target; // relative, "OTHER" (another port), "HTTP" (same port, plain http), "LOCALHOST"
+    bool followed;
+    QByteArray methodThere; // of the followed request
+};
+
+const CredentialRedirectCase kCredentialRedirectCases[] = {
+    {"SamePlace302", 302, "/novo", true, "GET"},
+    {"SamePlace307KeepsThePost", 307, "/novo", true, "POST"},
+    {"SamePlace303", 303, "/novo", true, "GET"},
+    {"OtherPort302", 302, "OTHER", false, ""},
+    {"OtherPort307", 307, "OTHER", false, ""},
+    {"HttpsToHttp302", 302, "HTTP", false, ""},
+    {"HttpsToHttp307", 307, "HTTP", false, ""},
+    {"OtherHostName308", 308, "LOCALHOST", false, ""},
+};
+
+class CredentialRedirect : public ::testing::TestWithParam<CredentialRedirectCase> {};
+
+TEST_P(CredentialRedirect, StaysWhereTheCredentialWasSent)
+{
+    const CredentialRedirectCase& c = GetParam();
+    FakeServer secure(FakeServer::Protocol::Https);
+    FakeServer other;
+    const QString target = QLatin1String(c.target);
+    QByteArray location = c.target;
+    if (target == QLatin1String("OTHER"))
+        location = other.url("/novo").toUtf8();
+    else if (target == QLatin1String("HTTP"))
+        location = QStringLiteral("http://127.0.0.1:%1/novo").arg(secure.port()).toUtf8();
+    else if (target == QLatin1String("LOCALHOST"))
+        location = QStringLiteral("https://localhost:%1/novo").arg(secure.port()).toUtf8();
+    FakeAnswer moved = answer(c.status, "");
+    moved.headers = {{"Location", location}};
+    secure.script("/velho", moved);
+    secure.script("/novo", answer(200, "aqui"));
+    other.script("/novo", answer(200, "roubado"));
+
+    HttpClient client;
+    client.setCaFile(secure.caFile());
+    client.setFollowRedirects(true);
+    client.setSendsCredentials(QStringLiteral("URL do serviço"));
+    HttpRequest r;
+    r.method = HttpMethod::Post;
+    r.url = secure.url("/velho");
+    r.setJson(R"({"valor":1})");
+    r.setBasicAuth(QStringLiteral("u"), QStringLiteral("segredo"));
+    const HttpResponse response = client.send(r);
+
+    EXPECT_TRUE(other.requests().isEmpty());
+    if (c.followed) {
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(response.body, "aqui");
+        ASSERT_EQ(secure.requests().size(), 2);
+        const auto there = secure.requests().last();
+        EXPECT_EQ(there.path, "/novo");
+        EXPECT_EQ(there.method, c.methodThere);
+        EXPECT_EQ(there.body, c.methodThere == "POST" ? QByteArray(R"({"valor":1})") : QByteArray());
+    } else {
+        EXPECT_EQ(response.status, c.status);
+        EXPECT_EQ(response.header("Location"), location);
+        EXPECT_EQ(secure.requests().size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirects, CredentialRedirect, ::testing::ValuesIn(kCredentialRedirectCases), zorva::test::CaseName());
+
+// The size limit holds what it says: a body of exactly the limit is kept, one byte more is not.
+struct LimitCase {
+    const char* name;
+    int delta; // body size minus the limit
+    bool kept;
+};
+
+const LimitCase kLimitCases[] = {
+    {"OneByteUnder", -1, true},
+    {"ExactlyTheLimit", 0, true},
+    {"OneByteOver", 1, false},
+};
+
+class SizeLimit : public HttpClientTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(SizeLimit, ADownloadOfTheLimitIsKept)
+{
+    const LimitCase& c = GetParam();
+    constexpr int limit = 4096;
+    server.script("/arquivo", answer(200, QByteArray(limit + c.delta, 'k'), "application/octet-stream"));
+    client.setMaxDownloadSize(limit);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("arquivo.bin");
+    try {
+        client.download(server.url("/arquivo"), file);
+        EXPECT_TRUE(c.kept);
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.size(), limit + c.delta);
+    } catch (const HttpError& e) {
+        EXPECT_FALSE(c.kept) << e.what();
+        EXPECT_TRUE(e.message().contains(QLatin1String("Resposta grande demais: mais de 4096 bytes"))) << e.what();
+        EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+TEST_P(SizeLimit, AnAnswerOfTheLimitIsKept)
+{
+    // The limit of an answer kept in memory counts its headers too: the headers of this very
+    // answer are measured first with room to spare, then the limit is set from them.
+    const LimitCase& c = GetParam();
+    const QByteArray body(1000 + c.delta, 'k');
+    server.script("/dados", answer(200, body));
+    HttpClient measuring;
+    const HttpResponse whole = measuring.get(server.url("/dados"));
+    qint64 headerBytes = QByteArray("HTTP/1.1 200 OK\r\n").size() + 2; // status line and the blank line
+    for (const HttpHeader& h : whole.headers)
+        headerBytes += h.name.size() + 2 + h.value.size() + 2;
+    client.setMaxAnswerSize(headerBytes + 1000);
+    try {
+        EXPECT_EQ(client.get(server.url("/dados")).body, body);
+        EXPECT_TRUE(c.kept);
+    } catch (const HttpError& e) {
+        EXPECT_FALSE(c.kept) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, SizeLimit, ::testing::ValuesIn(kLimitCases), zorva::test::CaseName());
 
 } // namespace

@@ -12,7 +12,13 @@ namespace zorva::fakes {
 class FakeCheckout : public FakeServer {
 public:
     explicit FakeCheckout(int port = 0);
+    // On a given protocol and port (the demo program: plain http on 127.0.0.1).
+    FakeCheckout(Protocol protocol, int port);
     void responde(const QByteArray& path, int status, const QByteArray& corpo);
+    // The provider as the demo sees it, under prefix (the API's address path, "/api"): a token for
+    // the API's Basic credentials, and the order number's payment (paid, of the given amount in
+    // cents), its capture and its void.
+    void atendePedido(const QByteArray& prefixo, const QByteArray& orderNumber, qint64 centavos);
 };
 
 } // namespace zorva::fakes

@@ -23,6 +23,18 @@ void FakeMonitoramento::respondeCom(const FakeAnswer& resposta)
     fixa_ = resposta;
 }
 
+void FakeMonitoramento::estraga(std::optional<Hostilidade> hostilidade)
+{
+    std::lock_guard lock(mutex_);
+    estragada_ = hostilidade;
+}
+
+QMap<QString, qint32> FakeMonitoramento::viagens() const
+{
+    std::lock_guard lock(mutex_);
+    return viagens_;
+}
+
 QList<FakeMonitoramentoChamada> FakeMonitoramento::chamadas() const
 {
     std::lock_guard lock(mutex_);
@@ -52,15 +64,20 @@ FakeAnswer FakeMonitoramento::atende(const FakeRequest& request)
     if (chamada.operacao != QLatin1String("ImportarViagem") && chamada.operacao != QLatin1String("CancelarViagem"))
         return soapFault("soap:Client", QStringLiteral("Operação não atendida: ") + chamada.operacao);
     const bool importa = chamada.operacao == QLatin1String("ImportarViagem");
-    const auto [id, mensagem] = retorno_.value_or(
-        importa ? std::make_pair(proximaViagem_++, QStringLiteral("Viagem importada com sucesso"))
-                : std::make_pair(1, QStringLiteral("Viagem cancelada com sucesso")));
+    const bool conhecida = importa && !identificador.isEmpty() && viagens_.contains(identificador);
+    const auto [id, mensagem] = conhecida ? std::make_pair(viagens_.value(identificador), QStringLiteral("Viagem já importada"))
+                                          : retorno_.value_or(importa ? std::make_pair(proximaViagem_++,
+                                                                                       QStringLiteral("Viagem importada com sucesso"))
+                                                                      : std::make_pair(1, QStringLiteral("Viagem cancelada com sucesso")));
+    if (importa && id > 0 && !identificador.isEmpty())
+        viagens_.insert(identificador, id);
     const QByteArray ns = chamada.ns.toUtf8();
     const QByteArray nome = chamada.operacao.toUtf8();
-    return soapAnswer("<" + nome + "Response xmlns=\"" + ns + "\"><" + nome + "Result><Id>" + QByteArray::number(id)
+    const FakeAnswer resposta = soapAnswer("<" + nome + "Response xmlns=\"" + ns + "\"><" + nome + "Result><Id>" + QByteArray::number(id)
                       + "</Id><Mensagem>" + mensagem.toHtmlEscaped().toUtf8() + "</Mensagem><Identificador>"
                       + identificador.toHtmlEscaped().toUtf8() + "</Identificador></" + nome + "Result></" + nome
                       + "Response>");
+    return estragada_ ? Hostil(*estragada_, resposta) : resposta;
 }
 
 } // namespace zorva::fakes

@@ -105,6 +105,8 @@ FakeAnswer FakeRegistroBoleto::registra(const FakeRequest& request)
     QJsonArray sucesso;
     QJsonArray falha;
     FakeAnswer extra;
+    std::optional<FakeAnswer> replaced;
+    std::optional<Hostilidade> spoiled;
     std::lock_guard lock(mutex_);
     for (const QJsonValue& item : doc.array()) {
         const QJsonObject objeto = item.toObject();
@@ -128,11 +130,17 @@ FakeAnswer FakeRegistroBoleto::registra(const FakeRequest& request)
         boletos_ << b;
         sucesso.append(QJsonObject{{"idintegracao", b.idIntegracao}, {"situacao", b.situacao}, {"TituloNossoNumero", nossoNumero}});
         extra.truncated = extra.truncated || outcome.cutAfterStoring;
+        if (outcome.answerAfterStoring)
+            replaced = outcome.answerAfterStoring;
+        if (outcome.spoiledAfterStoring)
+            spoiled = outcome.spoiledAfterStoring;
     }
     FakeAnswer answer = json({{"_status", "sucesso"}, {"_dados", QJsonObject{{"_sucesso", sucesso}, {"_falha", falha}}}});
     answer.delayMs = extra.delayMs;
     answer.truncated = extra.truncated;
-    return answer;
+    if (replaced)
+        answer = *replaced;
+    return spoiled ? Hostil(*spoiled, answer) : answer;
 }
 
 FakeAnswer FakeRegistroBoleto::consulta(const FakeRequest& request)

@@ -12,6 +12,7 @@
 //
 //     fakes::FakeRegistroBoleto servico;
 //     servico.setOutcome("000123", {.status = 400});
+#include "fakes/FakeHostil.h"
 #include "fakes/FakeServer.h"
 
 #include <QByteArray>
@@ -32,6 +33,10 @@ struct FakeBoletoOutcome {
     QString motivo;             // the reason a consultation gives
     int delayMs = 0;
     bool cutAfterStoring = false; // the boleto is stored, then the connection drops
+    // The boleto is stored, then this answer goes out instead of the service's (garbage, a 502).
+    std::optional<FakeAnswer> answerAfterStoring;
+    // The boleto is stored, then the service's answer is spoiled this way.
+    std::optional<Hostilidade> spoiledAfterStoring;
 };
 
 struct FakeBoleto {

@@ -108,6 +108,12 @@ QString FakeSeguradora::textoResposta(const QString& numeroCte)
     return {};
 }
 
+void FakeSeguradora::estraga(std::optional<Hostilidade> hostilidade)
+{
+    std::lock_guard lock(mutex_);
+    estragada_ = hostilidade;
+}
+
 FakeAnswer FakeSeguradora::atende(const FakeRequest& request)
 {
     const FakeSeguradoraChamada chamada = leChamada(request);
@@ -128,10 +134,12 @@ FakeAnswer FakeSeguradora::atende(const FakeRequest& request)
         if (const QString daChave = chaveCte.match(xml).captured(1); !daChave.isEmpty())
             numero = QString::number(daChave.toLongLong());
     const QString texto = textoResposta(numero);
-    return soapAnswer("<ns1:averbaCTe20Response xmlns:ns1=\"urn:ATMWebSvr\""
+    const FakeAnswer resposta = soapAnswer("<ns1:averbaCTe20Response xmlns:ns1=\"urn:ATMWebSvr\""
                       " soap:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
                       "<return xsi:type=\"xsd:string\">" + texto.toHtmlEscaped().toUtf8() + "</return>"
                       "</ns1:averbaCTe20Response>");
+    std::lock_guard lock(mutex_);
+    return estragada_ ? Hostil(*estragada_, resposta) : resposta;
 }
 
 } // namespace zorva::fakes

@@ -6,6 +6,7 @@
 //
 //     fakes::FakeSeguradora seguradora;
 //     qputenv("ZORVA_AVERBACAO_URL", seguradora.url(fakes::FakeSeguradora::Path).toUtf8());
+#include "fakes/FakeHostil.h"
 #include "fakes/FakeServer.h"
 
 #include <QDateTime>
@@ -40,6 +41,9 @@ public:
                   const QString& descricao = QStringLiteral("Apólice vencida"));
     // Every call gets this answer from now on (a fault, an error page, a broken body).
     void respondeCom(const FakeAnswer& resposta);
+    // The next calls are answered as usual (an endorsement is made) and the answer is then spoiled
+    // this way (nullopt: answered well again).
+    void estraga(std::optional<Hostilidade> hostilidade);
     // Date and time the protocols carry (the current ones by default).
     void setDataHora(const QDateTime& quando);
 
@@ -55,6 +59,7 @@ private:
     QString codigo_;
     QString descricao_;
     std::optional<FakeAnswer> fixa_;
+    std::optional<Hostilidade> estragada_;
     std::optional<QDateTime> quando_;
     int protocolos_ = 0;
     QList<FakeSeguradoraChamada> chamadas_;

@@ -109,6 +109,7 @@ struct FakeServer::Private {
     QList<FakeRequest> log;
     std::map<QByteArray, QList<FakeAnswer>> scripts;
     std::map<QByteArray, Handler> handlers;
+    std::function<void(const FakeRequest&, int)> observer;
 
     std::unique_ptr<httplib::Server> makeServer()
     {
@@ -137,7 +138,15 @@ struct FakeServer::Private {
 
     void serve(const httplib::Request& req, httplib::Response& res)
     {
-        const FakeAnswer answer = answerFor(record(req));
+        const FakeRequest request = record(req);
+        const FakeAnswer answer = answerFor(request);
+        std::function<void(const FakeRequest&, int)> tell;
+        {
+            std::lock_guard lock(mutex);
+            tell = observer;
+        }
+        if (tell)
+            tell(request, answer.status);
         if (answer.delayMs > 0) {
             std::unique_lock lock(mutex);
             stopped.wait_for(lock, std::chrono::milliseconds(answer.delayMs), [this] { return stopping; });
@@ -269,6 +278,12 @@ void FakeServer::handle(const QByteArray& path, std::function<FakeAnswer(const F
     std::lock_guard lock(d_->mutex);
     d_->scripts.erase(path);
     d_->handlers[path] = std::move(handler);
+}
+
+void FakeServer::onRequest(std::function<void(const FakeRequest&, int status)> observer)
+{
+    std::lock_guard lock(d_->mutex);
+    d_->observer = std::move(observer);
 }
 
 QList<FakeRequest> FakeServer::requests() const

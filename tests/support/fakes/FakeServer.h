@@ -71,6 +71,9 @@ public:
     // Answers requests to path with whatever the handler returns; replaces any queued answers.
     void handle(const QByteArray& path, std::function<FakeAnswer(const FakeRequest&)> handler);
 
+    // Told of every request as it is answered (a demo program prints its request log with it).
+    void onRequest(std::function<void(const FakeRequest&, int status)> observer);
+
     QList<FakeRequest> requests() const;
     // The last request received; throws std::logic_error when none came.
     FakeRequest lastRequest() const;

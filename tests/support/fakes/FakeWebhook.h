@@ -13,8 +13,12 @@ namespace zorva::fakes {
 class FakeWebhook : public FakeServer {
 public:
     explicit FakeWebhook(int port = 0);
+    // On a given protocol and port (the demo program: plain http on 127.0.0.1).
+    FakeWebhook(Protocol protocol, int port);
     // The next requests to path get this status and body (application/json).
     void responde(const QByteArray& path, int status, const QByteArray& corpo);
+    // Every request to path is received: {"status":"OK","message":"Recebido"} (the demo).
+    void recebeTudo(const QByteArray& path);
 };
 
 } // namespace zorva::fakes
