@@ -271,6 +271,67 @@ TEST_P(EntradaBoleto, ConfereAoSairDoCodigo)
 
 INSTANTIATE_TEST_SUITE_P(Itau, EntradaBoleto, ::testing::ValuesIn(kEntradas), test::CaseName());
 
+// The exits of the boleto sub-pages that refuse the leave with a message and send the focus to
+// the field the message names: the move they ask for does not leave the edit again (which showed
+// the message again, for ever), and a second leave of the edit is judged again, one message
+// each time.
+struct CasoSaidaRecusada {
+    const char* nome;
+    const char* modalidade;
+    qint64 banco;
+    const char* layout; // the layout radio put on "Linha Digitável"; null: left on the bar code
+    const char* vazia;  // the column emptied once the edit has the focus
+    const char* edit;
+    QString texto;
+    const char* rumo; // where the user goes
+    const char* mensagem;
+    const char* alvo; // where the focus is sent
+};
+
+const CasoSaidaRecusada kSaidasRecusadas[] = {
+    {"LinhaSemTipoDeCodigo", "31", 341, "rgTipoLayoutItau", "ID_TIPO_CODBAR", "edtCodBarItau", kLinha,
+     "dbtCodBancoFornItau", "Informe o tipo de código de barras para continuar!", "dbtTipoCodBarItau"},
+    {"LinhaSemTipoDeCodigoSantander", "30", 33, "rgTipoLayoutSantander", "ID_TIPO_CODBAR", "edtCodBarSantander", kLinha,
+     "dbtCodBancoFornSantander", "Informe o tipo de código de barras para continuar!", "dbtTipoCodBarSantander"},
+    {"CodigoSemBancoDoFornecedor", "CAB", 422, nullptr, "CODIGO_BANCO_FORNECEDOR", "edtSafraCodBarraTT", kCodigo,
+     "edtSafraTipoCodBarraTT", "Informe o banco do fornecedor/pagamento para continuar!", "edtSafraBancoFornecedorTT"},
+    {"TipoSemBancoDoFornecedor", "31", 341, nullptr, "CODIGO_BANCO_FORNECEDOR", "dbtTipoCodBarItau", {},
+     "edtCodBarItau", "Informe o banco do fornecedor/pagamento para continuar!", "dbtCodBancoFornItau"},
+};
+
+class SaidaRecusada : public Boleto, public ::testing::WithParamInterface<CasoSaidaRecusada> {};
+
+TEST_P(SaidaRecusada, UmaMensagemPorSaidaESemVoltarASair)
+{
+    const CasoSaidaRecusada& caso = GetParam();
+    edita(caso.modalidade, {}, [&](test::FormDriver& f) {
+        if (caso.layout)
+            f.choose(QLatin1String(caso.layout), QStringLiteral("Linha Digitável"));
+        if (caso.texto.isEmpty())
+            ASSERT_TRUE(f.focus(QLatin1String(caso.edit)));
+        else
+            f.type(QLatin1String(caso.edit), caso.texto);
+        const QVariant dado = valor(caso.vazia);
+        for (int saida = 1; saida <= 2; ++saida) {
+            SCOPED_TRACE(saida);
+            define(caso.vazia, QVariant());
+            const size_t antes = script.prompts().size();
+            script.acknowledge(QString::fromUtf8(caso.mensagem));
+            EXPECT_FALSE(f.focus(QLatin1String(caso.rumo))) << "the leave is refused";
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(script.prompts().size(), antes + 1) << "one message for the leave";
+            EXPECT_TRUE(script.scriptDone());
+            EXPECT_EQ(tela->ActiveControl(), &f.find<QWidget>(QLatin1String(caso.alvo)));
+            // The user gives what was missing and comes back to the edit, for the second leave.
+            define(caso.vazia, dado);
+            ASSERT_TRUE(f.focus(QLatin1String(caso.edit)));
+        }
+    }, caso.banco);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boleto, SaidaRecusada, ::testing::ValuesIn(kSaidasRecusadas), test::CaseName());
+
 TEST_F(Boleto, SantanderGuardaOCodigoDaLinha)
 {
     edita("30", {}, [&](test::FormDriver& f) {
