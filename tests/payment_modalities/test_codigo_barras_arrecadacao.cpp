@@ -42,6 +42,30 @@ const CasoCodigo kCasos[] = {
     {"AguaModulo10", kAgua, QDate(2026, 12, 1), FalhaCodBarFEBRABAN::Nenhuma, 123.45, QDate(2026, 12, 31), kAguaLinha},
     {"TributoSegmento6Modulo11", kTributo, QDate(2026, 11, 1), FalhaCodBarFEBRABAN::Nenhuma, 987.65,
      QDate(2026, 11, 15), kTributoLinha},
+    // kTributo with its last two digits changed and its general digit (position 4) set by the
+    // rule: weights 2 to 9 from the right over the 43 other digits; remainder 0 or 1 gives 0,
+    // any other r gives 11 - r.
+    // ...13: sum 572 = 52 x 11 + 0, digit 0.
+    {"Modulo11RestoZero", QStringLiteral("86800000009876512345678202611150000000000013"), QDate(2026, 11, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 987.65, QDate(2026, 11, 15)},
+    {"Modulo11RestoZeroComDigitoOnze", QStringLiteral("86810000009876512345678202611150000000000013"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
+    // ...05: sum 573 = 52 x 11 + 1, digit 0 (not 10).
+    {"Modulo11RestoUm", QStringLiteral("86800000009876512345678202611150000000000005"), QDate(2026, 11, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 987.65, QDate(2026, 11, 15)},
+    {"Modulo11RestoUmComDigitoUm", QStringLiteral("86810000009876512345678202611150000000000005"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
+    // ...04: sum 571 = 51 x 11 + 10, digit 1.
+    {"Modulo11RestoDez", QStringLiteral("86810000009876512345678202611150000000000004"), QDate(2026, 11, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 987.65, QDate(2026, 11, 15)},
+    {"Modulo11RestoDezComDigitoZero", QStringLiteral("86800000009876512345678202611150000000000004"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
+    // kAgua with its last digit 5 and its general digit set by the rule: weights 2, 1 from the
+    // right, the digits of each product added: sum 60, remainder 0, digit 0 (not 10).
+    {"Modulo10RestoZero", QStringLiteral("82600000001234500012026123100000000000000005"), QDate(2026, 12, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 123.45, QDate(2026, 12, 31)},
+    {"Modulo10RestoZeroComDigitoUm", QStringLiteral("82610000001234500012026123100000000000000005"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
     {"TelefoneIdentificador7SemEmissao", kTelefone, QDate(), FalhaCodBarFEBRABAN::Nenhuma, 1.00, QDate(2026, 1, 1)},
     {"DataIlegivel", kSemData, QDate(2026, 1, 1), FalhaCodBarFEBRABAN::Nenhuma, 500.00, QDate()},
     {"VencimentoAntesDaEmissao", kAgua, QDate(2027, 1, 1), FalhaCodBarFEBRABAN::Nenhuma, 123.45, QDate()},
