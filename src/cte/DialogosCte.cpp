@@ -5,6 +5,7 @@
 #include "shell/C_Global_Form5.h"
 #include "shell/C_PesquisaGlobal5.h"
 #include "shell/U_FuncoesBD.h"
+#include "platform/ui/ExitFocus.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Guard.h"
 
@@ -182,13 +183,7 @@ void DescricaoParaCampo(const QString& tabela, const QString& campo, const QStri
 
 void FocaDepois(QWidget* controle)
 {
-    QMetaObject::invokeMethod(
-        controle,
-        [alvo = QPointer<QWidget>(controle)] {
-            if (auto* form = alvo ? qobject_cast<ui::TForm*>(alvo->window()) : nullptr)
-                ui::guarded([&] { FocaControle(*form, alvo); });
-        },
-        Qt::QueuedConnection);
+    ui::focusLater(controle);
 }
 
 } // namespace zorva

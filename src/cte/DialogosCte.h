@@ -130,7 +130,8 @@ void DescricaoParaCampo(const QString& tabela, const QString& campo, const QStri
                         const QString& criterio, const QVariant& valor, ui::TDBText* texto, const QString& sql);
 
 // Gives the control the focus once the focus change under way is over: an exit handler cannot
-// move the focus while the control being entered is still taking it.
+// move the focus while the control being entered is still taking it. Asked by an exit handler,
+// the control being left is not exited again by this move (ui::focusLater).
 void FocaDepois(QWidget* controle);
 
 } // namespace zorva

@@ -28,6 +28,14 @@ using titulo_pagar::Valor;
 constexpr int kChaveRecibo = 0;
 const QString kFormatoValor = QStringLiteral(",0.00");
 
+// One copy of a two-copy receipt: half an A4 sheet (148,5 mm) less its 5 mm margins above and
+// below.
+constexpr double kMeiaFolha = 138;
+// An amount field holds up to 9.999.999.999.999,99.
+constexpr double kLarguraValor = 42;
+// A line of the payment and observation lists.
+constexpr double kLinhaLista = 4.2;
+
 db::Dataset* consulta(QObject* dono, const QString& nome, const QString& sql)
 {
     auto* q = new db::Dataset(dono);
@@ -381,10 +389,11 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
                            : Q_Recibo->ParamByName(QStringLiteral("data")).Value().toDateTime().date();
 
     report::Band& detalhe = relatorio.detail();
-    // Two copies: each half of the sheet holds one whole receipt.
+    // Two copies: each half of the sheet holds one whole receipt, down to the supplier's last
+    // line.
     if (relatorio.copiesPerPage == 2)
         relatorio.page.margins.top = relatorio.page.margins.bottom = 5;
-    detalhe.height = relatorio.copiesPerPage == 2 ? 137 : 270;
+    detalhe.height = relatorio.copiesPerPage == 2 ? kMeiaFolha : 270;
     logotipo(detalhe);
     if (relatorio.copiesPerPage == 2) {
         auto& via = detalhe.add<report::SystemItem>(QStringLiteral("lblVia"));
@@ -396,7 +405,7 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
     rotulo(detalhe, {{}, QStringLiteral("  Recibo"), 35, 0, 40, true});
     rotulo(detalhe, {{}, QStringLiteral("Valor Recebido"), 110, 0, 30, true});
     rotulo(detalhe, {{}, QStringLiteral("R$"), 140, 0, 8});
-    auto& valorRecebido = rotulo(detalhe, {QStringLiteral("lblValorRecebido"), {}, 148, 0, 25});
+    auto& valorRecebido = rotulo(detalhe, {QStringLiteral("lblValorRecebido"), {}, 148, 0, kLarguraValor});
     std::vector<std::pair<const char*, QString>> blocoEmpresa;
     if (layoutF)
         blocoEmpresa = {{"Empresa", campo(empresa, "RAZAO_SOCIAL").AsString()},
@@ -411,8 +420,8 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
                         {"CNPJ", campo(empresa, "CGC").AsString()},
                         {"Fone/Fax", campo(empresa, "FAX").AsString()}};
     // Two copies share a page: the company's name takes a whole line, the rest of the company
-    // and the supplier two columns, lines 4,5 mm apart.
-    constexpr double passo = 4.5;
+    // and the supplier two columns, lines 4,2 mm apart (4,5 on a page of its own).
+    const double passo = relatorio.copiesPerPage == 2 ? 4.2 : 4.5;
     double topo = 14;
     for (size_t i = 0; i < blocoEmpresa.size(); ++i) {
         const auto& [titulo, valor] = blocoEmpresa[i];
@@ -433,10 +442,13 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
     rotulo(detalhe, {{}, campo(empresa, "RAZAO_SOCIAL").AsString(), 0, topo, 190, true});
     topo += passo + 0.5;
     rotulo(detalhe, {{}, QStringLiteral("a importância líquida de R$"), 0, topo, 50});
-    auto& importancia = rotulo(detalhe, {QStringLiteral("lblImportancia"), {}, 50, topo, 30});
+    auto& importancia = rotulo(detalhe, {QStringLiteral("lblImportancia"), {}, 50, topo, kLarguraValor});
     topo += passo;
+    // The amount in words of the largest amount takes two lines.
     auto& extenso = rotulo(detalhe, {QStringLiteral("lblExtenso"), {}, 0, topo, 190});
-    topo += passo + 0.5;
+    extenso.wordWrap = true;
+    extenso.height = 2 * passo;
+    topo += 2 * passo + 0.5;
     auto& referente = rotulo(detalhe, {QStringLiteral("lblReferente"), QStringLiteral("referente ao pagamento do(s):"), 0, topo, 80});
     topo += passo;
     // The titles' lines: captions in a column of their own, the values beside them.
@@ -463,35 +475,35 @@ void TF_Titulo_Pagar_DataPagamento::imprimeRecibo(QWidget* dono, const QString& 
         topo += passo;
         formas = &detalhe.add<report::MemoItem>(QStringLiteral("mmFormasPagamento"));
         const double linhas = layout == QLatin1String("LAYOUT_D") ? 20 : 4;
-        formas->setGeometry(0, topo, 190, linhas * 4.75);
+        formas->setGeometry(0, topo, 190, linhas * kLinhaLista);
         formas->font.size = 9;
         // Layout C prints at most four payments; the others list them all.
         formas->stretch = !layoutC;
         formas->visible = !porData;
-        topo += linhas * 4.75;
+        topo += linhas * kLinhaLista;
     }
     if (layoutC) {
         rotulo(detalhe, {{}, QStringLiteral("Observações:"), 0, topo, 80, true});
         topo += passo;
         titulosObs = &detalhe.add<report::MemoItem>(QStringLiteral("mmTitulosObservacao"));
-        titulosObs->setGeometry(0, topo, 40, 19);
+        titulosObs->setGeometry(0, topo, 40, 4 * kLinhaLista);
         titulosObs->font.size = 9;
         titulosObs->stretch = false;
         observacoes = &detalhe.add<report::MemoItem>(QStringLiteral("mmObservacoes"));
-        observacoes->setGeometry(40, topo, 150, 19);
+        observacoes->setGeometry(40, topo, 150, 4 * kLinhaLista);
         observacoes->font.size = 9;
         observacoes->stretch = false;
-        topo += 19;
+        topo += 4 * kLinhaLista;
     }
     topo += 1;
     const QString quitacao = QStringLiteral("Por ser verdade, firmo o presente recibo, dando ampla, geral e irrevogável quitação, "
                                             "nada mais tendo a receber. ");
     auto& fechamento = rotulo(detalhe, {QStringLiteral("lblFechamento"), quitacao, 0, topo, 190});
     fechamento.wordWrap = true;
-    fechamento.height = 9;
-    topo += 9;
+    fechamento.height = 2 * passo;
+    topo += 2 * passo;
     rotulo(detalhe, {{}, campo(empresa, "CIDADE").AsString() + QStringLiteral(", ") + dataPorExtenso(data), 0, topo, 120});
-    topo += passo + 4;
+    topo += passo + 1;
     rotulo(detalhe, {{}, QStringLiteral("Assinatura"), 0, topo, 40});
     topo += passo + 0.5;
     const std::pair<const char*, const char*> blocoFornecedor[] = {
@@ -591,33 +603,35 @@ void TF_Titulo_Pagar_DataPagamento::imprimeLayoutA(QWidget* dono)
     relatorio.dataset = QStringLiteral("Q_Recibo_layoutA");
     report::bindDataset(relatorio, relatorio.dataset, *Q_Recibo_layoutA);
     report::Band& detalhe = relatorio.detail();
-    detalhe.height = 110;
     logotipo(detalhe);
     rotulo(detalhe, {{}, QStringLiteral("R E C I B O"), 70, 0, 60, true});
     campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("RECEBEMOS_DE"), 0, 16, 190);
     rotulo(detalhe, {{}, QStringLiteral("A Importância de :"), 0, 22, 35});
+    // The amount in words of the largest amount takes three lines.
     auto& extenso = rotulo(detalhe, {QStringLiteral("lblExtenso"), {}, 35, 22, 155});
-    rotulo(detalhe, {{}, QStringLiteral("Referente a:"), 0, 28, 35});
-    campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("NUMERO_TITULO"), 35, 28, 60);
+    extenso.wordWrap = true;
+    extenso.height = 15;
+    rotulo(detalhe, {{}, QStringLiteral("Referente a:"), 0, 38, 35});
+    campoRelatorio(detalhe, relatorio.dataset, QStringLiteral("NUMERO_TITULO"), 35, 38, 60);
     const std::pair<const char*, const char*> banco[] = {
         {"BANCO", "CODIGO_BANCO"}, {"AGENCIA", "CODIGO_AGENCIA"}, {"C/ CORRENTE", "CONTA_CORRENTE_FORNECEDOR"}};
     double esquerda = 0;
     for (const auto& [titulo, nome] : banco) {
-        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, 36, 30, true});
-        campoRelatorio(detalhe, relatorio.dataset, QString::fromLatin1(nome), esquerda, 41, 30);
+        rotulo(detalhe, {{}, QString::fromUtf8(titulo), esquerda, 45, 30, true});
+        campoRelatorio(detalhe, relatorio.dataset, QString::fromLatin1(nome), esquerda, 50, 30);
         esquerda += 40;
     }
     const std::pair<const char*, const char*> valores[] = {
         {"VALOR .....................", "VALOR"}, {"ACRÉSCIMOS..........", "ACRESCIMOS"},
         {"DESCONTOS...........", "DESCONTOS"}, {"LÍQUIDO...................", "VALOR_LIQUIDO"}};
-    double topo = 50;
+    double topo = 59;
     for (const auto& [titulo, nome] : valores) {
         rotulo(detalhe, {{}, QString::fromUtf8(titulo), 0, topo, 40});
         rotulo(detalhe, {{}, QStringLiteral("R$"), 40, topo, 8});
         if (QLatin1String(nome) == QLatin1String("VALOR_LIQUIDO")) {
-            rotulo(detalhe, {QStringLiteral("lblLiquido"), {}, 48, topo, 30});
+            rotulo(detalhe, {QStringLiteral("lblLiquido"), {}, 48, topo, kLarguraValor});
         } else {
-            auto& valor = campoRelatorio(detalhe, relatorio.dataset, QString::fromLatin1(nome), 48, topo, 30);
+            auto& valor = campoRelatorio(detalhe, relatorio.dataset, QString::fromLatin1(nome), 48, topo, kLarguraValor);
             valor.displayFormat = kFormatoValor;
         }
         topo += 5;
@@ -632,6 +646,8 @@ void TF_Titulo_Pagar_DataPagamento::imprimeLayoutA(QWidget* dono)
         campoRelatorio(detalhe, relatorio.dataset, QString::fromLatin1(nome), 20, topo, 170);
         topo += 5;
     }
+    // Every line of the receipt inside its band.
+    detalhe.height = topo + 2;
     auto& liquido = relatorio.item<report::LabelItem>(QStringLiteral("lblLiquido"));
     detalhe.beforePrint = [&](report::Band&) {
         const double valor = relatorio.value(QStringLiteral("VALOR")).toDouble();

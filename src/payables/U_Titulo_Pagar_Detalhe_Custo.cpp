@@ -342,7 +342,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::DBEdit2Exit(QObject*)
                           {{QStringLiteral("objeto"), objeto}});
         if (descricao.isNull() || (conta_.objetos > 1 && !objetoDoUsuarioNaConta(conta_, objeto)))
             avisa(QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode "
-                                 "não estar ativo ou não pertencer a esta conta contábil! Verifique o cadastro de Conta Contábil!"),
+                                 "não estar ativo ou não pertencer a esta conta contábil! Verifique no cadastro de Conta Contábil!"),
                   DBEdit2);
     } else {
         descricao = Valor(QStringLiteral(

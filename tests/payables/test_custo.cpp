@@ -126,6 +126,55 @@ TEST_F(Custo, ACommitmentsOwnTermLiftsTheCompanysMinimum)
     EXPECT_EQ(linhas(), 1);
 }
 
+// The minimum due term at its limit: the title runs 30 days (emitted 10 days ago, due in 20). A
+// term of exactly the minimum passes, as one above it; one day short is refused with the
+// minimum in the message (whose "maior que" the rule does not follow to the letter: the system
+// lets the equal term through).
+struct CasoPrazo {
+    const char* nome;
+    int minimoEmpresa;
+    int minimoEmpenho; // -1: no commitment parameter
+    QString mensagem;  // empty: the row is stored
+};
+
+const CasoPrazo kPrazos[] = {
+    {"MinimoUmDiaAquem", 29, -1, {}},
+    {"MinimoIgualAoPrazo", 30, -1, {}},
+    {"MinimoUmDiaAlem", 31, -1, QStringLiteral("O prazo de vencimento deve ser maior que 31 dias!")},
+    {"EmpenhoIgualAoPrazo", 0, 30, {}},
+    {"EmpenhoUmDiaAlem", 0, 31, QStringLiteral("O prazo de vencimento deve ser maior que 31 dias!")},
+    {"EmpenhoAbaixoDaEmpresa", 31, 30, {}},
+};
+
+class PrazoMinimo : public Custo, public ::testing::WithParamInterface<CasoPrazo> {};
+
+TEST_P(PrazoMinimo, NoLimiteEDosDoisLados)
+{
+    const CasoPrazo& caso = GetParam();
+    db.insert(QStringLiteral("ZORVA_FIN.PARAMETROS"), {{"CODIGO_EMPRESA", 1}, {"DIAS_MINIMO_VENCIMENTO", caso.minimoEmpresa}});
+    if (caso.minimoEmpenho >= 0)
+        db.insert(QStringLiteral("ZORVA_FIN.PARAMETROS_EMPENHO"),
+                  {{"CODIGO_EMPRESA", 1}, {"CODIGO_EMPENHO", 100}, {"DIAS_MINIMO_VENCIMENTO", caso.minimoEmpenho}});
+    naAba([&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Custo"), [&](FormDriver& d) {
+            d.type(QStringLiteral("DBEdit3"), QStringLiteral("100"));
+            d.type(QStringLiteral("DBEdit2"), QStringLiteral("7"));
+            if (!caso.mensagem.isEmpty())
+                script.acknowledge(caso.mensagem);
+            d.click(QStringLiteral("B_Grava"));
+            if (!caso.mensagem.isEmpty()) {
+                EXPECT_TRUE(d.isOpen());
+                script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                d.close();
+            }
+        });
+        f.click(QStringLiteral("b_adiciona"));
+    });
+    EXPECT_EQ(linhas(), caso.mensagem.isEmpty() ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Custo, PrazoMinimo, ::testing::ValuesIn(kPrazos), test::CaseName());
+
 struct Direito {
     const char* nome;
     int permite;

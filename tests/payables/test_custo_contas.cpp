@@ -123,7 +123,7 @@ const RecusaLinhaCusto kRecusasConta[] = {
                     "para o módulo financeiro! Verifique o cadastro de Conta Contábil!")},
     {"objeto_que_a_conta_nao_tem", "502", "9", true,
      QStringLiteral("Este objeto de custo pode não estar cadastrado ou então não permitido para o usuário, pode não estar "
-                    "ativo ou não pertencer a esta conta contábil! Verifique o cadastro de Conta Contábil!")},
+                    "ativo ou não pertencer a esta conta contábil! Verifique no cadastro de Conta Contábil!")},
     {"conta_de_objetos_de_outros", "505", "", false, QStringLiteral("Conta Contábil Inexistente ou não permitida para o usuário!")},
     {"conta_de_varios_objetos_sem_objeto", "502", "", false,
      QStringLiteral("Conta Contábil não cadastrada ou não permitida para o objeto de custo!")},

@@ -78,6 +78,21 @@ protected:
             .arg(QString::fromUtf8(meses[data.month() - 1]))
             .arg(data.year());
     }
+    // The receipt of the current title printed to a PDF file (the prompt, where the layout has
+    // one, answered with the date it proposes): the file's path.
+    QString imprimeEmPdf(TF_Titulo_Pagar& tela, bool perguntaData)
+    {
+        if (perguntaData)
+            script.onModal(QStringLiteral("F_Titulo_Pagar_DataPagamento"), [](FormDriver& f) { f.click(QStringLiteral("B_OK")); });
+        const QString pdf = pasta.filePath(QStringLiteral("recibo.pdf"));
+        script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
+            f.find<TppViewer>(QStringLiteral("ppViewer1")).Document().writePdf(pdf);
+            f.close();
+        });
+        tela.B_ReciboClick(nullptr);
+        return pdf;
+    }
+    QTemporaryDir pasta;
     int paginas = 0;
     static void contem(const QStringList& textos, std::initializer_list<QString> esperados)
     {
@@ -316,16 +331,7 @@ TEST_P(RecibosEmPdf, ThePrintedReceiptCarriesItsAmountInWordsAndItsPhrases)
 {
     const ReciboEmPdf& caso = GetParam();
     layout(caso.layout);
-    TF_Titulo_Pagar& tela = seleciona(2, {2});
-    if (caso.perguntaData)
-        script.onModal(QStringLiteral("F_Titulo_Pagar_DataPagamento"), [](FormDriver& f) { f.click(QStringLiteral("B_OK")); });
-    QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("recibo.pdf"));
-    script.onModal(QStringLiteral("F_Preview"), [&](FormDriver& f) {
-        f.find<TppViewer>(QStringLiteral("ppViewer1")).Document().writePdf(pdf);
-        f.close();
-    });
-    tela.B_ReciboClick(nullptr);
+    const QString pdf = imprimeEmPdf(seleciona(2, {2}), caso.perguntaData);
     ASSERT_TRUE(script.scriptDone());
     // The page's text with its ligatures ("ﬁ") read as their letters.
     QStringList linhas;
@@ -356,6 +362,52 @@ const ReciboEmPdf kRecibosEmPdf[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RecibosEmPdf, ::testing::ValuesIn(kRecibosEmPdf), test::CaseName());
+
+// The largest amount an amount field holds, 9.999.999.999.999,99, paid on one day: every line of
+// each copy prints whole, the amount in words (wrapped over two lines) and the supplier's
+// CPF/CNPJ, the last line of a copy, once per copy.
+struct ReciboMaior {
+    const char* nome;
+    const char* layout;
+    bool perguntaData;
+    int vias;
+};
+
+class RecibosDoMaiorValor : public RecibosPorData, public ::testing::WithParamInterface<ReciboMaior> {};
+
+TEST_P(RecibosDoMaiorValor, CadaViaSaiInteira)
+{
+    const ReciboMaior& caso = GetParam();
+    db.exec(QStringLiteral("DELETE ZORVA_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_PAGAMENTO_TITULO IN (2, 4)"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.PAGAMENTO_TITULO SET VALOR_LIQUIDO = 9999999999999.99"
+                           " WHERE SEQUENCIAL_PAGAMENTO_TITULO = 3"));
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR = 9999999999999.99 WHERE SEQUENCIAL_TITULO_PAGAR = 3"));
+    layout(caso.layout);
+    const QString pdf = imprimeEmPdf(seleciona(2, {2}), caso.perguntaData);
+    ASSERT_TRUE(script.scriptDone());
+    const QString texto = report::testing::pdfWords(pdf).join(u' ');
+    const QString extenso = QStringLiteral(
+        "(nove trilhões novecentos e noventa e nove bilhões novecentos e noventa e nove milhões novecentos e noventa e "
+        "nove mil novecentos e noventa e nove reais e noventa e nove centavos)");
+    EXPECT_EQ(texto.count(extenso), caso.vias) << texto.toStdString();
+    EXPECT_GE(texto.count(QStringLiteral("9.999.999.999.999,99")), caso.vias) << texto.toStdString();
+    // The supplier's block closes each copy.
+    const QString ultima = QStringLiteral("11.222.333/0001-81");
+    EXPECT_EQ(texto.count(ultima), caso.vias) << texto.toStdString();
+    const QStringList linhas = report::testing::pdfLines(pdf);
+    ASSERT_FALSE(linhas.isEmpty());
+    EXPECT_TRUE(linhas.back().contains(caso.vias == 2 || QLatin1String(caso.layout) != QLatin1String("OUTRO")
+                                           ? ultima
+                                           : QStringLiteral("FONE:")))
+        << linhas.back().toStdString();
+}
+
+const ReciboMaior kRecibosMaiores[] = {
+    {"layout_b", "LAYOUT_B", false, 2}, {"layout_c", "LAYOUT_C", true, 2}, {"layout_d", "LAYOUT_D", true, 1},
+    {"layout_e", "LAYOUT_E", false, 2}, {"layout_f", "LAYOUT_F", false, 2}, {"layout_a", "OUTRO", false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RecibosDoMaiorValor, ::testing::ValuesIn(kRecibosMaiores), test::CaseName());
 
 } // namespace
 } // namespace zorva::pagar_test

@@ -26,6 +26,12 @@ const CasoChave kChaves[] = {
     {"TelefoneFixo", "01", "+555132104567", {}, "+555132104567"},
     {"TelefoneSemPrefixo", "01", "11987654321", "Tipo Chave Telefone precisa conter +55, DDD e número!" + kFavor, {}},
     {"TelefoneCurto", "01", "+55119876", "Tipo Chave Telefone precisa conter +55, DDD e número!" + kFavor, {}},
+    // +55, the two digits of the area code and 8 (a landline) or 9 (a mobile) digits: 10 or 11
+    // digits after +55, the key at most 14 characters.
+    {"TelefoneNoveDigitosAposOPais", "01", "+55513210456", "Tipo Chave Telefone precisa conter +55, DDD e número!" + kFavor, {}},
+    {"TelefoneDezDigitosAposOPais", "01", "+551198765432", {}, "+551198765432"},
+    {"TelefoneDozeDigitosAposOPais", "01", "+55119876543210", "Tipo Chave Telefone precisa conter +55, DDD e número!" + kFavor, {}},
+    {"TelefoneDddComZero", "01", "+5501987654321", "Tipo Chave Telefone precisa conter +55, DDD e número!" + kFavor, {}},
     {"EmailEmMinusculas", "02", "Financeiro@Pecas.COM.br", {}, "financeiro@pecas.com.br"},
     {"EmailSemArroba", "02", "financeiro.pecas.com.br", "O padrão do Tipo Chave E-mail está incorreto" + kFavor, {}},
     {"EmailNoLimite", "02", QString(64, u'a') + QStringLiteral("@pecas.com.br"), {},

@@ -6,6 +6,8 @@
 #include "interaction/FormDriver.h"
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
 
+#include <QCoreApplication>
+
 namespace zorva::modalidade_test {
 namespace {
 
@@ -40,6 +42,30 @@ const CasoCodigo kCasos[] = {
     {"AguaModulo10", kAgua, QDate(2026, 12, 1), FalhaCodBarFEBRABAN::Nenhuma, 123.45, QDate(2026, 12, 31), kAguaLinha},
     {"TributoSegmento6Modulo11", kTributo, QDate(2026, 11, 1), FalhaCodBarFEBRABAN::Nenhuma, 987.65,
      QDate(2026, 11, 15), kTributoLinha},
+    // kTributo with its last two digits changed and its general digit (position 4) set by the
+    // rule: weights 2 to 9 from the right over the 43 other digits; remainder 0 or 1 gives 0,
+    // any other r gives 11 - r.
+    // ...13: sum 572 = 52 x 11 + 0, digit 0.
+    {"Modulo11RestoZero", QStringLiteral("86800000009876512345678202611150000000000013"), QDate(2026, 11, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 987.65, QDate(2026, 11, 15)},
+    {"Modulo11RestoZeroComDigitoOnze", QStringLiteral("86810000009876512345678202611150000000000013"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
+    // ...05: sum 573 = 52 x 11 + 1, digit 0 (not 10).
+    {"Modulo11RestoUm", QStringLiteral("86800000009876512345678202611150000000000005"), QDate(2026, 11, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 987.65, QDate(2026, 11, 15)},
+    {"Modulo11RestoUmComDigitoUm", QStringLiteral("86810000009876512345678202611150000000000005"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
+    // ...04: sum 571 = 51 x 11 + 10, digit 1.
+    {"Modulo11RestoDez", QStringLiteral("86810000009876512345678202611150000000000004"), QDate(2026, 11, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 987.65, QDate(2026, 11, 15)},
+    {"Modulo11RestoDezComDigitoZero", QStringLiteral("86800000009876512345678202611150000000000004"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
+    // kAgua with its last digit 5 and its general digit set by the rule: weights 2, 1 from the
+    // right, the digits of each product added: sum 60, remainder 0, digit 0 (not 10).
+    {"Modulo10RestoZero", QStringLiteral("82600000001234500012026123100000000000000005"), QDate(2026, 12, 1),
+     FalhaCodBarFEBRABAN::Nenhuma, 123.45, QDate(2026, 12, 31)},
+    {"Modulo10RestoZeroComDigitoUm", QStringLiteral("82610000001234500012026123100000000000000005"), QDate(),
+     FalhaCodBarFEBRABAN::Digito},
     {"TelefoneIdentificador7SemEmissao", kTelefone, QDate(), FalhaCodBarFEBRABAN::Nenhuma, 1.00, QDate(2026, 1, 1)},
     {"DataIlegivel", kSemData, QDate(2026, 1, 1), FalhaCodBarFEBRABAN::Nenhuma, 500.00, QDate()},
     {"VencimentoAntesDaEmissao", kAgua, QDate(2027, 1, 1), FalhaCodBarFEBRABAN::Nenhuma, 123.45, QDate()},
@@ -238,6 +264,76 @@ TEST_F(SubpaginaArrecadacao, BotoesLimpamCodigoELinha)
     });
     tela->AlteraRegistro(*modalidades);
 }
+
+} // namespace
+} // namespace zorva::modalidade_test
+
+namespace zorva::modalidade_test {
+namespace {
+
+// Banrisul and Sofisa send the focus elsewhere when a block is refused (to the bar code, or to
+// block 1): that move does not leave the block again, and a second leave of the block shows the
+// message once more, one message each time.
+struct CasoBlocoNovoBanco {
+    const char* nome;
+    qint64 banco;
+    const char* sufixo; // the bank's name in the controls
+    const char* primeiro; // block 1's edit
+    int bloco;
+    bool comBloco1;
+    bool digitoErrado;
+    const char* alvo;
+};
+
+const CasoBlocoNovoBanco kBlocosNovosBancos[] = {
+    {"BanrisulTerceiroAntesDoPrimeiro", 41, "Banrisul", "EdtLinDig1BanrisulCtaTriComCodigoBarra", 3, false, false,
+     "EdtCodBarraBanrisulCtaTriComCodigoBarra"},
+    {"BanrisulDigitoDoSegundo", 41, "Banrisul", "EdtLinDig1BanrisulCtaTriComCodigoBarra", 2, true, true,
+     "EdtLinDig1BanrisulCtaTriComCodigoBarra"},
+    {"SofisaTerceiroAntesDoPrimeiro", 637, "Sofisa", "EdtLinDig1SofisaCtaTriComCodigoBarra", 3, false, false,
+     "EdtCodBarraSofisaCtaTriComCodigoBarra"},
+    {"SofisaDigitoDoQuarto", 637, "Sofisa", "EdtLinDig1SofisaCtaTriComCodigoBarra", 4, true, true,
+     "EdtLinDig1SofisaCtaTriComCodigoBarra"},
+};
+
+class BlocoNovoBanco : public Modalidades, public ::testing::WithParamInterface<CasoBlocoNovoBanco> {};
+
+TEST_P(BlocoNovoBanco, UmaMensagemPorSaidaESemVoltarASair)
+{
+    const CasoBlocoNovoBanco& caso = GetParam();
+    insereModalidade(901, {{"CODIGO_BANCO_MODALIDADE", caso.banco}, {"MODALIDADE_PAGAMENTO", "11"}, {"VALOR", 10.0}});
+    abre();
+    criaEditor();
+    const QString sufixo = QLatin1String(caso.sufixo);
+    const QString bloco = caso.bloco == 1 || QLatin1String(caso.sufixo) == QLatin1String("Sofisa")
+                              ? QStringLiteral("EdtLinDig%1%2CtaTriComCodigoBarra").arg(caso.bloco).arg(sufixo)
+                              : QStringLiteral("edtLinDig%1%2CtaTriComCodigoBarra").arg(caso.bloco).arg(sufixo);
+    const QString texto = caso.digitoErrado ? blocoErrado(caso.bloco) : kAguaLinha.mid(12 * (caso.bloco - 1), 12);
+    const QString mensagem = caso.digitoErrado ? kVerificardo : kBloco1Antes;
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Modalidade"), [&](test::FormDriver& f) {
+        f.choose(QStringLiteral("RdGTipoLayoutTributos") + sufixo, QStringLiteral("Linha Digitável"));
+        if (caso.comBloco1)
+            f.type(QLatin1String(caso.primeiro), kAguaLinha.left(12));
+        f.type(bloco, texto);
+        for (int saida = 1; saida <= 2; ++saida) {
+            SCOPED_TRACE(saida);
+            const size_t antes = script.prompts().size();
+            script.acknowledge(mensagem);
+            EXPECT_FALSE(f.focus(QStringLiteral("edtValor%1CtaTriComCodigoBarra").arg(sufixo)));
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(script.prompts().size(), antes + 1) << "one message for the leave";
+            EXPECT_TRUE(script.scriptDone());
+            EXPECT_EQ(tela->ActiveControl(), &f.find<QWidget>(QLatin1String(caso.alvo)));
+            ASSERT_TRUE(f.focus(bloco));
+        }
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados"));
+        f.close();
+    });
+    tela->AlteraRegistro(*modalidades);
+}
+
+INSTANTIATE_TEST_SUITE_P(Linha, BlocoNovoBanco, ::testing::ValuesIn(kBlocosNovosBancos), test::CaseName());
 
 } // namespace
 } // namespace zorva::modalidade_test

@@ -24,6 +24,23 @@ QString troca(QString texto, int posicao)
     return texto;
 }
 
+QString poe(QString texto, int posicao, QChar c)
+{
+    texto[posicao - 1] = c;
+    return texto;
+}
+
+// The general digit of kCodigo (position 5, "9"): modulus 11 over the other 43 digits, weights
+// 2 to 9 from the right and again: the weighted sum is 937 = 85 x 11 + 2, 11 - 2 = 9. The line's
+// field digits cover the free field only; its last field (due factor and value) is checked by
+// that general digit alone:
+// - the value's last digit (bar-code position 19, weight 3) one more: 940 = 85 x 11 + 5, digit 6;
+// - the factor's last digit (bar-code position 9, weight 5) one more: 942 = 85 x 11 + 7, digit 4.
+const QString kLinhaValorMudado = troca(kLinha, 47);
+const QString kLinhaFatorMudado = troca(kLinha, 37);
+// The line as the boleto prints it.
+const QString kLinhaImpressa = QStringLiteral("34191.09123 34567.801237 45678.900015 9 98760000015075");
+
 class Boleto : public Modalidades {
 protected:
     void SetUp() override
@@ -139,6 +156,11 @@ TEST_P(FatorVencimento, DataDoFatorNaColunaDeData)
                                     + (caso.vencimento.isValid() ? caso.vencimento.toString(QStringLiteral("dd/MM/yyyy"))
                                                                  : QStringLiteral(" "))))
             << linhas.join(u';').toStdString();
+        // The factor's own row reads as the date too; factor 0 (no due date) stays as it is.
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Fator de Vencimento=")
+                                    + (caso.vencimento.isValid() ? caso.vencimento.toString(QStringLiteral("dd/MM/yyyy"))
+                                                                 : QLatin1String(caso.fator))))
+            << linhas.join(u';').toStdString();
     });
 }
 
@@ -252,6 +274,20 @@ const CasoEntrada kEntradas[] = {
     {"LinhaTerceiroCampo", "31", true, troca(kLinha, 32),
      QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!")},
     {"LinhaCurta", "31", true, kLinha.left(46), QStringLiteral("Atenção! Quantidade de dígitos da Linha Digitável Incorreta!")},
+    {"LinhaValorMudadoDigitoGeralAntigo", "31", true, kLinhaValorMudado,
+     QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!")},
+    {"LinhaValorMudadoDigitoGeralRefeito", "31", true, poe(kLinhaValorMudado, 33, u'6'), {}},
+    {"LinhaFatorMudadoDigitoGeralAntigo", "31", true, kLinhaFatorMudado,
+     QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!")},
+    {"LinhaFatorMudadoDigitoGeralRefeito", "31", true, poe(kLinhaFatorMudado, 33, u'4'), {}},
+    {"LinhaComoImpressa", "31", true, kLinhaImpressa, {}},
+    {"LinhaImpressaComDigitoGeralErrado", "31", true, poe(kLinhaImpressa, 39, u'8'),
+     QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!")},
+    {"LinhaComHifen", "31", true, poe(kLinha, 12, u'-'), QStringLiteral("Atenção! A Linha Digitável deve conter somente dígitos!")},
+    {"LinhaImpressaComBarra", "31", true, poe(kLinhaImpressa, 2, u'/'),
+     QStringLiteral("Atenção! A Linha Digitável deve conter somente dígitos!")},
+    {"CodigoComPontos", "31", false, kCodigo.left(10) + u'.' + kCodigo.mid(11),
+     QStringLiteral("Atenção! O Código de Barra deve conter somente dígitos!")},
 };
 
 class EntradaBoleto : public Boleto, public ::testing::WithParamInterface<CasoEntrada> {};
@@ -270,6 +306,125 @@ TEST_P(EntradaBoleto, ConfereAoSairDoCodigo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Itau, EntradaBoleto, ::testing::ValuesIn(kEntradas), test::CaseName());
+
+// The exits of the boleto sub-pages that refuse the leave with a message and send the focus to
+// the field the message names: the move they ask for does not leave the edit again (which showed
+// the message again, for ever), and a second leave of the edit is judged again, one message
+// each time.
+struct CasoSaidaRecusada {
+    const char* nome;
+    const char* modalidade;
+    qint64 banco;
+    const char* layout; // the layout radio put on "Linha Digitável"; null: left on the bar code
+    const char* vazia;  // the column emptied once the edit has the focus
+    const char* edit;
+    QString texto;
+    const char* rumo; // where the user goes
+    const char* mensagem;
+    const char* alvo; // where the focus is sent
+};
+
+const CasoSaidaRecusada kSaidasRecusadas[] = {
+    {"LinhaSemTipoDeCodigo", "31", 341, "rgTipoLayoutItau", "ID_TIPO_CODBAR", "edtCodBarItau", kLinha,
+     "dbtCodBancoFornItau", "Informe o tipo de código de barras para continuar!", "dbtTipoCodBarItau"},
+    {"LinhaSemTipoDeCodigoSantander", "30", 33, "rgTipoLayoutSantander", "ID_TIPO_CODBAR", "edtCodBarSantander", kLinha,
+     "dbtCodBancoFornSantander", "Informe o tipo de código de barras para continuar!", "dbtTipoCodBarSantander"},
+    {"CodigoSemBancoDoFornecedor", "CAB", 422, nullptr, "CODIGO_BANCO_FORNECEDOR", "edtSafraCodBarraTT", kCodigo,
+     "edtSafraTipoCodBarraTT", "Informe o banco do fornecedor/pagamento para continuar!", "edtSafraBancoFornecedorTT"},
+    {"TipoSemBancoDoFornecedor", "31", 341, nullptr, "CODIGO_BANCO_FORNECEDOR", "dbtTipoCodBarItau", {},
+     "edtCodBarItau", "Informe o banco do fornecedor/pagamento para continuar!", "dbtCodBancoFornItau"},
+};
+
+class SaidaRecusada : public Boleto, public ::testing::WithParamInterface<CasoSaidaRecusada> {};
+
+TEST_P(SaidaRecusada, UmaMensagemPorSaidaESemVoltarASair)
+{
+    const CasoSaidaRecusada& caso = GetParam();
+    edita(caso.modalidade, {}, [&](test::FormDriver& f) {
+        if (caso.layout)
+            f.choose(QLatin1String(caso.layout), QStringLiteral("Linha Digitável"));
+        if (caso.texto.isEmpty())
+            ASSERT_TRUE(f.focus(QLatin1String(caso.edit)));
+        else
+            f.type(QLatin1String(caso.edit), caso.texto);
+        const QVariant dado = valor(caso.vazia);
+        for (int saida = 1; saida <= 2; ++saida) {
+            SCOPED_TRACE(saida);
+            define(caso.vazia, QVariant());
+            const size_t antes = script.prompts().size();
+            script.acknowledge(QString::fromUtf8(caso.mensagem));
+            EXPECT_FALSE(f.focus(QLatin1String(caso.rumo))) << "the leave is refused";
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(script.prompts().size(), antes + 1) << "one message for the leave";
+            EXPECT_TRUE(script.scriptDone());
+            EXPECT_EQ(tela->ActiveControl(), &f.find<QWidget>(QLatin1String(caso.alvo)));
+            // The user gives what was missing and comes back to the edit, for the second leave.
+            define(caso.vazia, dado);
+            ASSERT_TRUE(f.focus(QLatin1String(caso.edit)));
+        }
+    }, caso.banco);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boleto, SaidaRecusada, ::testing::ValuesIn(kSaidasRecusadas), test::CaseName());
+
+// A line pasted as printed is taken as its digits: the edit shows them and the split reads them.
+TEST_F(Boleto, LinhaImpressaViraDigitosEDivide)
+{
+    edita("31", {}, [&](test::FormDriver& f) {
+        f.choose(QStringLiteral("rgTipoLayoutItau"), QStringLiteral("Linha Digitável"));
+        f.type(QStringLiteral("edtCodBarItau"), kLinhaImpressa);
+        EXPECT_TRUE(f.focus(QStringLiteral("dbtTipoCodBarItau")));
+        EXPECT_EQ(f.find<ui::TEdit>(QStringLiteral("edtCodBarItau")).text(), kLinha);
+        EXPECT_EQ(valor("VALOR_DOCUMENTO").toDouble(), 150.75);
+    });
+}
+
+// A line whose value was mistyped (the field digits still right) stores no bar code.
+TEST_F(Boleto, SantanderNaoGuardaCodigoDeLinhaComValorMudado)
+{
+    edita("30", {{"CODIGO_BARRA_BOLETO", "ANTES"}}, [&](test::FormDriver& f) {
+        f.choose(QStringLiteral("rgTipoLayoutSantander"), QStringLiteral("Linha Digitável"));
+        f.type(QStringLiteral("edtCodBarSantander"), kLinhaValorMudado);
+        script.acknowledge(QStringLiteral("Dígito verificador do Código de Barras não confere!"));
+        EXPECT_FALSE(f.focus(QStringLiteral("dbtTipoCodBarSantander")));
+        EXPECT_EQ(valor("CODIGO_BARRA_BOLETO").toString(), QStringLiteral("ANTES"));
+        EXPECT_EQ(valor("VALOR_DOCUMENTO").toDouble(), 0.0) << "nothing split";
+    }, 33);
+}
+
+// The grid shows the amount with its thousands separator and the due factor as its date; what
+// the user writes there in the same forms goes back as the amount and the factor.
+TEST_F(Boleto, GradeMostraValorEVencimentoComoOUsuarioLe)
+{
+    script.setNow(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+    // Value 1.234,56 and factor 1000 (22/02/2025, the first day after the restart), kCodigo's
+    // free field: the weighted sum of the 43 digits is 763 = 69 x 11 + 4, general digit 11 - 4 = 7.
+    const QString codigo = QStringLiteral("34197") + QStringLiteral("1000") + QStringLiteral("0000123456") + kCodigo.mid(19);
+    edita("31", {}, [&](test::FormDriver& f) {
+        f.type(QStringLiteral("edtCodBarItau"), codigo);
+        f.pressKey(Qt::Key_Return);
+        const QStringList linhas = grade();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Valor=1.234,56"))) << linhas.join(u';').toStdString();
+        EXPECT_TRUE(linhas.contains(QStringLiteral("Fator de Vencimento=22/02/2025"))) << linhas.join(u';').toStdString();
+        const auto corrige = [&](const char* coluna, const QString& texto) {
+            ASSERT_TRUE(tela->Q_Grid->Locate(QStringLiteral("NOME_CAMPO"), QLatin1String(coluna)));
+            tela->Q_Grid->Edit();
+            tela->Q_Grid->FieldByName(QStringLiteral("VALOR_CAMPO")).SetAsString(texto);
+            tela->Q_Grid->Post();
+            tela->SetaValorCampoBoleto(false);
+        };
+        corrige("VALOR_DOCUMENTO", QStringLiteral("2.345,67"));
+        EXPECT_DOUBLE_EQ(valor("VALOR_DOCUMENTO").toDouble(), 2345.67);
+        // 21/02/2025 is the last day of the first run of the factor: 9999.
+        corrige("FATOR_VENCIMENTO", QStringLiteral("21/02/2025"));
+        EXPECT_EQ(valor("FATOR_VENCIMENTO").toString(), QStringLiteral("9999"));
+        corrige("FATOR_VENCIMENTO", QStringLiteral("23/02/2025"));
+        EXPECT_EQ(valor("FATOR_VENCIMENTO").toString(), QStringLiteral("1001"));
+        corrige("FATOR_VENCIMENTO", QStringLiteral("1234"));
+        EXPECT_EQ(valor("FATOR_VENCIMENTO").toString(), QStringLiteral("1234")) << "digits stay digits";
+    });
+}
 
 TEST_F(Boleto, SantanderGuardaOCodigoDaLinha)
 {

@@ -414,3 +414,81 @@ TEST_F(PaginasBancos, CadaBotaoCadastrarBancosAbreOCadastro)
 
 } // namespace
 } // namespace zorva::modalidade_test
+
+namespace zorva::modalidade_test {
+namespace {
+
+// The service-type and clearing groups of the credit and boleto sub-pages: which items the
+// modality leaves enabled ("1" enabled, "0" disabled, item by item), and the code a click on an
+// enabled item stores.
+struct CasoGrupoServico {
+    const char* nome;
+    qint64 banco;
+    const char* leiaute;
+    const char* modalidade;
+    const char* grupo;
+    const char* habilitados;
+    int clicado;        // the item the user clicks
+    const char* campo;
+    const char* gravado; // the code it stores
+};
+
+const CasoGrupoServico kGruposServico[] = {
+    {"BancoDoBrasilCredito", 1, "", "01", "rgTipoServicoBB", "1111111111", 0, "FINALIDADE_DOC", "20"},
+    {"BancoDoBrasilCreditoReal", 1, "", "05", "rgTipoServicoBB", "0111111111", 9, "FINALIDADE_DOC", "22"},
+    {"BancoDoBrasilTituloDeOutroBanco", 1, "", "11", "rgTipoServicoDupBB", "1111", 2, "FINALIDADE_DOC", "90"},
+    {"Cnab240CreditoReal", 237, "CNAB 240", "05", "rgTipoServicoBradesco", "10100100111111111", 8, "FINALIDADE_DOC", "09"},
+    {"Cnab240Cheque", 237, "CNAB 240", "04", "rgTipoServicoBradesco", "00001000011111111", 4, "FINALIDADE_DOC", "05"},
+    {"Cnab240Tributo", 237, "CNAB 240", "16", "rgTipoServicoBradesco", "00010000011111111", 3, "FINALIDADE_DOC", "04"},
+    {"Cnab240TituloProprio", 237, "CNAB 240", "30", "rgTipoServicoDupBradesco", "110", 1, "FINALIDADE_DOC", "98"},
+    {"Cnab240TituloDeOutroBanco", 237, "CNAB 240", "19", "rgTipoServicoDupBradesco", "001", 2, "FINALIDADE_DOC", "22"},
+    {"ItauCreditoReal", 341, "", "05", "rgTipoServicoItau", "10100100111", 5, "FINALIDADE_DOC", "40"},
+    {"ItauSalarioDoc", 341, "", "60", "rgTipoServicoItau", "00001000011", 4, "FINALIDADE_DOC", "30"},
+    {"ItauTituloNoItau", 341, "", "13", "rgTipoServicoDupItau", "110", 1, "FINALIDADE_DOC", "98"},
+    {"ItauTituloDeOutroBanco", 341, "", "28", "rgTipoServicoDupItau", "001", 2, "FINALIDADE_DOC", "22"},
+    {"UnibancoCredito", 409, "", "01", "rgTipoServicoUnb", "111100", 3, "FINALIDADE_DOC", "4"},
+    {"UnibancoCreditoTedEspecial", 409, "", "01", "rgCamaraCompensacaoUnb", "111", 2, "CODIGO_COMPENSACAO", "8"},
+    {"UnibancoCheque", 409, "", "04", "rgTipoServicoUnb", "000011", 5, "FINALIDADE_DOC", "8"},
+    {"UnibancoChequeSemTedEspecial", 409, "", "04", "rgCamaraCompensacaoUnb", "110", 1, "CODIGO_COMPENSACAO", "7"},
+};
+
+class GrupoServico : public PaginasBancos, public ::testing::WithParamInterface<CasoGrupoServico> {};
+
+TEST_P(GrupoServico, ItensDaModalidadeEOCodigoGravado)
+{
+    const CasoGrupoServico& caso = GetParam();
+    editaLinha(caso.banco, {{"MODALIDADE_PAGAMENTO", caso.modalidade}}, QString::fromLatin1(caso.leiaute));
+    auto& grupo = w<ui::TRadioGroup>(caso.grupo);
+    QString habilitados;
+    for (int i = 0; i < grupo.Items().size(); ++i)
+        habilitados += grupo.Buttons(i)->isEnabled() ? u'1' : u'0';
+    EXPECT_EQ(habilitados, QLatin1String(caso.habilitados));
+    grupo.Buttons(caso.clicado)->click();
+    EXPECT_EQ(valor(caso.campo).toString(), QLatin1String(caso.gravado));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paginas, GrupoServico, ::testing::ValuesIn(kGruposServico), test::CaseName());
+
+// The whole group goes with the page's rule: the Banco do Brasil boleto group is off for its
+// own boletos, the credit group's panel is hidden for the cheque.
+TEST_F(PaginasBancos, BancoDoBrasilGruposPelaModalidade)
+{
+    editaLinha(1, {{"MODALIDADE_PAGAMENTO", "30"}});
+    EXPECT_FALSE(w("rgTipoServicoDupBB").isEnabled());
+    modalidades->Cancel();
+    modalidades->Edit();
+    define("MODALIDADE_PAGAMENTO", "04");
+    tela->ConfiguraTelaModalidade();
+    EXPECT_TRUE(w("pnlTipoServPagBB").isHidden());
+    define("MODALIDADE_PAGAMENTO", "31");
+    tela->ConfiguraTelaModalidade();
+    EXPECT_FALSE(w("rgTipoServicoDupBB").isEnabled());
+    EXPECT_FALSE(w("pnlTipoServPagBB").isHidden());
+    define("MODALIDADE_PAGAMENTO", "11");
+    tela->ConfiguraTelaModalidade();
+    EXPECT_TRUE(w("rgTipoServicoDupBB").isEnabled());
+    EXPECT_EQ(w<ui::TRadioGroup>("rgTipoServicoDupBB").Value(), QStringLiteral("98")) << "the purpose an FGTS-less bill gets";
+}
+
+} // namespace
+} // namespace zorva::modalidade_test

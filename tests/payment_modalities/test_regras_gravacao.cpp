@@ -44,6 +44,12 @@ const test::Values kSeiscentos = {{"VALOR", 600.0}};
 const CasoGravacao kCasos[] = {
     {"RestoDoTituloGrava", {{"VALOR", 400.0}}, kSeiscentos, 0, {}, {}, {{"VALOR", 400.0}}},
     {"UmCentavoAlemDoTitulo", {{"VALOR", 400.01}}, kSeiscentos, 0, {}, kValorMaior},
+    // The sum is compared in cents, rounded: 1.000,004 is 1.000,00 and 1.000,006 is 1.000,01 (a
+    // truncation would take both as 1.000,00).
+    {"MilesimoQueArredondaParaBaixo", {{"VALOR", 1000.004}}, {}, 0, {}, {}},
+    {"MilesimoQueArredondaParaCima", {{"VALOR", 1000.006}}, {}, 0, {}, kValorMaior},
+    {"MilesimoParaCimaSomandoOutraLinha", {{"VALOR", 400.006}}, kSeiscentos, 0, {}, kValorMaior},
+    {"UmCentavoAquemDoTitulo", {{"VALOR", 399.99}}, kSeiscentos, 0, {}, {}, {{"VALOR", 399.99}}},
     {"TituloInteiroSemOutrasLinhas", {{"VALOR", 1000.0}}, {}, 0, {}, {}},
     {"PixCpfOnzeDigitosContaNormalizada", kPix237, {}, 0, kCnab240, {}, {{"TIPO_CONTA", "02"}}},
     {"PixCpfDozeDigitos", test::Com(kPix237, {{"CHAVE_PIX", "529982247251"}}), {}, 0, kCnab240, kChaveCpf,
@@ -110,6 +116,14 @@ const CasoGravacao kCasos[] = {
      QStringLiteral("Atenção! A data de pagamento informada já passou. Por favor verifique.")},
     {"Cnab240PagamentoHoje",
      test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2024, 3, 5), QTime())}}), {}, 0, kCnab240, {}},
+    {"Cnab240PagamentoAmanha",
+     test::Com(kBoletoCnab, {{"DATA_PAGAMENTO_BOLETO", QDateTime(QDate(2024, 3, 6), QTime())}}), {}, 0, kCnab240, {}},
+    {"Cnab240VencimentoHoje",
+     test::Com(kBoletoCnab, {{"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2024, 3, 5), QTime())}}), {}, 0, kCnab240, {}},
+    {"Cnab240VencimentoHojeAoFimDoDia",
+     test::Com(kBoletoCnab, {{"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2024, 3, 5), QTime(23, 59))}}), {}, 0, kCnab240, {}},
+    {"Cnab240VencimentoAmanha",
+     test::Com(kBoletoCnab, {{"DATA_VENCIMENTO_BOLETO", QDateTime(QDate(2024, 3, 6), QTime())}}), {}, 0, kCnab240, {}},
     {"SicoobLimpaCodigoPagamento",
      {{"CODIGO_BANCO_MODALIDADE", 756}, {"MODALIDADE_PAGAMENTO", "17"}, {"NUMERO_REFERENCIA_TRIBUTO", "99"},
       {"ID_PARAMETRO_PAGAMENTO_INSS", 3}},
@@ -131,6 +145,14 @@ const CasoGravacao kCasos[] = {
      {{"MODALIDADE_PAGAMENTO", "16"}, {"TIPO_PESSOA_FAVORECIDO", "J"}, {"CNPJ_CPF_FAVORECIDO", "11222333000182"}}, {}, 1,
      {}, {}},
     {"BoletoIgualAoValorAberto", {{"VALOR_DOCUMENTO", 1000.0}}, {}, 0, {}, {}},
+    // The boleto's value is compared in cents: 1.000,004 is the title's 1.000,00, 1.000,006 is not.
+    {"BoletoMilesimoQueArredondaParaBaixo", {{"VALOR_DOCUMENTO", 1000.004}}, {}, 0, {}, {}},
+    {"BoletoMilesimoQueArredondaParaCima", {{"VALOR_DOCUMENTO", 1000.006}}, {}, 0, {},
+     QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
+                    "Verifique!")},
+    {"BoletoUmCentavoAlemDoTitulo", {{"VALOR_DOCUMENTO", 1000.01}}, {}, 0, {},
+     QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
+                    "Verifique!")},
     {"BoletoDiferenteDoTitulo", {{"VALOR_DOCUMENTO", 999.99}}, {}, 0, {},
      QStringLiteral("Atenção! O valor aberto do título é diferente do valor contido na linha digitável do Boleto. "
                     "Verifique!")},

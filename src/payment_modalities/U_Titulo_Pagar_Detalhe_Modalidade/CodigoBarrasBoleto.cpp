@@ -111,6 +111,46 @@ QString LinhaDigitavelParaCodBarra(const QString& linha)
     throw ui::Abort();
 }
 
+QString MensagemCodigoBarraIncorreto()
+{
+    return QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!");
+}
+
+// A typeable line as the boleto prints it ("34191.09123 34567.812341 ... 5 16920000123456")
+// has dots and blanks between its fields; the line is their digits.
+QString SemPontosEEspacos(QString texto)
+{
+    texto.remove(u'.');
+    texto.remove(u' ');
+    return texto;
+}
+
+// The printed line: 47 digits, four dots and four blanks.
+constexpr int kTamanhoLinhaImpressa = 55;
+
+// The due-factor column: the grid shows the date the factor stands for, and a date typed there
+// goes back as its factor.
+bool ColunaFator(const QString& nome)
+{
+    return nome.compare(QStringLiteral("FATOR_VENCIMENTO"), Qt::CaseInsensitive) == 0;
+}
+
+QString VencimentoMostrado(const QString& fator)
+{
+    if (fator.size() != 4 || !SoDigitos(fator))
+        return fator;
+    const QDate vencimento = VencimentoDoFator(fator.toInt(), ui::Now().date());
+    return vencimento.isValid() ? vencimento.toString(QStringLiteral("dd/MM/yyyy")) : fator;
+}
+
+QString FatorDoMostrado(const QString& texto)
+{
+    const QDate data = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!data.isValid() || data < BaseFatorVencimento())
+        return texto;
+    return QStringLiteral("%1").arg(FatorVencimento(data), 4, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 const TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto* TF_Titulo_Pagar_Detalhe_Modalidade::paginaBoleto() const
@@ -150,7 +190,8 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::criaBoleto(QWidget* aba)
     auto* linhaCodigo = new QHBoxLayout;
     linhaCodigo->addWidget(new ui::TLabel(aba, QLatin1String(pagina->rotulo), QStringLiteral("Código de Barra")));
     auto* codigo = new ui::TEdit(aba, QLatin1String(pagina->codigo));
-    codigo->setMaxLength(47);
+    // Room for a typeable line pasted as printed, with its dots and blanks.
+    codigo->setMaxLength(kTamanhoLinhaImpressa);
     codigo->OnExit = ui::handler(this, &TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarExit);
     codigo->OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { edtCodBarKeyDown(sender, key, shift); };
     linhaCodigo->addWidget(codigo, 1);
@@ -218,7 +259,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MontaGridCamposBoleto()
         const db::Field& coluna = F(nome.toLatin1().constData());
         QString valor;
         if (coluna.DataType() == db::FieldType::Float)
-            valor = text::FormatFloat(QStringLiteral("0.##"), coluna.AsFloat());
+            valor = text::FormatFloat(QStringLiteral("#,##0.##"), coluna.AsFloat());
+        else if (ColunaFator(nome) && !coluna.AsString().isEmpty())
+            valor = VencimentoMostrado(coluna.AsString());
         else
             valor = coluna.AsString().isEmpty() ? QStringLiteral(" ") : coluna.AsString();
         Q_Grid->AppendRecord({campos->FieldByName(QStringLiteral("DESCRICAO")).AsString(), valor, nome});
@@ -235,8 +278,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
         const QString nome = Q_Grid->FieldByName(QStringLiteral("NOME_CAMPO")).AsString();
         if (nome.isEmpty() || kChaves.contains(nome, Qt::CaseInsensitive))
             return;
-        const QString valor = Q_Grid->FieldByName(QStringLiteral("VALOR_CAMPO")).AsString();
+        QString valor = Q_Grid->FieldByName(QStringLiteral("VALOR_CAMPO")).AsString();
         db::Field& coluna = F(nome.toLatin1().constData());
+        // An amount shown with its thousands separators ("1.234,56") goes back as the amount.
+        if (coluna.DataType() == db::FieldType::Float && valor.contains(u','))
+            valor.remove(u'.');
+        if (ColunaFator(nome))
+            valor = FatorDoMostrado(valor);
         if (valor.trimmed().isEmpty())
             coluna.Clear();
         else
@@ -272,7 +320,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
     const PaginaBoleto* pagina = paginaBoleto();
     if (!pagina)
         return;
-    const QString texto = controle<ui::TEdit>(QLatin1String(pagina->codigo))->text();
+    const QString texto = textoCodigo(*pagina);
     if (texto.isEmpty() || texto == QStringLiteral("!"))
         return;
     // Without a layout type the code would be taken and nothing filled: the user is told.
@@ -333,13 +381,23 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
     }
 }
 
+QString TF_Titulo_Pagar_Detalhe_Modalidade::textoCodigo(const PaginaBoleto& pagina)
+{
+    auto* edit = controle<ui::TEdit>(QLatin1String(pagina.codigo));
+    if (controle<ui::TRadioGroup>(QLatin1String(pagina.layout))->ItemIndex() != 1)
+        return edit->text();
+    const QString digitos = SemPontosEEspacos(edit->text());
+    if (digitos != edit->text())
+        edit->setText(digitos);
+    return digitos;
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarExit(QObject*)
 {
     const PaginaBoleto* pagina = paginaBoleto();
     if (!pagina)
         return;
-    auto* edit = controle<ui::TEdit>(QLatin1String(pagina->codigo));
-    const QString texto = edit->text();
+    const QString texto = textoCodigo(*pagina);
     if (pagina->confereBanco && controle<ui::TDBEdit>(QLatin1String(pagina->bancoFornecedor))->text().trimmed().isEmpty()
         && !texto.trimmed().isEmpty()) {
         ui::MessageBox(QStringLiteral("Informe o banco do fornecedor/pagamento para continuar!"),
@@ -359,14 +417,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarExit(QObject*)
                 Erro(QStringLiteral("Atenção! A Linha Digitável deve conter somente dígitos!"));
             if (!ValidaLinhaDigitavel(texto))
                 Erro(QStringLiteral("Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!"));
+            // The field digits leave the due factor and the value unchecked: the bar code the line
+            // stands for carries the general digit over them.
+            if (!ValidaCodigoBarrasBoleto(LinhaDigitavelParaCodBarra(texto)))
+                Erro(MensagemCodigoBarraIncorreto());
         } else {
             if (texto.size() != 44)
                 Erro(QStringLiteral("Atenção! Quantidade de dígitos do Código de Barra Incorreta!"));
             if (!SoDigitos(texto))
                 Erro(MensagemFalhaCodBar(FalhaCodBarFEBRABAN::NaoNumerico));
             if (!ValidaCodigoBarrasBoleto(texto))
-                Erro(QStringLiteral("Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não "
-                                    "confere!"));
+                Erro(MensagemCodigoBarraIncorreto());
         }
         if (QLatin1String(pagina->chave) == QLatin1String("33"))
             F("CODIGO_BARRA_BOLETO").SetAsString(linha ? LinhaDigitavelParaCodBarra(texto) : texto);

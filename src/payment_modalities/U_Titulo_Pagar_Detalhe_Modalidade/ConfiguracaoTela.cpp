@@ -212,6 +212,17 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraDepois(const QString& chave, c
         habilitado(chaveCampo, m == QStringLiteral("45"));
         habilitado(qrcode, m == QStringLiteral("47"));
     };
+    // Items of a service-type group enabled for the modalities listed with their code; an item
+    // whose code is not listed keeps its state.
+    const auto itens = [this, &m](const char* nome, std::initializer_list<std::pair<const char*, QStringList>> regras) {
+        auto* grupo = controle<ui::TRadioGroup>(QLatin1String(nome));
+        for (const auto& [codigo, modalidades] : regras) {
+            const int item = grupo->indexOfValue(QLatin1String(codigo));
+            if (item >= 0)
+                grupo->setItemEnabled(item, modalidades.contains(m));
+        }
+        grupo->update();
+    };
     const db::Field* favorecido = contexto_.editor.titulo->FindField(QStringLiteral("CODIGO_FAVORECIDO"));
     const bool semFavorecido = !favorecido || favorecido->AsInteger() == 0;
     if (chave == QStringLiteral("1")) {
@@ -219,18 +230,36 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraDepois(const QString& chave, c
         contas(QStringLiteral("BB"), !em({"02", "10"}));
         visivel(QStringLiteral("ckPagFGTSBB"), m == QStringLiteral("11"));
         visivel(QStringLiteral("pnlTipoServBB"), false);
+        controle<ui::TRadioGroup>(QStringLiteral("rgTipoServicoBB"))->setItemEnabled(0, m != QStringLiteral("05"));
+        habilitado(QStringLiteral("rgTipoServicoDupBB"), !em({"30", "31"}));
+        visivel(QStringLiteral("pnlTipoServPagBB"), m != QStringLiteral("04"));
     } else if (chave == QStringLiteral("33")) {
         const bool livre = m != QStringLiteral("01") && semFavorecido;
         habilitado(QStringLiteral("dbeCodBancoFornSantander"), livre);
         habilitado(QStringLiteral("psqBancoSantander1"), livre);
     } else if (chave == QStringLiteral("237-CNAB240")) {
         contas(QStringLiteral("Bradesco"), !em({"02", "10"}));
+        const QStringList credito = {"01", "02", "03", "10", "41"};
+        const QStringList comReal = credito + QStringList{"05"};
+        itens("rgTipoServicoBradesco",
+              {{"01", comReal}, {"02", credito}, {"03", comReal + QStringList{"30", "31", "43"}},
+               {"04", {"16", "17", "18", "19", "21", "22", "25", "27"}}, {"05", credito + QStringList{"04"}},
+               {"06", comReal}, {"07", credito}, {"08", credito},
+               {"09", comReal + QStringList{"06", "30", "31", "43"}}});
+        itens("rgTipoServicoDupBradesco", {{"20", {"30", "31"}}, {"98", {"13", "30", "31"}}, {"22", {"19", "28"}}});
         if (em({"45", "47"})) {
             pix(QStringLiteral("cxDBRG_tipo_chave_pix"), QStringLiteral("DBM_chave_pix"), QStringLiteral("DBM_pix_qrcode"));
             controle<ui::TRadioGroup>(QStringLiteral("cxDBRG_tipo_do_pagamento"))->setItemIndex(0);
         }
     } else if (chave == QStringLiteral("341")) {
         contas(QStringLiteral("Itau"), !em({"02", "10"}));
+        const QStringList credito = {"01", "02", "03", "10", "41"};
+        const QStringList boletos = {"01", "02", "03", "05", "06", "07", "10", "13", "30", "31", "41", "43"};
+        itens("rgTipoServicoItau",
+              {{"10", credito + QStringList{"05"}}, {"15", credito}, {"20", boletos},
+               {"22", {"16", "17", "18", "19", "21", "22", "25", "27", "28", "29"}}, {"30", credito + QStringList{"60"}},
+               {"40", credito + QStringList{"05"}}, {"50", credito}, {"60", credito}, {"80", boletos}});
+        itens("rgTipoServicoDupItau", {{"20", {"13", "30", "31"}}, {"98", {"13", "30", "31"}}, {"22", {"19", "28"}}});
         if (em({"45", "47"})) {
             pix(QStringLiteral("cxTipoChave"), QStringLiteral("memoChave"), QStringLiteral("memoQRCode"));
             if (editando())
@@ -244,6 +273,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::configuraDepois(const QString& chave, c
         visivel(QStringLiteral("ckPagFGTSReal"), m == QStringLiteral("11"));
     } else if (chave == QStringLiteral("409")) {
         visivel(QStringLiteral("pnlReceitaTributoUnb"), m == QStringLiteral("05"));
+        itens("rgCamaraCompensacaoUnb", {{"8", {"01"}}});
+        itens("rgTipoServicoUnb", {{"1", {"01", "02"}}, {"2", {"01", "02"}}, {"3", {"01", "02"}}, {"4", {"01", "02"}},
+                                   {"7", {"04", ""}}, {"8", {"04", ""}}});
         visivel(QStringLiteral("psqCodPagGPSUnb"), m == QStringLiteral("07"));
         visivel(QStringLiteral("pnlCodPagGPSUnb"), m == QStringLiteral("07"));
     } else if (chave == QStringLiteral("237-PAGFOR")) {

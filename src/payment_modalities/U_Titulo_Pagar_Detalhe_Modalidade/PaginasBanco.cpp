@@ -107,6 +107,60 @@ const QStringList kCodigosFinalidadePix = {
     QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("10"),
     QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("16"), QStringLiteral("17"),
     QStringLiteral("18"), QStringLiteral("19")};
+// The service-type groups (FINALIDADE_DOC) of the credit and boleto sub-pages and the clearing
+// group of Unibanco (CODIGO_COMPENSACAO): the codes each item stores, in item order.
+struct GrupoServico {
+    const char* aba;
+    const char* painel; // a panel of its own around the group, or null
+    const char* nome;
+    const char* titulo;
+    const char* campo;
+    QStringList legendas;
+    QStringList codigos;
+    int colunas;
+};
+
+const GrupoServico kGruposServico[] = {
+    {"TabCreditoCCBB", "pnlTipoServPagBB", "rgTipoServicoBB", "Tipo de Serviço", "FINALIDADE_DOC",
+     {QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Pagamento de Salários"),
+      QStringLiteral("Pagamento de Sinistros Segurados"), QStringLiteral("Despesas Viajante em Trânsito"),
+      QStringLiteral("Pagamento Autorizado"), QStringLiteral("Pagamento a Credenciados"),
+      QStringLiteral("Pagamento a Representantes"), QStringLiteral("Pagamento de Benefícios"),
+      QStringLiteral("Pagamentos Diversos"), QStringLiteral("Pagamento de Contas e Tributos")},
+     {QStringLiteral("20"), QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("60"), QStringLiteral("70"),
+      QStringLiteral("75"), QStringLiteral("80"), QStringLiteral("90"), QStringLiteral("98"), QStringLiteral("22")},
+     2},
+    {"TabDupBancariaBB", nullptr, "rgTipoServicoDupBB", "Tipo de Serviço", "FINALIDADE_DOC",
+     {QStringLiteral("Consulta de Títulos"), QStringLiteral("Pagamento de Contas e Tributos"),
+      QStringLiteral("Pagamento de Benefícios"), QStringLiteral("Pagamentos Diversos")},
+     {QStringLiteral("14"), QStringLiteral("22"), QStringLiteral("90"), QStringLiteral("98")},
+     4},
+    {"TabCreditoCCBradesco", nullptr, "rgTipoServicoBradesco", "Tipo de Serviço", "FINALIDADE_DOC", kFinalidadesPix,
+     kCodigosFinalidadePix, 3},
+    {"TabDupBancariaBradesco", nullptr, "rgTipoServicoDupBradesco", "Tipo de Serviço", "FINALIDADE_DOC",
+     {QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Pagamentos Diversos"),
+      QStringLiteral("Pagamento de Contas e Tributos")},
+     {QStringLiteral("20"), QStringLiteral("98"), QStringLiteral("22")},
+     3},
+    {"TabCreditoCCItau", nullptr, "rgTipoServicoItau", "Tipo de Serviço", "FINALIDADE_DOC", kFinalidadesPixItau,
+     kCodigosFinalidadePixItau, 3},
+    {"TabDupBancariaItau", nullptr, "rgTipoServicoDupItau", "Tipo de Serviço", "FINALIDADE_DOC",
+     {QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Pagamentos Diversos"),
+      QStringLiteral("Pagamento de Contas e Tributos")},
+     {QStringLiteral("20"), QStringLiteral("98"), QStringLiteral("22")},
+     3},
+    {"TabCreditoCCUnb", nullptr, "rgTipoServicoUnb", "Tipo de Serviço", "FINALIDADE_DOC",
+     {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7"),
+      QStringLiteral("8")},
+     {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7"),
+      QStringLiteral("8")},
+     6},
+    {"TabCreditoCCUnb", nullptr, "rgCamaraCompensacaoUnb", "Câmara de Compensação", "CODIGO_COMPENSACAO",
+     {QStringLiteral("DOC"), QStringLiteral("TED"), QStringLiteral("TED Especial")},
+     {QStringLiteral("5"), QStringLiteral("7"), QStringLiteral("8")},
+     3},
+};
+
 const QStringList kCodigosBanrisul = {QStringLiteral("700"), QStringLiteral("018"), QStringLiteral("009")};
 const QStringList kCodigosSafra = {QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")};
 
@@ -337,6 +391,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::criaSubpagina(const Pagina& definicao, 
                                                     : QStringLiteral("cxDBRG_tipo_do_pagamento"),
                                         QStringLiteral("FINALIDADE_DOC"), kFinalidadesPix, kCodigosFinalidadePix);
         finalidade->setTitle(QStringLiteral("Tipo de serviço"));
+    }
+    for (const GrupoServico& g : kGruposServico) {
+        if (nome != QLatin1String(g.aba))
+            continue;
+        QWidget* pai = aba;
+        if (g.painel) {
+            pai = new ui::TPanel(aba, QLatin1String(g.painel));
+            pai->setLayout(new QVBoxLayout);
+            pai->layout()->setContentsMargins(0, 0, 0, 0);
+            aba->layout()->addWidget(pai);
+        }
+        auto* grupo = radio(pai, QLatin1String(g.nome), QLatin1String(g.campo), g.legendas, g.codigos);
+        grupo->setTitle(QString::fromUtf8(g.titulo));
+        grupo->setColumns(g.colunas);
     }
     if (criaArrecadacao(aba))
         return;

@@ -205,6 +205,9 @@ private:
     QWidget* painelCampo(QWidget* pai, const QString& nome, const QString& rotulo, const QString& campo);
     // A button that empties a code edit, shown with its caption.
     ui::TSpeedButton* botaoLimpa(QWidget* pai, const QString& nome);
+    // The text of a boleto page's code edit; a typeable line loses the dots and blanks it is
+    // printed with, in the edit too.
+    QString textoCodigo(const PaginaBoleto& pagina);
 
     void configuraPelaTabela(const QString& chave, const QString& momento);
     void aplicaLinha(const Pagina& definicao, const struct LinhaTela& linha);

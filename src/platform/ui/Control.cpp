@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "ExitFocus.h"
 #include "ExtCtrls.h"
 
 #include <QAbstractButton>
@@ -66,8 +67,10 @@ void TControl::showReadOnly(bool on)
 void TControl::DoExit()
 {
     commitEdit();
-    if (OnExit)
-        OnExit(widget());
+    if (!OnExit || exit_focus::skipped(widget()))
+        return;
+    const exit_focus::Running running(widget());
+    OnExit(widget());
 }
 
 void TControl::DoEnter()
