@@ -137,6 +137,67 @@ TEST_F(Recebimento, APositiveAmountWithoutItsAccountIsRefusedAndNothingIsWritten
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT DATA_BAIXA FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 103")).isNull());
 }
 
+// Every way of saving the values runs the save's checks: "Sair" answered Yes refuses a surcharge
+// without its account as "Gravar" does, the editor stays open with what was typed, and once the
+// account is given the same Yes stores it. The same editor opened by "Modifica" of the bank
+// dialog.
+struct SaidaComSim {
+    const char* name;
+    bool porBanco;
+    const char* tabela; // where the settlement row goes
+};
+
+void PrintTo(const SaidaComSim& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SairComSim : public Recebimento, public ::testing::WithParamInterface<SaidaComSim> {};
+
+TEST_P(SairComSim, ASurchargeWithoutItsAccountIsRefusedAndWithItStored)
+{
+    const SaidaComSim& caso = GetParam();
+    const auto valores = [&](FormDriver& e) {
+        e.find<ui::TDBEdit>(QStringLiteral("DBEdit11")).clear();
+        e.type(QStringLiteral("DBEdit7"), QStringLiteral("0,01"));
+        e.focus(QStringLiteral("DBMemo1"));
+        script.answer(ui::mrYes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        script.acknowledge(QStringLiteral("Falta Conta Acréscimo 1 !"));
+        e.click(QStringLiteral("B_Sair"));
+        EXPECT_TRUE(e.isOpen()) << "refused: the editor stays open";
+        EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit7")).text(), QStringLiteral("0,01")) << "what was typed is kept";
+        e.type(QStringLiteral("DBEdit11"), QStringLiteral("3101"));
+        e.focus(QStringLiteral("DBMemo1"));
+        script.answer(ui::mrYes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        e.click(QStringLiteral("B_Sair"));
+        EXPECT_FALSE(e.isOpen());
+    };
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
+        reuneChaves(f, {kOutroCliente});
+        if (caso.porBanco) {
+            tipoBaixa(f, kBanco);
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco"), [&](FormDriver& d) {
+                script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), valores);
+                d.click(QStringLiteral("b_modifica"));
+                d.click(QStringLiteral("B_OK"));
+            });
+        } else {
+            tipoBaixa(f, kAVista);
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), valores);
+        }
+        f.click(QStringLiteral("b_baixar"));
+    });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TO_CHAR(ACRESCIMO1, 'FM9990.00'), CONTA_ACRESCIMO1, TO_CHAR(VALOR_LIQUIDO, 'FM9990.00')"
+                                    " FROM ") + QLatin1String(caso.tabela)),
+              QStringList{QStringLiteral("0.01|501|200.01")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, SairComSim,
+                         ::testing::Values(SaidaComSim{"Cash", false, "ZORVA_FIN.RECEBIMENTO_FATURA"},
+                                           SaidaComSim{"BankDialogModifica", true, "ZORVA_FIN.RECEBIMENTO_TITULO"}),
+                         CaseName());
+
 TEST_F(Recebimento, LeavingWithYesToTheSaveQuestionWritesTheSettlement)
 {
     for (const int resposta : {int(ui::mrNo), int(ui::mrYes)}) {
