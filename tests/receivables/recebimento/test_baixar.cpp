@@ -59,6 +59,45 @@ TEST_P(UmTituloBaixa, WritesItsSettlementRowAndSettlesTheTitle)
 
 INSTANTIATE_TEST_SUITE_P(Casos, UmTituloBaixa, ::testing::ValuesIn(kUmTitulo), CaseName());
 
+// The early-payment discount up to its limit day (title 101: 2% until 20/12/2026, an abatement
+// of 5,00): the discount is 2% of the open 495,00 = 9,90 on the day before and on the limit day,
+// nothing the day after; the abatement is discount 2 every day. Net = 495,00 - 9,90 - 5,00 =
+// 480,10 while the discount holds, 495,00 - 5,00 = 490,00 after.
+struct DiaDoDesconto {
+    const char* name;
+    QDate base;
+    const char* fatura;
+};
+
+void PrintTo(const DiaDoDesconto& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DescontoAntecipado : public Recebimento, public ::testing::WithParamInterface<DiaDoDesconto> {};
+
+TEST_P(DescontoAntecipado, HoldsUpToItsLimitDayAndNotAfter)
+{
+    const DiaDoDesconto& caso = GetParam();
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        f.focus(QStringLiteral("DataBase"));
+        tela.DataBase->setDate(caso.base);
+        f.focus(QStringLiteral("Edit3"));
+        reuneChaves(f, {kAberto});
+        tipoBaixa(f, kFolha);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [&](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+        f.click(QStringLiteral("b_baixar"));
+    });
+    EXPECT_EQ(linhas(kFatura), QStringList{QString::fromUtf8(caso.fatura)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DescontoAntecipado,
+    ::testing::Values(DiaDoDesconto{"DayBeforeTheLimit", QDate(2026, 12, 19), "101|4|495.00|480.10|0.00|0.00|9.90|5.00|0|0|503|504|19/12/2026"},
+                      DiaDoDesconto{"OnTheLimitDay", QDate(2026, 12, 20), "101|4|495.00|480.10|0.00|0.00|9.90|5.00|0|0|503|504|20/12/2026"},
+                      DiaDoDesconto{"DayAfterTheLimit", QDate(2026, 12, 21), "101|4|495.00|490.00|0.00|0.00|0.00|5.00|0|0|0|504|21/12/2026"}),
+    CaseName());
+
 struct Conta {
     const char* name;
     bool liquido;               // the "&Líquido" option
