@@ -87,6 +87,63 @@ TEST_F(Recebimento, AFullReturnSettlesWithZeroValuesAndNoAccounts)
               QStringList{QStringLiteral("102|0|0|0|0")});
 }
 
+// A full return: the return's instruction grants the title's open value as an abatement ("300,00"
+// as the return's screen writes it), and the return's settlement, of zero values, settles the
+// title, which leaves the open titles. An instruction of a type that does not update the title
+// leaves it open, listed for settlement.
+struct AbatimentoIntegral {
+    const char* name;
+    int atualizaTitulo;
+    const char* abatimento;  // the title's abatement afterwards
+    bool liquidado;
+};
+
+void PrintTo(const AbatimentoIntegral& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DevolucaoIntegral : public Recebimento, public ::testing::WithParamInterface<AbatimentoIntegral> {};
+
+TEST_P(DevolucaoIntegral, TheReturnsAbatementSettlesTheTitle)
+{
+    const AbatimentoIntegral& caso = GetParam();
+    db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_COBRANCA"),
+              {{"CODIGO_INSTRUCAO_COBRANCA", 72}, {"DESCRICAO", "ABATIMENTO INTEGRAL"}, {"CAMPO_MODIFICACAO", "V"},
+               {"COMPLEMENTO", 1}, {"TIPO_COMPLEMENTO", "N"}, {"ATUALIZA_TITULO", caso.atualizaTitulo}});
+    db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"), {{"SEQUENCIAL_INSTRUCAO_RECEBER", 900}, {"SEQUENCIAL_TITULO_RECEBER", kVencido},
+                                                              {"CODIGO_INSTRUCAO_COBRANCA", 72}, {"COMPLEMENTO", "300,00"}});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TO_CHAR(NVL(ABATIMENTO, 0), 'FM990.00') FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 102")),
+              QStringList{QLatin1String(caso.abatimento)});
+    TF_Recebimento_Titulo tela;
+    preparaDevolucao(tela);
+    tela.devolucao_integral = true;
+    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
+        ASSERT_TRUE(tela.Q_Titulo_Aberto->Locate(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), kVencido));
+        tipoBaixa(f, kCancelamento);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+        f.click(QStringLiteral("b_baixar"));
+        EXPECT_EQ(chavesListadas(tela).contains(QStringLiteral("102")), !caso.liquidado) << "the list read again";
+        f.close();
+    });
+    tela.ShowModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, VALOR_BRUTO FROM ZORVA_FIN.RECEBIMENTO_FATURA")),
+              QStringList{QStringLiteral("102|0")});
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.V_TITULO_RECEBER_ABERTO"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = 102")),
+              caso.liquidado ? 0 : 1);
+    // The instruction taken back takes the abatement back; without the settlement the title is open again.
+    db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.INSTRUCAO_TITULO"));
+    db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.RECEBIMENTO_FATURA"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TO_CHAR(NVL(ABATIMENTO, 0), 'FM990.00'), NVL(TO_CHAR(DATA_BAIXA), '-') FROM ZORVA_FIN.TITULO_RECEBER"
+                                    " WHERE SEQUENCIAL_TITULO_RECEBER = 102")),
+              QStringList{QStringLiteral("0.00|-")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DevolucaoIntegral,
+                         ::testing::Values(AbatimentoIntegral{"AbatementInstruction", 1, "300.00", true},
+                                           AbatimentoIntegral{"InstructionThatDoesNotUpdateTheTitle", 0, "0.00", false}),
+                         CaseName());
+
 TEST_F(Recebimento, APartialSettlementCountsInTheAmountReceivedAndLeavesTheTitleOpen)
 {
     naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
