@@ -50,6 +50,22 @@ protected:
         });
     }
 
+    // Cancels with the write `escrita` failing; a failure of the write `confirmacao` (the
+    // manager's confirmation) is also shown in the error box, any other is a red line of the log.
+    // False when the cancellation has fewer writes.
+    bool cancelarFalhando(qint64 id, int escrita, int confirmacao)
+    {
+        test::FaultInjector falhas(db);
+        falhas.failAt(escrita);
+        cancelar(id, kJustificativa, true, [&] {
+            if (escrita == confirmacao)
+                interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
+        });
+        return falhas.fired();
+    }
+
+    bool perguntado(qint64 id) { return manager.document(chave(id))->situacao == QLatin1String("CANCELADA"); }
+
     QStringList verde;
     QStringList vermelho;
 };
@@ -328,19 +344,11 @@ TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
 {
     const qint64 id = autorizado();
     const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
-    test::FaultInjector falhas(db);
-    falhas.failAt(GetParam());
     // From the manager's request until its confirmation is stored, a failure is also shown in
     // the error box; after that it is a red line of the log.
-    cancelar(id, kJustificativa, true, [&] {
-        if (GetParam() == 3)
-            interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
-    });
-    if (!falhas.fired())
+    if (!cancelarFalhando(id, GetParam(), 3))
         GTEST_SKIP() << "the cancellation has fewer writes";
-    falhas.clear();
-    const bool perguntado = manager.document(chave(id))->situacao == QLatin1String("CANCELADA");
-    if (!perguntado) {
+    if (!perguntado(id)) {
         EXPECT_TRUE(test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).isEmpty()) << test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).toStdString();
         cancelar(id, kJustificativa);
         EXPECT_EQ(coluna(id, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
@@ -445,18 +453,10 @@ TEST_P(CancelamentoComTitulo, FalhaEmCadaEscritaCancelaOTituloUmaVez)
 {
     const qint64 id = comTitulo();
     const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
-    test::FaultInjector falhas(db);
-    falhas.failAt(GetParam());
-    cancelar(id, kJustificativa, true, [&] {
-        // The title's write comes before the manager is asked; the confirmation's is the fourth.
-        if (GetParam() == 4)
-            interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
-    });
-    if (!falhas.fired())
+    // The title's write comes before the manager is asked; the confirmation's is the fourth.
+    if (!cancelarFalhando(id, GetParam(), 4))
         GTEST_SKIP() << "the cancellation has fewer writes";
-    falhas.clear();
-    const bool perguntado = manager.document(chave(id))->situacao == QLatin1String("CANCELADA");
-    if (!perguntado) {
+    if (!perguntado(id)) {
         const QString diferenca = test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")}));
         EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
         EXPECT_TRUE(tituloEmAberto());
