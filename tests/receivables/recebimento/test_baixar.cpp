@@ -237,6 +237,41 @@ INSTANTIATE_TEST_SUITE_P(Casos, SairComSim,
                                            SaidaComSim{"BankDialogModifica", true, "ZORVA_FIN.RECEBIMENTO_TITULO"}),
                          CaseName());
 
+// An account number that names no account of the local company or its branches (7777 names
+// none, 9999 is another group's) is refused for a positive amount, on "Gravar" and on "Sair"
+// answered Yes, with the screen's message; the editor stays open and nothing is written.
+class ContaInexistente : public Recebimento, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ContaInexistente, IsRefusedForAPositiveAmount)
+{
+    const QString recusa = QStringLiteral("Conta contábil %1 inexistente nesta empresa !").arg(QLatin1String(GetParam()));
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
+        reuneChaves(f, {kOutroCliente});
+        tipoBaixa(f, kAVista);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [&](FormDriver& e) {
+            e.find<ui::TDBEdit>(QStringLiteral("DBEdit11")).clear();
+            e.type(QStringLiteral("DBEdit11"), QLatin1String(GetParam()));
+            e.type(QStringLiteral("DBEdit7"), QStringLiteral("0,01"));
+            e.focus(QStringLiteral("DBMemo1"));
+            script.acknowledge(recusa);
+            e.click(QStringLiteral("B_Grava"));
+            EXPECT_TRUE(e.isOpen());
+            script.answer(ui::mrYes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            script.acknowledge(recusa);
+            e.click(QStringLiteral("B_Sair"));
+            EXPECT_TRUE(e.isOpen());
+            script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            e.click(QStringLiteral("B_Sair"));
+        });
+        f.click(QStringLiteral("b_baixar"));
+    });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ContaInexistente, ::testing::Values("7777", "9999"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string("Conta") + i.param; });
+
 TEST_F(Recebimento, LeavingWithYesToTheSaveQuestionWritesTheSettlement)
 {
     for (const int resposta : {int(ui::mrNo), int(ui::mrYes)}) {
