@@ -16,6 +16,8 @@ struct Exclusao {
     const char* historico;
     bool listaMostrada;
     QString mensagem; // empty: deleted
+    // Payments the title has: "T" one of its own, "F" one by an invoice.
+    const char* pagamentos = "";
     friend void PrintTo(const Exclusao& caso, std::ostream* os) { *os << caso.nome; }
 };
 
@@ -29,6 +31,14 @@ TEST_P(ExclusaoTitulo, DeletesOnlyWhatTheRulesAllow)
     for (const QChar tipo : QString::fromLatin1(caso.historico))
         db.insert(QStringLiteral("ZORVA_FIN.TITULO_PAGAR_APROVACAO"),
                   {{"SEQUENCIAL_TITULO_PAGAR", 1}, {"TIPO", QString(tipo)}, {"USUARIO", "CHEFE"}, {"DATA", hoje(-1)}});
+    for (const QChar tipo : QString::fromLatin1(caso.pagamentos)) {
+        if (tipo == u'T')
+            db.insert(QStringLiteral("ZORVA_FIN.PAGAMENTO_TITULO"),
+                      {{"SEQUENCIAL_PAGAMENTO_TITULO", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"VALOR_PAGO", 50.0}});
+        else
+            db.insert(QStringLiteral("ZORVA_FIN.PAGAMENTO_FATURA"),
+                      {{"SEQUENCIAL_PAGAMENTO_FATURA", 1}, {"SEQUENCIAL_TITULO_PAGAR", 1}, {"VALOR_BRUTO", 50.0}});
+    }
     TF_Titulo_Pagar& tela = caso.listaMostrada ? mostraLista() : listaOculta();
     posiciona(1);
     script.answer(ui::mrYes, QStringLiteral("Deseja excluir registro?"));
@@ -57,6 +67,9 @@ const Exclusao kExclusoes[] = {
     {"aprovado", {}, "VA", true, QStringLiteral("Atenção! Não é permitido excluir um título já aprovado!")},
     {"vistado", {}, "V", true, QStringLiteral("Atenção! Não é permitido excluir um título já vistado!")},
     {"reprovado", {}, "R", true, QStringLiteral("Atenção! Não é permitido excluir um título reprovado!")},
+    // The database keeps a paid title: the refusal is shown and nothing is deleted.
+    {"pago", {}, "", true, QStringLiteral("possui pagamentos e não pode ser excluído"), "T"},
+    {"pago_por_fatura", {}, "", true, QStringLiteral("possui pagamentos e não pode ser excluído"), "F"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Regras, ExclusaoTitulo, ::testing::ValuesIn(kExclusoes), test::CaseName());

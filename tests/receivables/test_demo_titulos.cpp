@@ -133,3 +133,52 @@ TEST_F(TitulosDemonstracao, TheConvertedNoteShowsItsClientItsApprovalDateAndTheC
 
 } // namespace
 } // namespace zorva
+
+namespace zorva {
+namespace {
+
+// Every demo title linked to a CT-e is the title the CT-e's generation would give it: its
+// number, its value to receive and its payer's client; and generating the CT-e's titles again
+// (what the "Cobrança" page does) adds nothing and changes nothing.
+TEST_F(TitulosDemonstracao, EveryDemoTitleMatchesItsCteAndGenerationKeepsIt)
+{
+    db::Query ligados(*base, QStringLiteral(
+        "SELECT C.ID_CTE, C.NUMERO_DOCUMENTO, T.NUMERO_TITULO, TO_CHAR(T.VALOR, 'FM99990.00'),"
+        "       TO_CHAR(NVL(C.VALOR_PRESTACAO_SERV_RECEBER, C.VALOR_PRESTACAO_SERVICO_TOTAL), 'FM99990.00'),"
+        "       T.CODIGO_CLIENTE,"
+        "       (SELECT MIN(K.CODIGO_CLIENTE) FROM ZORVA_FIN.CLIENTE K WHERE K.ID_ENTIDADE ="
+        "          DECODE(C.TOMADOR_PAPEL, 0, C.REMETENTE_ID_ENTIDADE, 1, C.EXPEDIDOR_ID_ENTIDADE,"
+        "                 2, C.RECEBEDOR_ID_ENTIDADE, 3, C.DESTINATARIO_ID_ENTIDADE, 4, C.TOMADOR_ID_ENTIDADE))"
+        "  FROM ZORVA_FIS.CTE_TITULO_RECEBER L"
+        "  JOIN ZORVA_FIS.CTE C ON C.ID_CTE = L.ID_CTE"
+        "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = L.SEQUENCIAL_TITULO_RECEBER"
+        " ORDER BY C.ID_CTE"));
+    ligados.exec();
+    QList<qint64> ctes;
+    while (ligados.next()) {
+        SCOPED_TRACE(ligados.value(2).toString().toStdString());
+        ctes << ligados.value(0).toLongLong();
+        EXPECT_TRUE(ligados.value(2).toString().startsWith(ligados.value(1).toString() + u'-')) << "numbered after its CT-e";
+        EXPECT_EQ(ligados.value(3).toString(), ligados.value(4).toString()) << "worth the CT-e's value to receive";
+        EXPECT_EQ(ligados.value(5).toLongLong(), ligados.value(6).toLongLong()) << "of the CT-e's payer";
+    }
+    ligados = db::Query(*base);
+    ASSERT_FALSE(ctes.isEmpty()) << "the demo has titles of CT-es";
+    const auto titulos = [&] {
+        db::Query q(*base, QStringLiteral("SELECT L.ID_CTE, T.SEQUENCIAL_TITULO_RECEBER, TO_CHAR(T.VALOR, 'FM99990.00'), T.CODIGO_CLIENTE"
+                                          "  FROM ZORVA_FIS.CTE_TITULO_RECEBER L JOIN ZORVA_FIN.TITULO_RECEBER T"
+                                          "    ON T.SEQUENCIAL_TITULO_RECEBER = L.SEQUENCIAL_TITULO_RECEBER ORDER BY 1, 2"));
+        q.exec();
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' + q.value(2).toString() + u'|' + q.value(3).toString();
+        return linhas;
+    };
+    const QStringList antes = titulos();
+    for (const qint64 id : ctes)
+        db::Query::run(*base, QStringLiteral("BEGIN ZORVA_FIS.PKG_CTE.GERAR_TITULOS(:id); END;"), {{QStringLiteral("id"), id}});
+    EXPECT_EQ(titulos(), antes);
+}
+
+} // namespace
+} // namespace zorva

@@ -41,7 +41,7 @@ const Pesquisa kPesquisas[] = {
     {"PayeeContaining", true, true, true, "Favorecido", "Contendo", "mercado", "CRITERIO-04", "1002-1"},
     {"NumberEqual", true, true, true, "Numero Titulo", "=", "1003-1", "CRITERIO-00", "1003-1"},
     {"NumberStartingWith", false, true, false, "Numero Titulo", "Iniciado", "100", "CRITERIO-D CRITERIO-00", "1003-1"},
-    {"ValueAbove", true, false, false, "Valor", ">", "1000", "CRITERIO-A CRITERIO-B CRITERIO-11", "1001-1"},
+    {"ValueAbove", true, false, false, "Valor", ">", "800", "CRITERIO-A CRITERIO-B CRITERIO-11", "1001-1"},
     {"ClientCode", true, true, true, "Código Cliente", "=", "204", "CRITERIO-15", "1004-1"},
 };
 
@@ -299,7 +299,7 @@ TEST_F(Lista, ThePrintedListShowsTheSearchAndTheTotalsOfTheListedTitles)
     ui::guarded([&] { lista->B_Print->Click(); });
     EXPECT_TRUE(script.scriptDone());
     for (const char* texto : {"Listagem de Títulos a Receber", "[X] Abertos", "[ ] Liquidados", "[X] Vencidos",
-                              "Empresa: <Todas>", "Vr. Original", "Recebido", "Atualizado", "1001-1", "1002-1", "1004-1", "3.386,25"})
+                              "Empresa: <Todas>", "Vr. Original", "Recebido", "Atualizado", "1001-1", "1002-1", "1004-1", "2.382,15"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(texto))) << texto << " in " << textos.join(u'|').toStdString();
     EXPECT_FALSE(textos.contains(QStringLiteral("1003-1"))) << "the settled title is not listed";
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join(u'|').toStdString();

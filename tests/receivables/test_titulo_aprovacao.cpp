@@ -222,3 +222,72 @@ TEST_F(Aprovacao, AFailedWriteOfTheSendLeavesTheTitlePendingAndTheRetrySends)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// Another station changes the title after this editor opened it on a pending title: the send
+// acts on the row as stored, never on the one shown. The Yes of the first question finds the
+// change; the editor shows the title again as stored and its own checks and question follow.
+struct MudancaAlheia {
+    const char* name;
+    Values mudanca;        // what the other station stored
+    const char* mensagem;  // the refusal shown, or
+    const char* pergunta;  // the question asked about the title as stored
+    int resposta;
+    const char* situacaoFinal;
+    bool aprovadorMantido;
+};
+
+void PrintTo(const MudancaAlheia& caso, std::ostream* os)
+{
+    *os << caso.name;
+}
+
+class AprovacaoAlheia : public Aprovacao, public ::testing::WithParamInterface<MudancaAlheia> {};
+
+TEST_P(AprovacaoAlheia, TheSendActsOnTheTitleAsStored)
+{
+    const MudancaAlheia& caso = GetParam();
+    const qint64 chave = tituloDoCte(9001, QStringLiteral("9001-1"));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        ASSERT_EQ(e.B_EnviarAprovacao->Caption(), QStringLiteral("Enviar Aprovação"));
+        QStringList sets;
+        Values valores{{"k", chave}};
+        for (const auto& [coluna, valor] : caso.mudanca) {
+            sets << coluna + QStringLiteral(" = :") + coluna;
+            valores.push_back({coluna, valor});
+        }
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET ") + sets.join(QStringLiteral(", "))
+                    + QStringLiteral(" WHERE SEQUENCIAL_TITULO_RECEBER = :k"),
+                valores);
+        script.answer(ui::mrYes, QStringLiteral("Deseja Enviar para Aprovação o Título à Receber?"));
+        if (*caso.mensagem)
+            script.acknowledge(QString::fromUtf8(caso.mensagem));
+        else
+            script.answer(caso.resposta, QString::fromUtf8(caso.pergunta));
+        t.click(QStringLiteral("B_EnviarAprovacao"));
+        EXPECT_TRUE(script.scriptDone());
+        t.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(situacao(), QString::fromLatin1(caso.situacaoFinal));
+    EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "USUARIO_APROVACAO").toString(),
+              caso.aprovadorMantido ? QStringLiteral("GERENTE") : QString());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER_ANEXO")), 0) << "no report of a send that did not happen";
+}
+
+const MudancaAlheia kMudancasAlheias[] = {
+    {"SettledMeanwhile", {{"DATA_BAIXA", QDateTime(QDate(2026, 12, 1), QTime())}, {"USUARIO_APROVACAO", "GERENTE"}},
+     "Operação não permitida! O Título já foi baixado.", "", 0, "P", true},
+    {"SentByAnotherStation", {{"SITUACAO_APROVACAO", "N"}, {"USUARIO_APROVACAO", "GERENTE"}},
+     "Existem Solicitações Pendentes de Aprovação para este Título!", "", 0, "N", true},
+    {"ApprovedMeanwhileKept", {{"SITUACAO_APROVACAO", "A"}, {"USUARIO_APROVACAO", "GERENTE"}}, "",
+     "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?", ui::mrNo, "A", true},
+    {"ApprovedMeanwhileWithdrawn", {{"SITUACAO_APROVACAO", "A"}, {"USUARIO_APROVACAO", "GERENTE"}}, "",
+     "Título a Receber já Aprovado! Deseja Deseja remover a aprovação?", ui::mrYes, "P", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Aprovacao, AprovacaoAlheia, ::testing::ValuesIn(kMudancasAlheias), test::CaseName());
+
+} // namespace
+} // namespace zorva::receivables_test

@@ -134,3 +134,96 @@ TEST_F(Titulos, OnADemoCteTheTitleFollowsTheCtesTitlesInNumber)
 
 } // namespace
 } // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// "Exclui Cobrança" on a title that has a history of its own: the database refuses the delete,
+// the clerk is told why, and the title, its link and its history stay as they were.
+struct HistoricoTitulo {
+    const char* nome;
+    const char* tabela;
+    std::function<Values(qint64 titulo)> linha;
+};
+
+void PrintTo(const HistoricoTitulo& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class ExclusaoCobranca : public Titulos, public ::testing::WithParamInterface<HistoricoTitulo> {};
+
+TEST_P(ExclusaoCobranca, ATitleWithAHistoryIsNotDeletedAndTheClerkIsToldWhy)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"));
+    db.insert(QLatin1String(GetParam().tabela), GetParam().linha(titulo));
+    const auto doTitulo = [&](const char* tabela) {
+        return db.count(QLatin1String(tabela), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = :k"), {{"k", titulo}});
+    };
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        escolhe(e.pcPrincipal, e.TabSheetCobranca);
+        script.answer(ui::mrYes, QStringLiteral("Deseja excluir este Título a receber?"));
+        script.acknowledge(QStringLiteral("não pode ser excluído"));
+        f.click(QStringLiteral("btExcluiCobranca"));
+        EXPECT_EQ(e.grdCobrancaDBTV->RowCount(), 1) << "the title is still listed";
+        f.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(doTitulo("ZORVA_FIN.TITULO_RECEBER"), 1);
+    EXPECT_EQ(doTitulo("ZORVA_FIS.CTE_TITULO_RECEBER"), 1) << "the link is not deleted alone";
+    EXPECT_EQ(doTitulo(GetParam().tabela), 1);
+    EXPECT_EQ(script.messages().filter(QStringLiteral("não pode ser excluído")).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Titulos, ExclusaoCobranca,
+    ::testing::Values(
+        HistoricoTitulo{"Received", "ZORVA_FIN.RECEBIMENTO_TITULO",
+                        [](qint64 t) {
+                            return Values{{"SEQUENCIAL_RECEBIMENTO", 990001}, {"SEQUENCIAL_TITULO_RECEBER", t},
+                                          {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", 100.0}};
+                        }},
+        HistoricoTitulo{"ReceivedByCheque", "ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE",
+                        [](qint64 t) {
+                            return Values{{"SEQUENCIAL_RECEBIMENTO_CHEQUE", 990001}, {"SEQUENCIAL_TITULO_RECEBER", t}};
+                        }},
+        HistoricoTitulo{"ReceivedByConversion", "ZORVA_FIN.RECEBIMENTO_FATURA",
+                        [](qint64 t) {
+                            return Values{{"ID_RECEBIMENTO_FATURA", 990001}, {"SEQUENCIAL_TITULO_RECEBER", t}};
+                        }},
+        HistoricoTitulo{"WithAnInstruction", "ZORVA_FIN.INSTRUCAO_TITULO",
+                        [](qint64 t) {
+                            return Values{{"SEQUENCIAL_INSTRUCAO_RECEBER", 990001}, {"SEQUENCIAL_TITULO_RECEBER", t},
+                                          {"CODIGO_INSTRUCAO_COBRANCA", 1}};
+                        }},
+        HistoricoTitulo{"WithABoleto", "ZORVA_FIN.TITULO_RECEBER_BOLETO",
+                        [](qint64 t) {
+                            return Values{{"ID_TITULO_RECEBER_BOLETO", 990001}, {"SEQUENCIAL_TITULO_RECEBER", t},
+                                          {"VALOR_BOLETO", 500.0}};
+                        }}),
+    test::CaseName());
+
+// Without a history the same click deletes the title and its link, answered Yes; No keeps both.
+TEST_F(Titulos, ExcluiCobrancaDeletesATitleWithoutAHistoryOnlyWhenAnsweredYes)
+{
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"));
+    altera(9001, [&](FormDriver& f, TF_CteDetalhe& e) {
+        escolhe(e.pcPrincipal, e.TabSheetCobranca);
+        script.answer(ui::mrNo, QStringLiteral("Deseja excluir este Título a receber?"));
+        f.click(QStringLiteral("btExcluiCobranca"));
+        EXPECT_EQ(links(9001), 1);
+        script.answer(ui::mrYes, QStringLiteral("Deseja excluir este Título a receber?"));
+        f.click(QStringLiteral("btExcluiCobranca"));
+        EXPECT_EQ(e.grdCobrancaDBTV->RowCount(), 0);
+        f.click(QStringLiteral("B_Sair"));
+    });
+    EXPECT_EQ(links(9001), 0);
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = :k"),
+                       {{"k", titulo}}),
+              0);
+    EXPECT_TRUE(script.messages().filter(QStringLiteral("não pode ser excluído")).isEmpty());
+}
+
+} // namespace
+} // namespace zorva::receivables_test

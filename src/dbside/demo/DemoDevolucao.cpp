@@ -145,10 +145,11 @@ void loadPedido(db::Connection& c)
                {"DOCUMENTO", "NF 4601"}, {"VALOR", 92.76}, {"VALOR_BASE", 3092.00}, {"ALIQUOTA_COMISSAO", 3}});
     if (Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = 1")).toInt() == 0)
         insertRow(c, QStringLiteral("ZORVA_FIN.PARAMETROS"), {{"CODIGO_EMPRESA", 1}});
-    // Every return gives the abatement instruction; a full one asks the bank to withdraw the title.
+    // Every return gives the abatement instruction: a full one for the whole returned amount, which
+    // the return's settlement then settles.
     Query::run(c, QStringLiteral(
-        "UPDATE ZORVA_FIN.PARAMETROS SET CODIGO_INSTRUCAO_PARCIAL = 37001, CODIGO_INSTRUCAO_INTEGRAL = 37003,\n"
-        "       INSTRUCAO_PARCIAL_DEPOSITO = 37001, INSTRUCAO_INTEGRAL_DEPOSITO = 37003, CODIGO_BONIFICACAO = 37001,\n"
+        "UPDATE ZORVA_FIN.PARAMETROS SET CODIGO_INSTRUCAO_PARCIAL = 37001, CODIGO_INSTRUCAO_INTEGRAL = 37001,\n"
+        "       INSTRUCAO_PARCIAL_DEPOSITO = 37001, INSTRUCAO_INTEGRAL_DEPOSITO = 37001, CODIGO_BONIFICACAO = 37001,\n"
         "       CLASSIFICACAO_SEM_ENVIO = 37001, CLASSIFICACAO_COM_ENVIO = 37001, DEVOLUCAO_OUTRA_VENDA_S_ENVIO = 37001,\n"
         "       DEVOLUCAO_OUTRA_VENDA_C_ENVIO = 37001\n"
         " WHERE CODIGO_EMPRESA = 1"));

@@ -90,19 +90,40 @@ struct Titulo {
     int vencimento; // days after the emission
     const char* situacao; // approval state; null for none
     bool liquidado;
-    bool doCte; // a title of the first demo CT-e of the client
+    bool doCte; // the title of the demo CT-e its number names
 };
 
 void loadTitulos(db::Connection& c)
 {
     const QDateTime hoje = Query::scalar(c, QStringLiteral("SELECT TRUNC(SYSDATE) FROM DUAL")).toDateTime();
     const Titulo titulos[] = {
-        {"1001-1", 200, 1850.00, 3, 30, "P", false, true},   // open, not yet due
+        {"1001-1", 200, 845.90, 3, 30, "P", false, true},    // open, not yet due: CT-e 1001's
         {"1002-1", 201, 920.50, 60, 30, "P", false, true},   // overdue
         {"1003-1", 202, 3400.00, 45, 15, nullptr, true, false}, // settled through the bank
         {"1004-1", 204, 615.75, 2, 28, "N", false, false},   // sent for approval
     };
     for (const Titulo& t : titulos) {
+        // A title of a CT-e is the one the CT-e's generation gives: numbered after the CT-e (not
+        // cancelled nor denied) whose payer is the title's client, worth its value to receive.
+        // Without such a CT-e the title stands alone with the values above.
+        QVariant idCte;
+        double valor = t.valor;
+        if (t.doCte) {
+            Query cte(c, QStringLiteral(
+                "SELECT C.ID_CTE, NVL(C.VALOR_PRESTACAO_SERV_RECEBER, C.VALOR_PRESTACAO_SERVICO_TOTAL),\n"
+                "       (SELECT MIN(K.CODIGO_CLIENTE) FROM ZORVA_FIN.CLIENTE K WHERE K.ID_ENTIDADE =\n"
+                "          DECODE(C.TOMADOR_PAPEL, 0, C.REMETENTE_ID_ENTIDADE, 1, C.EXPEDIDOR_ID_ENTIDADE,\n"
+                "                 2, C.RECEBEDOR_ID_ENTIDADE, 3, C.DESTINATARIO_ID_ENTIDADE, 4, C.TOMADOR_ID_ENTIDADE))\n"
+                "  FROM ZORVA_FIS.CTE C\n"
+                " WHERE C.CODIGO_EMPRESA = 1 AND TO_CHAR(C.NUMERO_DOCUMENTO) || '-1' = :numero AND NVL(C.SITUACAO, 'D') NOT IN ('C', 'G')\n"
+                " ORDER BY C.ID_CTE"));
+            cte.bind(QStringLiteral("numero"), QString::fromLatin1(t.numero));
+            cte.exec();
+            if (cte.next() && cte.value(2).toInt() == t.cliente && cte.value(1).toDouble() > 0) {
+                idCte = cte.value(0);
+                valor = cte.value(1).toDouble();
+            }
+        }
         const qint64 chave = nextval(c, "ZORVA_FIN.SQ_TITULO_RECEBER");
         const QDateTime emissao = hoje.addDays(-t.emissao);
         const QDateTime vencimento = emissao.addDays(t.vencimento);
@@ -111,9 +132,9 @@ void loadTitulos(db::Connection& c)
                    {"CODIGO_EMPRESA_LOCAL", 1}, {"SEQUENCIAL_ESPECIE_TITULO", 2}, {"CODIGO_CLIENTE", t.cliente},
                    {"CODIGO_EMPENHO", kDemoContaReceita}, {"ID_ESPECIE_COBRANCA", 12}, {"CODIGO_BANCO", 341},
                    {"SEQUENCIAL_CONTA_CORRENTE", 2}, {"CODIGO_INDICE", 1}, {"DATA_EMISSAO", emissao},
-                   {"DATA_VENCIMENTO_ORIGINAL", vencimento}, {"DATA_VENCIMENTO", vencimento}, {"VALOR", t.valor},
+                   {"DATA_VENCIMENTO_ORIGINAL", vencimento}, {"DATA_VENCIMENTO", vencimento}, {"VALOR", valor},
                    {"MULTA", 0}, {"MORA_DIARIA", 0}, {"DESCONTO", 0}, {"DESPESAS", 0}, {"ABATIMENTO", 0},
-                   {"VALOR_RECEBIDO", t.liquidado ? t.valor : 0.0}, {"ORIGEM", "D"}, {"MANUAL", 1},
+                   {"VALOR_RECEBIDO", t.liquidado ? valor : 0.0}, {"ORIGEM", "D"}, {"MANUAL", 1},
                    {"SITUACAO_APROVACAO", t.situacao ? QVariant(QString::fromLatin1(t.situacao)) : QVariant()},
                    {"NUMERO_TITULO_BANCO", "."}, {"VALOR_FECHAMENTO_CAMBIO", 0}, {"USUARIO_CRIACAO", kDemoUser},
                    {"DATA_CRIACAO", emissao}, {"DATA_BAIXA", t.liquidado ? QVariant(vencimento) : QVariant()},
@@ -125,15 +146,10 @@ void loadTitulos(db::Connection& c)
                        {"ESPECIE", "CRD"}, {"DOCUMENTO", 880000 + chave}});
             insertRow(c, QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"),
                       {{"SEQUENCIAL_RECEBIMENTO", chave}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"DATA_RECEBIMENTO", vencimento},
-                       {"USUARIO", kDemoUser}, {"DATA_CRIACAO", vencimento}, {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", t.valor},
-                       {"ACRESCIMO1", 0}, {"ACRESCIMO2", 0}, {"DESCONTO1", 0}, {"DESCONTO2", 0}, {"VALOR_LIQUIDO", t.valor},
+                       {"USUARIO", kDemoUser}, {"DATA_CRIACAO", vencimento}, {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", valor},
+                       {"ACRESCIMO1", 0}, {"ACRESCIMO2", 0}, {"DESCONTO1", 0}, {"DESCONTO2", 0}, {"VALOR_LIQUIDO", valor},
                        {"SEQUENCIAL_MOVIMENTO", chave}, {"CODIGO_INDICE", 1}, {"COTACAO", 1}});
         }
-        if (!t.doCte)
-            continue;
-        const QVariant idCte = Query::scalar(c, QStringLiteral("SELECT MIN(ID_CTE) FROM ZORVA_FIS.CTE WHERE DESTINATARIO_ID_ENTIDADE = :e "
-                                                               "AND NVL(SITUACAO, 'D') = 'A'"),
-                                             {{QStringLiteral("e"), t.cliente}});
         if (!idCte.isNull())
             insertRow(c, QStringLiteral("ZORVA_FIS.CTE_TITULO_RECEBER"),
                       {{"ID_CTE_TITULO_RECEBER", nextval(c, "ZORVA_FIS.SQ_CTE_TITULO_RECEBER")}, {"ID_CTE", idCte},

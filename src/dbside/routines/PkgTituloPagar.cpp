@@ -5,6 +5,7 @@
 #include "StandIns.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
 #include <vector>
@@ -135,6 +136,18 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
             "   AND (C.CODIGO_EMPRESA = :p1"
             "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :p1))"),
                        a);
+    });
+    // (key), run by the delete trigger of the titles: a title that was paid (payment rows of its
+    // own or of an invoice) keeps its history; deleting it is refused.
+    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VERIFICA_EXCLUSAO", [](db::Connection& c, db::RoutineArgs& a) {
+        const qint64 pagamentos = umValor(c, QStringLiteral(
+            "SELECT (SELECT COUNT(*) FROM ZORVA_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :p0)"
+            "     + (SELECT COUNT(*) FROM ZORVA_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :p0) FROM DUAL"),
+                                          a).toLongLong();
+        if (pagamentos > 0)
+            throw db::DbError(QStringLiteral("ORA-20001: O título a pagar %1 possui pagamentos e não pode ser excluído.")
+                                  .arg(db::argument(a, 0).toString()));
+        return QVariant(0);
     });
     // (key, date): what is still owed on the title.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", [](db::Connection& c, db::RoutineArgs& a) {

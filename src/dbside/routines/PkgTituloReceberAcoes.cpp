@@ -2,6 +2,7 @@
 // title carries the bank-withdrawal instruction, and the temporary title of a PEFIN item's boleto.
 #include "StandIns.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RoutineRegistry.h"
 
@@ -54,10 +55,30 @@ QVariant geraBoletoPefin(db::Connection& c, db::RoutineArgs& a)
     return {};
 }
 
+// ZORVA_FIN.PKG_TITULO_RECEBER.VERIFICA_EXCLUSAO(title), run by the delete trigger of the
+// titles: a title that was received (settlement rows of any kind), that carries collection
+// instructions or whose boleto was generated keeps its history; deleting it is refused.
+QVariant verificaExclusao(db::Connection& c, db::RoutineArgs& a)
+{
+    const qint64 dependentes = Query::scalar(c, QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM ZORVA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :titulo)\n"
+        "     + (SELECT COUNT(*) FROM ZORVA_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = :titulo)\n"
+        "     + (SELECT COUNT(*) FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE WHERE SEQUENCIAL_TITULO_RECEBER = :titulo)\n"
+        "     + (SELECT COUNT(*) FROM ZORVA_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = :titulo)\n"
+        "     + (SELECT COUNT(*) FROM ZORVA_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :titulo)\n"
+        "  FROM DUAL"),
+        {{QStringLiteral("titulo"), db::argument(a, 0)}}).toLongLong();
+    if (dependentes > 0)
+        throw db::DbError(QStringLiteral("ORA-20001: O título a receber %1 possui baixas, instruções de cobrança ou boletos"
+                                         " e não pode ser excluído.").arg(db::argument(a, 0).toString()));
+    return 0;
+}
+
 } // namespace
 
 void registerPkgTituloReceberAcoes(db::RoutineRegistry& r)
 {
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VERIFICA_EXCLUSAO", db::RoutineAccess::Reads, verificaExclusao);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO", db::RoutineAccess::Reads, possuiRetiradaBanco);
     r.add("ZORVA_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN", db::RoutineAccess::Writes, geraBoletoPefin);
 }

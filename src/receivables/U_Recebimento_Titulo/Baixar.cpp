@@ -237,16 +237,19 @@ void TF_Recebimento_Titulo::b_baixarClick(QObject*)
     Edit3Exit(b_baixar);
     db::Query::run(Conexao(), QStringLiteral("delete from zorva.work_recebimento"));
     QList<int> linhas = DBGrid3->MultiSelect() ? DBGrid3->SelectedRows() : QList<int>();
-    marcaTitulos(linhas);
-    verificaEspecieCobranca();
-    const auto parametros = leParametros();
-    if (!Q_Titulo_Aberto->Active() || Q_Titulo_Aberto->IsEmpty())
-        throw ui::Abort();
+    const bool listados = Q_Titulo_Aberto->Active() && !Q_Titulo_Aberto->IsEmpty();
     const int criterio = ComboBox1->currentIndex();
     const bool umTitulo = QStringLiteral("DFN").contains(v_tipo_baixa);
-    if (!umTitulo && (criterio == 0 || criterio == 1 || criterio == 4) && !linhas.isEmpty()
+    if (listados && !umTitulo && (criterio == 0 || criterio == 1 || criterio == 4) && !linhas.isEmpty()
         && !linhas.contains(Q_Titulo_Aberto->RecNo() - 1))
         linhas << Q_Titulo_Aberto->RecNo() - 1;
+    // The species check covers every title this settle acts on: the current one for a kind of
+    // one title or when none is marked, else the marked ones.
+    marcaTitulos(!listados ? QList<int>() : umTitulo || linhas.isEmpty() ? QList<int>{Q_Titulo_Aberto->RecNo() - 1} : linhas);
+    verificaEspecieCobranca();
+    const auto parametros = leParametros();
+    if (!listados)
+        throw ui::Abort();
     if (umTitulo)
         baixaUmTitulo(*parametros);
     else if (v_tipo_baixa == QLatin1String("B"))

@@ -734,14 +734,16 @@ void TF_Recebimento_Titulo::PageControl1Change(QObject*)
 void TF_Recebimento_Titulo::Q_Recebimento_TituloBeforePost(db::Dataset& DataSet)
 {
     const int local = EmpresaLocal();
-    const std::pair<const char*, const char*> contas[] = {{"CONTA_CA1", "CONTA_ACRESCIMO1"},
-                                                          {"CONTA_CA2", "CONTA_ACRESCIMO2"},
-                                                          {"CONTA_CD1", "CONTA_DESCONTO1"},
-                                                          {"CONTA_CD2", "CONTA_DESCONTO2"}};
-    for (const auto& [numero, chave] : contas) {
+    const std::tuple<const char*, const char*, const char*> contas[] = {{"CONTA_CA1", "CONTA_ACRESCIMO1", "ACRESCIMO1"},
+                                                                        {"CONTA_CA2", "CONTA_ACRESCIMO2", "ACRESCIMO2"},
+                                                                        {"CONTA_CD1", "CONTA_DESCONTO1", "DESCONTO1"},
+                                                                        {"CONTA_CD2", "CONTA_DESCONTO2", "DESCONTO2"}};
+    for (const auto& [numero, chave, valor] : contas) {
         const QVariant conta = DataSet.FieldByName(QLatin1String(numero)).Value();
         const QVariant resolvida = ChaveContaContabil(Conexao(), conta, local);
-        if (modificandoContas_ && resolvida.isNull() && !conta.isNull() && !conta.toString().trimmed().isEmpty()
+        // An amount is never stored on an account number that names no account of the company.
+        const bool exigida = modificandoContas_ || DataSet.FieldByName(QLatin1String(valor)).AsFloat() > 0;
+        if (exigida && resolvida.isNull() && !conta.isNull() && !conta.toString().trimmed().isEmpty()
             && conta.toDouble() != 0) {
             ui::MessageDlg(QStringLiteral("Conta contábil %1 inexistente nesta empresa !").arg(conta.toString()), ui::mtError, ui::mbOK);
             throw ui::Abort();

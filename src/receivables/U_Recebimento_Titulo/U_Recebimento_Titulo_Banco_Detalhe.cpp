@@ -214,6 +214,15 @@ void TF_Recebimento_Titulo_Banco_Detalhe::FormShow(QObject* Sender)
 void TF_Recebimento_Titulo_Banco_Detalhe::B_GravaClick(QObject*)
 {
     ExecutaOnExit();
+    confereValores();
+    if (!tela_.devolucao)
+        Grava();
+    gravou_ = true;
+    Close();
+}
+
+void TF_Recebimento_Titulo_Banco_Detalhe::confereValores()
+{
     db::Dataset& d = *tela_.Q_Recebimento_Titulo;
     if (!db::IsEditState(d.State()))
         d.Edit();
@@ -228,10 +237,6 @@ void TF_Recebimento_Titulo_Banco_Detalhe::B_GravaClick(QObject*)
             throw ui::Abort();
         }
     }
-    if (!tela_.devolucao)
-        Grava();
-    gravou_ = true;
-    Close();
 }
 
 void TF_Recebimento_Titulo_Banco_Detalhe::B_SairClick(QObject*)
@@ -245,6 +250,7 @@ void TF_Recebimento_Titulo_Banco_Detalhe::FormClose(QObject* Sender, ui::TCloseA
 {
     if (!tela_.devolucao && !gravou_)
         perguntaAoFechar(Action, false, QStringLiteral("Dados alterados. Deseja gravar o registro?"), [this] {
+            confereValores();
             Grava();
             gravou_ = true;
         });

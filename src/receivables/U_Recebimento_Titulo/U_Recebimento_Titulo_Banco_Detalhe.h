@@ -52,6 +52,9 @@ public:
     void PesquisaConta(ui::TDBEdit* edit);
 
 private:
+    // The totals of the row and the account of each positive amount, as every way of saving
+    // the row needs them: the missing account is told and the save stops (Abort).
+    void confereValores();
     TF_Recebimento_Titulo& tela_;
     bool gravou_ = false;
 };

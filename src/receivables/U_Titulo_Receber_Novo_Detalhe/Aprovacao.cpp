@@ -8,6 +8,7 @@
 #include "cte/U_CteApoio.h"
 #include "shell/C_Global_Form5.h"
 #include "shell/U_FuncoesBD.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Field.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -108,36 +109,63 @@ void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject*)
         if (titulo.State() == db::DatasetState::Browse)
             titulo.Edit();
     }
-    if (!campo("DATA_BAIXA").IsNull())
-        recusa(QStringLiteral("Operação não permitida! O Título já foi baixado."));
-    const QString situacao = campo("SITUACAO_APROVACAO").AsString();
-    if (situacao == QLatin1String("N"))
-        recusa(QStringLiteral("Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo processo de "
-                              "Aprovação para Reabrir e realizar novas alterações!."));
-    const bool envia = B_EnviarAprovacao->Caption() == kEnviar;
-    const QString pergunta = situacao == QLatin1String("A")
-                                 ? QStringLiteral("Título a Receber já Aprovado! Deseja Deseja remover a aprovação?")
-                                 : QStringLiteral("Deseja ") + (envia ? QStringLiteral("Enviar para Aprovação") : QStringLiteral("Retornar para Edição"))
-                                       + QStringLiteral(" o Título à Receber?");
-    if (ui::MessageDlg(pergunta, ui::mtConfirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
-        return;
-    const QVariant chave = campo("CHAVE").Value();
-    try {
-        // The new state and the report stored with it are one unit of work, a savepoint when the
-        // editor has a transaction open.
-        db::TransactionGuard aprovacao(BaseDados());
-        db::Query::run(BaseDados(),
-                       QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = :situacao, DATA_APROVACAO = NULL,"
-                                      " USUARIO_APROVACAO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = :chave"),
-                       {{QStringLiteral("situacao"), envia ? QStringLiteral("N") : QStringLiteral("P")}, {QStringLiteral("chave"), chave}});
-        if (envia)
-            lista_.GeraRelatorio(1, QDateTime(DataHoraServidor().date(), QTime(0, 0)), chave);
-        aprovacao.commit();
-    } catch (const ui::Abort&) {
-        throw;
-    } catch (...) {
-        recusa(QStringLiteral("Falha ao enviar o Título à Receber para Aprovação. Erro: ")
-               + ui::exceptionMessage(std::current_exception()));
+    // The question is asked about the title as the editor shows it; the change is made only on
+    // the row as stored, in that same state. A title another station settled, sent or decided
+    // meanwhile is shown again as stored, and its own checks and question follow.
+    bool envia = false;
+    for (;;) {
+        if (!campo("DATA_BAIXA").IsNull())
+            recusa(QStringLiteral("Operação não permitida! O Título já foi baixado."));
+        const QString situacao = campo("SITUACAO_APROVACAO").AsString();
+        if (situacao == QLatin1String("N"))
+            recusa(QStringLiteral("Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo processo de "
+                                  "Aprovação para Reabrir e realizar novas alterações!."));
+        envia = B_EnviarAprovacao->Caption() == kEnviar;
+        const QString pergunta = situacao == QLatin1String("A")
+                                     ? QStringLiteral("Título a Receber já Aprovado! Deseja Deseja remover a aprovação?")
+                                     : QStringLiteral("Deseja ") + (envia ? QStringLiteral("Enviar para Aprovação") : QStringLiteral("Retornar para Edição"))
+                                           + QStringLiteral(" o Título à Receber?");
+        if (ui::MessageDlg(pergunta, ui::mtConfirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
+            return;
+        const QVariant chave = campo("CHAVE").Value();
+        const QString esperada = situacao.isEmpty() ? QStringLiteral("P") : situacao;
+        bool mudou = false;
+        try {
+            // The new state and the report stored with it are one unit of work, a savepoint when
+            // the editor has a transaction open.
+            db::TransactionGuard aprovacao(BaseDados());
+            const int alterados = db::Query::run(
+                BaseDados(),
+                QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = :situacao, DATA_APROVACAO = NULL,"
+                               " USUARIO_APROVACAO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = :chave AND DATA_BAIXA IS NULL"
+                               " AND NVL(SITUACAO_APROVACAO, 'P') = :esperada"),
+                {{QStringLiteral("situacao"), envia ? QStringLiteral("N") : QStringLiteral("P")},
+                 {QStringLiteral("chave"), chave},
+                 {QStringLiteral("esperada"), esperada}});
+            mudou = alterados == 0
+                    && db::Query::scalar(BaseDados(),
+                                         QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :chave"),
+                                         {{QStringLiteral("chave"), chave}})
+                               .toInt()
+                           > 0;
+            if (!mudou) {
+                if (alterados == 0)
+                    throw db::DbError(QStringLiteral("Título a receber %1 não encontrado.").arg(chave.toString()));
+                if (envia)
+                    lista_.GeraRelatorio(1, QDateTime(DataHoraServidor().date(), QTime(0, 0)), chave);
+                aprovacao.commit();
+            }
+        } catch (const ui::Abort&) {
+            throw;
+        } catch (...) {
+            recusa(QStringLiteral("Falha ao enviar o Título à Receber para Aprovação. Erro: ")
+                   + ui::exceptionMessage(std::current_exception()));
+        }
+        if (!mudou)
+            break;
+        RecarregaTituloReceber();
+        ConfiguraAprovacao();
+        HabilitaEdicaoTitulo(campo("SITUACAO_APROVACAO").AsString() == QLatin1String("P"));
     }
     RecarregaTituloReceber();
     ConfiguraAprovacao();

@@ -50,6 +50,22 @@ protected:
         });
     }
 
+    // Cancels with the write `escrita` failing; a failure of the write `confirmacao` (the
+    // manager's confirmation) is also shown in the error box, any other is a red line of the log.
+    // False when the cancellation has fewer writes.
+    bool cancelarFalhando(qint64 id, int escrita, int confirmacao)
+    {
+        test::FaultInjector falhas(db);
+        falhas.failAt(escrita);
+        cancelar(id, kJustificativa, true, [&] {
+            if (escrita == confirmacao)
+                interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
+        });
+        return falhas.fired();
+    }
+
+    bool perguntado(qint64 id) { return manager.document(chave(id))->situacao == QLatin1String("CANCELADA"); }
+
     QStringList verde;
     QStringList vermelho;
 };
@@ -328,19 +344,11 @@ TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
 {
     const qint64 id = autorizado();
     const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
-    test::FaultInjector falhas(db);
-    falhas.failAt(GetParam());
     // From the manager's request until its confirmation is stored, a failure is also shown in
     // the error box; after that it is a red line of the log.
-    cancelar(id, kJustificativa, true, [&] {
-        if (GetParam() == 3)
-            interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
-    });
-    if (!falhas.fired())
+    if (!cancelarFalhando(id, GetParam(), 3))
         GTEST_SKIP() << "the cancellation has fewer writes";
-    falhas.clear();
-    const bool perguntado = manager.document(chave(id))->situacao == QLatin1String("CANCELADA");
-    if (!perguntado) {
+    if (!perguntado(id)) {
         EXPECT_TRUE(test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).isEmpty()) << test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")})).toStdString();
         cancelar(id, kJustificativa);
         EXPECT_EQ(coluna(id, "JUSTIFICATIVA_CANCELAMENTO"), kJustificativa);
@@ -379,6 +387,93 @@ TEST_P(FalhaNoCancelamento, RetomadaGuardaOCancelamento)
 }
 
 INSTANTIATE_TEST_SUITE_P(Escritas, FalhaNoCancelamento, testing::Range(1, 5),
+                         [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
+
+} // namespace
+} // namespace zorva::edoc_test
+
+namespace zorva::edoc_test {
+namespace {
+
+// A cancelled CT-e's open receivable title is cancelled with it, in the cancellation's unit of
+// work: it leaves the open titles the settlement screen lists. A failure at any write leaves
+// CT-e and title as they were, or the CT-e waiting for the resolve, and the cancellation that
+// follows cancels the title once.
+class CancelamentoComTitulo : public CancelamentoCTe, public testing::WithParamInterface<int> {
+protected:
+    qint64 comTitulo()
+    {
+        const qint64 id = autorizado();
+        db.insert(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"),
+                  {{"SEQUENCIAL_TITULO_RECEBER", 9001}, {"CODIGO_EMPRESA", 1}, {"NUMERO_TITULO", "1-1"}, {"VALOR", 845.9},
+                   {"VALOR_RECEBIDO", 0}, {"ABATIMENTO", 0}});
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_TITULO_RECEBER"),
+                  {{"ID_CTE_TITULO_RECEBER", 1}, {"ID_CTE", id}, {"SEQUENCIAL_TITULO_RECEBER", 9001}});
+        return id;
+    }
+
+    bool tituloEmAberto()
+    {
+        return db.count(QStringLiteral("ZORVA_FIN.V_TITULO_RECEBER_ABERTO"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = 9001")) == 1;
+    }
+    int baixasDoTitulo()
+    {
+        return db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = 9001"));
+    }
+};
+
+TEST_F(CancelamentoComTitulo, OTituloEmAbertoECanceladoComOCTe)
+{
+    const qint64 id = comTitulo();
+    ASSERT_TRUE(tituloEmAberto());
+    cancelar(id, kJustificativa);
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_FALSE(tituloEmAberto());
+    EXPECT_FALSE(db.scalar(QStringLiteral("SELECT DATA_BAIXA FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 9001"))
+                     .isNull());
+    EXPECT_LE(baixasDoTitulo(), 1);
+}
+
+// The server refuses: the CT-e stays authorised and its title open.
+TEST_F(CancelamentoComTitulo, RecusaDoServidorDeixaOTituloEmAberto)
+{
+    const qint64 id = comTitulo();
+    cancelar(id, kJustificativa, true, [&] {
+        fakes::FakeAnswer a;
+        a.body = QStringLiteral("|220|Rejeicao: Prazo de Cancelamento superior ao previsto na Legislacao").toUtf8();
+        manager.inject(QStringLiteral("cte"), QStringLiteral("cancela"), a);
+        interacao.acknowledge(QStringLiteral("Ocorreu um erro durante o cancelamento da CTe."));
+    });
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("A"));
+    EXPECT_TRUE(tituloEmAberto());
+    EXPECT_EQ(baixasDoTitulo(), 0);
+}
+
+TEST_P(CancelamentoComTitulo, FalhaEmCadaEscritaCancelaOTituloUmaVez)
+{
+    const qint64 id = comTitulo();
+    const test::Snapshot antes = test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")});
+    // The title's write comes before the manager is asked; the confirmation's is the fourth.
+    if (!cancelarFalhando(id, GetParam(), 4))
+        GTEST_SKIP() << "the cancellation has fewer writes";
+    if (!perguntado(id)) {
+        const QString diferenca = test::diff(antes, test::snapshot(db, {QStringLiteral("ZORVA.USUARIO_PREFERENCIAS")}));
+        EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
+        EXPECT_TRUE(tituloEmAberto());
+        cancelar(id, kJustificativa);
+    } else if (coluna(id, "SITUACAO") == QLatin1String("P")) {
+        EXPECT_TRUE(tituloEmAberto()) << "the title waits with its CT-e";
+        abrir([&](test::FormDriver& f) {
+            marcar({id});
+            f.click(QStringLiteral("btnResolve"));
+        });
+    }
+    EXPECT_EQ(coluna(id, "SITUACAO"), QStringLiteral("C"));
+    EXPECT_FALSE(tituloEmAberto());
+    EXPECT_LE(baixasDoTitulo(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Escritas, CancelamentoComTitulo, testing::Range(1, 6),
                          [](const testing::TestParamInfo<int>& i) { return "Escrita" + std::to_string(i.param); });
 
 } // namespace

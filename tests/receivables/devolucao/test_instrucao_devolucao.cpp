@@ -288,6 +288,27 @@ TEST_F(FechamentoIntegral, InstrucoesQueSomamODescontoFechamSemPergunta)
     EXPECT_TRUE(script.scriptDone());
 }
 
+// With the full-return instruction of a type that grants an abatement, confirming it writes the
+// amount as the title's abatement; the title given nothing keeps its own.
+TEST_F(FechamentoIntegral, AInstrucaoDeAbatimentoGravaOAbatimentoDoTitulo)
+{
+    db.exec("UPDATE ZORVA_FIN.INSTRUCAO_COBRANCA SET CAMPO_MODIFICACAO = 'V', ATUALIZA_TITULO = 1 WHERE CODIGO_INSTRUCAO_COBRANCA = 72");
+    instrucao(
+        [&](FormDriver& f, TF_Instrucao_Titulo& t) {
+            confirma(f, t, "100");
+            f.close();
+        },
+        [&] {
+            EXPECT_EQ(db.scalar("SELECT TO_CHAR(ABATIMENTO, 'FM99990.00') FROM ZORVA_FIN.TITULO_RECEBER"
+                                " WHERE SEQUENCIAL_TITULO_RECEBER = 46070").toString(),
+                      "100.00");
+            EXPECT_EQ(db.scalar("SELECT TO_CHAR(ABATIMENTO, 'FM99990.00') FROM ZORVA_FIN.TITULO_RECEBER"
+                                " WHERE SEQUENCIAL_TITULO_RECEBER = 46071").toString(),
+                      "0.00") << "its instruction was written before the type granted abatements";
+        });
+    EXPECT_TRUE(script.scriptDone());
+}
+
 TEST_F(FechamentoIntegral, DiferencaPerguntaENaoLevaSoAsInstrucoesDestaDevolucao)
 {
     instrucao(

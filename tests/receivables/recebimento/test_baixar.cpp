@@ -59,6 +59,45 @@ TEST_P(UmTituloBaixa, WritesItsSettlementRowAndSettlesTheTitle)
 
 INSTANTIATE_TEST_SUITE_P(Casos, UmTituloBaixa, ::testing::ValuesIn(kUmTitulo), CaseName());
 
+// The early-payment discount up to its limit day (title 101: 2% until 20/12/2026, an abatement
+// of 5,00): the discount is 2% of the open 495,00 = 9,90 on the day before and on the limit day,
+// nothing the day after; the abatement is discount 2 every day. Net = 495,00 - 9,90 - 5,00 =
+// 480,10 while the discount holds, 495,00 - 5,00 = 490,00 after.
+struct DiaDoDesconto {
+    const char* name;
+    QDate base;
+    const char* fatura;
+};
+
+void PrintTo(const DiaDoDesconto& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DescontoAntecipado : public Recebimento, public ::testing::WithParamInterface<DiaDoDesconto> {};
+
+TEST_P(DescontoAntecipado, HoldsUpToItsLimitDayAndNotAfter)
+{
+    const DiaDoDesconto& caso = GetParam();
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        f.focus(QStringLiteral("DataBase"));
+        tela.DataBase->setDate(caso.base);
+        f.focus(QStringLiteral("Edit3"));
+        reuneChaves(f, {kAberto});
+        tipoBaixa(f, kFolha);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [&](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+        f.click(QStringLiteral("b_baixar"));
+    });
+    EXPECT_EQ(linhas(kFatura), QStringList{QString::fromUtf8(caso.fatura)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, DescontoAntecipado,
+    ::testing::Values(DiaDoDesconto{"DayBeforeTheLimit", QDate(2026, 12, 19), "101|4|495.00|480.10|0.00|0.00|9.90|5.00|0|0|503|504|19/12/2026"},
+                      DiaDoDesconto{"OnTheLimitDay", QDate(2026, 12, 20), "101|4|495.00|480.10|0.00|0.00|9.90|5.00|0|0|503|504|20/12/2026"},
+                      DiaDoDesconto{"DayAfterTheLimit", QDate(2026, 12, 21), "101|4|495.00|490.00|0.00|0.00|0.00|5.00|0|0|0|504|21/12/2026"}),
+    CaseName());
+
 struct Conta {
     const char* name;
     bool liquido;               // the "&Líquido" option
@@ -136,6 +175,102 @@ TEST_F(Recebimento, APositiveAmountWithoutItsAccountIsRefusedAndNothingIsWritten
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA")), 0);
     EXPECT_TRUE(db.scalar(QStringLiteral("SELECT DATA_BAIXA FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 103")).isNull());
 }
+
+// Every way of saving the values runs the save's checks: "Sair" answered Yes refuses a surcharge
+// without its account as "Gravar" does, the editor stays open with what was typed, and once the
+// account is given the same Yes stores it. The same editor opened by "Modifica" of the bank
+// dialog.
+struct SaidaComSim {
+    const char* name;
+    bool porBanco;
+    const char* tabela; // where the settlement row goes
+};
+
+void PrintTo(const SaidaComSim& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SairComSim : public Recebimento, public ::testing::WithParamInterface<SaidaComSim> {};
+
+TEST_P(SairComSim, ASurchargeWithoutItsAccountIsRefusedAndWithItStored)
+{
+    const SaidaComSim& caso = GetParam();
+    const auto valores = [&](FormDriver& e) {
+        e.find<ui::TDBEdit>(QStringLiteral("DBEdit11")).clear();
+        e.type(QStringLiteral("DBEdit7"), QStringLiteral("0,01"));
+        e.focus(QStringLiteral("DBMemo1"));
+        script.answer(ui::mrYes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        script.acknowledge(QStringLiteral("Falta Conta Acréscimo 1 !"));
+        e.click(QStringLiteral("B_Sair"));
+        EXPECT_TRUE(e.isOpen()) << "refused: the editor stays open";
+        EXPECT_EQ(e.find<ui::TDBEdit>(QStringLiteral("DBEdit7")).text(), QStringLiteral("0,01")) << "what was typed is kept";
+        e.type(QStringLiteral("DBEdit11"), QStringLiteral("3101"));
+        e.focus(QStringLiteral("DBMemo1"));
+        script.answer(ui::mrYes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        e.click(QStringLiteral("B_Sair"));
+        EXPECT_FALSE(e.isOpen());
+    };
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
+        reuneChaves(f, {kOutroCliente});
+        if (caso.porBanco) {
+            tipoBaixa(f, kBanco);
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco"), [&](FormDriver& d) {
+                script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), valores);
+                d.click(QStringLiteral("b_modifica"));
+                d.click(QStringLiteral("B_OK"));
+            });
+        } else {
+            tipoBaixa(f, kAVista);
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), valores);
+        }
+        f.click(QStringLiteral("b_baixar"));
+    });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TO_CHAR(ACRESCIMO1, 'FM9990.00'), CONTA_ACRESCIMO1, TO_CHAR(VALOR_LIQUIDO, 'FM9990.00')"
+                                    " FROM ") + QLatin1String(caso.tabela)),
+              QStringList{QStringLiteral("0.01|501|200.01")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, SairComSim,
+                         ::testing::Values(SaidaComSim{"Cash", false, "ZORVA_FIN.RECEBIMENTO_FATURA"},
+                                           SaidaComSim{"BankDialogModifica", true, "ZORVA_FIN.RECEBIMENTO_TITULO"}),
+                         CaseName());
+
+// An account number that names no account of the local company or its branches (7777 names
+// none, 9999 is another group's) is refused for a positive amount, on "Gravar" and on "Sair"
+// answered Yes, with the screen's message; the editor stays open and nothing is written.
+class ContaInexistente : public Recebimento, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ContaInexistente, IsRefusedForAPositiveAmount)
+{
+    const QString recusa = QStringLiteral("Conta contábil %1 inexistente nesta empresa !").arg(QLatin1String(GetParam()));
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
+        reuneChaves(f, {kOutroCliente});
+        tipoBaixa(f, kAVista);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [&](FormDriver& e) {
+            e.find<ui::TDBEdit>(QStringLiteral("DBEdit11")).clear();
+            e.type(QStringLiteral("DBEdit11"), QLatin1String(GetParam()));
+            e.type(QStringLiteral("DBEdit7"), QStringLiteral("0,01"));
+            e.focus(QStringLiteral("DBMemo1"));
+            script.acknowledge(recusa);
+            e.click(QStringLiteral("B_Grava"));
+            EXPECT_TRUE(e.isOpen());
+            script.answer(ui::mrYes, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            script.acknowledge(recusa);
+            e.click(QStringLiteral("B_Sair"));
+            EXPECT_TRUE(e.isOpen());
+            script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+            e.click(QStringLiteral("B_Sair"));
+        });
+        f.click(QStringLiteral("b_baixar"));
+    });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ContaInexistente, ::testing::Values("7777", "9999"),
+                         [](const ::testing::TestParamInfo<const char*>& i) { return std::string("Conta") + i.param; });
 
 TEST_F(Recebimento, LeavingWithYesToTheSaveQuestionWritesTheSettlement)
 {

@@ -4,6 +4,7 @@
 #include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo_Banco.h"
 
 #include "database/FaultInjector.h"
+#include "main/CaseName.h"
 #include "dbside/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -218,6 +219,95 @@ INSTANTIATE_TEST_SUITE_P(Casos, FalhaNaGravacao, ::testing::Values(Tipo::AVista,
                          [](const ::testing::TestParamInfo<Tipo>& i) {
                              return i.param == Tipo::AVista ? std::string("Cash") : std::string("Bank");
                          });
+
+} // namespace
+} // namespace zorva::test
+
+namespace zorva::test {
+namespace {
+
+// The settlement type a title's collection species forbids is refused wherever the title is
+// settled: the current title of a kind that settles one title, the current title settled alone
+// without a mark, and the current title added to the marked ones. Nothing is written and no
+// dialog opens; the same settle of a species without the prohibition goes on.
+struct EspecieProibida {
+    const char* name;
+    const char* letra;     // kind of the type
+    QList<int> marcados;   // titles marked, in the list of gathered titles
+    QList<int> reunidos;   // titles gathered (the last is the current one)
+    const char* numeros;
+    const char* dialogo;   // where the settle goes on without the prohibition
+};
+
+void PrintTo(const EspecieProibida& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EspecieDaCobranca : public Recebimento, public ::testing::WithParamInterface<EspecieProibida> {
+protected:
+    static constexpr int kTipo = 30;
+
+    void SetUp() override
+    {
+        Recebimento::SetUp();
+        db.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA"), {{"CODIGO_TIPO_BAIXA", kTipo}, {"DESCRICAO", "TIPO EM ENSAIO"},
+                                                           {"TIPO", GetParam().letra}, {"RECEBER", 1},
+                                                           {"SEQUENCIAL_CONTA_CORRENTE", 21}, {"CODIGO_HISTORICO_BANCARIO", 7}});
+        db.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA_USUARIO"),
+                  {{"CODIGO_TIPO_BAIXA", kTipo}, {"USERNAME", db.scalar(QStringLiteral("SELECT USER FROM DUAL"))}});
+        // Only the overdue title 102 is of species 2.
+        db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 2 WHERE SEQUENCIAL_TITULO_RECEBER = 102"));
+    }
+
+    void baixa(bool proibido)
+    {
+        if (proibido)
+            db.insert(QStringLiteral("ZORVA_FIN.TIPO_BAIXA_ESPECIE_COBRANCA"), {{"ID_ESPECIE_COBRANCA", 2}, {"CODIGO_TIPO_BAIXA", kTipo}});
+        naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+            reuneChaves(f, GetParam().reunidos);
+            tipoBaixa(f, kTipo);
+            marca(tela, GetParam().marcados);
+            ASSERT_TRUE(tela.Q_Titulo_Aberto->Locate(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), GetParam().reunidos.back()));
+            if (proibido)
+                script.acknowledge(QStringLiteral("O tipo de baixa selecionado não é permitido para a espécie de cobrança do(s) título(s): ")
+                                   + QLatin1String(GetParam().numeros) + u'!');
+            else
+                // The settle goes on to its dialog or editor, left without saving.
+                script.onModal(QLatin1String(GetParam().dialogo), [](FormDriver& d) { d.close(); });
+            f.click(QStringLiteral("b_baixar"));
+        });
+    }
+};
+
+TEST_P(EspecieDaCobranca, IsRefusedForEveryTitleTheSettleActsOn)
+{
+    baixa(true);
+    EXPECT_TRUE(script.scriptDone());
+    for (const char* tabela : {"ZORVA_FIN.RECEBIMENTO_FATURA", "ZORVA_FIN.RECEBIMENTO_TITULO", "ZORVA_FIN.MOVIMENTO_BANCARIO",
+                               "ZORVA.WORK_RECEBIMENTO"})
+        EXPECT_EQ(db.count(QLatin1String(tabela)), 0) << tabela;
+}
+
+TEST_P(EspecieDaCobranca, WithoutTheProhibitionTheSettleGoesOn)
+{
+    baixa(false);
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_TRUE(script.messages().isEmpty()) << script.messages().join(u'\n').toStdString();
+}
+
+const char* const kDetalhe = "F_Recebimento_Titulo_Banco_Detalhe";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, EspecieDaCobranca,
+    ::testing::Values(EspecieProibida{"CashOfTheCurrentTitle", "D", {}, {kVencido}, "A-102", kDetalhe},
+                      EspecieProibida{"PayrollOfTheCurrentTitle", "F", {}, {kVencido}, "A-102", kDetalhe},
+                      EspecieProibida{"CancellationOfTheCurrentTitle", "N", {}, {kVencido}, "A-102", kDetalhe},
+                      EspecieProibida{"BankOfTheCurrentTitleUnmarked", "B", {}, {kVencido}, "A-102", "F_Recebimento_Titulo_Banco"},
+                      EspecieProibida{"ChequeOfTheCurrentTitleUnmarked", "C", {}, {kVencido}, "A-102", "F_Recebimento_Titulo_Cheque"},
+                      EspecieProibida{"ConversionOfTheCurrentTitleUnmarked", "V", {}, {kVencido}, "A-102", "F_Recebimento_Titulo_Conversao"},
+                      EspecieProibida{"BankOfTheCurrentTitleAddedToTheMarked", "B", {kAberto}, {kAberto, kVencido}, "A-102", "F_Recebimento_Titulo_Banco"}),
+    CaseName());
 
 } // namespace
 } // namespace zorva::test

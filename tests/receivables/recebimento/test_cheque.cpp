@@ -161,7 +161,19 @@ TEST_F(Cheques, ChequeListadoComoPreECanceladoPorInteiro)
     EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.TITULO_RECEBER"), QStringLiteral("DATA_BAIXA IS NULL AND SEQUENCIAL_TITULO_RECEBER IN (101, 103)")), 2);
 }
 
-class ChequeNaoConfirmado : public Cheques, public ::testing::WithParamInterface<Saida> {};
+// The cheques one cent short of the titles' 495,00, or one cent over: refused alike.
+struct ChequeDiferente {
+    const char* name;
+    const char* valor;
+    Saida saida;
+};
+
+void PrintTo(const ChequeDiferente& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ChequeNaoConfirmado : public Cheques, public ::testing::WithParamInterface<ChequeDiferente> {};
 
 TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
 {
@@ -169,13 +181,13 @@ TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
     NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
         baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
             script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"),
-                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1001"), QStringLiteral("494,99")); });
+                           [&](FormDriver& e) { digitaCheque(e, QStringLiteral("1001"), QLatin1String(GetParam().valor)); });
             d.click(QStringLiteral("SpeedButton1"));
             script.acknowledge(QStringLiteral("Valores do(s) Recebimento(s) e do(s) Cheque(s) não podem ser diferentes !\n"
                                               "Processamento Cancelado."));
             d.click(QStringLiteral("B_OK"));
             EXPECT_TRUE(d.isOpen());
-            Sai(d, GetParam());
+            Sai(d, GetParam().saida);
         });
         EXPECT_EQ(Recebimento::chavesListadas(tela), QStringList{QString::number(kAberto)});
     });
@@ -183,8 +195,12 @@ TEST_P(ChequeNaoConfirmado, DiferencaDeUmCentavoRecusadaENenhumChequeFica)
     EXPECT_TRUE(sobra.isEmpty()) << sobra.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Saidas, ChequeNaoConfirmado, ::testing::Values(Saida::Cancelar, Saida::FecharJanela),
-                         NomeDaSaida);
+INSTANTIATE_TEST_SUITE_P(Saidas, ChequeNaoConfirmado,
+                         ::testing::Values(ChequeDiferente{"OneCentShortCancelar", "494,99", Saida::Cancelar},
+                                           ChequeDiferente{"OneCentShortFecharJanela", "494,99", Saida::FecharJanela},
+                                           ChequeDiferente{"OneCentOverCancelar", "495,01", Saida::Cancelar},
+                                           ChequeDiferente{"OneCentOverFecharJanela", "495,01", Saida::FecharJanela}),
+                         CaseName());
 
 // One settlement of the overdue title by two cheques. With `ponto` > 0 that write of the
 // confirmation fails: the user is told once and cancels. Gives the confirmation's writes.

@@ -120,3 +120,82 @@ TEST_F(Recebimento, TheUpdatedValueFollowsTheBaseDate)
 
 } // namespace
 } // namespace zorva::test
+
+namespace zorva::test {
+namespace {
+
+// The database's cancellation of a CT-e cancels its receivable titles that are still open and
+// received nothing: they leave the settlement list. A title settled before, or one partly
+// received, is left as it was. The cancellation settles with the receiving type of kind "N";
+// without one the title is closed as cancelled without a settlement row.
+struct CancelamentoCte {
+    const char* name;
+    bool tipoCancelamento;  // a receiving settlement type of kind "N" exists
+    const char* fatura;     // the settlement rows afterwards
+};
+
+void PrintTo(const CancelamentoCte& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class TitulosDoCteCancelado : public Recebimento, public ::testing::WithParamInterface<CancelamentoCte> {};
+
+TEST_P(TitulosDoCteCancelado, LeaveTheSettlementListAndNothingReceivedIsTouched)
+{
+    const CancelamentoCte& caso = GetParam();
+    if (!caso.tipoCancelamento)
+        db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.TIPO_BAIXA WHERE TIPO = 'N'"));
+    db.insert(QStringLiteral("ZORVA_FIS.CTE"), {{"ID_CTE", 7001}, {"CODIGO_EMPRESA", 1}, {"NUMERO_DOCUMENTO", 555}});
+    // 101 open (500,00 with an abatement of 5,00), 102 partly received, 105 settled.
+    db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"),
+              {{"ID_RECEBIMENTO_FATURA", 900}, {"SEQUENCIAL_TITULO_RECEBER", kVencido}, {"CODIGO_TIPO_BAIXA", kAVista},
+               {"VALOR_BRUTO", 100.0}, {"DATA", QDateTime(QDate(2026, 12, 1), QTime())}});
+    for (const int titulo : {kAberto, kVencido, kLiquidado})
+        db.insert(QStringLiteral("ZORVA_FIS.CTE_TITULO_RECEBER"),
+                  {{"ID_CTE_TITULO_RECEBER", titulo}, {"ID_CTE", 7001}, {"SEQUENCIAL_TITULO_RECEBER", titulo}});
+    const auto listados = [&] {
+        QStringList chaves;
+        naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+            reuneChaves(f, {kAberto, kVencido});
+            chaves = chavesListadas(tela);
+        });
+        return chaves;
+    };
+    ASSERT_EQ(listados(), (QStringList{QStringLiteral("101"), QStringLiteral("102")}));
+    const QString antes102 = linhas(QStringLiteral("SELECT * FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (102, 105)")).join(u'\n');
+
+    db.exec(QStringLiteral("BEGIN zorva_fis.pkg_cte.cancelar_cte(:id, :data, 'C'); END;"),
+            {{"id", 7001}, {"data", QDateTime(QDate(2026, 12, 18), QTime(15, 30))}});
+
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        script.acknowledge(QStringLiteral("Título receber inexistente nesta empresa ou já liquidado !"));
+        reuneChaves(f, {kAberto});
+        EXPECT_TRUE(chavesListadas(tela).isEmpty());
+    });
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        reuneChaves(f, {kVencido});
+        EXPECT_EQ(chavesListadas(tela), QStringList{QStringLiteral("102")});
+    });
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY'), USUARIO_BAIXA FROM ZORVA_FIN.TITULO_RECEBER"
+                                    " WHERE SEQUENCIAL_TITULO_RECEBER = 101")),
+              QStringList{QStringLiteral("18/12/2026|") + db.scalar(QStringLiteral("SELECT USER FROM DUAL")).toString()});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, TO_CHAR(VALOR_BRUTO, 'FM9990.00'),"
+                                    " TO_CHAR(VALOR_LIQUIDO, 'FM9990.00'), TO_CHAR(DATA, 'DD/MM/YYYY') FROM ZORVA_FIN.RECEBIMENTO_FATURA"
+                                    " ORDER BY ID_RECEBIMENTO_FATURA")),
+              QString::fromUtf8(caso.fatura).split(u';'));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT * FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (102, 105)")).join(u'\n'),
+              antes102)
+        << "a title that received anything is not touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, TitulosDoCteCancelado,
+    ::testing::Values(
+        // What is open of 101: 500,00 less the abatement of 5,00.
+        CancelamentoCte{"SettledWithTheCancellationType", true, "102|1|100.00||01/12/2026;101|3|495.00|495.00|18/12/2026"},
+        CancelamentoCte{"ClosedWithoutACancellationType", false, "102|1|100.00||01/12/2026"}),
+    CaseName());
+
+} // namespace
+} // namespace zorva::test

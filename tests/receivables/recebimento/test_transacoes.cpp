@@ -4,6 +4,7 @@
 #include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo_Banco.h"
 
 #include "database/FaultInjector.h"
+#include "main/CaseName.h"
 #include "dbside/SchemaLoader.h"
 #include "platform/db/Query.h"
 #include "platform/db/TransactionGuard.h"
@@ -86,6 +87,63 @@ TEST_F(Recebimento, AFullReturnSettlesWithZeroValuesAndNoAccounts)
               QStringList{QStringLiteral("102|0|0|0|0")});
 }
 
+// A full return: the return's instruction grants the title's open value as an abatement ("300,00"
+// as the return's screen writes it), and the return's settlement, of zero values, settles the
+// title, which leaves the open titles. An instruction of a type that does not update the title
+// leaves it open, listed for settlement.
+struct AbatimentoIntegral {
+    const char* name;
+    int atualizaTitulo;
+    const char* abatimento;  // the title's abatement afterwards
+    bool liquidado;
+};
+
+void PrintTo(const AbatimentoIntegral& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DevolucaoIntegral : public Recebimento, public ::testing::WithParamInterface<AbatimentoIntegral> {};
+
+TEST_P(DevolucaoIntegral, TheReturnsAbatementSettlesTheTitle)
+{
+    const AbatimentoIntegral& caso = GetParam();
+    db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_COBRANCA"),
+              {{"CODIGO_INSTRUCAO_COBRANCA", 72}, {"DESCRICAO", "ABATIMENTO INTEGRAL"}, {"CAMPO_MODIFICACAO", "V"},
+               {"COMPLEMENTO", 1}, {"TIPO_COMPLEMENTO", "N"}, {"ATUALIZA_TITULO", caso.atualizaTitulo}});
+    db.insert(QStringLiteral("ZORVA_FIN.INSTRUCAO_TITULO"), {{"SEQUENCIAL_INSTRUCAO_RECEBER", 900}, {"SEQUENCIAL_TITULO_RECEBER", kVencido},
+                                                              {"CODIGO_INSTRUCAO_COBRANCA", 72}, {"COMPLEMENTO", "300,00"}});
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TO_CHAR(NVL(ABATIMENTO, 0), 'FM990.00') FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 102")),
+              QStringList{QLatin1String(caso.abatimento)});
+    TF_Recebimento_Titulo tela;
+    preparaDevolucao(tela);
+    tela.devolucao_integral = true;
+    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& f) {
+        ASSERT_TRUE(tela.Q_Titulo_Aberto->Locate(QStringLiteral("SEQUENCIAL_TITULO_RECEBER"), kVencido));
+        tipoBaixa(f, kCancelamento);
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+        f.click(QStringLiteral("b_baixar"));
+        EXPECT_EQ(chavesListadas(tela).contains(QStringLiteral("102")), !caso.liquidado) << "the list read again";
+        f.close();
+    });
+    tela.ShowModal();
+    EXPECT_EQ(linhas(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, VALOR_BRUTO FROM ZORVA_FIN.RECEBIMENTO_FATURA")),
+              QStringList{QStringLiteral("102|0")});
+    EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.V_TITULO_RECEBER_ABERTO"), QStringLiteral("SEQUENCIAL_TITULO_RECEBER = 102")),
+              caso.liquidado ? 0 : 1);
+    // The instruction taken back takes the abatement back; without the settlement the title is open again.
+    db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.INSTRUCAO_TITULO"));
+    db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.RECEBIMENTO_FATURA"));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT TO_CHAR(NVL(ABATIMENTO, 0), 'FM990.00'), NVL(TO_CHAR(DATA_BAIXA), '-') FROM ZORVA_FIN.TITULO_RECEBER"
+                                    " WHERE SEQUENCIAL_TITULO_RECEBER = 102")),
+              QStringList{QStringLiteral("0.00|-")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, DevolucaoIntegral,
+                         ::testing::Values(AbatimentoIntegral{"AbatementInstruction", 1, "300.00", true},
+                                           AbatimentoIntegral{"InstructionThatDoesNotUpdateTheTitle", 0, "0.00", false}),
+                         CaseName());
+
 TEST_F(Recebimento, APartialSettlementCountsInTheAmountReceivedAndLeavesTheTitleOpen)
 {
     naTela([&](FormDriver& f, TF_Recebimento_Titulo&) {
@@ -134,25 +192,59 @@ TEST_F(Recebimento, DeletingASettlementRowReopensTheTitle)
               QStringList{QStringLiteral("-|-|-|0")});
 }
 
-// Two workstations on one database file: each screen keeps its own work rows, and a title that
-// one of them settled meanwhile is refused by the other.
-TEST(RecebimentoDuasEstacoes, KeepTheirOwnWorkRowsAndRefuseATitleSettledMeanwhile)
-{
+// Two workstations on one database file, each with its settlement screen's connection.
+class RecebimentoDuasEstacoes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
+        ASSERT_TRUE(pasta.isValid());
+        primeira = db::Connection::open(pasta.filePath(QStringLiteral("zorva.db")), QStringLiteral("Estacao1"));
+        dbside::loadSchema(*primeira);
+        primeira->setSessionUser(QStringLiteral("DEMO"));
+        Recebimento::preenche(*primeira);
+        segunda = primeira->openSession(QStringLiteral("Estacao2"));
+        segunda->setSessionUser(QStringLiteral("DEMO"));
+    }
+
+    static int trabalho(db::Connection& c)
+    {
+        return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA.WORK_RECEBIMENTO")).toInt();
+    }
+
+    int conta(const char* tabela)
+    {
+        return db::Query::scalar(*primeira, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
+    }
+
+    // The second workstation settles the overdue title in cash.
+    void segundaLiquidaOVencido()
+    {
+        TF_Recebimento_Titulo telaB(nullptr, QStringLiteral("Estacao2"));
+        script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& b) {
+            Recebimento::reuneChaves(b, {kVencido});
+            Recebimento::tipoBaixa(b, kAVista);
+            script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"),
+                           [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
+            b.click(QStringLiteral("b_baixar"));
+            EXPECT_EQ(trabalho(*segunda), 1);
+            b.close();
+        });
+        telaB.ShowModal();
+    }
+
     ScriptedInteraction script;
-    script.setNow(QDateTime(QDate(2026, 12, 18), QTime(10, 0)));
     // The module's own connection, where the record editors read the user's rights.
     TestDatabase modulo;
     QTemporaryDir pasta;
-    ASSERT_TRUE(pasta.isValid());
-    const auto primeira = db::Connection::open(pasta.filePath(QStringLiteral("zorva.db")), QStringLiteral("Estacao1"));
-    dbside::loadSchema(*primeira);
-    primeira->setSessionUser(QStringLiteral("DEMO"));
-    Recebimento::preenche(*primeira);
-    const auto segunda = primeira->openSession(QStringLiteral("Estacao2"));
-    segunda->setSessionUser(QStringLiteral("DEMO"));
-    const auto trabalho = [](db::Connection& c) {
-        return db::Query::scalar(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA.WORK_RECEBIMENTO")).toInt();
-    };
+    std::unique_ptr<db::Connection> primeira;
+    std::unique_ptr<db::Connection> segunda;
+};
+
+// Each screen keeps its own work rows, and a title that one of them settled meanwhile is refused
+// by the other.
+TEST_F(RecebimentoDuasEstacoes, KeepTheirOwnWorkRowsAndRefuseATitleSettledMeanwhile)
+{
 
     TF_Recebimento_Titulo telaA(nullptr, QStringLiteral("Estacao1"));
     script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& a) {
@@ -163,19 +255,7 @@ TEST(RecebimentoDuasEstacoes, KeepTheirOwnWorkRowsAndRefuseATitleSettledMeanwhil
                                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
         script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco"), [&](FormDriver& banco) {
             EXPECT_EQ(trabalho(*primeira), 2);
-            {
-                TF_Recebimento_Titulo telaB(nullptr, QStringLiteral("Estacao2"));
-                script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& b) {
-                    Recebimento::reuneChaves(b, {kVencido});
-                    Recebimento::tipoBaixa(b, kAVista);
-                    script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"),
-                                   [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
-                    b.click(QStringLiteral("b_baixar"));
-                    EXPECT_EQ(trabalho(*segunda), 1);
-                    b.close();
-                });
-                telaB.ShowModal();
-            }
+            segundaLiquidaOVencido();
             // The other screen's work rows are still here.
             EXPECT_EQ(trabalho(*primeira), 2);
             script.acknowledge(QStringLiteral("Título receber inexistente nesta empresa ou já liquidado !"));
@@ -188,13 +268,52 @@ TEST(RecebimentoDuasEstacoes, KeepTheirOwnWorkRowsAndRefuseATitleSettledMeanwhil
     });
     telaA.ShowModal();
     EXPECT_TRUE(script.scriptDone());
-    const auto conta = [&](const char* tabela) {
-        return db::Query::scalar(*primeira, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(tabela))).toInt();
-    };
     EXPECT_EQ(conta("ZORVA_FIN.RECEBIMENTO_FATURA"), 1);
     EXPECT_EQ(conta("ZORVA_FIN.MOVIMENTO_BANCARIO"), 0);
     EXPECT_EQ(conta("ZORVA_FIN.RECEBIMENTO_TITULO"), 0);
 }
+
+// A settlement of one title ("D", "F" or "N") whose title the other workstation settled after
+// this screen listed it: the save of its values is refused with the title's message and the only
+// settlement row is the other workstation's.
+struct TipoDeUmTitulo {
+    const char* name;
+    int tipo;
+};
+
+void PrintTo(const TipoDeUmTitulo& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UmTituloDuasEstacoes : public RecebimentoDuasEstacoes, public ::testing::WithParamInterface<TipoDeUmTitulo> {};
+
+TEST_P(UmTituloDuasEstacoes, ATitleSettledMeanwhileIsRefused)
+{
+    TF_Recebimento_Titulo telaA(nullptr, QStringLiteral("Estacao1"));
+    script.onModal(QStringLiteral("F_Recebimento_Titulo"), [&](FormDriver& a) {
+        Recebimento::reuneChaves(a, {kVencido});
+        Recebimento::tipoBaixa(a, GetParam().tipo);
+        // The title is listed here as open when the other workstation settles it.
+        segundaLiquidaOVencido();
+        script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [&](FormDriver& e) {
+            script.acknowledge(QStringLiteral("Título receber inexistente nesta empresa ou já liquidado !"));
+            e.click(QStringLiteral("B_Grava"));
+        });
+        a.click(QStringLiteral("b_baixar"));
+        a.close();
+    });
+    telaA.ShowModal();
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(conta("ZORVA_FIN.RECEBIMENTO_FATURA"), 1);
+    EXPECT_EQ(db::Query::scalar(*primeira, QStringLiteral("SELECT CODIGO_TIPO_BAIXA FROM ZORVA_FIN.RECEBIMENTO_FATURA")).toInt(), kAVista)
+        << "the other workstation's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tipos, UmTituloDuasEstacoes,
+                         ::testing::Values(TipoDeUmTitulo{"Cash", kAVista}, TipoDeUmTitulo{"Payroll", kFolha},
+                                           TipoDeUmTitulo{"Cancellation", kCancelamento}),
+                         CaseName());
 
 } // namespace
 } // namespace zorva::test
