@@ -203,8 +203,9 @@ TEST_F(GravacaoCTe, EachTextColumnIsAsWideAsItsCut)
     for (const auto& coluna : cte_import::ColunasTempCTe()) {
         const int i = q.columnIndex(QLatin1String(coluna.coluna));
         ASSERT_GE(i, 0) << coluna.coluna;
-        if (coluna.largura > 0)
+        if (coluna.largura > 0) {
             EXPECT_EQ(q.columnSize(i), coluna.largura) << coluna.coluna;
+        }
     }
 }
 

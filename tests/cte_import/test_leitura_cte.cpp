@@ -43,8 +43,9 @@ TEST(ModeloCTe, EveryMemberNamesAClassOfTheTable)
     for (const auto& classe : cte_import::TabelaNosCTe())
         for (const QString& membro : QString::fromLatin1(classe.membros).split(u' ', Qt::SkipEmptyParts)) {
             const qsizetype corte = std::max(membro.indexOf(u'='), membro.indexOf(u'*'));
-            if (corte > 0)
+            if (corte > 0) {
                 EXPECT_TRUE(classes.contains(membro.mid(corte + 1))) << classe.classe << ": " << membro.toStdString();
+            }
         }
 }
 
@@ -95,10 +96,10 @@ struct CasoArquivo {
     QByteArray conteudo;
     const char* versao;      // null: refused
     const char* erro;        // part of the refusal's text
-    const char* toma;        // "toma3"/"toma" read by name
-    const char* tomaProprio; // "toma4"/"toma"
-    const char* rntrc;
-    const char* expedidor;   // "exped"/"xNome"
+    const char* toma = nullptr;        // "toma3"/"toma" read by name
+    const char* tomaProprio = nullptr; // "toma4"/"toma"
+    const char* rntrc = nullptr;
+    const char* expedidor = nullptr;   // "exped"/"xNome"
 };
 
 std::vector<CasoArquivo> casosArquivo()
