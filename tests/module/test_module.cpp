@@ -259,7 +259,8 @@ TEST_F(Host, TheSessionsLanguageSetsTheLocaleUntilLibExit)
     const QLocale doHost(QLocale::German, QLocale::Germany);
     QLocale::setDefault(doHost);
     for (const Caso& caso : {Caso{1, "pt_BR"}, Caso{2, "es_PY"}, Caso{3, "en_US"}}) {
-        connection = dbside::createDatabase(dir.filePath(QStringLiteral("erp%1.db").arg(caso.idioma)), "host");
+        // The fixture's database, its session rows written again for each language.
+        db::Query::run(*connection, QStringLiteral("DELETE FROM ZORVA.ZORVA_SESSION"));
         host::SessionOptions session;
         session.language = caso.idioma;
         session.user = "DEMO";
