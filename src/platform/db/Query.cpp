@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace zorva::db {
@@ -52,14 +53,17 @@ Column describeDeclared(const char* declared)
     return c;
 }
 
-// The same, read once per declared type and thread: a statement taken again from the kept ones
-// (a routine's, on every row of a list) describes its columns anew.
+// The same, read once per declared type: a statement taken again from the kept ones (a
+// routine's, on every row of a list) describes its columns anew. (Not thread_local: a library
+// with thread-local objects to destroy stays in the process after the host unloads it.)
 Column describe(const char* declared)
 {
     if (!declared)
         return {};
-    thread_local QHash<QByteArray, Column> described;
+    static std::mutex guard;
+    static QHash<QByteArray, Column> described;
     const QByteArray key(declared);
+    const std::lock_guard lock(guard);
     const auto it = described.constFind(key);
     if (it != described.cend())
         return *it;
