@@ -90,11 +90,7 @@ void companies(db::Connection& c)
 
 void build(const QString& path)
 {
-    auto c = dbside::createDatabase(path);
-    c->execute(QStringLiteral("CREATE TABLE BENCH_NUMERO (N NUMBER(9))"));
-    c->startTransaction();
-    for (int n = 0; n < 1000; ++n)
-        db::Query::run(*c, QStringLiteral("INSERT INTO BENCH_NUMERO VALUES (:n)"), {{QStringLiteral("n"), n}});
+    auto c = bench::createWithNumbers(path);
     companies(*c);
     // The model: an authorised CT-e of company 1 with a vehicle and a driver.
     const qint64 model = db::Query::scalar(*c, QStringLiteral(
@@ -119,31 +115,9 @@ void build(const QString& path)
     c->execute(QStringLiteral("ANALYZE"));
 }
 
-void buildDatabase(const QString& path)
-{
-    std::fprintf(stderr, "building %s with %lld CT-es...\n", qPrintable(path), kCtes);
-    QElapsedTimer timer;
-    timer.start();
-    // Built aside and renamed when complete, so that an interrupted build is never reused.
-    const QString building = path + QStringLiteral(".building");
-    for (const QString& stale : {building, building + QStringLiteral("-wal"), building + QStringLiteral("-shm")})
-        QFile::remove(stale);
-    build(building);
-    if (!QFile::rename(building, path))
-        throw std::runtime_error("cannot rename the benchmark database");
-    std::fprintf(stderr, "built in %.0f s\n", timer.elapsed() / 1000.0);
-}
-
 std::unique_ptr<db::Connection> openDatabase()
 {
-    const QString path = databasePath();
-    if (!QFile::exists(path))
-        buildDatabase(path);
-    auto c = db::Connection::open(path, QStringLiteral("Data_Base"));
-    c->setSessionUser(QLatin1String(dbside::kDemoUser));
-    db::Query::run(*c, QStringLiteral("BEGIN ZORVA.PKG_ZORVA.SET_EMPRESA(:empresa); END;"),
-                   {{QStringLiteral("empresa"), dbside::kDemoCompany}});
-    return c;
+    return bench::openDatabase(databasePath(), QStringLiteral("%1 CT-es").arg(kCtes), build);
 }
 
 // The database as the host hands it to the module in production: a handle its own driver opened,

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "main/TestLocations.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -38,7 +39,7 @@ void PrintTo(const Input& input, std::ostream* os)
 std::vector<Input> inputs()
 {
     std::vector<Input> found;
-    const QString root = QStringLiteral(ZORVA_FUZZ_DIR);
+    const QString root = zorva::test::location("ZORVA_FUZZ_DIR");
     for (const QString& kind : {QStringLiteral("corpus"), QStringLiteral("regressions"), QStringLiteral("open")}) {
         const QDir dir(root + '/' + kind + '/' + QString::fromStdString(target));
         for (const QString& file : dir.entryList(QDir::Files, QDir::Name)) {

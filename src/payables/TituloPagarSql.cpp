@@ -129,7 +129,9 @@ QStringList montaLista()
         QStringLiteral("/*CRITERIO-09(I)*/ AND X.VALOR = :VALOR /*CRITERIO-09(F)*/"),
         QStringLiteral("/*CRITERIO-10(I)*/ AND X.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR /*CRITERIO-10(F)*/"),
         QStringLiteral("/* Clausula ORDER BY */"),
-        QStringLiteral("ORDER BY DATA_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR"),
+        // The key is never null: "NULLS FIRST" orders as the default would, and lets the database
+        // read the titles in the order of their due-date index instead of sorting them all.
+        QStringLiteral("ORDER BY DATA_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR NULLS FIRST"),
     };
 }
 

@@ -130,7 +130,9 @@ const QStringList kSqlTitulos = {
     QStringLiteral("/*CRITERIO-U(R) AND TITULO_RECEBER.USUARIO_CRIACAO = ::USUARIO CRITERIO-U(R)*/"),
     QStringLiteral("/*CRITERIO-E(R) AND TITULO_RECEBER.CODIGO_EMPRESA = ::EMPRESA CRITERIO-E(R)*/"),
     QStringLiteral("/*CRITERIO-F(R) AND (TITULO_RECEBER.DATA_VENCIMENTO >= ::HOJE OR TITULO_RECEBER.DATA_BAIXA IS NOT NULL) CRITERIO-F(R)*/"),
-    QStringLiteral(" ORDER BY TITULO_RECEBER.DATA_VENCIMENTO, TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER"),
+    // The key is never null: "NULLS FIRST" orders as the default would, and lets the database read
+    // the titles in the order of their due-date index instead of sorting them all.
+    QStringLiteral(" ORDER BY TITULO_RECEBER.DATA_VENCIMENTO, TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER NULLS FIRST"),
 };
 
 const QStringList kCamposPesquisa = {

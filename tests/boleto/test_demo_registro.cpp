@@ -9,6 +9,7 @@
 #include "dbside/demo/DemoEDoc.h"
 #include "dbside/demo/DemoNFe.h"
 #include "receivables/ServicoBoletoTitulo.h"
+#include "main/TestLocations.h"
 
 #include <QProcess>
 
@@ -19,7 +20,7 @@ TEST(DemoRegistro, TituloDaContaPAERegistradoNoProgramaDeTeste)
 {
     const int porta = fakes::FakeServer::unusedPort();
     QProcess servico;
-    servico.start(QStringLiteral(ZORVA_FAKE_REGISTRO_BOLETO), {QStringLiteral("--port"), QString::number(porta)});
+    servico.start(zorva::test::location("ZORVA_FAKE_REGISTRO_BOLETO"), {QStringLiteral("--port"), QString::number(porta)});
     ASSERT_TRUE(servico.waitForReadyRead(20000)) << "the fake service tells where it listens";
     const bool tinha = qEnvironmentVariableIsSet("ZORVA_PLUGBOLETO_DEMO_PORTA");
     const QByteArray antes = qgetenv("ZORVA_PLUGBOLETO_DEMO_PORTA");

@@ -97,8 +97,9 @@ TEST_F(Exclusao, ACteInTypingGoesWithEveryRowOfItsOwnAndNoRowOfAnother)
     EXPECT_EQ(linhasDe(9001), 0) << "no orphan rows";
     EXPECT_EQ(linhasDe(9002), 1 + int(std::size(kFilhas))) << "the other CT-e keeps all its rows";
     for (const auto& filha : kFilhas)
-        if (qstrcmp(filha.pai, "ID_CTE") == 0)
+        if (qstrcmp(filha.pai, "ID_CTE") == 0) {
             EXPECT_EQ(db.count(QLatin1String(filha.tabela), QStringLiteral("ID_CTE = 9001")), 0) << filha.tabela;
+        }
 }
 
 TEST_F(Exclusao, OnlyACteInTypingAndNotClosedMayBeDeleted)

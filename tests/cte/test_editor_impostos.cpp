@@ -272,8 +272,9 @@ TEST_F(ImpostosEditor, DifalRateTakesTheShareOfTheYearSavesAndWarnsOfNegativeVal
         EXPECT_DOUBLE_EQ(gravado(id, "DIFA_ALIQUOTA_UF_DESTINO").toDouble(), QString(QLatin1String(c.aliquota)).toDouble());
         EXPECT_DOUBLE_EQ(gravado(id, "DIFA_VALOR_ICMS_UF_DESTINO").toDouble(), c.destino);
         EXPECT_DOUBLE_EQ(gravado(id, "DIFA_VALOR_ICMS_UF_INICIO").toDouble(), c.inicio);
-        if (QLatin1String(c.aliquota) == QLatin1String("0"))
+        if (QLatin1String(c.aliquota) == QLatin1String("0")) {
             EXPECT_DOUBLE_EQ(gravado(id, "DIFA_PERCENTUAL_COMBATE_POBRE").toDouble(), 0);
+        }
         ++id;
     }
 }

@@ -92,9 +92,10 @@ TEST_F(Origem, EachPurposeLoadsTheAuthorisedOriginTypedInItsKeyField)
                             {{"id", id}})
                       .toDouble(),
                   caso.levaValores ? 750.0 : 300.0);
-        if (!caso.levaValores)
+        if (!caso.levaValores) {
             EXPECT_EQ(gravado(id, "VALOR_PRESTACAO_SERVICO_TOTAL").toDouble(), valorProprio)
                 << "a complement keeps its own value";
+        }
         EXPECT_EQ(linhas("ZORVA_FIS.CTE_CARGA", 9100), 1) << "the origin keeps its rows";
         ++id;
     }

@@ -1,6 +1,7 @@
 #include "FixtureImportacao.h"
 
 #include "platform/db/Query.h"
+#include "main/TestLocations.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -10,7 +11,7 @@ namespace zorva::cte_import_test {
 
 QString caminhoArquivo(const QString& nome)
 {
-    return QStringLiteral(CTE_IMPORT_FILES_DIR "/") + nome;
+    return zorva::test::location("CTE_IMPORT_FILES_DIR") + '/' + nome;
 }
 
 QByteArray arquivo(const QString& nome)

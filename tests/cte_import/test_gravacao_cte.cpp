@@ -6,6 +6,7 @@
 #include "dbside/Database.h"
 #include "main/CaseName.h"
 #include "platform/db/Query.h"
+#include "main/TestLocations.h"
 
 #include <QDate>
 #include <QDir>
@@ -176,9 +177,9 @@ TEST_P(StagingGolden, WritesTheRowsOfTheGoldenFile)
     const QString nome = QString::fromLatin1(GetParam());
     const auto importacao = importa(arquivo(nome + QStringLiteral(".xml")));
     const QString obtido = linhasGravadas(db, importacao->vIdTempCTe);
-    QFile golden(QStringLiteral(CTE_IMPORT_GOLDEN_DIR "/") + nome + QStringLiteral(".txt"));
+    QFile golden(zorva::test::location("CTE_IMPORT_GOLDEN_DIR") + '/' + nome + QStringLiteral(".txt"));
     if (!golden.exists() && qEnvironmentVariableIsSet("ZORVA_WRITE_GOLDEN")) {
-        QDir().mkpath(QStringLiteral(CTE_IMPORT_GOLDEN_DIR));
+        QDir().mkpath(zorva::test::location("CTE_IMPORT_GOLDEN_DIR"));
         ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
         golden.write(obtido.toUtf8());
         GTEST_SKIP() << "golden file written";

@@ -98,10 +98,10 @@ struct CasoArquivo {
     QByteArray conteudo;
     const char* versao;      // null: refused
     const char* erro;        // part of the refusal's text
-    const char* toma;        // "toma3"/"toma" read by name
-    const char* tomaProprio; // "toma4"/"toma"
-    const char* rntrc;
-    const char* expedidor;   // "exped"/"xNome"
+    const char* toma = nullptr;        // "toma3"/"toma" read by name
+    const char* tomaProprio = nullptr; // "toma4"/"toma"
+    const char* rntrc = nullptr;
+    const char* expedidor = nullptr;   // "exped"/"xNome"
 };
 
 std::vector<CasoArquivo> casosArquivo()

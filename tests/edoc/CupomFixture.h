@@ -10,6 +10,7 @@
 #include "database/TestDatabase.h"
 #include "interaction/ScriptedInteraction.h"
 #include "platform/db/Connection.h"
+#include "main/TestLocations.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -126,7 +127,7 @@ protected:
 
     static void confereGolden(const QString& nome, const QString& texto)
     {
-        const QString caminho = QStringLiteral(EDOC_GOLDEN_DIR "/nfce/") + nome;
+        const QString caminho = zorva::test::location("EDOC_GOLDEN_DIR") + QStringLiteral("/nfce/") + nome;
         QFile arquivo(caminho);
         if (qEnvironmentVariableIsSet("ZORVA_UPDATE_GOLDEN")) {
             ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));

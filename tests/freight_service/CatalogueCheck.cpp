@@ -1,4 +1,5 @@
 #include "CatalogueCheck.h"
+#include "main/TestLocations.h"
 
 #include <algorithm>
 #include <fstream>
@@ -524,7 +525,7 @@ Catalogue Catalogue::load(const std::string& folder)
 
 std::string catalogueFolder()
 {
-    return ZORVA_FREIGHT_CATALOGUE;
+    return zorva::test::location("ZORVA_FREIGHT_CATALOGUE").toStdString();
 }
 
 std::vector<std::string> checkCatalogue(const Catalogue& catalogue)

@@ -3,6 +3,7 @@
 // SOAP toolkit of the distribution.
 #include "AmostrasFrete.h"
 #include "ContractsSupport.h"
+#include "main/TestLocations.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,7 +38,7 @@ protected:
         registerOnce();
         folder_ = new QTemporaryDir;
         ASSERT_TRUE(folder_->isValid());
-        const Outcome emitted = run("python3", {ZORVA_FREIGHT_SCHEMA_EMITTER, ZORVA_FREIGHT_CATALOGUE, schemas(),
+        const Outcome emitted = run("python3", {zorva::test::location("ZORVA_FREIGHT_SCHEMA_EMITTER"), zorva::test::location("ZORVA_FREIGHT_CATALOGUE"), schemas(),
                                             NamespacesFrete::baseContratos(), NamespacesFrete::servico(),
                                             NamespacesFrete::arrays(), NamespacesFrete::mensagem()});
         ASSERT_EQ(emitted.exitCode, 0) << emitted.output.toStdString();
@@ -92,7 +93,7 @@ TEST_F(FreightSchema, EveryRequestWithEveryFieldSetValidates)
 
 TEST_F(FreightSchema, AnIndependentToolkitReadsTheWsdlAndWritesTheRequestsBack)
 {
-    const QString script = QStringLiteral(ZORVA_FREIGHT_TOOLKIT_CHECK);
+    const QString script = zorva::test::location("ZORVA_FREIGHT_TOOLKIT_CHECK");
     for (const QString& port : kPorts) {
         SCOPED_TRACE(port.toStdString());
         // The toolkit is the distribution's package: run the distribution's interpreter where it is.

@@ -4,6 +4,7 @@
 // with its slaughter, carcass, farm, purchase and transit-guide data. The fake vendor library is
 // loaded and scripted by the test.
 #include "ArquivoFixture.h"
+#include "main/TestLocations.h"
 
 #include <dlfcn.h>
 
@@ -14,7 +15,7 @@ inline constexpr qint64 kPedidoSafeTrace = 100;
 
 class BibliotecaFalsa {
 public:
-    BibliotecaFalsa() : handle_(dlopen(ZORVA_FAKE_DLLSAFETRACE, RTLD_NOW | RTLD_LOCAL))
+    BibliotecaFalsa() : handle_(dlopen(zorva::test::location("ZORVA_FAKE_DLLSAFETRACE").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL))
     {
         if (!handle_)
             throw std::runtime_error(dlerror());
@@ -41,7 +42,7 @@ class SafeTraceFixture : public ArquivoFixture {
 protected:
     SafeTraceFixture()
     {
-        qputenv("ZORVA_SAFETRACE_BIBLIOTECA", ZORVA_FAKE_DLLSAFETRACE);
+        qputenv("ZORVA_SAFETRACE_BIBLIOTECA", zorva::test::location("ZORVA_FAKE_DLLSAFETRACE").toLocal8Bit());
         carregar();
     }
     ~SafeTraceFixture() override { qunsetenv("ZORVA_SAFETRACE_BIBLIOTECA"); }

@@ -31,8 +31,9 @@ TEST_P(Contrato, Registrado)
 {
     const CasoContrato& c = GetParam();
     const soap::InterfaceInfo info = soap::InvRegistry().interfaceInfo(QString::fromLatin1(c.nome));
-    if (*c.namespaceEsperado)
+    if (*c.namespaceEsperado) {
         EXPECT_EQ(info.ns, QString::fromLatin1(c.namespaceEsperado));
+    }
     const QString acao = QString::fromLatin1(c.acao) == QLatin1String("*")
                              ? info.ns + QLatin1Char('/') + QString::fromLatin1(c.operacao)
                              : QString::fromLatin1(c.acao);

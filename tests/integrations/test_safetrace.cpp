@@ -267,8 +267,9 @@ TEST_P(FalhaAoGravar, RetomadaIgualANormal)
             GTEST_SKIP() << "the sending has fewer writes";
     }
     EXPECT_TRUE(erro.startsWith(QStringLiteral("Falha no envio do XML. Erro: "))) << erro.toStdString();
-    if (biblioteca.chamadas() == 0)
+    if (biblioteca.chamadas() == 0) {
         EXPECT_TRUE(test::diff(antes, test::snapshot(c(), ignorar)).isEmpty()) << test::diff(antes, test::snapshot(c(), ignorar)).toStdString();
+    }
     const int chamadasAntes = biblioteca.chamadas();
     enviar();
     EXPECT_EQ(biblioteca.chamadas(), chamadasAntes + 1) << "the retry sends the order once";

@@ -88,8 +88,9 @@ TEST_F(AverbacaoIntegrada, EnvioCancelamentoEPendente)
         ui::TcxGrid& grade = *tela->cxGridDBTCTeAvulso;
         const int numero = grade.ColumnByField(QStringLiteral("NUMERO_AVERBACAO"))->Index();
         for (int i = 0; i < grade.RowCount(); ++i)
-            if (grade.Row(i).Value(QStringLiteral("ID_CTE")).toLongLong() == a)
+            if (grade.Row(i).Value(QStringLiteral("ID_CTE")).toLongLong() == a) {
                 EXPECT_EQ(grade.CellText(i, numero), QStringLiteral("0654321000000001"));
+            }
     });
 
     // The insurer refuses b's cancellation: it waits in "P" (the pending pass of the same run

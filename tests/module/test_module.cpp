@@ -3,6 +3,7 @@
 #include "host/HostSession.h"
 #include "host/Menu.h"
 #include "platform/db/Query.h"
+#include "main/TestLocations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,7 +40,7 @@ QWidget* topLevel(const QString& name)
 // True while some part of the library file is mapped into this process.
 bool moduleMapped()
 {
-    const QByteArray library = QFileInfo(QStringLiteral(ZORVA_MODULE_PATH)).canonicalFilePath().toLocal8Bit();
+    const QByteArray library = QFileInfo(zorva::test::location("ZORVA_MODULE_PATH")).canonicalFilePath().toLocal8Bit();
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return false;
@@ -141,7 +142,7 @@ protected:
 TEST(Module, ExportsTheThreeEntryPointsAndNothingElseOfOurs)
 {
     QProcess nm;
-    nm.start("nm", {"-D", "--defined-only", ZORVA_MODULE_PATH});
+    nm.start("nm", {"-D", "--defined-only", zorva::test::location("ZORVA_MODULE_PATH")});
     ASSERT_TRUE(nm.waitForFinished(30000));
     QStringList ours;
     for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
@@ -156,7 +157,7 @@ TEST(Module, ExportsTheThreeEntryPointsAndNothingElseOfOurs)
 TEST_F(Host, HandsOverItsSessionShowsTheConsoleAndReleasesTheModule)
 {
     {
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         module.DBSync(connection->sessionHandle());
         EXPECT_EQ(db::Query::scalar(*connection, "select count(*) from zorva.zorva_session").toInt(), 0)
             << "DBSync takes the session rows away";
@@ -178,7 +179,7 @@ TEST_F(Host, LoadsAndReleasesTheModuleTwice)
     for (int cycle = 1; cycle <= 2; ++cycle) {
         SCOPED_TRACE(cycle);
         {
-            host::ModuleLibrary module(ZORVA_MODULE_PATH);
+            host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
             module.DBSync(connection->sessionHandle());
             module.Ex_F_Cte(false);
             QWidget* console = topLevel("F_Cte");
@@ -194,7 +195,7 @@ TEST_F(Host, LoadsAndReleasesTheModuleTwice)
 
 TEST_F(Host, ExportsAfterLibExitWithoutUnloadLoadTheModuleAgain)
 {
-    host::ModuleLibrary module(ZORVA_MODULE_PATH);
+    host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
     module.DBSync(connection->sessionHandle());
     module.LibExit();
     module.LibExit(); // nothing left to release
@@ -212,7 +213,7 @@ TEST_F(Host, LibExitFreesEveryWindowOfEveryConsole)
 {
     const QWidgetList before = QApplication::topLevelWidgets();
     {
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         module.DBSync(connection->sessionHandle());
         module.Ex_F_Cte(false);
         module.Ex_F_Cte(false);
@@ -234,7 +235,7 @@ TEST_F(Host, ErrorsInsideTheExportsAreShownAndNeverReachTheHost)
 {
     DialogAnswerer dialogs;
     {
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         module.Ex_F_Cte(true); // before DBSync: no database yet
         EXPECT_EQ(topLevel("F_Cte"), nullptr);
         module.DBSync(nullptr);
@@ -247,7 +248,7 @@ TEST_F(Host, ErrorsInsideTheExportsAreShownAndNeverReachTheHost)
 
     // and the module still works once it gets its connection
     {
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         module.DBSync(connection->sessionHandle());
         module.Ex_F_Cte(false);
         EXPECT_NE(topLevel("F_Cte"), nullptr);
@@ -267,12 +268,13 @@ TEST_F(Host, TheSessionsLanguageSetsTheLocaleUntilLibExit)
     const QLocale doHost(QLocale::German, QLocale::Germany);
     QLocale::setDefault(doHost);
     for (const Caso& caso : {Caso{1, "pt_BR"}, Caso{2, "es_PY"}, Caso{3, "en_US"}}) {
-        connection = dbside::createDatabase(dir.filePath(QStringLiteral("erp%1.db").arg(caso.idioma)), "host");
+        // The fixture's database, its session rows written again for each language.
+        db::Query::run(*connection, QStringLiteral("DELETE FROM ZORVA.ZORVA_SESSION"));
         host::SessionOptions session;
         session.language = caso.idioma;
         session.user = "DEMO";
         host::writeSessionRows(connection->sessionHandle(), session);
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         module.DBSync(connection->sessionHandle());
         EXPECT_EQ(QLocale().name(), QString::fromLatin1(caso.locale)) << caso.idioma;
         module.LibExit();
@@ -288,7 +290,7 @@ TEST_F(Host, DatabaseErrorWhileTheConsoleIsBuiltIsShown)
     connection->execute("DROP TABLE ZORVA_FIS.CTE");
     DialogAnswerer dialogs;
     {
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         module.DBSync(connection->sessionHandle());
         module.Ex_F_Cte(false);
         module.LibExit();
@@ -321,7 +323,7 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
     };
     DialogAnswerer dialogs;
     {
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         module.DBSync(connection->sessionHandle());
         QStringList offered;
         for (const host::MenuEntry& e : host::menuEntries())
@@ -366,7 +368,7 @@ TEST_F(Host, TheMenuOpensTheScreensTheErpsOtherScreensReach)
     }
     // The module loaded again offers its entries again, each once.
     {
-        host::ModuleLibrary module(ZORVA_MODULE_PATH);
+        host::ModuleLibrary module(zorva::test::location("ZORVA_MODULE_PATH"));
         EXPECT_EQ(std::count_if(host::menuEntries().begin(), host::menuEntries().end(),
                                 [](const host::MenuEntry& e) { return e.name == "gerenciarMDFe"; }),
                   1);

@@ -64,8 +64,9 @@ TEST_P(PesquisasCabecalho, ListsWhatTheUserMayChooseAndFillsTheChoice)
         EXPECT_EQ(listados, caso.lista);
         EXPECT_EQ(f.find<ui::TDBEdit>(QString::fromLatin1(caso.campo[0] ? caso.campo : "edtFavorecido")).text(),
                   caso.preenchido);
-        if (caso.descricao)
+        if (caso.descricao) {
             EXPECT_EQ(f.find<ui::TDBText>(QString::fromLatin1(caso.descricao)).Caption(), caso.textoDescricao);
+        }
         (void)editor;
         script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
         f.close();

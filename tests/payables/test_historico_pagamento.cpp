@@ -268,8 +268,9 @@ TEST_P(MoedasDaAbertura, TheSettledRowsFollowTheCurrenciesPaid)
         const auto confere = [&](ui::TLabel* rotulo, ui::TLabel* valor, const char* esperado) {
             EXPECT_EQ(rotulo->isVisibleTo(editor.TabSheet3), esperado != nullptr) << rotulo->objectName().toStdString();
             EXPECT_EQ(valor->isVisibleTo(editor.TabSheet3), esperado != nullptr) << valor->objectName().toStdString();
-            if (esperado)
+            if (esperado) {
                 EXPECT_EQ(rotulo->Caption(), QString::fromUtf8(esperado));
+            }
         };
         confere(editor.lblLiquidado1E, editor.lblValorLiquidado1E, caso.liquidado1);
         confere(editor.lblLiquidado2E, editor.lblValorLiquidado2E, caso.liquidado2);

@@ -220,15 +220,17 @@ TEST_P(SaidaBancoPagador, AceitaSoBancoDePagamentoEletronico)
         EXPECT_EQ(valor("CODIGO_BANCO_MODALIDADE"), caso.bancoPagador) << "the code stays";
     } else {
         tela->DBEdit2Exit(tela->DBEdit2);
-        if (caso.bancoPagador.toInt() != 0)
+        if (caso.bancoPagador.toInt() != 0) {
             EXPECT_TRUE(tela->findChild<ui::TTabSheet*>(QStringLiteral("TabItau"))->TabVisible());
+        }
     }
     EXPECT_EQ(valor("CODIGO_BANCO_FORNECEDOR").toString(), caso.favorecidoDepois.toString());
-    if (caso.bancoPagador.toInt() != 0)
+    if (caso.bancoPagador.toInt() != 0) {
         EXPECT_EQ(valor("BANCO_CREDITO").toString(),
                   db.scalar(QStringLiteral("SELECT NOME FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = :b"),
                             {{"b", caso.favorecidoDepois}})
                       .toString());
+    }
     EXPECT_TRUE(script.scriptDone());
 }
 

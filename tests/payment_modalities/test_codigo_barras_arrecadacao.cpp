@@ -94,8 +94,9 @@ TEST_P(CodigoArrecadacao, ConfereEDecompoe)
     const QString linha = analise.codigo.linhaDigitavelBloco1 + analise.codigo.linhaDigitavelBloco2
                           + analise.codigo.linhaDigitavelBloco3 + analise.codigo.linhaDigitavelBloco4;
     EXPECT_EQ(linha.size(), 48);
-    if (!caso.linha.isEmpty())
+    if (!caso.linha.isEmpty()) {
         EXPECT_EQ(linha, caso.linha);
+    }
     EXPECT_EQ(TemVencimentoCodBar(caso.codigo, caso.emissao.isValid() ? QDateTime(caso.emissao, QTime()) : QDateTime()),
               caso.vencimento.isValid());
 }

@@ -367,8 +367,9 @@ TEST_P(BancoPagforHsbc, SaidaDoBancoDoFavorecido)
     define("BANCO_CREDITO", caso.nomeAntes);
     tela->BancoContaExit(&w<ui::TDBEdit>(caso.edit));
     EXPECT_EQ(valor("BANCO_CREDITO").toString(), caso.nomeDepois);
-    if (caso.painel14 >= 0)
+    if (caso.painel14 >= 0) {
         EXPECT_EQ(!w("Panel14").isHidden(), caso.painel14 == 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paginas, BancoPagforHsbc, ::testing::ValuesIn(kBancosPagforHsbc), test::CaseName());

@@ -98,38 +98,46 @@ TEST_P(PaginaDoBanco, CadaModalidadeMostraOQueATabelaDiz)
             EXPECT_TRUE(tela->PaginaDaChave(caso.pagina)->TabVisible());
             EXPECT_EQ(tela->PageControl1->ActivePage(), tela->PaginaDaChave(caso.pagina));
             for (ui::TTabSheet* outra : tela->findChildren<ui::TTabSheet*>())
-                if (outra->PageControl() == tela->PageControl1 && outra != tela->PaginaDaChave(caso.pagina))
+                if (outra->PageControl() == tela->PageControl1 && outra != tela->PaginaDaChave(caso.pagina)) {
                     EXPECT_FALSE(outra->TabVisible()) << outra->objectName().toStdString();
+                }
             const bool soAba = caso.pagina == QStringLiteral("237-PAGFOR") && codigo == QStringLiteral("31")
                                && caso.momento == QStringLiteral("tela");
             if (!linha.subpagina.isEmpty()) {
                 auto* sub = ui::FindControl<ui::TTabSheet>(tela, linha.subpagina);
                 ASSERT_NE(sub, nullptr);
                 EXPECT_TRUE(sub->TabVisible());
-                if (!soAba)
+                if (!soAba) {
                     EXPECT_EQ(sub->PageControl()->ActivePage(), sub);
+                }
                 EXPECT_FALSE(w(caso.subpaginas)->isHidden());
                 if (linha.legenda == QStringLiteral("C"))
                     EXPECT_EQ(sub->Caption(), valor("DESCRICAO_MODALIDADE").toString());
-                else if (!linha.legenda.isEmpty())
+                else if (!linha.legenda.isEmpty()) {
                     EXPECT_EQ(sub->Caption(), linha.legenda);
+                }
             }
-            if (linha.fav == QStringLiteral("S") || linha.fav == QStringLiteral("N"))
+            if (linha.fav == QStringLiteral("S") || linha.fav == QStringLiteral("N")) {
                 EXPECT_EQ(mostrado(caso.fav), linha.fav == QStringLiteral("S"));
-            if (!caso.doc.isEmpty() && (linha.doc == QStringLiteral("S") || linha.doc == QStringLiteral("N")))
+            }
+            if (!caso.doc.isEmpty() && (linha.doc == QStringLiteral("S") || linha.doc == QStringLiteral("N"))) {
                 EXPECT_EQ(mostrado(caso.doc), linha.doc == QStringLiteral("S"));
-            if (caso.tributos)
+            }
+            if (caso.tributos) {
                 for (const auto& [curto, painel] : kCurtos)
                     EXPECT_EQ(mostrado(QLatin1String(painel) + caso.sufixo),
                               linha.paineis.contains(QString::fromUtf8(curto)) && QLatin1String(curto) != QLatin1String("FGTS"))
                         << painel;
-            if (!linha.rotulo.isEmpty())
+            }
+            if (!linha.rotulo.isEmpty()) {
                 EXPECT_EQ(ui::FindControl<ui::TLabel>(tela, QStringLiteral("lblExercicio") + caso.sufixo)->Caption(), linha.rotulo);
+            }
             static const QRegularExpression preset(QStringLiteral("`(\\w+)` := \"([^\"]*)\"( when `PAGAMENTO_FGTS` = (\\d))?"));
             for (auto it = preset.globalMatch(linha.mais); it.hasNext();) {
                 const auto achado = it.next();
-                if (achado.captured(4).isEmpty() || achado.captured(4) == QStringLiteral("0"))
+                if (achado.captured(4).isEmpty() || achado.captured(4) == QStringLiteral("0")) {
                     EXPECT_EQ(valor(achado.captured(1).toLatin1().constData()).toString(), achado.captured(2));
+                }
             }
         }
     }
@@ -148,8 +156,9 @@ TEST_F(Modalidades, BancoSemPaginaNaoMostraNenhuma)
     tela->MainTable = modalidades.get();
     tela->FormShow(nullptr);
     for (ui::TTabSheet* aba : tela->findChildren<ui::TTabSheet*>())
-        if (aba->PageControl() == tela->PageControl1)
+        if (aba->PageControl() == tela->PageControl1) {
             EXPECT_FALSE(aba->TabVisible()) << aba->objectName().toStdString();
+        }
 }
 
 // A new row shows no bank page until its paying bank is typed; a bank that is not set up for

@@ -25,9 +25,10 @@ protected:
         editaBanco(bancoEditado, [&](test::FormDriver& d) {
             d.find<ui::TPageControl>(QStringLiteral("PageControl1"))
                 .setActivePage(&d.find<ui::TTabSheet>(QStringLiteral("TabTipoCodBar")));
-            if (tipo)
+            if (tipo) {
                 EXPECT_TRUE(d.find<TF_Banco_Detalhe>(QStringLiteral("F_Banco_Detalhe"))
                                 .Q_TipoCodBar->Locate(QStringLiteral("ID_TIPO_CODBAR"), tipo));
+            }
             conduz(d);
             if (d.isOpen())
                 d.close();

@@ -82,11 +82,12 @@ TEST_P(FaixaNossoNumero, WarnsAndAnswersAsTheRangeStands)
         });
     EXPECT_EQ(VerificaFaixaNossoNumero(237, 44), caso.esgotada);
     EXPECT_TRUE(script.scriptDone());
-    if (*caso.primeiraLinha)
+    if (*caso.primeiraLinha) {
         // The message's lines, each carriage return starting one.
         EXPECT_EQ(mensagem, ui::messageLines(QString::fromUtf8(caso.primeiraLinha) + QStringLiteral("\rNosso-Número: \r Atual  -> ")
                                              + QLatin1String(caso.atual) + QStringLiteral("\r Limite -> ") + caso.fim.toString()
                                              + QStringLiteral("\r\rEntre em contato com o Banco BANCO BRADESCO S.A., para obter uma nova faixa.")));
+    }
     EXPECT_EQ(F_MensagemNossoNumero, nullptr);
 }
 

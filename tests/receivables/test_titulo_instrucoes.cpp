@@ -125,8 +125,9 @@ TEST_P(CodigoDoDialogo, LeavingTheCodeSetsTheComplementOrRefuses)
         });
         t.click(QStringLiteral("btAdicionaInstrucao"));
     });
-    if (*caso.mensagem)
+    if (*caso.mensagem) {
         EXPECT_TRUE(script.messages().contains(QString::fromUtf8(caso.mensagem)));
+    }
     EXPECT_TRUE(gravadas().isEmpty());
 }
 

@@ -108,7 +108,7 @@ void TF_CartaCorrecaoEletronicaDetalheCTeItem::montaEndereco()
         ++linha;
     };
     const auto edit = [this](const char* nome) { return new ui::TEdit(pnlEnderecoNovo, QString::fromLatin1(nome)); };
-    const auto codigo = [this](QWidget* dono, const char* nome) {
+    const auto codigo = [](QWidget* dono, const char* nome) {
         auto* e = new TNumEdit(dono, QString::fromLatin1(nome));
         e->setDecimals(0);
         e->setShowSeparator(false);

@@ -46,7 +46,8 @@ QVariant possuiFilhos(db::Connection& c, db::RoutineArgs& a)
 // else value minus amount received and abatement (never below 0). Null for an unknown title.
 const QString kValorAberto = QStringLiteral(
     "SELECT CASE WHEN DATA_BAIXA IS NOT NULL THEN 0 "
-    "            ELSE GREATEST(NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0) - NVL(ABATIMENTO, 0), 0) END "
+    "            ELSE GREATEST(NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0) - NVL(ABATIMENTO, 0), 0) END, "
+    "       NVL(DESPESAS, 0) "
     "  FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :titulo");
 
 QVariant valorAberto(db::Connection& c, db::RoutineArgs& a)
@@ -55,16 +56,17 @@ QVariant valorAberto(db::Connection& c, db::RoutineArgs& a)
 }
 
 // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses; interest
-// and fines are charged at settlement, not carried here.
+// and fines are charged at settlement, not carried here. One read of the title serves both (a
+// list calls it on every row).
 QVariant valorAtualizado(db::Connection& c, db::RoutineArgs& a)
 {
-    const QVariant aberto = valorAberto(c, a);
-    if (aberto.isNull())
+    Query q(c, kValorAberto);
+    q.bind(QStringLiteral("titulo"), db::argument(a, 0));
+    q.exec();
+    if (!q.next() || q.value(0).isNull())
         return {};
-    const QVariant despesas = Query::scalar(
-        c, QStringLiteral("SELECT NVL(DESPESAS, 0) FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :titulo"),
-        {{QStringLiteral("titulo"), db::argument(a, 0)}});
-    return aberto.toDouble() == 0 ? 0.0 : aberto.toDouble() + despesas.toDouble();
+    const double aberto = q.value(0).toDouble();
+    return aberto == 0 ? 0.0 : aberto + q.value(1).toDouble();
 }
 
 // ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(instruction): 1 when the session user may give

@@ -122,7 +122,7 @@ TF_eDocContingenciaEPEC::TF_eDocContingenciaEPEC(QWidget* owner)
     auto* selecao = new QWidget(this);
     auto* linhaSelecao = new QHBoxLayout(selecao);
     linhaSelecao->setContentsMargins(0, 0, 0, 0);
-    auto botao = [this](QWidget* pai, QHBoxLayout* linha, const char* nome, const char* titulo, const char* dica) {
+    auto botao = [](QWidget* pai, QHBoxLayout* linha, const char* nome, const char* titulo, const char* dica) {
         auto* b = new ui::TSpeedButton(pai, QString::fromLatin1(nome), QString::fromUtf8(titulo));
         b->setToolTip(QString::fromUtf8(dica));
         linha->addWidget(b);

@@ -102,7 +102,7 @@ void TF_eDoc::imprimirRelatorioNFSe(const QString& dispositivo)
                                         db::FieldKind::Calculated);
         Q_DanfeConferenciaNFSe->AddField(QStringLiteral("ALIQUOTA_ISS_TEXTO"), db::FieldType::String, 20,
                                         db::FieldKind::Calculated);
-        Q_DanfeConferenciaNFSe->OnCalcFields = [this](db::Dataset& q) {
+        Q_DanfeConferenciaNFSe->OnCalcFields = [](db::Dataset& q) {
             // The greatest ISS rate, followed by "%".
             const db::Field& aliquota = q.FieldByName(QStringLiteral("ALIQUOTA_ISS"));
             q.FieldByName(QStringLiteral("ALIQUOTA_ISS_TEXTO"))

@@ -26,9 +26,6 @@ namespace zorva {
 
 namespace {
 
-// Key 16 of the key list: the manifests the caller hands to the page.
-constexpr int kChaveMDFes = 16;
-
 const char* const kColunasMDFe =
     "SELECT 1 SEL, 'MDF' ESPECIE, m.*,\n"
     "       substr(zorva_fis.pkg_mdfe.descricao_situacao(m.situacao_mdfe), 1, 100) DESCRICAO_SITUACAO,\n"

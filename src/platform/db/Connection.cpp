@@ -809,8 +809,8 @@ void Connection::setSessionValue(const QString& name, const QVariant& value)
 
 QVariant Connection::sessionValue(const QString& name) const
 {
-    d_->ready();
-    SqliteStatement read(d_->handle, QStringLiteral(
+    // Read for every row of a list that calls USER (the rights of each row's company): compiled once.
+    SqliteStatement read(d_->ready().statements, d_->handle, QStringLiteral(
         "SELECT VALUE FROM temp.ZORVA_SESSION_CONTEXT WHERE NAME = ?1"));
     read.bind(1, name.toUpper());
     return read.step() ? read.column(0) : QVariant();

@@ -5,10 +5,12 @@
 #include "PlsqlBlock.h"
 #include "SqliteStatement.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <sqlite3.h>
 
 namespace zorva::db {
@@ -23,11 +25,9 @@ struct Column {
 };
 
 // Type, size and scale from an Oracle declared type ("NUMBER(15,2)", "VARCHAR2(60)", "DATE").
-Column describe(const char* declared)
+Column describeDeclared(const char* declared)
 {
     Column c;
-    if (!declared)
-        return c;
     const QString decl = QString::fromUtf8(declared).trimmed().toUpper();
     static const QRegularExpression sized(QStringLiteral("\\(\\s*(\\d+)\\s*(?:,\\s*(-?\\d+)\\s*)?\\)"));
     const auto m = sized.match(decl);
@@ -53,14 +53,41 @@ Column describe(const char* declared)
     return c;
 }
 
+// The same, read once per declared type: a statement taken again from the kept ones (a
+// routine's, on every row of a list) describes its columns anew. (Not thread_local: a library
+// with thread-local objects to destroy stays in the process after the host unloads it.)
+Column describe(const char* declared)
+{
+    if (!declared)
+        return {};
+    static std::mutex guard;
+    static QHash<QByteArray, Column> described;
+    const QByteArray key(declared);
+    const std::lock_guard lock(guard);
+    const auto it = described.constFind(key);
+    if (it != described.cend())
+        return *it;
+    return *described.insert(key, describeDeclared(declared));
+}
+
 // DDL: statements kept for reuse were compiled against the tables as they were.
 bool changesSchema(const Translation& t)
 {
     if (t.kind != StatementKind::Plain)
         return t.kind != StatementKind::Block && t.kind != StatementKind::Commit && t.kind != StatementKind::Rollback
             && t.kind != StatementKind::SetRole;
-    const QString head = t.sql.trimmed().section(u' ', 0, 0).toUpper();
-    return head == QLatin1String("CREATE") || head == QLatin1String("ALTER") || head == QLatin1String("DROP");
+    // The first word, read in place: this runs for every statement, a routine's on every row.
+    qsizetype i = 0;
+    while (i < t.sql.size() && t.sql[i].isSpace())
+        ++i;
+    qsizetype end = i;
+    while (end < t.sql.size() && !t.sql[end].isSpace())
+        ++end;
+    const QStringView head = QStringView(t.sql).mid(i, end - i);
+    for (const char* word : {"CREATE", "ALTER", "DROP"})
+        if (head.compare(QLatin1String(word), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 // BEGIN, COMMIT, SAVEPOINT...: SQLite calls them read-only, but they start or end what the

@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace zorva::db {
 
 SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, const QString& shown)
@@ -17,9 +19,27 @@ SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql, const QString&
         throwSqlite(db, shown_);
 }
 
+SqliteStatement::SqliteStatement(StatementCache& kept, sqlite3* db, const QString& sql)
+    : db_(db)
+    , shown_(sql)
+{
+    stmt_ = kept.take(sql);
+    if (!stmt_) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(std::exchange(stmt_, nullptr));
+            throwSqlite(db, shown_);
+        }
+    }
+    kept_ = &kept;
+}
+
 SqliteStatement::~SqliteStatement()
 {
-    sqlite3_finalize(stmt_);
+    if (kept_)
+        kept_->give(shown_, stmt_);
+    else
+        sqlite3_finalize(stmt_);
 }
 
 SqliteStatement& SqliteStatement::bind(int index, const QVariant& value)

@@ -9,10 +9,15 @@ struct sqlite3_stmt;
 
 namespace zorva::db {
 
+class StatementCache;
+
 class SqliteStatement {
 public:
     // Throws DbError naming `shown` (or the text itself) when the text does not compile.
     SqliteStatement(sqlite3* db, const QString& sql, const QString& shown = {});
+    // The same, compiled once: taken from the handle's kept statements and given back at the
+    // end, for a statement that runs on every row of a list (the session's values).
+    SqliteStatement(StatementCache& kept, sqlite3* db, const QString& sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -26,6 +31,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
     QString shown_;
+    StatementCache* kept_ = nullptr;
 };
 
 // A QVariant as SQLite stores it, the Oracle way: an empty text or byte array is NULL, a date

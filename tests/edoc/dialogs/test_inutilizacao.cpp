@@ -215,8 +215,9 @@ TEST_P(RespostaInutilizacao, CTe)
         interacao.acknowledge(caso.gravada ? QString::fromUtf8(caso.mensagem) : kFalha + QString::fromUtf8(caso.mensagem));
     });
     EXPECT_EQ(linhasCTe().size(), caso.gravada ? 1 : 0);
-    if (!caso.gravada)
+    if (!caso.gravada) {
         EXPECT_TRUE(test::diff(antes, test::snapshot(db)).isEmpty()) << test::diff(antes, test::snapshot(db)).toStdString();
+    }
     EXPECT_TRUE(interacao.scriptDone());
 }
 

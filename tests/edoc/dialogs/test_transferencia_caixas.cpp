@@ -165,8 +165,9 @@ TEST_P(Transferencia, CaixasVaoEVoltamComControleEItens)
     EXPECT_EQ(db::Query::scalar(destino, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ITEM_PEDIDO_LOTE WHERE id_lote = 7 AND peso = 12.5"))
                   .toInt(),
               2);
-    if (par.origem != par.destino)
+    if (par.origem != par.destino) {
         EXPECT_EQ(db::Query::scalar(destino, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.ITEM_PEDIDO_LOTE WHERE liberado = 1")).toInt(), 2);
+    }
 
     const auto volta = transferencia::transferirCaixas(b->chaves(par.destino, 20), pedido(par, 20, 10));
     EXPECT_EQ(volta.movidas, 2);
@@ -330,8 +331,9 @@ TEST_P(QuedaNaTransferencia, CadaCaixaNumaBaseSoDepoisDoReinicio)
     EXPECT_EQ(db::Query::scalar(*bases, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.TRANSFERENCIA_CAIXA_PENDENTE")).toInt(), 0);
     EXPECT_EQ(db::Query::scalar(*bases, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.CONTROLE_ETIQUETA")).toInt(), movidas);
     // Once the copies committed the transfer is decided: it ends complete.
-    if (caso.passo >= 2 || !caso.paraOMaster)
+    if (caso.passo >= 2 || !caso.paraOMaster) {
         EXPECT_EQ(movidas, 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Passos, QuedaNaTransferencia, testing::ValuesIn(kQuedas), test::CaseName());
@@ -406,8 +408,9 @@ TEST_P(BaseMaster, AnexadaNaCargaOuRecusadaComMensagem)
     qunsetenv("ZORVA_BASE_MASTER");
     EXPECT_TRUE(interacao.scriptDone());
     EXPECT_EQ(local.connection().hasLink(QStringLiteral("MASTER")), caso.criar);
-    if (*caso.mensagem)
+    if (*caso.mensagem) {
         EXPECT_TRUE(interacao.messages().first().contains(arquivo)) << "the message names the file";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Configuracoes, BaseMaster, testing::ValuesIn(kBasesMaster), test::CaseName());

@@ -237,8 +237,9 @@ TEST_P(NomeComSeparadores, KeepsTheColumns)
     const bool json = QLatin1String(GetParam().forma) == QLatin1String("J");
     EXPECT_EQ(anexo().toStdString(),
               (json ? GetParam().conteudo : QString::fromUtf8(GetParam().conteudo).toLatin1()).toStdString());
-    if (json)
+    if (json) {
         EXPECT_EQ(QJsonDocument::fromJson(anexo()).array().at(0).toObject().value(QStringLiteral("Destinatário")).toString(), nome);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

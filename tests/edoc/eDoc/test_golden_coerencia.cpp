@@ -5,6 +5,7 @@
 // digit, every CNPJ and CPF has the right check digits, and every total equals the sum of its
 // items. The demo data and the fixtures the golden files come from are held to the same rules.
 #include "dbside/routines/PkgCte.h"
+#include "main/TestLocations.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -308,7 +309,7 @@ void confereTotaisMDFe(const QList<Linha>& linhas)
 QStringList arquivosGolden()
 {
     QStringList r;
-    QDirIterator it(QStringLiteral(EDOC_GOLDEN_DIR), {QStringLiteral("*.tx2")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(zorva::test::location("EDOC_GOLDEN_DIR"), {QStringLiteral("*.tx2")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext())
         r << it.next();
     r.sort();
@@ -320,7 +321,7 @@ TEST(GoldenCoerente, ChavesDocumentosETotaisComoAAutoridadeConfere)
     const QStringList arquivos = arquivosGolden();
     int documentos = 0;
     for (const QString& caminho : arquivos) {
-        const QString nome = QDir(QStringLiteral(EDOC_GOLDEN_DIR)).relativeFilePath(caminho);
+        const QString nome = QDir(zorva::test::location("EDOC_GOLDEN_DIR")).relativeFilePath(caminho);
         SCOPED_TRACE(nome.toStdString());
         const QList<Linha> linhas = lerTX2(caminho);
         ASSERT_FALSE(linhas.isEmpty());

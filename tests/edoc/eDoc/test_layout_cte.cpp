@@ -9,6 +9,7 @@
 
 #include "database/TestDatabase.h"
 #include "interaction/ScriptedInteraction.h"
+#include "main/TestLocations.h"
 
 #include <QDir>
 #include <QFile>
@@ -129,7 +130,7 @@ protected:
 
     void confereGolden(const QString& nome, const QString& texto)
     {
-        const QString caminho = QStringLiteral(EDOC_GOLDEN_DIR "/") + nome;
+        const QString caminho = zorva::test::location("EDOC_GOLDEN_DIR") + '/' + nome;
         QFile arquivo(caminho);
         if (qEnvironmentVariableIsSet("ZORVA_UPDATE_GOLDEN")) {
             ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
@@ -346,10 +347,10 @@ TEST(GoldenTX2, SufixosSaoOsNumerosDeItemDoLeiaute)
         {1001, {"CIOT"}}, {1002, {"CNPJForn"}}, {1003, {"nCompra"}}, {1004, {"CNPJPg"}}, {1406, {"indIEToma"}},
         {1414, {"chCTE"}}, {1573, {"CRT"}}};
     static const QRegularExpression linhaTag(QStringLiteral("^([A-Za-z][A-Za-z0-9]*)_(\\d+)=.*$"));
-    const QStringList arquivos = QDir(QStringLiteral(EDOC_GOLDEN_DIR)).entryList({QStringLiteral("*.tx2")});
+    const QStringList arquivos = QDir(zorva::test::location("EDOC_GOLDEN_DIR")).entryList({QStringLiteral("*.tx2")});
     ASSERT_EQ(arquivos.size(), 4);
     for (const QString& nome : arquivos) {
-        QFile f(QStringLiteral(EDOC_GOLDEN_DIR "/") + nome);
+        QFile f(zorva::test::location("EDOC_GOLDEN_DIR") + '/' + nome);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         for (const QString& linha : QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             if (linha.startsWith(QLatin1String("incluir")) || linha.startsWith(QLatin1String("salvar"))

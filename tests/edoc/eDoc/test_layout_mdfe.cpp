@@ -8,6 +8,7 @@
 
 #include "main/CaseName.h"
 #include "platform/db/Dataset.h"
+#include "main/TestLocations.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ TEST_P(GoldenMDFe, TextoIgualAoArquivo)
     if (GetParam().notas)
         notasEmVigor();
     const QString texto = gerar(GetParam().id);
-    const QString caminho = QStringLiteral(EDOC_GOLDEN_DIR "/mdfe/") + QLatin1String(GetParam().arquivo);
+    const QString caminho = zorva::test::location("EDOC_GOLDEN_DIR") + QStringLiteral("/mdfe/") + QLatin1String(GetParam().arquivo);
     QFile arquivo(caminho);
     if (qEnvironmentVariableIsSet("ZORVA_UPDATE_GOLDEN")) {
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));

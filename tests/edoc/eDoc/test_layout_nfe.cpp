@@ -13,6 +13,7 @@
 #include "interaction/ScriptedInteraction.h"
 #include "main/CaseName.h"
 #include "platform/ui/Abort.h"
+#include "main/TestLocations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,7 +111,7 @@ const CasoGolden kGoldens[] = {
 TEST_P(GoldenNFe, TextoIgualAoArquivo)
 {
     const QString texto = gerar(GetParam().id);
-    const QString caminho = QStringLiteral(EDOC_GOLDEN_DIR "/nfe/") + QLatin1String(GetParam().arquivo);
+    const QString caminho = zorva::test::location("EDOC_GOLDEN_DIR") + QStringLiteral("/nfe/") + QLatin1String(GetParam().arquivo);
     QFile arquivo(caminho);
     if (qEnvironmentVariableIsSet("ZORVA_UPDATE_GOLDEN")) {
         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));

@@ -146,20 +146,20 @@ public:
               QStringLiteral("Atenção! Informe o motivo da Contingência para prosseguir! ")},
              {}},
             {"UmEmDigitacaoEOutroEmProcessamento",
-             [](test::TestDatabase& db, fakes::FakeManager& manager) { db.exec(QStringLiteral("UPDATE ZORVA_FIS.MDFE SET SITUACAO_MDFE = 'P' WHERE ID_MDFE = 2")); },
+             [](test::TestDatabase& db, fakes::FakeManager&) { db.exec(QStringLiteral("UPDATE ZORVA_FIS.MDFE SET SITUACAO_MDFE = 'P' WHERE ID_MDFE = 2")); },
              {kDemoMDFeCompleto, kDemoMDFeSimples}, 0,
              {QStringLiteral("Atenção! Somente é permitido enviar MDFe em Digitação!\n"
                              "Utilize o botão resolver caso tenha MDFe em Processamento.")},
              {}},
             {"ManifestoSemDocumentos",
-             [](test::TestDatabase& db, fakes::FakeManager& manager) { db.exec(QStringLiteral("DELETE FROM ZORVA_FIS.MDFE_DOCUMENTO WHERE ID_MDFE = 2")); },
+             [](test::TestDatabase& db, fakes::FakeManager&) { db.exec(QStringLiteral("DELETE FROM ZORVA_FIS.MDFE_DOCUMENTO WHERE ID_MDFE = 2")); },
              {kDemoMDFeCompleto, kDemoMDFeSimples}, 0, {},
              QStringLiteral("Atenção! O MDFe 102 não possui documentos vinculados! Nenhum MDFe foi enviado.")},
-            {"NumeracaoAutomaticaNoManager", [](test::TestDatabase& db, fakes::FakeManager& manager) { manager.setNumeroAutomatico(true); },
+            {"NumeracaoAutomaticaNoManager", [](test::TestDatabase&, fakes::FakeManager& manager) { manager.setNumeroAutomatico(true); },
              {kDemoMDFeCompleto}, 0, {},
              QStringLiteral("Atenção! Operação não permitida!")},
             {"NotaDoRomaneioNaoEmitida",
-             [](test::TestDatabase& db, fakes::FakeManager& manager) {
+             [](test::TestDatabase& db, fakes::FakeManager&) {
                  db.exec(QStringLiteral("UPDATE ZORVA_FIS.MDFE SET SEQUENCIAL_ROMANEIO = 77 WHERE ID_MDFE = 1"));
                  db.insert(QStringLiteral("ZORVA_NFE.NOTA_FISCAL"), {{"ID_NOTA_FISCAL", 9001}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"},
                                                                        {"FORMA_EMISSAO", 1}});
@@ -191,9 +191,10 @@ TEST_P(RecusaEnvioMDFe, NadaMudaENadaEEnviado)
         f.click(QStringLiteral("btnEnvia"));
     });
     EXPECT_TRUE(interacao.scriptDone());
-    if (!r.logVermelho.isEmpty())
+    if (!r.logVermelho.isEmpty()) {
         EXPECT_TRUE(vermelho.join(QLatin1Char('\n')).contains(QString(r.logVermelho).replace(QLatin1Char('\r'), QLatin1Char('\n'))))
             << vermelho.join('\n').toStdString();
+    }
     EXPECT_EQ(coluna(kDemoMDFeCompleto, "SITUACAO_MDFE"), antes1);
     EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), antes2);
     EXPECT_TRUE(pedidos("envia").isEmpty());
@@ -292,12 +293,14 @@ TEST_P(ResolveMDFe, EstadoFinal)
         f.click(QStringLiteral("btnResolve"));
     });
     EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QString::fromLatin1(r.situacao)) << vermelho.join('\n').toStdString();
-    if (QLatin1String(r.situacao) == QLatin1String("D"))
+    if (QLatin1String(r.situacao) == QLatin1String("D")) {
         EXPECT_EQ(coluna(kDemoMDFeSimples, "FORMA_EMISSAO"), QStringLiteral("1")) << "back in typing, in the normal mode";
+    }
     EXPECT_EQ(!pedidos("descarta").isEmpty(), r.descartado);
-    if (*r.excecaoDoResolve)
+    if (*r.excecaoDoResolve) {
         EXPECT_TRUE(vermelho.join(QLatin1Char('\n')).contains(QStringLiteral("Documento não foi encontrado")))
             << vermelho.join('\n').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -130,8 +130,9 @@ TEST_P(EmailPorLista, DezNotasPorEmail)
     EXPECT_EQ(primeiro, mensagens(QStringLiteral("frota@transsul.com.br")));
     EXPECT_EQ(primeiro[0].count(QStringLiteral("     Pedido: ")), qMin(c.notas, 10));
     EXPECT_EQ(primeiro[0].contains(QStringLiteral("CONTINUE...")), c.continua);
-    if (c.emails > 1)
+    if (c.emails > 1) {
         EXPECT_EQ(primeiro[1].count(QStringLiteral("     Pedido: ")), c.notas - 10);
+    }
     EXPECT_TRUE(primeiro[0].startsWith(QStringLiteral("Prezados TRANSPORTADORA DEMONSTRAÇÃO LTDA - FILIAL,\n     Pedido: 72000\r\n     Nota: 8000\r\n"
                                                       "     Data: 12/03/2025\r\n     Chave de Acesso: "
                                                       "42250311222333000181550010000000000000002000\r\n"

@@ -167,8 +167,9 @@ TEST_P(EnvioIncerto, CupomFicaEmProcessamentoEReenvioNaoEmiteOutro)
     const TRetornoManager r = tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE);
 
     EXPECT_NE(r.situacao, QStringLiteral("A"));
-    if (c.gravacaoQueFalha)
+    if (c.gravacaoQueFalha) {
         EXPECT_TRUE(falhas.fired());
+    }
     EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("P")) << r.descricaoRetorno.toStdString();
     ASSERT_TRUE(sat.cfe(QStringLiteral("10")).has_value()) << "the equipment signed it";
 

@@ -135,8 +135,9 @@ TEST_F(DatasetFields, EachOpenLaysOutTheFieldsAFreshOpenWould)
         fresh.SQL.SetText(QString::fromLatin1(sql));
         fresh.Open();
         EXPECT_EQ(layout(ds), layout(fresh));
-        if (const Field* again = ds.FindField(QStringLiteral("NOME")))
+        if (const Field* again = ds.FindField(QStringLiteral("NOME"))) {
             EXPECT_EQ(again, nome) << "a column of that name is read by the same field";
+        }
     }
     // A calculated field declared between two opens of the same statement joins the layout.
     ds.Close();

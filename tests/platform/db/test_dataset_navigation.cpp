@@ -146,6 +146,22 @@ TEST_F(DatasetNavigation, RefreshRecordReadsTheRowAgainWithoutLeavingAChange)
     EXPECT_FALSE(ds.RefreshRecord(QStringLiteral("ID")));
 }
 
+// A key edited in the cache is not yet the row's key in the table: the row is found by the key it
+// was read with, and read again whole (the edit dropped).
+TEST_F(DatasetNavigation, RefreshRecordAfterACachedEditOfTheKeyFindsTheRowByItsOriginalKey)
+{
+    ds.Next();
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("ID")).SetValue(20);
+    ds.FieldByName(QStringLiteral("NOME")).SetValue(QStringLiteral("Editado"));
+    ds.Post();
+    Query::run(*db, QStringLiteral("UPDATE ITEM SET NOME = 'Outro' WHERE ID = 2"));
+    EXPECT_TRUE(ds.RefreshRecord(QStringLiteral("ID")));
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("Outro"));
+    EXPECT_FALSE(ds.UpdatesPending());
+}
+
 TEST_F(DatasetNavigation, RefreshReadsAgainAndStaysOnTheSamePosition)
 {
     ds.Next();

@@ -310,6 +310,8 @@ struct WholeCase {
     std::function<void(ReadingHandle&, sqlite3* host, Connection& module)> setUp;
     QString select = kSelect;
     int rows = kRows;
+    // What the session sees once the list is open, where the case says more than where it read.
+    std::function<void(Connection& module)> afterOpen = {};
 };
 
 void PrintTo(const WholeCase& c, std::ostream* os)
@@ -329,6 +331,8 @@ TEST_P(ReadingHandleWhole, WaitsOnlyWhereItReadsWhatAReadWholeWould)
     openList(list, c.select);
     EXPECT_EQ(list.CanFetchMore(), c.waits);
     EXPECT_EQ(list.RecordCount(), c.rows);
+    if (c.afterOpen)
+        c.afterOpen(*module);
     // The host writes whatever the list does.
     readOnly.reset();
     const RawResult write = raw(host, "INSERT INTO ITEM (ID, NOME) VALUES (902, 'Host')");
@@ -368,6 +372,22 @@ const WholeCase kWholeCases[] = {
          module.routines().add(QStringLiteral("ZORVA_VEN.PKG_LEITURA.UM"), [](Connection&, RoutineArgs&) { return QVariant(1); });
      },
      QStringLiteral("SELECT ID, ZORVA_VEN.PKG_LEITURA.UM() FROM ITEM ORDER BY ID")},
+    // A routine that writes (an autonomous one, which a query may call) writes in the session:
+    // the list runs here, and the session reads what each row's call wrote.
+    {"ARoutineThatWrites", false,
+     [](ReadingHandle&, sqlite3*, Connection& module) {
+         module.execute(QStringLiteral("CREATE TABLE ZORVA_VEN.MARCA_LEITURA (ID NUMBER(10))"));
+         module.routines().add(QStringLiteral("ZORVA_VEN.PKG_LEITURA.MARCA"), RoutineAccess::Autonomous,
+                               [](Connection& c, RoutineArgs& a) {
+                                   Query::run(c, QStringLiteral("INSERT INTO ZORVA_VEN.MARCA_LEITURA (ID) VALUES (:id)"),
+                                              {{QStringLiteral("id"), argument(a, 0)}});
+                                   return QVariant(1);
+                               });
+     },
+     QStringLiteral("SELECT ID, ZORVA_VEN.PKG_LEITURA.MARCA(ID) FROM ITEM ORDER BY ID"), kRows,
+     [](Connection& module) {
+         EXPECT_EQ(Query::scalar(module, QStringLiteral("SELECT COUNT(*) FROM ZORVA_VEN.MARCA_LEITURA")).toInt(), kRows);
+     }},
     {"ASequence", false,
      [](ReadingHandle&, sqlite3*, Connection& module) {
          module.execute(QStringLiteral("CREATE SEQUENCE ZORVA_VEN.SQ_LEITURA"));

@@ -12,6 +12,7 @@
 #include "main/CaseName.h"
 #include "second_copy/SecondCopy.h"
 #include "raw_driver.h"
+#include "main/TestLocations.h"
 
 #include <QTemporaryDir>
 #include <dlfcn.h>
@@ -212,7 +213,7 @@ class SecondCopy {
 public:
     SecondCopy()
     {
-        library_ = dlopen(ZORVA_DB_SECOND_COPY, RTLD_NOW | RTLD_LOCAL);
+        library_ = dlopen(zorva::test::location("ZORVA_DB_SECOND_COPY").toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
         if (!library_)
             return;
         adopt = reinterpret_cast<SecondCopyAdopt>(dlsym(library_, "secondCopyAdopt"));

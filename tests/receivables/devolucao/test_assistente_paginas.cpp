@@ -141,8 +141,9 @@ TEST_F(Devolucao, CadaPaginaTemVoltarAvancarECancelarNessaOrdem)
                     textos << b->text();
             ASSERT_FALSE(textos.isEmpty());
             EXPECT_EQ(textos.last(), "&Cancelar");
-            if (textos.contains("< &Voltar"))
+            if (textos.contains("< &Voltar")) {
                 EXPECT_EQ(textos.first(), "< &Voltar");
+            }
         }
         f.click("SpeedButton13");
     });

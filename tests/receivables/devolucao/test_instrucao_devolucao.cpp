@@ -166,10 +166,11 @@ TEST_P(InstrucaoPorEspecie, AEspeciePropoeAInstrucao)
         f.type("Edit_Especie", QString::number(p.especie));
         f.focus("Edit_Instrucao");
         EXPECT_EQ(t.Edit_Instrucao->text(), QString::fromLatin1(p.instrucao));
-        if (QString::fromLatin1(p.instrucao) != "80")
+        if (QString::fromLatin1(p.instrucao) != "80") {
             EXPECT_EQ(t.lbl_Instrucao->text(),
                       db.scalar("SELECT DESCRICAO FROM ZORVA_FIN.INSTRUCAO_COBRANCA WHERE CODIGO_INSTRUCAO_COBRANCA = :c",
                                 {{"c", p.instrucao}}).toString());
+        }
         f.close();
     });
 }

@@ -31,7 +31,10 @@ TEST_F(Menus, ExecutaConsultaRunsTheSearchOfTheActiveTab)
         tela.DateEdit1->setDate(QDate(2026, 11, 1));
         tela.DateEdit2->setDate(QDate(2026, 12, 31));
         f.click(QStringLiteral("ExecutaConsulta1"));
-        EXPECT_EQ(chavesListadas(tela), (QStringList{QString::number(kAberto), QString::number(kOutroCliente)}));
+        // The list has no order of its own (a period reads the titles by their due date).
+        QStringList chaves = chavesListadas(tela);
+        chaves.sort();
+        EXPECT_EQ(chaves, (QStringList{QString::number(kAberto), QString::number(kOutroCliente)}));
     });
 }
 

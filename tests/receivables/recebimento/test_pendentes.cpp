@@ -99,7 +99,10 @@ TEST_F(Recebimento, APeriodEndingBeforeItStartsIsRefusedAndLeavesTheListClosed)
         tela.DateEdit1->setDate(QDate(2026, 11, 1));
         tela.DateEdit2->setDate(QDate(2026, 12, 31));
         f.click(QStringLiteral("b_executa"));
-        EXPECT_EQ(chavesListadas(tela), (QStringList{QStringLiteral("101"), QStringLiteral("103")}));
+        // The list has no order of its own (a period reads the titles by their due date).
+        QStringList chaves = chavesListadas(tela);
+        chaves.sort();
+        EXPECT_EQ(chaves, (QStringList{QStringLiteral("101"), QStringLiteral("103")}));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "dbside/demo/DemoRows.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Query.h"
+#include "main/TestLocations.h"
 
 #include <QDate>
 #include <QFile>
@@ -22,7 +23,7 @@ namespace {
 // (a program run outside its build folder).
 std::unique_ptr<db::Connection> openSchema()
 {
-    QFile image(schemaImageFile(QStringLiteral(ZORVA_SCHEMA_IMAGE_DIR)));
+    QFile image(schemaImageFile(zorva::test::location("ZORVA_SCHEMA_IMAGE_DIR")));
     if (image.open(QIODevice::ReadOnly))
         return db::Connection::openImage(image.readAll());
     auto c = db::Connection::open(QStringLiteral(":memory:"));

@@ -23,38 +23,38 @@
 namespace zorva::fakes {
 
 struct FakeManagerDocument {
-    QString kind; // "cte", "nfe", "mdfe", ...
-    QString chave;
+    QString kind{}; // "cte", "nfe", "mdfe", ...
+    QString chave{};
     QString situacao = QStringLiteral("AUTORIZADA");
     QString cstat = QStringLiteral("100");
     QString motivo = QStringLiteral("Autorizado o uso do CT-e");
-    QString protocolo;
-    QString dtAutorizacao;
-    QString dtCancelamento;
-    QString protocoloCancelamento;
-    QString numero;
-    QString serie;
-    QString lote;
-    QString handle;
+    QString protocolo{};
+    QString dtAutorizacao{};
+    QString dtCancelamento{};
+    QString protocoloCancelamento{};
+    QString numero{};
+    QString serie{};
+    QString lote{};
+    QString handle{};
     QString envEmail = QStringLiteral("N");
-    QString email;
-    QString xml;             // the processed document (cteProc ...); made up from the TX2 when empty
-    QString xmlCancelamento; // the cancellation event
-    QString tx2;             // the document's TX2 lines as received
+    QString email{};
+    QString xml{};             // the processed document (cteProc ...); made up from the TX2 when empty
+    QString xmlCancelamento{}; // the cancellation event
+    QString tx2{};             // the document's TX2 lines as received
     // MDF-e: the closing of the trip.
-    QString dtEncerramento;
-    QString protocoloEncerramento;
+    QString dtEncerramento{};
+    QString protocoloEncerramento{};
 };
 
 // A CT-e correction event (TX2 "documento=CCE") as the fake received it and the answer it got.
 struct FakeManagerEvent {
-    QString chave;
+    QString chave{};
     int sequencia = 0;
     QString situacao = QStringLiteral("AUTORIZADA");
     QString cstat = QStringLiteral("135");
     QString motivo = QStringLiteral("Evento registrado e vinculado a CT-e");
-    QString protocolo;
-    QString tx2; // the event's TX2 lines as received
+    QString protocolo{};
+    QString tx2{}; // the event's TX2 lines as received
 };
 
 class FakeManager : public FakeServer {

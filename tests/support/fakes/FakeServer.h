@@ -31,9 +31,9 @@ struct FakeRequest {
 
 struct FakeAnswer {
     int status = 200;
-    QByteArray body;
+    QByteArray body{};
     QByteArray contentType = "text/plain; charset=utf-8";
-    FakeHeaders headers;
+    FakeHeaders headers{};
     // The answer is held back this long; stopping the server cuts the wait short.
     int delayMs = 0;
     // Announces the whole body, sends half of it and drops the connection.

@@ -87,3 +87,6 @@ CREATE TABLE ZORVA_FIN.TITULO_PAGAR (
     DATA_INTEGRACAO                DATE,
     NUMERO_RECNO_DATAFLEX          NUMBER(10)
 );
+-- The list's order (due date, then key): its first rows come without a sort of every title, and
+-- a due-date period reads its range only.
+CREATE INDEX ZORVA_FIN.IX_TITULO_PAGAR_VENCIMENTO ON ZORVA_FIN.TITULO_PAGAR (DATA_VENCIMENTO, SEQUENCIAL_TITULO_PAGAR);

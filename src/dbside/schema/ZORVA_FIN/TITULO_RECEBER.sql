@@ -87,3 +87,6 @@ CREATE TABLE ZORVA_FIN.TITULO_RECEBER (
     TIPO_REMESSA                VARCHAR2(2)
 );
 CREATE INDEX ZORVA_FIN.IX_TITULO_RECEBER_CLIENTE ON ZORVA_FIN.TITULO_RECEBER (CODIGO_CLIENTE);
+-- The lists' order (due date, then key): the first rows of a list come without a sort of every
+-- title, and a due-date period reads its range only.
+CREATE INDEX ZORVA_FIN.IX_TITULO_RECEBER_VENCIMENTO ON ZORVA_FIN.TITULO_RECEBER (DATA_VENCIMENTO, SEQUENCIAL_TITULO_RECEBER);
