@@ -719,7 +719,9 @@ FakeAnswer FakeManager::sendMDFe(const QString& arquivo)
         d.chave = tag(doc, QStringLiteral("id_3")).mid(4);
         if (d.chave.isEmpty())
             continue;
-        d = outcomes_.value(d.chave, FakeManagerDocument{.motivo = QStringLiteral("Autorizado o uso do MDF-e")});
+        FakeManagerDocument autorizado;
+        autorizado.motivo = QStringLiteral("Autorizado o uso do MDF-e");
+        d = outcomes_.value(d.chave, autorizado);
         d.kind = QStringLiteral("mdfe");
         d.chave = tag(doc, QStringLiteral("id_3")).mid(4);
         d.lote = tag(doc, QStringLiteral("idLote"));
