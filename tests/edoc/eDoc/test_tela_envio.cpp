@@ -297,12 +297,18 @@ TEST_P(ResolveIncerto, SoARejeicaoVoltaParaDigitacao)
     const QList<qint64> ids = emDigitacao(1);
     entregar(ids);
     const fakes::FakeManagerDocument d = emAberto(ids[0], QStringLiteral("ENVIADA"));
+    // Sent in a contingency mode (FS-DA).
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET FORMA_EMISSAO = 5 WHERE ID_CTE = :id"), {{"id", ids[0]}});
     abrir([&](test::FormDriver& f) {
         marcar(ids);
         GetParam().preparar(manager, d.chave);
         f.click(QStringLiteral("btnResolve"));
     });
     EXPECT_EQ(coluna(ids[0], "SITUACAO"), QString::fromLatin1(GetParam().situacao));
+    if (QLatin1String(GetParam().situacao) == QLatin1String("D"))
+        EXPECT_EQ(coluna(ids[0], "FORMA_EMISSAO"), QStringLiteral("1")) << "back in typing, in the normal mode";
+    else
+        EXPECT_EQ(coluna(ids[0], "FORMA_EMISSAO"), QStringLiteral("5")) << "still open, in the mode it was sent in";
 }
 
 INSTANTIATE_TEST_SUITE_P(
