@@ -221,7 +221,24 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
     EXPECT_EQ(coluna("NUMERO_PROTOCOLO").toString(), copia->protocolo);
     EXPECT_FALSE(coluna("DATA_AUTORIZACAO").isNull());
     EXPECT_EQ(coluna("USUARIO_TRANSMISSAO").toString(), QLatin1String(dbside::kDemoUser));
-    EXPECT_TRUE(coluna("ARQUIVO_CTE").toString().startsWith(QStringLiteral("<cteProc")));
+    // The processed CT-e the manager returned is the document it was sent: issuer, parties,
+    // values and taxes in their groups, under the key and the protocol it gave.
+    const QString xml = coluna("ARQUIVO_CTE").toString();
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<cteProc")));
+    for (const QString& trecho : {QStringLiteral("<infCte versao=\"4.00\" Id=\"CTe") + chave + QStringLiteral("\">"),
+                                  QStringLiteral("<emit><CNPJ>11222333000181</CNPJ>"),
+                                  QStringLiteral("<rem><CNPJ>22334455000186</CNPJ>"),
+                                  QStringLiteral("<dest><CNPJ>33445566000186</CNPJ>"),
+                                  QStringLiteral("<xMunIni>CHAPECO</xMunIni>"), QStringLiteral("<xMunFim>CURITIBA</xMunFim>"),
+                                  QStringLiteral("<vPrest><vTPrest>1250.00</vTPrest><vRec>1250.00</vRec>"),
+                                  QStringLiteral("<infNFe><chave>") + nfe + QStringLiteral("</chave></infNFe>"),
+                                  QStringLiteral("<chCTe>") + chave + QStringLiteral("</chCTe>"),
+                                  QStringLiteral("<nProt>") + copia->protocolo + QStringLiteral("</nProt>")})
+        EXPECT_TRUE(xml.contains(trecho)) << trecho.toStdString() << "\n" << xml.toStdString();
+    EXPECT_LT(xml.indexOf(QStringLiteral("<ide>")), xml.indexOf(QStringLiteral("<emit>")));
+    EXPECT_LT(xml.indexOf(QStringLiteral("<emit>")), xml.indexOf(QStringLiteral("<rem>")));
+    EXPECT_LT(xml.indexOf(QStringLiteral("<dest>")), xml.indexOf(QStringLiteral("<vPrest>")));
+    EXPECT_LT(xml.indexOf(QStringLiteral("<vPrest>")), xml.indexOf(QStringLiteral("<infCTeNorm>")));
     EXPECT_TRUE(copia->tx2.contains(QStringLiteral("xObs_87=CARGA PALETIZADA"))) << copia->tx2.toStdString();
     EXPECT_TRUE(copia->tx2.contains(nfe)) << copia->tx2.toStdString();
 
