@@ -173,6 +173,22 @@ TEST_F(ChaveSorteada, NeverTheCtesNumber)
     EXPECT_EQ(ler(chave(1)).codigo, "87654322") << "any other later save keeps it";
 }
 
+// A key once given keeps its code while its number stays, even a code equal to the number (an
+// imported CT-e's key, or one made before codes were drawn): only a new number draws again.
+TEST_F(ChaveSorteada, AKeyWhoseNumberStaysIsKept)
+{
+    // 42 2503 11222333000181 57 001 000004321 1 00004321: weights 2..9 from the right give 406,
+    // 406 = 11 x 36 + 10, digit 11 - 10 = 1.
+    const QString dada = QStringLiteral("42250311222333000181570010000043211000043211");
+    emDigitacao(1, {{"CHAVE_ACESSO", dada}});
+    EXPECT_EQ(chave(1), dada);
+    atualiza(1, QStringLiteral("OBSERVACOES_GERAIS"), QStringLiteral("outra gravação"));
+    EXPECT_EQ(chave(1), dada);
+    sorteios = {22223333};
+    atualiza(1, QStringLiteral("NUMERO_DOCUMENTO"), 4322);
+    EXPECT_EQ(ler(chave(1)).codigo, "00004321") << "a code that differs from the new number is kept";
+}
+
 // Drawn, not derived: the same CT-e id in two databases gets two codes (equal by chance once in
 // a hundred million).
 TEST(ChaveAleatoria, TheSameIdInTwoDatabasesDrawsTwoCodes)

@@ -211,7 +211,10 @@ void computeKey(const Row& r, Values& out)
     const QString atual = r.text("CHAVE_ACESSO");
     const qint64 numero = digitos(campos.numero).toLongLong();
     campos.codigoNumerico = codigoDaChave(atual);
-    if (campos.codigoNumerico == 0 || campos.codigoNumerico == numero)
+    // A number changed to the code's value draws a new code; a key whose number stays is kept
+    // whatever its code (a key once given, an imported CT-e's, does not change by itself).
+    const bool numeroMudou = campos.codigoNumerico != 0 && atual.mid(25, 9).toLongLong() != numero;
+    if (campos.codigoNumerico == 0 || (campos.codigoNumerico == numero && numeroMudou))
         campos.codigoNumerico = pkg_cte::sortearCodigoNumerico(r.value("ID_CTE").toLongLong(), numero);
     const QString chave = pkg_cte::chaveAcesso(campos);
     if (chave == atual)
