@@ -156,7 +156,7 @@ QStringList CteRecord::ObservacoesSQL()
         QStringLiteral("  FROM ZORVA_FIS.CTE"),
         QStringLiteral(" WHERE ID_CTE = :ID_CTE"),
         QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT ' ', ' ', :ID_CTE"),
+        QStringLiteral("SELECT NULL, NULL, :ID_CTE"),
         QStringLiteral("  FROM DUAL"),
         QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ZORVA_FIS.CTE WHERE ID_CTE = :ID_CTE)"),
     };

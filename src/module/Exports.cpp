@@ -4,22 +4,10 @@
 // The host is no C++ program of ours: nothing may unwind into it. Every export runs through the
 // guard, which shows an error in the error dialog (a message box before DBSync installs it) and
 // returns normally.
-#include "boleto/U_EdocImpressaoBoleto/U_EdocImpressaoBoleto.h"
-#include "boleto/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
-#include "cce/U_CartaCorrecaoEletronicaCTe.h"
-#include "cte/CteScreens.h"
-#include "cte_import/U_CteImportarArquivoXMLDetalhe/U_CteImportarArquivoXMLDetalhe.h"
-#include "dbside/routines/StandIns.h"
-#include "edoc/dialogs/TransferenciaCaixas.h"
-#include "edoc/eDoc/U_eDoc.h"
 #include "module/EntryPoints.h"
 #include "module/Idioma.h"
-#include "freight_service/ServicoFrete.h"
-#include "integrations/Integracoes.h"
-#include "payables/TelasTituloPagar.h"
-#include "payment_modalities/ModalidadesTituloPagar.h"
+#include "module/Registros.h"
 #include "platform/ui/Guard.h"
-#include "receivables/U_Titulo_Receber_Novo.h"
 #include "shell/U_Datamodule_Library.h"
 
 #include <cstdint>
@@ -35,21 +23,7 @@ bool loaded = false;
 // after LibExit without unloading the library in between.
 void load()
 {
-    // The stored routines of the database run in this process: their stand-ins serve every
-    // connection the module uses, the host's included.
-    zorva::dbside::registerRoutines();
-    zorva::registerCteScreens();
-    zorva::registraCartaCorrecaoCTe();
-    zorva::registraEDoc();
-    zorva::registraTitulosReceber();
-    zorva::registraBoleto();
-    zorva::registraBoletoTitulo();
-    zorva::RegistraTelasTituloPagar();
-    zorva::RegistraModalidadeTituloPagar();
-    zorva::RegistraIntegracoes();
-    zorva::registraImportacaoCTe();
-    // The freight service's ports: registered, never called, no endpoint configured.
-    zorva::frete::registraServicoFrete();
+    zorva::module::registraServicos();
     zorva::LoadModule();
     zorva::module::seguirIdiomaNoLocale();
     loaded = true;

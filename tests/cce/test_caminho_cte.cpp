@@ -129,6 +129,50 @@ protected:
         return r;
     }
 
+    // Typed in the editor from the console's "Novo" and saved, then released: the parties, the
+    // invoice carried, the cargo and the freight; an observation typed in the memo named.
+    void digitaELibera(const QString& nfe, const QString& memo, const QString& observacao)
+    {
+        script.onModal(QStringLiteral("F_CteDetalhe"), [&](FormDriver& f) {
+            auto& e = dynamic_cast<TF_CteDetalhe&>(f.form());
+            id = editado("ID_CTE").toLongLong();
+            cte_test::digitaCteDeChapecoACuritiba(f, e);
+            EXPECT_EQ(editado("REMETENTE_RAZAO_SOCIAL").toString(), QStringLiteral("COOPERATIVA AGROINDUSTRIAL OESTE"));
+            EXPECT_EQ(editado("DESTINATARIO_RAZAO_SOCIAL").toString(), QStringLiteral("MERCADO SUL ALIMENTOS LTDA"));
+            // The route between the parties' cities comes by itself.
+            EXPECT_EQ(editado("ID_ROTA_TRANSPORTADORA").toInt(), 1);
+            EXPECT_EQ(editado("DESCRICAO_ROTA").toString(), QStringLiteral("CHAPECO X CURITIBA"));
+            e.pcPrincipal->setActivePage(e.tbsObservacao);
+            f.type(memo, observacao);
+
+            // The invoice carried (its button saves the new CT-e first), the cargo and the freight.
+            cte_test::escolheAba(e.pcPrincipal, e.tbsRementente);
+            cte_test::escolheAba(e.pcRementente, e.tbsDocumentos);
+            script.onModal(QStringLiteral("F_CteDetalheDocumentoNFe"), [&](FormDriver& d) {
+                EXPECT_EQ(coluna("CHAVE_ACESSO").toString().size(), 44) << "the saved CT-e has its key";
+                d.type(QStringLiteral("DBEChaveAcesso"), nfe);
+                d.click(QStringLiteral("B_Grava"));
+            });
+            f.click(QStringLiteral("btnInserirNfe"));
+            cte_test::incluiCarga(script, f, e);
+            cte_test::escolheAba(e.pcPrincipal, e.tbsServicosImpostos);
+            script.onModal(QStringLiteral("F_CteDetalheServico"), [](FormDriver& servico) {
+                servico.type(QStringLiteral("edtTipoDespesa"), QStringLiteral("9001"));
+                servico.type(QStringLiteral("edtValor"), QStringLiteral("1250"));
+                servico.click(QStringLiteral("B_Grava"));
+            });
+            f.click(QStringLiteral("btnInserirServicos"));
+            EXPECT_DOUBLE_EQ(editado("VALOR_PRESTACAO_SERVICO_TOTAL").toDouble(), 1250.00);
+
+            // Released.
+            f.click(QStringLiteral("b_Fechar"));
+            EXPECT_EQ(e.b_Fechar->Caption(), QStringLiteral("Retornar Digitação"));
+            f.click(QStringLiteral("B_Sair"));
+            EXPECT_FALSE(f.isOpen()) << "a released CT-e is left without a question";
+        });
+        console->B_Novo->Click();
+    }
+
     QTemporaryDir pasta;
     fakes::FakeManager manager;
     test::ScriptedInteraction script;
@@ -143,47 +187,9 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
     console->Show();
     const qint64 antes = valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE")).toLongLong();
 
-    // ---- 1. Typed in the editor and saved.
+    // ---- 1. Typed in the editor and saved; 2. released.
     const QString nfe = chaveNFe(QStringLiteral("22334455000186"), 4711);
-    script.onModal(QStringLiteral("F_CteDetalhe"), [&](FormDriver& f) {
-        auto& e = dynamic_cast<TF_CteDetalhe&>(f.form());
-        id = editado("ID_CTE").toLongLong();
-        cte_test::digitaCteDeChapecoACuritiba(f, e);
-        EXPECT_EQ(editado("REMETENTE_RAZAO_SOCIAL").toString(), QStringLiteral("COOPERATIVA AGROINDUSTRIAL OESTE"));
-        EXPECT_EQ(editado("DESTINATARIO_RAZAO_SOCIAL").toString(), QStringLiteral("MERCADO SUL ALIMENTOS LTDA"));
-        // The route between the parties' cities comes by itself.
-        EXPECT_EQ(editado("ID_ROTA_TRANSPORTADORA").toInt(), 1);
-        EXPECT_EQ(editado("DESCRICAO_ROTA").toString(), QStringLiteral("CHAPECO X CURITIBA"));
-        e.pcPrincipal->setActivePage(e.tbsObservacao);
-        f.type(QStringLiteral("dbmObservacoesGerais"), QStringLiteral("CARGA PALETIZADA"));
-
-        // The invoice carried (its button saves the new CT-e first), the cargo and the freight.
-        cte_test::escolheAba(e.pcPrincipal, e.tbsRementente);
-        cte_test::escolheAba(e.pcRementente, e.tbsDocumentos);
-        script.onModal(QStringLiteral("F_CteDetalheDocumentoNFe"), [&](FormDriver& d) {
-            EXPECT_EQ(coluna("OBSERVACOES_GERAIS").toString().trimmed(), QStringLiteral("CARGA PALETIZADA"));
-            EXPECT_EQ(coluna("CHAVE_ACESSO").toString().size(), 44) << "the saved CT-e has its key";
-            d.type(QStringLiteral("DBEChaveAcesso"), nfe);
-            d.click(QStringLiteral("B_Grava"));
-        });
-        f.click(QStringLiteral("btnInserirNfe"));
-        cte_test::incluiCarga(script, f, e);
-        cte_test::escolheAba(e.pcPrincipal, e.tbsServicosImpostos);
-        script.onModal(QStringLiteral("F_CteDetalheServico"), [](FormDriver& servico) {
-            servico.type(QStringLiteral("edtTipoDespesa"), QStringLiteral("9001"));
-            servico.type(QStringLiteral("edtValor"), QStringLiteral("1250"));
-            servico.click(QStringLiteral("B_Grava"));
-        });
-        f.click(QStringLiteral("btnInserirServicos"));
-        EXPECT_DOUBLE_EQ(editado("VALOR_PRESTACAO_SERVICO_TOTAL").toDouble(), 1250.00);
-
-        // ---- 2. Released.
-        f.click(QStringLiteral("b_Fechar"));
-        EXPECT_EQ(e.b_Fechar->Caption(), QStringLiteral("Retornar Digitação"));
-        f.click(QStringLiteral("B_Sair"));
-        EXPECT_FALSE(f.isOpen()) << "a released CT-e is left without a question";
-    });
-    console->B_Novo->Click();
+    digitaELibera(nfe, QStringLiteral("dbmObservacoesGerais"), QStringLiteral("CARGA PALETIZADA"));
     ASSERT_TRUE(script.scriptDone());
     ASSERT_NE(id, 0);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.CTE")).toLongLong(), antes + 1);
@@ -215,7 +221,24 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
     EXPECT_EQ(coluna("NUMERO_PROTOCOLO").toString(), copia->protocolo);
     EXPECT_FALSE(coluna("DATA_AUTORIZACAO").isNull());
     EXPECT_EQ(coluna("USUARIO_TRANSMISSAO").toString(), QLatin1String(dbside::kDemoUser));
-    EXPECT_TRUE(coluna("ARQUIVO_CTE").toString().startsWith(QStringLiteral("<cteProc")));
+    // The processed CT-e the manager returned is the document it was sent: issuer, parties,
+    // values and taxes in their groups, under the key and the protocol it gave.
+    const QString xml = coluna("ARQUIVO_CTE").toString();
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<cteProc")));
+    for (const QString& trecho : {QStringLiteral("<infCte versao=\"4.00\" Id=\"CTe") + chave + QStringLiteral("\">"),
+                                  QStringLiteral("<emit><CNPJ>11222333000181</CNPJ>"),
+                                  QStringLiteral("<rem><CNPJ>22334455000186</CNPJ>"),
+                                  QStringLiteral("<dest><CNPJ>33445566000186</CNPJ>"),
+                                  QStringLiteral("<xMunIni>CHAPECO</xMunIni>"), QStringLiteral("<xMunFim>CURITIBA</xMunFim>"),
+                                  QStringLiteral("<vPrest><vTPrest>1250.00</vTPrest><vRec>1250.00</vRec>"),
+                                  QStringLiteral("<infNFe><chave>") + nfe + QStringLiteral("</chave></infNFe>"),
+                                  QStringLiteral("<chCTe>") + chave + QStringLiteral("</chCTe>"),
+                                  QStringLiteral("<nProt>") + copia->protocolo + QStringLiteral("</nProt>")})
+        EXPECT_TRUE(xml.contains(trecho)) << trecho.toStdString() << "\n" << xml.toStdString();
+    EXPECT_LT(xml.indexOf(QStringLiteral("<ide>")), xml.indexOf(QStringLiteral("<emit>")));
+    EXPECT_LT(xml.indexOf(QStringLiteral("<emit>")), xml.indexOf(QStringLiteral("<rem>")));
+    EXPECT_LT(xml.indexOf(QStringLiteral("<dest>")), xml.indexOf(QStringLiteral("<vPrest>")));
+    EXPECT_LT(xml.indexOf(QStringLiteral("<vPrest>")), xml.indexOf(QStringLiteral("<infCTeNorm>")));
     EXPECT_TRUE(copia->tx2.contains(QStringLiteral("xObs_87=CARGA PALETIZADA"))) << copia->tx2.toStdString();
     EXPECT_TRUE(copia->tx2.contains(nfe)) << copia->tx2.toStdString();
 
@@ -314,5 +337,29 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
         << inutilizada.toStdString();
 }
 
+// A CT-e typed with an observation to the tax office only reaches the manager without an empty
+// element: the general observation it was not given is stored empty, and the stored text has no
+// tag line with nothing after its "=" (the e-mail line closing the request is not an element of
+// the document).
+TEST_F(CaminhoDoCTe, SoObservacaoAoFiscoNenhumaTagVazia)
+{
+    console = std::make_unique<TF_Cte>();
+    console->Show();
+    digitaELibera(chaveNFe(QStringLiteral("22334455000186"), 4712), QStringLiteral("dbmObservacoesFisco"),
+                  QStringLiteral("ICMS DIFERIDO"));
+    ASSERT_TRUE(script.scriptDone());
+    EXPECT_TRUE(coluna("OBSERVACOES_GERAIS").isNull()) << "[" << coluna("OBSERVACOES_GERAIS").toString().toStdString() << "]";
+    EXPECT_EQ(coluna("OBSERVACOES_FISCO").toString(), QStringLiteral("ICMS DIFERIDO"));
+    noGerenciador([&](FormDriver& f, TF_eDoc&) { f.click(QStringLiteral("btnEnvia")); });
+    ASSERT_TRUE(script.scriptDone());
+    EXPECT_EQ(coluna("SITUACAO").toString(), QStringLiteral("A"));
+    const QStringList linhas = coluna("ARQUIVO_TX2").toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_TRUE(linhas.contains(QStringLiteral("incluirCTe")));
+    for (const QString& linha : linhas)
+        if (!linha.startsWith(QStringLiteral("emaildestinatario=")))
+            EXPECT_FALSE(linha.endsWith(u'=')) << linha.toStdString();
+    EXPECT_FALSE(linhas.join(u'\n').contains(QStringLiteral("xObs_87"))) << "no observation, no element";
+    EXPECT_TRUE(linhas.contains(QStringLiteral("infAdFisco_267=ICMS DIFERIDO")));
+}
 } // namespace
 } // namespace zorva::cce_test

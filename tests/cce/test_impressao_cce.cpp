@@ -4,10 +4,12 @@
 #include "FixtureCCe.h"
 
 #include "cce/U_CartaCorrecaoEletronicaImpressao.h"
+#include "main/CaseName.h"
 #include "platform/ui/StdCtrls.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace zorva::cce_test {
 namespace {
@@ -127,5 +129,47 @@ TEST_F(Impressao, ArquivoQueNaoAbreAvisaComOCaminho)
     EXPECT_EQ(script.opened(), QStringList{arquivo});
 }
 
+
+// The letter's PDF is named by the key's digits only: a key holding "../", "/" or a NUL keeps it
+// inside the screen's folder.
+struct CasoChaveCarta {
+    const char* nome;
+    const char* antes;
+    const char* depois;
+    int tamanhoDepois; // it may hold a NUL
+};
+
+class ChaveDaCarta : public Impressao, public testing::WithParamInterface<CasoChaveCarta> {};
+
+const CasoChaveCarta kChavesDaCarta[] = {
+    {"SubindoDePasta", "../../", "", 0},
+    {"CaminhoAbsoluto", "/tmp/", "", 0},
+    {"ComNul", "", "\0/../../fora", 12},
+};
+
+TEST_P(ChaveDaCarta, PdfSoNaPastaDaTela)
+{
+    const CasoChaveCarta& c = GetParam();
+    abre();
+    const QString hostil = QString::fromLatin1(c.antes) + kChave + QString::fromLatin1(c.depois, c.tamanhoDepois);
+    fakes::FakeAnswer endereco;
+    endereco.body = (manager.baseUrl() + QStringLiteral("/pdf/carta.pdf")).toUtf8();
+    manager.inject(QStringLiteral("cte"), QStringLiteral("imprime"), endereco);
+    manager.handle("/pdf/carta.pdf", [](const fakes::FakeRequest&) {
+        fakes::FakeAnswer a;
+        a.body = "%PDF-1.4 carta";
+        a.contentType = "application/pdf";
+        return a;
+    });
+    const QString ingenuo = QDir(tela->TempDir).filePath(hostil.section(QChar(0), 0, 0) + QStringLiteral("-CCe.pdf"));
+    const QString arquivo = tela->baixarPDF(hostil);
+    EXPECT_EQ(arquivo, QDir(tela->TempDir).filePath(kChave + QStringLiteral("-CCe.pdf")));
+    EXPECT_TRUE(QFile::exists(arquivo));
+    if (QFileInfo(ingenuo).absolutePath() != QFileInfo(arquivo).absolutePath())
+        EXPECT_FALSE(QFile::exists(ingenuo)) << ingenuo.toStdString();
+    QFile::remove(arquivo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chaves, ChaveDaCarta, testing::ValuesIn(kChavesDaCarta), test::CaseName());
 } // namespace
 } // namespace zorva::cce_test

@@ -545,7 +545,9 @@ TEST_F(CteWrites, ObservationsHaveTheirOwnOneRowDataset)
     obs.ParamByName(QStringLiteral("ID_CTE")).SetAsInteger(2);
     obs.Open();
     ASSERT_EQ(obs.RecordCount(), 1) << "a CT-e not stored yet still has its row";
-    EXPECT_EQ(obs.FieldByName(QStringLiteral("OBSERVACOES_GERAIS")).AsString(), QStringLiteral(" "));
+    // Empty, not a blank: a blank would reach the TX2 as an element with nothing in it.
+    EXPECT_TRUE(obs.FieldByName(QStringLiteral("OBSERVACOES_GERAIS")).IsNull());
+    EXPECT_TRUE(obs.FieldByName(QStringLiteral("OBSERVACOES_FISCO")).IsNull());
     EXPECT_EQ(obs.FieldByName(QStringLiteral("ID_CTE")).AsInteger(), 2);
     obs.Close();
 

@@ -233,11 +233,12 @@ TEST_F(ImportacaoXml, TagsAreFoundBelowTheRootsChildrenWhateverTheirCase)
     EXPECT_EQ(chavesDoCte(100), QStringList{ChaveNFe(4)});
 }
 
-// A hostile file nested a hundred thousand levels deep is read like any other: the tags are
-// looked for without one call per level, so the editor's process and its unsaved work survive.
+// A hostile file nested a million levels deep is read like any other: the tags are looked for
+// without one call per level (such a walk would need far more than the default 8 MiB stack), so
+// the editor's process and its unsaved work survive.
 TEST_F(ImportacaoXml, ADeeplyNestedFileIsReadWithoutExhaustingTheStack)
 {
-    constexpr int kNiveis = 100000;
+    constexpr int kNiveis = 1000000;
     QByteArray profundo = QByteArrayLiteral("<nfeProc><NFe><infNFe><ide><mod>55</mod><nNF>5</nNF></ide>");
     profundo += QByteArrayLiteral("<a>").repeated(kNiveis) + QByteArrayLiteral("<b/>") + QByteArrayLiteral("</a>").repeated(kNiveis);
     profundo += QByteArrayLiteral("</infNFe></NFe><protNFe><infProt><chNFe>") + ChaveNFe(5).toUtf8()

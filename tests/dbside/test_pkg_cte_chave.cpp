@@ -140,6 +140,75 @@ TEST_F(Chave, ACopyDrawsItsOwnNumericCode)
     EXPECT_NE(chave(1), chave(2));
 }
 
+// The numeric code is the issuer's random choice, never the CT-e's number: a draw that gives the
+// number (or a value of more than eight digits) is drawn again, and a number later changed to the
+// code's value gets a code of its own.
+class ChaveSorteada : public Chave {
+protected:
+    void SetUp() override
+    {
+        pkg_cte::setSorteioCodigo([this](qint64, int) { return sorteios.empty() ? qint64(55555555) : sorteios.takeFirst(); });
+    }
+    void TearDown() override { test::sorteioDeTeste(); }
+    QList<qint64> sorteios;
+};
+
+TEST_F(ChaveSorteada, NeverTheCtesNumber)
+{
+    sorteios = {4321, 100000000, 0, 87654321};
+    emDigitacao(1);
+    const QString k = chave(1);
+    // 42 2503 11222333000181 57 001 000004321 1 87654321: weights 2..9 from the right give 606,
+    // 606 = 11 x 55 + 1, and a remainder below 2 gives the digit 0.
+    EXPECT_EQ(k, "42250311222333000181570010000043211876543210");
+    EXPECT_TRUE(sorteios.isEmpty());
+
+    sorteios = {87654322, 11111111};
+    atualiza(1, QStringLiteral("NUMERO_DOCUMENTO"), 87654321);
+    const ChaveLida lida = ler(chave(1));
+    EXPECT_EQ(lida.numero, "087654321");
+    EXPECT_EQ(lida.codigo, "87654322") << "a number equal to the code draws a new code";
+
+    atualiza(1, QStringLiteral("NUMERO_DOCUMENTO"), 4321);
+    EXPECT_EQ(ler(chave(1)).codigo, "87654322") << "any other later save keeps it";
+}
+
+// A key once given keeps its code while its number stays, even a code equal to the number (an
+// imported CT-e's key, or one made before codes were drawn): only a new number draws again.
+TEST_F(ChaveSorteada, AKeyWhoseNumberStaysIsKept)
+{
+    // 42 2503 11222333000181 57 001 000004321 1 00004321: weights 2..9 from the right give 406,
+    // 406 = 11 x 36 + 10, digit 11 - 10 = 1.
+    const QString dada = QStringLiteral("42250311222333000181570010000043211000043211");
+    emDigitacao(1, {{"CHAVE_ACESSO", dada}});
+    EXPECT_EQ(chave(1), dada);
+    atualiza(1, QStringLiteral("OBSERVACOES_GERAIS"), QStringLiteral("outra gravação"));
+    EXPECT_EQ(chave(1), dada);
+    sorteios = {22223333};
+    atualiza(1, QStringLiteral("NUMERO_DOCUMENTO"), 4322);
+    EXPECT_EQ(ler(chave(1)).codigo, "00004321") << "a code that differs from the new number is kept";
+}
+
+// Drawn, not derived: the same CT-e id in two databases gets two codes (equal by chance once in
+// a hundred million).
+TEST(ChaveAleatoria, TheSameIdInTwoDatabasesDrawsTwoCodes)
+{
+    registerPkgCte(db::RoutineRegistry::global());
+    QStringList codigos;
+    for (int i = 0; i < 2; ++i) {
+        test::TestDatabase db;
+        pkg_cte::setSorteioCodigo({});
+        db.insert(QStringLiteral("ZORVA_FIS.CTE"),
+                  {{"ID_CTE", 1}, {"CODIGO_EMPRESA", 1}, {"SITUACAO", "D"}, {"EMITENTE_UF_CODIGO_IBGE", 42},
+                   {"DATA_EMISSAO", QDateTime(QDate(2025, 3, 14), QTime(9, 30))}, {"EMITENTE_CNPJ", "11222333000181"},
+                   {"SERIE", 1}, {"NUMERO_DOCUMENTO", 1}, {"FORMA_EMISSAO", 1}});
+        codigos << db.scalar(QStringLiteral("SELECT SUBSTR(CHAVE_ACESSO, 36, 8) FROM ZORVA_FIS.CTE")).toString();
+    }
+    test::sorteioDeTeste();
+    ASSERT_EQ(codigos[0].size(), 8);
+    EXPECT_NE(codigos[0], codigos[1]);
+}
+
 // Every CT-e of the demo has a valid key of its own fields.
 TEST(ChaveDemo, EveryDemoCteHasAValidKeyOfItsOwnFields)
 {

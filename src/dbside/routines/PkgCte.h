@@ -2,7 +2,7 @@
 // ZORVA_FIS.PKG_CTE and its neighbours (the CT-e numbering functions of ZORVA_FIS and the
 // equipment description of ZORVA_FRO): the database side of the CT-e screens. What each routine
 // does is written next to its registration; every one of them is deterministic, given the rows
-// of the database and the database clock.
+// of the database and the database clock, but for the random numeric code of a new access key.
 //
 // ATUALIZAR_CTE answers for what the database does by itself when a CT-e or one of its service
 // components is written: it gives the stored row the kind of its number and recomputes the
@@ -11,6 +11,8 @@
 #include "platform/db/RoutineRegistry.h"
 
 #include <QStringList>
+
+#include <functional>
 
 namespace zorva::dbside {
 
@@ -51,6 +53,13 @@ struct CamposChave {
     qint64 codigoNumerico = 0;
 };
 QString chaveAcesso(const CamposChave& campos);
+// The numeric code of a CT-e's new key: random, of one to eight digits, never its number.
+qint64 sortearCodigoNumerico(qint64 idCte, qint64 numero);
+// Where the draws come from: the system's random source unless a test sets its own (empty: back
+// to the system's), given the CT-e's id and the attempt (0, 1, ...); a draw out of range or equal
+// to the number is drawn again.
+using SorteioCodigo = std::function<qint64(qint64 idCte, int tentativa)>;
+void setSorteioCodigo(SorteioCodigo sorteio);
 // The modulus-11 check digit of the first 43 digits.
 int digitoChaveAcesso(const QString& digitos43);
 // Recomputes the CT-e's kind, key (while in typing), totals and taxes (ATUALIZAR_CTE).

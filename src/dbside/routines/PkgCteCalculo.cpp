@@ -5,10 +5,12 @@
 // issuer, series and number); the console's statements never write the kind.
 //
 // Access key, only while the CT-e is in typing: built from the CT-e's own fields (CHAVE_ACESSO and
-// its check digit CHAVE_ACESSO_DV). The numeric code is drawn once (from the CT-e's id, the same
-// for a save undone and made again) and kept in the key, so the
-// key changes only when one of its fields does (a contingency mode changes the emission-mode
-// digit); a copy, whose key is cleared, draws its own. Once the CT-e leaves typing the key stays.
+// its check digit CHAVE_ACESSO_DV). The numeric code is a random number of eight digits, never
+// the CT-e's number (one derived from the id would let anyone who knows the id guess the key),
+// drawn once and kept in the key, so the key changes only when one of its fields does (a
+// contingency mode changes the emission-mode digit); a number changed to the code's value draws
+// a new one; a copy, whose key is cleared, draws its own. Once the CT-e leaves typing the key
+// stays.
 //
 // Values, only while the CT-e is in typing (state "D" or empty): a document handed to the
 // electronic-document manager keeps the values it was sent with. Money is rounded to cents as
@@ -38,6 +40,7 @@
 #include "platform/db/Query.h"
 
 #include <QDateTime>
+#include <QRandomGenerator>
 
 namespace zorva::dbside {
 
@@ -206,10 +209,13 @@ void computeKey(const Row& r, Values& out)
     campos.numero = r.value("NUMERO_DOCUMENTO");
     campos.formaEmissao = r.value("FORMA_EMISSAO");
     const QString atual = r.text("CHAVE_ACESSO");
+    const qint64 numero = digitos(campos.numero).toLongLong();
     campos.codigoNumerico = codigoDaChave(atual);
-    // Drawn from the CT-e's id, so that a save undone and made again stores the same key.
-    if (campos.codigoNumerico == 0)
-        campos.codigoNumerico = (r.value("ID_CTE").toLongLong() * 48271 + 7919) % 99999999 + 1;
+    // A number changed to the code's value draws a new code; a key whose number stays is kept
+    // whatever its code (a key once given, an imported CT-e's, does not change by itself).
+    const bool numeroMudou = campos.codigoNumerico != 0 && atual.mid(25, 9).toLongLong() != numero;
+    if (campos.codigoNumerico == 0 || (campos.codigoNumerico == numero && numeroMudou))
+        campos.codigoNumerico = pkg_cte::sortearCodigoNumerico(r.value("ID_CTE").toLongLong(), numero);
     const QString chave = pkg_cte::chaveAcesso(campos);
     if (chave == atual)
         return;
@@ -258,7 +264,28 @@ QVariant atualizarCteRoutine(db::Connection& c, db::RoutineArgs& a)
     return {};
 }
 
+pkg_cte::SorteioCodigo& sorteio()
+{
+    static pkg_cte::SorteioCodigo atual;
+    return atual;
+}
+
 } // namespace
+
+void pkg_cte::setSorteioCodigo(SorteioCodigo novo)
+{
+    sorteio() = std::move(novo);
+}
+
+qint64 pkg_cte::sortearCodigoNumerico(qint64 idCte, qint64 numero)
+{
+    for (int tentativa = 0;; ++tentativa) {
+        const qint64 codigo =
+            sorteio() ? sorteio()(idCte, tentativa) : qint64(QRandomGenerator::system()->bounded(99999999)) + 1;
+        if (codigo >= 1 && codigo <= 99999999 && codigo != numero)
+            return codigo;
+    }
+}
 
 void pkg_cte::atualizarCte(db::Connection& c, qint64 idCte)
 {

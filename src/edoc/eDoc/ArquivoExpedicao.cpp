@@ -97,13 +97,13 @@ void gravarTexto(const QString& arquivo, const QStringList& linhas, bool utf8 = 
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Cannot create file %1. %2").arg(arquivo, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível criar o arquivo %1. %2").arg(arquivo, f.errorString()).toStdString());
     for (const QString& linha : linhas) {
         f.write(utf8 ? linha.toUtf8() : linha.toLatin1());
         f.write("\r\n");
     }
     if (!f.flush())
-        throw std::runtime_error(QStringLiteral("Cannot write file %1. %2").arg(arquivo, f.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Não foi possível gravar o arquivo %1. %2").arg(arquivo, f.errorString()).toStdString());
 }
 
 QStringList emailsFaturamento(const QVariant& entidade)
@@ -483,7 +483,7 @@ void TF_eDoc::enviarEmailArquivoExpedicao(const QString& arquivo, const QString&
     try {
         QFile f(arquivo);
         if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error(QStringLiteral("Cannot open file %1. %2").arg(arquivo, f.errorString()).toStdString());
+            throw std::runtime_error(QStringLiteral("Não foi possível abrir o arquivo %1. %2").arg(arquivo, f.errorString()).toStdString());
         const QByteArray bytes = f.readAll();
         const qint64 id = ProximoValorSequencia(QStringLiteral("ZORVA.SQ_NOTIFICACAO"));
         db::TransactionGuard transacao(BaseDados());

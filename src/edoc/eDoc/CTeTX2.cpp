@@ -596,13 +596,16 @@ void TF_eDoc::gerarTX2CTe(TCTe& cte)
 
     QStringList& t = cte.CTe;
     t.clear();
-    gerarBlocoTX2(t, QStringLiteral("CTe"), *Q_TagsCTe);
+    // A blank observation or any other element typed empty writes no line: the CT-e's elements
+    // hold at least one character.
+    constexpr VazioTX2 vazio = VazioTX2::Omitido;
+    gerarBlocoTX2(t, QStringLiteral("CTe"), *Q_TagsCTe, vazio);
 
     auto porLinha = [&](db::Dataset& q, const std::function<QString(const db::Dataset&)>& grupo,
                         const std::function<void(const db::Dataset&)>& depois = {}) {
         abrir(q, QStringLiteral("id_cte"), id);
         for (q.First(); !q.Eof(); q.Next()) {
-            gerarBlocoTX2(t, grupo(q), q);
+            gerarBlocoTX2(t, grupo(q), q, vazio);
             if (depois)
                 depois(q);
         }
@@ -627,7 +630,7 @@ void TF_eDoc::gerarTX2CTe(TCTe& cte)
     if (!Q_CTeDocAnteeriorEmissor->IsEmpty()) {
         Q_CTeDocAnteeriorEmissor->First();
         t << QStringLiteral("incluiremiDocAnt");
-        gerarTagsTX2(t, *Q_CTeDocAnteeriorEmissor);
+        gerarTagsTX2(t, *Q_CTeDocAnteeriorEmissor, vazio);
         porLinha(*Q_CteDocAnterior, fixo("idDocAntEle"));
         t << QStringLiteral("salvaremiDocAnt");
     }
@@ -638,7 +641,7 @@ void TF_eDoc::gerarTX2CTe(TCTe& cte)
         db::Dataset& q = *Q_TagsCTeComplementoCompPrest;
         abrir(q, QStringLiteral("id_cte_complemento"), complemento.FieldByName(QStringLiteral("id_cte_complemento")).Value());
         for (q.First(); !q.Eof(); q.Next())
-            gerarBlocoTX2(t, QStringLiteral("compComp"), q);
+            gerarBlocoTX2(t, QStringLiteral("compComp"), q, vazio);
         q.Close();
     });
     porLinha(*Q_TagsCTeValePedagio, fixo("valePed"));

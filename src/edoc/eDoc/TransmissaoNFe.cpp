@@ -406,6 +406,13 @@ TRetornoManager TF_eDoc::resolverNFe(double idNota, const QString& chave)
             const QString resposta = IdHTTP1.executar(CatalogoManager::resolve(TipoDocumentoManager::NFe, chave));
             if (validaExceptionSemRetornarExcecao(resposta)) {
                 const QString erro = textoExcecao(resposta, delimitador);
+                // The manager holds no such NF-e (it never received it): back in typing, it can
+                // be sent again; the user is told that, not the server's exception.
+                if (erro.contains(QLatin1String("EspdManNFeHandleNotFoundException"))) {
+                    setarSituacaoNFeDigitacao(idNota);
+                    exibirLog(QStringLiteral("NFe Resolvida!!"));
+                    return retorno;
+                }
                 if (!erro.contains(QLatin1String("EspdManNFeHandleNotFoundException"))
                     && !erro.toUpper().contains(QLatin1String("CERTIFICADO VENCIDO"))) {
                     descartarNFe(chave);

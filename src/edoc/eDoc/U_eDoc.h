@@ -603,6 +603,10 @@ public:
                      const QString& UserName, TTipoEnvioNFCe TipoEnvio);
     void CancelarCFe(double id_Cupom, const QString& chave_Acesso, const QString& Justificativa, ui::TRichEdit* mmFita,
                      const QString& UserName, TTipoEnvioNFCe TipoEnvio);
+    QString tomarCupomParaEnvioSAT(double id_Cupom);
+    // A cancellation whose outcome was unknown, settled by the equipment's consult: "C" when it
+    // cancelled the CF-e, "A" (the record undone) when it did not, empty while it cannot tell.
+    QString acertarCancelamentoPendenteCFe(double id_Cupom, ui::TRichEdit* mmFita);
     // ---- end of the point of sale ----
 
     // ---- CT-e printing, preview, e-mail, XML export and voiding (eDoc/Impressao.cpp); the DACTE

@@ -8,7 +8,7 @@
 
 namespace zorva {
 
-void gerarTagsTX2(QStringList& linhas, const db::Dataset& consulta)
+void gerarTagsTX2(QStringList& linhas, const db::Dataset& consulta, VazioTX2 vazio)
 {
     const int colunas = consulta.FieldCount();
     if (colunas < 2)
@@ -17,14 +17,16 @@ void gerarTagsTX2(QStringList& linhas, const db::Dataset& consulta)
         const db::Field& campo = consulta.Fields(i);
         if (campo.IsNull())
             continue;
-        linhas << campo.FieldName() + QLatin1Char('=') + JuntaLinhas(campo.AsString()).trimmed();
+        const QString valor = JuntaLinhas(campo.AsString()).trimmed();
+        if (!valor.isEmpty() || vazio == VazioTX2::Escrito)
+            linhas << campo.FieldName() + QLatin1Char('=') + valor;
     }
 }
 
-void gerarBlocoTX2(QStringList& linhas, const QString& grupo, const db::Dataset& consulta)
+void gerarBlocoTX2(QStringList& linhas, const QString& grupo, const db::Dataset& consulta, VazioTX2 vazio)
 {
     linhas << QStringLiteral("incluir") + grupo;
-    gerarTagsTX2(linhas, consulta);
+    gerarTagsTX2(linhas, consulta, vazio);
     linhas << QStringLiteral("salvar") + grupo;
 }
 

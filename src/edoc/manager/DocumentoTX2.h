@@ -28,13 +28,19 @@ QString quando(const QString& condicao, const QString& expressao);
 // Closes the query, binds one parameter and opens it.
 void abrir(db::Dataset& consulta, const QString& parametro, const QVariant& valor);
 
+// What a value that trims to nothing writes: the tag with nothing after it (the NF-e's layouts
+// write a few tags empty on purpose, a foreign party's CNPJ among them), or no line at all (the
+// CT-e's elements hold at least one character: an empty one would make the document invalid).
+enum class VazioTX2 { Escrito, Omitido };
+
 // Appends name=value for every non-null column of the query's current row except the last (the
-// key column): the value flattened to one line (JuntaLinhas) and trimmed. A query with fewer than
-// two columns writes nothing; the query is not moved.
-void gerarTagsTX2(QStringList& linhas, const db::Dataset& consulta);
+// key column): the value flattened to one line (JuntaLinhas) and trimmed. A query with fewer
+// than two columns writes nothing; the query is not moved.
+void gerarTagsTX2(QStringList& linhas, const db::Dataset& consulta, VazioTX2 vazio = VazioTX2::Escrito);
 
 // Opens a block, writes the row's tags and closes it: "incluir" + grupo ... "salvar" + grupo.
-void gerarBlocoTX2(QStringList& linhas, const QString& grupo, const db::Dataset& consulta);
+void gerarBlocoTX2(QStringList& linhas, const QString& grupo, const db::Dataset& consulta,
+                   VazioTX2 vazio = VazioTX2::Escrito);
 
 // The TX2 text as it is stored and sent: each line followed by a carriage return and line feed.
 QString textoTX2(const QStringList& linhas);

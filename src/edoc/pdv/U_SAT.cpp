@@ -496,10 +496,21 @@ TRetornoManager TSAT::ConsultarCFeSAT()
 TRetornoManager TSAT::CancelarCFESAT(const QString& Chave_Acesso, const QString& justificativa)
 {
     Q_UNUSED(justificativa);
-    const QString resposta = form_->IdHTTP1.post(QStringLiteral("/ManagerAPIWeb/nfce/cancela"),
-                                                 urlEncodeTX2(QStringLiteral("chavenota=") + Chave_Acesso));
+    QString resposta;
+    try {
+        resposta = form_->IdHTTP1.post(QStringLiteral("/ManagerAPIWeb/nfce/cancela"),
+                                       urlEncodeTX2(QStringLiteral("chavenota=") + Chave_Acesso));
+    } catch (const ErroManager& e) {
+        if (e.naoEnviado())
+            throw;
+        throw TCancelamentoIncertoSAT(e.what());
+    }
     VerificarExcecao(resposta);
-    LerRetornoCancelamento(resposta);
+    try {
+        LerRetornoCancelamento(resposta);
+    } catch (const std::exception& e) {
+        throw TCancelamentoIncertoSAT(e.what());
+    }
     TRetornoManager r;
     r.id_documento = FIdCupom.toDouble();
     if (FStat == QLatin1String("07000")) {

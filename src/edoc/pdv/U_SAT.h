@@ -33,6 +33,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A cancellation whose answer was lost once the request had reached the equipment: it may have
+// cancelled the CF-e or not; only a consult can tell.
+class TCancelamentoIncertoSAT : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The fields of a SAT service's answer, separated by the delimiter. Each reader first requires
 // the delimiter in the answer (else it raises the delimiter message); the exception check raises
 // an "EXCEPTION" answer's text.
@@ -85,6 +92,8 @@ public:
     // when the outcome is unknown.
     TRetornoManager enviarCFESat(int vExisteCST900, TNFCe& rCFe, db::Dataset& q_Parametros, ui::TRichEdit* mmFita);
     TRetornoManager ConsultarCFeSAT();
+    // Throws TCancelamentoIncertoSAT when the outcome is unknown (the answer lost or unreadable
+    // after the request left); a refusal is an answer not in "C" or another exception.
     TRetornoManager CancelarCFESAT(const QString& Chave_Acesso, const QString& justificativa);
     QString ImprimirCFE(const QString& chaveAcesso);
     void GerarTX2Sat(int vExisteCST900, TNFCe& rCFe, db::Dataset& q_Parametros, ui::TRichEdit* mmFita);

@@ -19,9 +19,9 @@ PortaFrete::PortaFrete(const QString& porta, const QString& url, net::HttpClient
 void PortaFrete::verificaResposta(const QByteArray& corpo)
 {
     if (corpo.size() > TamanhoMaximoResposta)
-        throw soap::SoapError(QStringLiteral("The service's answer is larger than %1 bytes").arg(TamanhoMaximoResposta));
+        throw soap::SoapError(QStringLiteral("A resposta do serviço passa de %1 bytes").arg(TamanhoMaximoResposta));
     if (!QUtf8StringView(corpo).isValidUtf8())
-        throw soap::SoapError(QStringLiteral("The service's answer is not valid UTF-8"));
+        throw soap::SoapError(QStringLiteral("A resposta do serviço não está em UTF-8 válido"));
 }
 
 void PortaFrete::checkAnswer(const net::HttpResponse& response) const

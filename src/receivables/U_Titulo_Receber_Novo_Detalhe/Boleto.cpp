@@ -307,14 +307,14 @@ void TF_Titulo_Receber_Novo_Detalhe::btEnviaBoletoClick(QObject*)
     qryTituloReceberBoleto->First();
     QTemporaryDir pasta;
     if (!pasta.isValid())
-        throw std::runtime_error("Cannot create a temporary folder");
+        throw std::runtime_error("Não foi possível criar uma pasta temporária");
     const QString nome = nomeSeguro(qryTituloReceberBoleto->FieldByName(QStringLiteral("NOME_ARQUIVO")).AsString());
     const QString caminho = QDir(pasta.path()).filePath(nome);
     {
         QFile arquivo(caminho);
         if (!arquivo.open(QIODevice::WriteOnly)
             || arquivo.write(qryTituloReceberBoleto->FieldByName(QStringLiteral("BOLETO_IMPRESSO")).Value().toByteArray()) < 0)
-            throw std::runtime_error(QStringLiteral("Cannot write %1").arg(caminho).toStdString());
+            throw std::runtime_error(QStringLiteral("Não foi possível gravar %1").arg(caminho).toStdString());
     }
 
     const QVariant entidade = campo("ID_ENTIDADE").Value();

@@ -8,6 +8,7 @@
 #include "platform/ui/Abort.h"
 
 #include <QComboBox>
+#include <QDir>
 
 namespace zorva::edoc_test {
 namespace {
@@ -406,6 +407,61 @@ TEST_P(Impressao, SegundaVia)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formas, Impressao, testing::ValuesIn(kImpressoes), test::CaseName());
+
+// A key from an answer names the PDF of the coupon: one that holds "../", "/" or a NUL is refused
+// before any file is written, by the NFC-e's PDF (the manager's) and by the CF-e's (the SAT's).
+struct CasoChaveDoPdf {
+    const char* nome;
+    bool sat;
+    const char* antes;  // before the coupon's 44 digits
+    const char* depois; // after them
+    int tamanhoDepois;  // it may hold a NUL
+};
+
+class ChaveDoPdf : public CupomFixture, public testing::WithParamInterface<CasoChaveDoPdf> {};
+
+const CasoChaveDoPdf kChavesDoPdf[] = {
+    {"NFCeSubindoDePasta", false, "../", "", 0},
+    {"NFCeCaminhoAbsoluto", false, "/tmp/", "", 0},
+    {"NFCeComNul", false, "", "\0/../../fora", 12},
+    {"SatSubindoDePasta", true, "../", "", 0},
+    {"SatCaminhoAbsoluto", true, "/tmp/", "", 0},
+    {"SatComNul", true, "", "\0/../../fora", 12},
+};
+
+TEST_P(ChaveDoPdf, RecusadaSemArquivo)
+{
+    const CasoChaveDoPdf& c = GetParam();
+    const QString chave = QString::fromLatin1(c.antes) + kChaveAnonimo
+        + QString::fromLatin1(c.depois, c.tamanhoDepois);
+    ASSERT_TRUE(chave.contains(QLatin1Char('/')));
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.PDV SET FORMA_IMPRESSAO = 'P'"));
+    fakes::FakeAnswer pdf;
+    pdf.body = "%PDF-1.4 fora da pasta";
+    pdf.contentType = "application/pdf";
+    manager.script(QByteArray("/pdf/fora.pdf"), pdf);
+    const QString fora = QDir(tela->GetNomeDiretorioTemp()).filePath(QStringLiteral("../") + kChaveAnonimo + QStringLiteral(".pdf"));
+    QFile::remove(fora);
+    try {
+        if (c.sat) {
+            TSAT cliente(kCupomAnonimo, tcDBE);
+            cliente.ImprimirCFE(chave);
+        } else {
+            tela->PreviewNFCe(chave, &fita);
+        }
+        ADD_FAILURE() << "the key was taken as a file name";
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Chave de acesso inválida"))) << e.what();
+    }
+    EXPECT_TRUE(interacao.opened().isEmpty());
+    EXPECT_TRUE(interacao.printed().isEmpty());
+    EXPECT_FALSE(QFile::exists(fora));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/") + kChaveAnonimo + QStringLiteral(".pdf")));
+    if (c.sat)
+        EXPECT_TRUE(sat.requests().isEmpty()) << "refused before anything is asked";
+}
+
+INSTANTIATE_TEST_SUITE_P(Impressoes, ChaveDoPdf, testing::ValuesIn(kChavesDoPdf), test::CaseName());
 
 TEST_F(Operacoes, PrimeiraImpressaoNaImpressoraDoManagerNaoPedeNada)
 {

@@ -6,6 +6,11 @@
 #include "database/FaultInjector.h"
 #include "platform/db/Field.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
 namespace zorva::edoc_test {
 namespace {
 
@@ -120,6 +125,32 @@ TEST_F(EnvioCTe, LayoutSemEnvelopeConsultaPorChave)
         porLote = porLote || QString::fromUtf8(r.target).contains(QStringLiteral("lote%3D"), Qt::CaseInsensitive)
                   || QString::fromUtf8(r.target).contains(QStringLiteral("lote="), Qt::CaseInsensitive);
     EXPECT_FALSE(porLote);
+}
+
+// The XML export writes the processed CT-e the manager returned for what it was sent: the
+// issuer's CNPJ, the service's value and the key in their elements, with the protocol given.
+TEST_F(EnvioCTe, XmlExportadoTrazOQueFoiEnviado)
+{
+    const QList<qint64> ids = emDigitacao(1);
+    entregar(ids);
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnEnvia"));
+    });
+    ASSERT_EQ(coluna(ids[0], "SITUACAO"), QStringLiteral("A"));
+    const QString k = chave(ids[0]);
+    const QString cnpj = coluna(ids[0], "EMITENTE_CNPJ").remove(QRegularExpression(QStringLiteral("\\D")));
+    const QString valor = QString::number(coluna(ids[0], "VALOR_PRESTACAO_SERVICO_TOTAL").toDouble(), 'f', 2);
+    QTemporaryDir pasta;
+    abrir([&](test::FormDriver&) { tela->exportarXmlCTe(k, pasta.path()); });
+    QFile arquivo(QDir(pasta.path()).filePath(k + QStringLiteral(".xml")));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(arquivo.readAll());
+    for (const QString& trecho : {QStringLiteral("Id=\"CTe") + k + u'"', QStringLiteral("<emit><CNPJ>") + cnpj + QStringLiteral("</CNPJ>"),
+                                  QStringLiteral("<vTPrest>") + valor + QStringLiteral("</vTPrest>"),
+                                  QStringLiteral("<chCTe>") + k + QStringLiteral("</chCTe>"),
+                                  QStringLiteral("<nProt>") + coluna(ids[0], "NUMERO_PROTOCOLO") + QStringLiteral("</nProt>")})
+        EXPECT_TRUE(xml.contains(trecho)) << trecho.toStdString() << "\n" << xml.toStdString();
 }
 
 // A CT-e whose text cannot be built keeps its state and gets its red line; the rest of the lot goes.
@@ -297,12 +328,18 @@ TEST_P(ResolveIncerto, SoARejeicaoVoltaParaDigitacao)
     const QList<qint64> ids = emDigitacao(1);
     entregar(ids);
     const fakes::FakeManagerDocument d = emAberto(ids[0], QStringLiteral("ENVIADA"));
+    // Sent in a contingency mode (FS-DA).
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET FORMA_EMISSAO = 5 WHERE ID_CTE = :id"), {{"id", ids[0]}});
     abrir([&](test::FormDriver& f) {
         marcar(ids);
         GetParam().preparar(manager, d.chave);
         f.click(QStringLiteral("btnResolve"));
     });
     EXPECT_EQ(coluna(ids[0], "SITUACAO"), QString::fromLatin1(GetParam().situacao));
+    if (QLatin1String(GetParam().situacao) == QLatin1String("D"))
+        EXPECT_EQ(coluna(ids[0], "FORMA_EMISSAO"), QStringLiteral("1")) << "back in typing, in the normal mode";
+    else
+        EXPECT_EQ(coluna(ids[0], "FORMA_EMISSAO"), QStringLiteral("5")) << "still open, in the mode it was sent in";
 }
 
 INSTANTIATE_TEST_SUITE_P(

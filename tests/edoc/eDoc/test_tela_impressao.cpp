@@ -164,6 +164,67 @@ TEST_F(ImpressaoCTe, PreviewMesclaOsPdfsBaixadosEAbreUmSo)
     EXPECT_FALSE(QFile::exists(mesclado));
 }
 
+// The stored key names the DACTE's download by its digits only: a key holding "../", "/" or a
+// NUL keeps the file inside the screen's own folder, and a download that is no PDF is deleted.
+struct CasoChaveDacte {
+    const char* nome;
+    const char* antes;  // before the CT-e's 44 digits
+    const char* depois; // after them
+    int tamanhoDepois;  // it may hold a NUL
+    bool pdf;           // the download is a PDF
+};
+
+class ChaveDoDacte : public ImpressaoCTe, public testing::WithParamInterface<CasoChaveDacte> {};
+
+const CasoChaveDacte kChavesDoDacte[] = {
+    {"SubindoDePasta", "../../", "", 0, true},
+    {"CaminhoAbsoluto", "/tmp/", "", 0, true},
+    {"ComNul", "", "\0/../../fora", 12, true},
+    {"SubindoDePastaSemPdf", "../../", "", 0, false},
+    {"ComNulSemPdf", "", "\0/../../fora", 12, false},
+};
+
+TEST_P(ChaveDoDacte, ArquivoSoNaPastaDaTela)
+{
+    const CasoChaveDacte& c = GetParam();
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    // The column holds 44 characters: the key's digits give way to the hostile part.
+    const QString antes = QString::fromLatin1(c.antes);
+    const QString depois = QString::fromLatin1(c.depois, c.tamanhoDepois);
+    const QString digitos = chave(ids[0]).left(44 - antes.size() - depois.size());
+    const QString hostil = antes + digitos + depois;
+    // Where the key taken as a path would lead (a NUL ends a path).
+    const QString ingenuo = hostil.section(QChar(0), 0, 0) + QStringLiteral(".pdf");
+    db.exec(QStringLiteral("UPDATE ZORVA_FIS.CTE SET CHAVE_ACESSO = :c WHERE ID_CTE = :id"), {{"c", hostil}, {"id", ids[0]}});
+    fakes::FakeAnswer endereco;
+    endereco.body = (manager.baseUrl() + QStringLiteral("/pdf/dacte.pdf")).toUtf8();
+    manager.inject(QStringLiteral("cte"), QStringLiteral("imprime"), endereco);
+    fakes::FakeAnswer arquivo;
+    arquivo.body = c.pdf ? fakes::FakeManager::onePagePdf(digitos) : QByteArray("<html>sem pdf</html>");
+    arquivo.contentType = c.pdf ? "application/pdf" : "text/html";
+    manager.script(QByteArray("/pdf/dacte.pdf"), arquivo);
+    QString pasta;
+    QStringList naPasta;
+    abrir([&](test::FormDriver& f) {
+        pasta = tela->GetNomeDiretorioTemp();
+        marcar(ids);
+        f.click(QStringLiteral("btnPreview"));
+        naPasta = QDir(pasta).entryList(QDir::Files);
+    });
+    EXPECT_FALSE(QFile::exists(QDir(pasta).filePath(ingenuo))) << ingenuo.toStdString();
+    if (c.pdf) {
+        ASSERT_EQ(interacao.opened().size(), 1);
+        EXPECT_EQ(QDir(QFileInfo(interacao.opened().front()).absolutePath()), QDir(pasta));
+        EXPECT_TRUE(naPasta.contains(digitos + QStringLiteral(".pdf"))) << naPasta.join(u' ').toStdString();
+    } else {
+        EXPECT_TRUE(interacao.opened().isEmpty());
+        EXPECT_FALSE(naPasta.contains(digitos + QStringLiteral(".pdf"))) << "a download that is no PDF is deleted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Previews, ChaveDoDacte, testing::ValuesIn(kChavesDoDacte), test::CaseName());
+
 TEST_F(ImpressaoCTe, CadaTelaTemSuaPastaTemporariaPrivadaApagadaAoFechar)
 {
     TF_eDoc primeira;

@@ -158,9 +158,16 @@ TEST_F(EnvioNFe, ResolveDeNotaQueOManagerNaoRecebeuVoltaParaDigitacao)
 {
     situacao(kVenda, "P");
     ASSERT_FALSE(manager.document(chaveNota(kVenda)));
-    abrirRomaneio({kVenda}, [&](test::FormDriver& f) { f.click(QStringLiteral("btnResolve")); });
+    QStringList log;
+    abrirRomaneio({kVenda}, [&](test::FormDriver& f) {
+        f.click(QStringLiteral("btnResolve"));
+        log = tela->RichProgresso->Lines();
+    });
     EXPECT_EQ(nota(kVenda, "SITUACAO"), QStringLiteral("D"));
     EXPECT_EQ(pedidos("/nfe/descarta").size(), 0);
+    // What it means for the NF-e, not the server's exception.
+    EXPECT_TRUE(log.contains(QStringLiteral("NFe Resolvida!!"))) << log.join(u'\n').toStdString();
+    EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("Exception"))) << log.join(u'\n').toStdString();
 }
 
 TEST_F(EnvioNFe, ResolveSemChaveVoltaParaDigitacaoSemPedido)

@@ -11,27 +11,32 @@ namespace {
 
 class TX2 : public testing::Test {
 protected:
-    QStringList tags(const QString& sql)
+    QStringList tags(const QString& sql, VazioTX2 vazio = VazioTX2::Escrito)
     {
         db::Dataset q;
         q.SetDatabaseName(QStringLiteral("Data_Base"));
         q.SQL.SetText(sql);
         q.Open();
         QStringList linhas;
-        gerarTagsTX2(linhas, q);
+        gerarTagsTX2(linhas, q, vazio);
         return linhas;
     }
 
     test::TestDatabase db;
 };
 
+// A value that trims to nothing: written empty where a layout wants the tag empty (the NF-e's
+// foreign CNPJ), left out where the layout's elements hold at least one character (the CT-e).
 TEST_F(TX2, EscritorGenericoPulaNulosEAUltimaColuna)
 {
-    const QStringList linhas = tags(QStringLiteral(
+    const QString sql = QStringLiteral(
         "SELECT 'CTe123' \"id_3\", NULL \"forpag_9\", '  ' \"xObs_87\", 'linha 1' || CHR(13) || CHR(10) || '   linha 2' \"xJust_603\","
-        " '57' \"mod_10\", 999 chave FROM DUAL"));
-    EXPECT_EQ(linhas, (QStringList{QStringLiteral("id_3=CTe123"), QStringLiteral("xObs_87="),
-                                   QStringLiteral("xJust_603=linha 1 linha 2"), QStringLiteral("mod_10=57")}));
+        " CHR(13) || CHR(10) || ' ' || CHR(13) || CHR(10) \"infAdFisco_267\", '57' \"mod_10\", 999 chave FROM DUAL");
+    EXPECT_EQ(tags(sql), (QStringList{QStringLiteral("id_3=CTe123"), QStringLiteral("xObs_87="),
+                                      QStringLiteral("xJust_603=linha 1 linha 2"), QStringLiteral("infAdFisco_267="),
+                                      QStringLiteral("mod_10=57")}));
+    EXPECT_EQ(tags(sql, VazioTX2::Omitido), (QStringList{QStringLiteral("id_3=CTe123"), QStringLiteral("xJust_603=linha 1 linha 2"),
+                                                         QStringLiteral("mod_10=57")}));
 }
 
 TEST_F(TX2, ConsultaDeUmaColunaNaoEscreve)

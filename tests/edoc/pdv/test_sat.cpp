@@ -439,6 +439,134 @@ TEST_F(SAT, CancelamentoDeCupomEmProcessamentoSoAvisa)
     EXPECT_TRUE(sat.cancellations().isEmpty());
 }
 
+const QString kCancelamentoIncerto =
+    QStringLiteral("O SAT não confirmou o cancelamento do Cupom: ele pode ter sido cancelado no equipamento. O cupom fica "
+                   "em processamento; um novo cancelamento consulta o SAT antes de enviar de novo.");
+
+// A cancellation whose answer is lost keeps its record, the coupon in processing, and reports no
+// failure; the next cancellation asks the equipment first: a CF-e it cancelled is settled without
+// a second request, one it did not is cancelled then.
+struct CasoCancelamentoIncerto {
+    const char* nome;
+    bool equipamentoCancelou;
+    int cancelamentosEnviados; // after the second cancellation
+    const char* motivoFinal;
+};
+
+class CancelamentoIncerto : public CupomFixture, public testing::WithParamInterface<CasoCancelamentoIncerto> {};
+
+const CasoCancelamentoIncerto kCancelamentosIncertos[] = {
+    {"RespostaPerdidaDepoisDeCancelar", true, 1, "Cliente desistiu"},
+    {"RespostaPerdidaAntesDeCancelar", false, 2, "Segunda tentativa"},
+};
+
+TEST_P(CancelamentoIncerto, RegistroPendenteAcertadoPelaConsulta)
+{
+    const CasoCancelamentoIncerto& c = GetParam();
+    ASSERT_EQ(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    const QString chave = coluna(kCupomAnonimo, "CHAVE_ACESSO").toString();
+    sat.loseNextCancelAnswer(c.equipamentoCancelou);
+    interacao.answer(ui::mrOk);
+    EXPECT_NO_THROW(tela->CancelarCFe(kCupomAnonimo, chave, QStringLiteral("Cliente desistiu"), &fita, QStringLiteral("ANA"), TeCFE));
+    EXPECT_EQ(interacao.messages(), QStringList{kCancelamentoIncerto}) << "not reported as failed";
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("P"));
+    EXPECT_EQ(coluna(kCupomAnonimo, "CANCELAMENTO_MOTIVO").toString(), QStringLiteral("Cliente desistiu"));
+    EXPECT_EQ(coluna(kCupomAnonimo, "CANCELAMENTO_USER").toString(), QStringLiteral("ANA"));
+    EXPECT_FALSE(db.connection().inTransaction());
+
+    tela->CancelarCFe(kCupomAnonimo, chave, QStringLiteral("Segunda tentativa"), &fita, QStringLiteral("ANA"), TeCFE);
+    EXPECT_EQ(sat.cancellations().size(), c.cancelamentosEnviados);
+    EXPECT_EQ(sat.cfe(QStringLiteral("10"))->stat, QStringLiteral("07000"));
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("C"));
+    EXPECT_EQ(coluna(kCupomAnonimo, "CANCELAMENTO_MOTIVO").toString(), QString::fromUtf8(c.motivoFinal));
+    EXPECT_EQ(interacao.messages().size(), 1) << interacao.messages().join(u'\n').toStdString();
+    EXPECT_TRUE(fita.Lines().contains(QStringLiteral("   Atualização realizada!")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desfechos, CancelamentoIncerto, testing::ValuesIn(kCancelamentosIncertos), test::CaseName());
+
+// While the equipment cannot be asked, the pending cancellation stays as it is and nothing is
+// sent again.
+TEST_F(SAT, CancelamentoPendenteSemConsultaFicaPendente)
+{
+    ASSERT_EQ(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    const QString chave = coluna(kCupomAnonimo, "CHAVE_ACESSO").toString();
+    sat.loseNextCancelAnswer(true);
+    interacao.answer(ui::mrOk);
+    tela->CancelarCFe(kCupomAnonimo, chave, QStringLiteral("Cliente desistiu"), &fita, QStringLiteral("ANA"), TeCFE);
+    sat.injectText(QStringLiteral("consultaoffline"), QStringLiteral("Nenhum registro foi encontrado"));
+    interacao.answer(ui::mrOk);
+    EXPECT_NO_THROW(tela->CancelarCFe(kCupomAnonimo, chave, QStringLiteral("x"), &fita, QStringLiteral("ANA"), TeCFE));
+    EXPECT_EQ(interacao.messages(), (QStringList{kCancelamentoIncerto, kCancelamentoIncerto}));
+    EXPECT_EQ(sat.cancellations().size(), 1);
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("P"));
+    EXPECT_EQ(coluna(kCupomAnonimo, "CANCELAMENTO_MOTIVO").toString(), QStringLiteral("Cliente desistiu"));
+}
+
+// A cancellation that never reached the equipment is undone: the coupon authorised, no record.
+TEST_F(SAT, CancelamentoQueNaoChegaAoEquipamentoDesfazOCupom)
+{
+    ASSERT_EQ(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    const QString chave = coluna(kCupomAnonimo, "CHAVE_ACESSO").toString();
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.PDV SET SAT_PORTA = :p"), {{"p", QString::number(fakes::FakeServer::unusedPort())}});
+    interacao.answer(ui::mrOk);
+    EXPECT_THROW(tela->CancelarCFe(kCupomAnonimo, chave, QStringLiteral("x"), &fita, QStringLiteral("ANA"), TeCFE), ui::Abort);
+    ASSERT_EQ(interacao.messages().size(), 1);
+    EXPECT_TRUE(interacao.messages()[0].startsWith(QStringLiteral("Ocorreu um erro durante o cancelamento do Cupom! ")));
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_TRUE(coluna(kCupomAnonimo, "CANCELAMENTO_MOTIVO").isNull());
+}
+
+TEST_F(SAT, CancelamentoDepoisDoFechamentoDeCaixa)
+{
+    ASSERT_EQ(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    const QString chave = coluna(kCupomAnonimo, "CHAVE_ACESSO").toString();
+    db.insert("ZORVA_PDV.FECHAMENTO", {{"ID_FECHAMENTO", 1}, {"SEQUENCIAL_PDV", 1}, {"DATA_FECHAMENTO", QDateTime(QDate(2025, 6, 10), QTime(22, 0))}});
+    interacao.answer(ui::mrOk);
+    EXPECT_THROW(tela->CancelarCFe(kCupomAnonimo, chave, QStringLiteral("x"), &fita, QStringLiteral("ANA"), TeCFE), ui::Abort);
+    EXPECT_EQ(interacao.messages(), QStringList{QStringLiteral("Ocorreu um erro durante o cancelamento do Cupom! Fechamento de caixa já realizado.")});
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QStringLiteral("A"));
+    EXPECT_TRUE(coluna(kCupomAnonimo, "CANCELAMENTO_DATA").isNull());
+    EXPECT_TRUE(sat.cancellations().isEmpty()) << "nothing went to the equipment";
+    EXPECT_EQ(sat.cfe(QStringLiteral("10"))->stat, QStringLiteral("06000"));
+}
+
+// A coupon already sent is never sent again by the send: authorised, or in processing (the
+// resend asks the equipment first).
+struct CasoJaEnviado {
+    const char* nome;
+    const char* situacao;
+    const char* mensagem;
+};
+
+class CupomJaEnviado : public CupomFixture, public testing::WithParamInterface<CasoJaEnviado> {};
+
+const CasoJaEnviado kJaEnviados[] = {
+    {"Autorizado", "A", "   Este CF-e já foi autorizado pelo SAT: não é enviado de novo."},
+    {"EmProcessamento", "P", "   Este CF-e está em processamento: use o reenvio, que consulta o SAT antes de enviar de novo."},
+};
+
+TEST_P(CupomJaEnviado, EnvioRecusadoNadaEnviado)
+{
+    const CasoJaEnviado& c = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA_PDV.CUPOM SET SITUACAO = :s WHERE ID_CUPOM = 10"), {{"s", c.situacao}});
+    const TRetornoManager r = tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE);
+    EXPECT_NE(r.situacao, QStringLiteral("A"));
+    EXPECT_TRUE(sat.sends().isEmpty());
+    EXPECT_EQ(coluna(kCupomAnonimo, "SITUACAO").toString(), QString::fromLatin1(c.situacao));
+    EXPECT_EQ(linhas(ui::clRed), QStringList{QString::fromUtf8(c.mensagem)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Situacoes, CupomJaEnviado, testing::ValuesIn(kJaEnviados), test::CaseName());
+
+// Sent twice in a row, the second send finds the coupon authorised: one fiscal coupon.
+TEST_F(SAT, SegundoEnvioDoMesmoCupomNaoEnvia)
+{
+    ASSERT_EQ(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    EXPECT_NE(tela->EnviarCFeSAT(kCupomAnonimo, &fita, normal(), TeCFE).situacao, QStringLiteral("A"));
+    EXPECT_EQ(sat.sends().size(), 1);
+}
+
 TEST(ReplaceCaracteresSat, LetrasAcentuadasViramSimples)
 {
     EXPECT_EQ(TF_SAT::ReplaceCaracteres(QStringLiteral("Ação Çà ÉÊË íÎ õÕ üÚ nº 1ª")),

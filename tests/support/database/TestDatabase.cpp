@@ -6,6 +6,7 @@
 #include "dbside/demo/DemoCte.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/demo/DemoRows.h"
+#include "dbside/routines/PkgCte.h"
 #include "dbside/routines/StandIns.h"
 #include "platform/db/Query.h"
 #include "main/TestLocations.h"
@@ -36,6 +37,7 @@ const db::Connection& pristine()
 {
     static const std::unique_ptr<db::Connection> database = [] {
         dbside::registerRoutines();
+        sorteioDeTeste();
         addIdleFaultTick(db::RoutineRegistry::global()); // the image's fault triggers call it on every write
         return openSchema();
     }();
@@ -43,6 +45,13 @@ const db::Connection& pristine()
 }
 
 } // namespace
+
+void sorteioDeTeste()
+{
+    dbside::pkg_cte::setSorteioCodigo([](qint64 idCte, int tentativa) {
+        return ((idCte + 7 * tentativa) * 48271 + 7919) % 99999999 + 1;
+    });
+}
 
 Values Com(Values base, const Values& extra)
 {

@@ -22,6 +22,11 @@ using Values = std::vector<std::pair<QString, QVariant>>;
 // takes the new value, any other is added.
 Values Com(Values base, const Values& extra);
 
+// Tests draw the numeric code of a CT-e's access key from its id and the attempt, so that a CT-e
+// made again (a save retried after a fault) gets the same key as an undisturbed one. Set for
+// every test program; a test of the random draw sets the system's and calls this again after.
+void sorteioDeTeste();
+
 class TestDatabase {
 public:
     explicit TestDatabase(const QString& name = QStringLiteral("Data_Base"));

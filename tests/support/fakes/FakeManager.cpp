@@ -1,4 +1,5 @@
 #include "FakeManager.h"
+#include "FakeManagerCte.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -544,11 +545,7 @@ FakeAnswer FakeManager::send(const QString& kind, const QString& arquivo)
                     + QStringLiteral("\"/></NFe><protNFe><infProt><chNFe>") + chave + QStringLiteral("</chNFe><nProt>")
                     + d.protocolo + QStringLiteral("</nProt></infProt></protNFe></nfeProc>");
         if (d.xml.isEmpty() && !d.protocolo.isEmpty())
-            d.xml = QStringLiteral("<cteProc versao=\"4.00\"><CTe><infCte Id=\"CTe") + chave + QStringLiteral("\"><ide><serie>")
-                    + d.serie + QStringLiteral("</serie><nCT>") + d.numero + QStringLiteral("</nCT></ide></infCte>")
-                    + QStringLiteral("</CTe><protCTe><infProt><chCTe>") + chave + QStringLiteral("</chCTe><nProt>")
-                    + d.protocolo + QStringLiteral("</nProt><cStat>") + d.cstat
-                    + QStringLiteral("</cStat></infProt></protCTe></cteProc>");
+            d.xml = cteProcDoTx2(doc, d);
         put(d);
         ++sent;
     }
@@ -719,7 +716,9 @@ FakeAnswer FakeManager::sendMDFe(const QString& arquivo)
         d.chave = tag(doc, QStringLiteral("id_3")).mid(4);
         if (d.chave.isEmpty())
             continue;
-        d = outcomes_.value(d.chave, FakeManagerDocument{.motivo = QStringLiteral("Autorizado o uso do MDF-e")});
+        FakeManagerDocument autorizado;
+        autorizado.motivo = QStringLiteral("Autorizado o uso do MDF-e");
+        d = outcomes_.value(d.chave, autorizado);
         d.kind = QStringLiteral("mdfe");
         d.chave = tag(doc, QStringLiteral("id_3")).mid(4);
         d.lote = tag(doc, QStringLiteral("idLote"));

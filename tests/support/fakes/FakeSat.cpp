@@ -58,6 +58,12 @@ void FakeSat::loseNextSendAnswer()
     loseSendAnswer_ = true;
 }
 
+void FakeSat::loseNextCancelAnswer(bool acted)
+{
+    std::lock_guard lock(mutex_);
+    loseCancelAnswer_ = acted;
+}
+
 void FakeSat::onNextSend(std::function<void()> hook)
 {
     std::lock_guard lock(mutex_);
@@ -147,10 +153,18 @@ FakeAnswer FakeSat::dispatch(const QString& op, const FakeRequest& request)
         const QString body = decodeFormValue(request.body);
         const QString chave = body.section(QLatin1Char('='), 1);
         cancellations_ << chave;
+        const std::optional<bool> perdida = std::exchange(loseCancelAnswer_, std::nullopt);
         for (FakeSatCfe& c : store_)
             if (c.chave == chave) {
+                if (!perdida.value_or(true)) {
+                    FakeAnswer cortada = text(QStringLiteral("aguarde") + d + QStringLiteral("processando"));
+                    cortada.truncated = true;
+                    return cortada;
+                }
                 c.stat = QStringLiteral("07000");
-                return text(QStringLiteral("CANC") + c.protocolo + d + c.stat + d + QStringLiteral("Cupom cancelado com sucesso"));
+                FakeAnswer a = text(QStringLiteral("CANC") + c.protocolo + d + c.stat + d + QStringLiteral("Cupom cancelado com sucesso"));
+                a.truncated = perdida.has_value();
+                return a;
             }
         return text(d + QStringLiteral("07007") + d + QStringLiteral("Chave nao encontrada"));
     }

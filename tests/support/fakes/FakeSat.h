@@ -46,6 +46,9 @@ public:
     // The next send is taken and the CF-e signed, but its answer is cut off half way: the
     // connection drops after the equipment acted.
     void loseNextSendAnswer();
+    // The next cancellation's answer is cut off half way: after the equipment cancelled the CF-e
+    // (acted true) or before it did anything (false).
+    void loseNextCancelAnswer(bool acted);
     // Runs once the next send was taken, before its answer leaves.
     void onNextSend(std::function<void()> hook);
     void put(const FakeSatCfe& cfe);
@@ -68,6 +71,7 @@ private:
     QStringList cancellations_;
     int next_ = 1;
     bool loseSendAnswer_ = false;
+    std::optional<bool> loseCancelAnswer_;
     std::function<void()> onSend_;
 };
 
