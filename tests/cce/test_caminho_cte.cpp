@@ -356,8 +356,9 @@ TEST_F(CaminhoDoCTe, SoObservacaoAoFiscoNenhumaTagVazia)
     const QStringList linhas = coluna("ARQUIVO_TX2").toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_TRUE(linhas.contains(QStringLiteral("incluirCTe")));
     for (const QString& linha : linhas)
-        if (!linha.startsWith(QStringLiteral("emaildestinatario=")))
+        if (!linha.startsWith(QStringLiteral("emaildestinatario="))) {
             EXPECT_FALSE(linha.endsWith(u'=')) << linha.toStdString();
+        }
     EXPECT_FALSE(linhas.join(u'\n').contains(QStringLiteral("xObs_87"))) << "no observation, no element";
     EXPECT_TRUE(linhas.contains(QStringLiteral("infAdFisco_267=ICMS DIFERIDO")));
 }

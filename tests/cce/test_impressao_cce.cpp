@@ -165,8 +165,9 @@ TEST_P(ChaveDaCarta, PdfSoNaPastaDaTela)
     const QString arquivo = tela->baixarPDF(hostil);
     EXPECT_EQ(arquivo, QDir(tela->TempDir).filePath(kChave + QStringLiteral("-CCe.pdf")));
     EXPECT_TRUE(QFile::exists(arquivo));
-    if (QFileInfo(ingenuo).absolutePath() != QFileInfo(arquivo).absolutePath())
+    if (QFileInfo(ingenuo).absolutePath() != QFileInfo(arquivo).absolutePath()) {
         EXPECT_FALSE(QFile::exists(ingenuo)) << ingenuo.toStdString();
+    }
     QFile::remove(arquivo);
 }
 

@@ -457,8 +457,9 @@ TEST_P(ChaveDoPdf, RecusadaSemArquivo)
     EXPECT_TRUE(interacao.printed().isEmpty());
     EXPECT_FALSE(QFile::exists(fora));
     EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/") + kChaveAnonimo + QStringLiteral(".pdf")));
-    if (c.sat)
+    if (c.sat) {
         EXPECT_TRUE(sat.requests().isEmpty()) << "refused before anything is asked";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Impressoes, ChaveDoPdf, testing::ValuesIn(kChavesDoPdf), test::CaseName());
