@@ -139,6 +139,11 @@ TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TF_Titulo_Pagar_Det
     campos.linha(QStringLiteral("Distribuído"), {lblDistribuido});
     campos.linha(QStringLiteral("A Distribuir"), {lblADistribuir});
 
+    // The cost objects offered depend on the commitment (or account): the keyboard takes the
+    // commitment first, then the object.
+    QWidget::setTabOrder(DBEdit1, DBEdit3);
+    QWidget::setTabOrder(DBEdit3, DBEdit2);
+    QWidget::setTabOrder(DBEdit2, DBMemo1);
     TeclaF3(DBEdit2, btnObjetoCusto, true);
     TeclaF3(DBEdit3, btnEmpenho, false);
     TeclaF3(DBEdit4, btnHistorico, true);

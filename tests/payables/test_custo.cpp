@@ -4,6 +4,9 @@
 #include "main/CaseName.h"
 
 #include "platform/ui/Abort.h"
+#include "platform/ui/DBGrids.h"
+
+#include <QApplication>
 
 namespace zorva::pagar_test {
 namespace {
@@ -323,6 +326,63 @@ namespace {
 
 // Until the title has lines, what is left to distribute is the title's whole value, also the
 // value of a new title typed after the editor opened.
+// The value a new row proposes reads as an amount once the focus leaves it; while it is being
+// edited it is the plain number, as in every amount field.
+TEST_F(Custo, TheProposedValueReadsAsAnAmountOutsideItsField)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_PAGAR SET VALOR = 1234.56 WHERE SEQUENCIAL_TITULO_PAGAR = 1"));
+    naAba([&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Custo"), [&](FormDriver& d) {
+            auto& valor = d.find<ui::TDBEdit>(QStringLiteral("DBEdit1"));
+            EXPECT_TRUE(valor.hasFocus());
+            EXPECT_EQ(valor.text(), QStringLiteral("1234,56"));
+            d.focus(QStringLiteral("DBEdit3"));
+            EXPECT_EQ(valor.text(), QStringLiteral("1.234,56"));
+            d.focus(QStringLiteral("DBEdit1"));
+            EXPECT_EQ(valor.text(), QStringLiteral("1234,56"));
+            d.focus(QStringLiteral("DBEdit2"));
+            EXPECT_EQ(valor.text(), QStringLiteral("1.234,56"));
+            script.answer(ui::mrNo, kDadosAlterados);
+            d.close();
+        });
+        f.click(QStringLiteral("b_adiciona"));
+    });
+    EXPECT_EQ(linhas(), 0);
+}
+
+// The cost objects offered depend on the commitment: from the value the keyboard goes to the
+// commitment, then to the object, whose look-up then offers the commitment's objects.
+TEST_F(Custo, TheKeyboardTakesTheCommitmentBeforeTheCostObject)
+{
+    naAba([&](FormDriver& f, TF_Titulo_Pagar_Detalhe&) {
+        script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe_Custo"), [&](FormDriver& d) {
+            ASSERT_EQ(QApplication::focusWidget(), &d.find<ui::TDBEdit>(QStringLiteral("DBEdit1")));
+            d.pressKey(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), &d.find<ui::TDBEdit>(QStringLiteral("DBEdit3")));
+            d.type(QStringLiteral("DBEdit3"), QStringLiteral("100"));
+            d.pressKey(Qt::Key_Tab);
+            EXPECT_EQ(d.find<ui::TDBText>(QStringLiteral("DBText3")).Caption(), QStringLiteral("(100) MANUTENCAO"));
+            ASSERT_EQ(QApplication::focusWidget(), &d.find<ui::TDBEdit>(QStringLiteral("DBEdit2")));
+            script.onModal(QStringLiteral("F_PesquisaGlobal2"), [](FormDriver& p) {
+                auto& grade = p.find<ui::TDBGrid>(QStringLiteral("DBGrid1"));
+                ASSERT_EQ(grade.RowCount(), 2);
+                QStringList objetos = {grade.CellText(0, 0), grade.CellText(1, 0)};
+                objetos.sort();
+                EXPECT_EQ(objetos, (QStringList{QStringLiteral("ADMINISTRATIVO"), QStringLiteral("FROTA")}));
+                p.click(QStringLiteral("B_Cancela"));
+            });
+            d.pressKey(Qt::Key_F3);
+            d.pressKey(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), &d.find<ui::TDBMemo>(QStringLiteral("DBMemo1")));
+            script.answer(ui::mrNo, kDadosAlterados);
+            d.close();
+        });
+        f.click(QStringLiteral("b_adiciona"));
+    });
+    EXPECT_TRUE(script.scriptDone());
+    EXPECT_EQ(linhas(), 0);
+}
+
 TEST_F(Custo, WhatIsLeftToDistributeIsTheValueTypedWhileTheTitleHasNoLines)
 {
     listaOculta();

@@ -5,6 +5,7 @@
 
 #include "shell/C_PesquisaGlobal.h"
 #include "shell/C_PesquisaGlobal5.h"
+#include "platform/ui/DBGrids.h"
 
 namespace zorva::pagar_test {
 namespace {
@@ -89,6 +90,32 @@ const Pesquisa kPesquisas[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cabecalho, PesquisasCabecalho, ::testing::ValuesIn(kPesquisas), test::CaseName());
+
+// The supplier look-up shows which suppliers are blocked before one is chosen, in a column of its own.
+TEST_F(FixturePagar, TheSupplierSearchMarksABlockedSupplier)
+{
+    listaOculta();
+    script.onModal(QStringLiteral("F_Titulo_Pagar_Detalhe"), [&](FormDriver& f) {
+        QStringList mostrados;
+        script.onModal(QStringLiteral("F_PesquisaGlobal5"), [&](FormDriver& p) {
+            auto& grade = p.find<ui::TDBGrid>(QStringLiteral("DBGrid1"));
+            ASSERT_EQ(grade.ColumnCount(), 5);
+            EXPECT_EQ(grade.Columns(4).Title(), QStringLiteral("Situação"));
+            for (int linha = 0; linha < grade.RowCount(); ++linha)
+                mostrados << grade.CellText(linha, 1) + QStringLiteral(" ") + grade.CellText(linha, 4);
+            p.click(QStringLiteral("B_Cancela"));
+        });
+        f.focus(QStringLiteral("DBEdit2"));
+        f.pressKey(Qt::Key_F3);
+        mostrados.sort();
+        EXPECT_EQ(mostrados, (QStringList{QStringLiteral("10 "), QStringLiteral("11 Bloqueado"), QStringLiteral("13 "),
+                                          QStringLiteral("14 ")}));
+        script.answer(ui::mrNo, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        f.close();
+    });
+    lista->B_NovoClick(nullptr);
+    EXPECT_TRUE(script.scriptDone());
+}
 
 TEST_F(FixturePagar, TheFavouredSearchListsTheFavouredOfTheSuppliersAccounts)
 {

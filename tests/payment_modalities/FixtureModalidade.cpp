@@ -2,10 +2,19 @@
 
 #include "platform/db/TransactionGuard.h"
 
+#include <QRadioButton>
 #include <utility>
 #include "platform/ui/Abort.h"
 
 namespace zorva::modalidade_test {
+
+QString itemMarcado(const QWidget& grupo)
+{
+    for (auto* opcao : grupo.findChildren<QRadioButton*>())
+        if (opcao->isChecked())
+            return opcao->text();
+    return {};
+}
 
 const QString kSqlTitulo = QStringLiteral(
     "SELECT T.*, F.RAZAO_SOCIAL RAZAO_SOCIAL_FORNECEDOR, F.TIPO_PESSOA TIPO_PESSOA_FORNECEDOR,\n"

@@ -24,6 +24,9 @@ inline constexpr qint64 kFornecedor = 100;
 // The payables list's row of one title with the supplier's columns the modalities read.
 extern const QString kSqlTitulo;
 
+// The caption of the item a radio group shows checked, empty when none is.
+QString itemMarcado(const QWidget& grupo);
+
 class Modalidades : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -8,6 +8,7 @@
 #include "dbside/demo/DemoModalidades.h"
 #include "dbside/demo/DemoPagar.h"
 #include "interaction/FormDriver.h"
+#include "platform/ui/StdCtrls.h"
 #include "payment_modalities/ChavePix.h"
 #include "payment_modalities/U_Banco.h"
 #include "payment_modalities/U_Banco_Detalhe.h"
@@ -236,7 +237,10 @@ TEST(DemoModalidades, DuasModalidadesEmDoisBancosPeloEditorDoTitulo)
                 m.type(QStringLiteral("dbValor") + QLatin1String(sufixo), QLatin1String(valor));
                 m.pressKey(Qt::Key_Tab);
                 m.pressKey(Qt::Key_Tab);
-                m.pressKey(Qt::Key_Down); // the person type: from "Física" to "Jurídica"
+                // The person type shown beside the supplier's CNPJ is already "Jurídica".
+                EXPECT_EQ(itemMarcado(m.find<ui::TRadioGroup>(QStringLiteral("rgTipoPessoa") + QLatin1String(sufixo))),
+                          QStringLiteral("Jurídica"))
+                    << banco;
                 for (const auto& [campo, texto] : {std::pair{"dbAgForn", "0912"}, {"dbDigAgForn", "3"},
                                                    {"dbCcForn", "45120"}, {"dbDigCcForn", "7"}}) {
                     m.focus(QLatin1String(campo) + QLatin1String(sufixo));

@@ -4,6 +4,7 @@
 #include "main/CaseName.h"
 
 #include "interaction/FormDriver.h"
+#include "platform/ui/DBCtrls.h"
 
 namespace zorva::modalidade_test {
 namespace {
@@ -29,7 +30,7 @@ const CasoEscolha kCasos[] = {
      "Cartão Salário", {{"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "77"}}},
     {"BancoDoBrasilCartaoSalario", 1, {}, true, {{"TIPO_CONTRIBUINTE", 2}}, "dbFormaLancamento", "Cartão Salário",
      {{"MODALIDADE_PAGAMENTO", "04"}, {"DESCRICAO_MODALIDADE", "Cartão Salário"}, {"FINALIDADE_DOC", "30"},
-      {"TIPO_CONTRIBUINTE", QVariant()}, {"TIPO_PESSOA_FAVORECIDO", "F"}}},
+      {"TIPO_CONTRIBUINTE", QVariant()}, {"TIPO_PESSOA_FAVORECIDO", "J"}, {"CNPJ_CPF_FAVORECIDO", "11222333000181"}}},
     {"BancoDoBrasilDarfSimplesNovo", 1, {}, true, {}, "dbFormaLancamento", "Tributo - DARF Simples",
      {{"MODALIDADE_PAGAMENTO", "18"}, {"FINALIDADE_DOC", "98"}, {"CODIGO_RECEITA_TRIBUTO", "6106"}}},
     {"BancoDoBrasilOpADisposicaoLimpaConta", 1, {}, false, {{"CODIGO_BANCO_FORNECEDOR", 237}}, "dbFormaLancamento",
@@ -127,6 +128,45 @@ TEST_P(EscolhaModalidade, GravaOCodigoEOQueAEscolhaDefine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Listas, EscolhaModalidade, ::testing::ValuesIn(kCasos), test::CaseName());
+
+// The person type a choice presets on a new row, as the Banco do Brasil page shows it beside the
+// favoured party's document: a CNPJ keeps "Jurídica", a CPF gives "Física", and a row without a
+// document takes the supplier's, with its type.
+struct CasoTipoPessoa {
+    const char* nome;
+    QVariant documento;     // the favoured party's CPF/CNPJ on the row before the choice
+    QString tipoMostrado;   // the person type shown after the choice
+    QString documentoMostrado;
+};
+
+const CasoTipoPessoa kCasosTipoPessoa[] = {
+    {"CnpjFicaJuridica", QStringLiteral("11222333000182"), QStringLiteral("Jurídica"), QStringLiteral("11222333000182")},
+    {"CpfFicaFisica", QStringLiteral("52998224725"), QStringLiteral("Física"), QStringLiteral("52998224725")},
+    {"SemDocumentoTomaODoFornecedor", QVariant(), QStringLiteral("Jurídica"), QStringLiteral("11222333000181")},
+};
+
+class TipoPessoaDaEscolha : public Modalidades, public ::testing::WithParamInterface<CasoTipoPessoa> {};
+
+TEST_P(TipoPessoaDaEscolha, NaoContradizODocumentoMostrado)
+{
+    const CasoTipoPessoa& caso = GetParam();
+    abre();
+    criaEditor();
+    novaLinha();
+    define("CODIGO_BANCO_MODALIDADE", 1);
+    tela->MainTable = modalidades.get();
+    tela->MostraTabBanco();
+    define("TIPO_PESSOA_FAVORECIDO", QVariant());
+    define("CNPJ_CPF_FAVORECIDO", caso.documento);
+    test::FormDriver f(*tela);
+
+    f.choose(QStringLiteral("dbFormaLancamento"), QStringLiteral("Crédito em Conta Corrente"));
+
+    EXPECT_EQ(itemMarcado(f.find<ui::TRadioGroup>(QStringLiteral("rgTipoPessoaBB"))), caso.tipoMostrado);
+    EXPECT_EQ(f.find<ui::TDBEdit>(QStringLiteral("dbCnpjCpfFavBB")).text(), caso.documentoMostrado);
+}
+
+INSTANTIATE_TEST_SUITE_P(Documentos, TipoPessoaDaEscolha, ::testing::ValuesIn(kCasosTipoPessoa), test::CaseName());
 
 TEST_F(Modalidades, SantanderSemObservacaoPermitidaAvisaEGuardaAEscolha)
 {

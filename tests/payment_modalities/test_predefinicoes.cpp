@@ -52,7 +52,9 @@ const test::Values kBoletoPreenchido = {{"CODIGO_BARRA_BOLETO", "341910900800123
 TEST_F(Predefinicoes, BanrisulDoBoletoParaDocEsvaziaOCodigoEGuardaAFinalidade)
 {
     novaDoBanco(41, "30");
-    esperado({{"FINALIDADE_DOC", "3"}, {"TIPO_PESSOA_FAVORECIDO", "F"}, {"TIPO_CONTRIBUINTE", QVariant()}});
+    // The supplier's CNPJ is on the row: the preset person type follows it.
+    esperado({{"FINALIDADE_DOC", "3"}, {"TIPO_PESSOA_FAVORECIDO", "J"}, {"CNPJ_CPF_FAVORECIDO", "11222333000181"},
+              {"TIPO_CONTRIBUINTE", QVariant()}});
     trocaPara("03", kBoletoPreenchido);
     esperado({{"CODIGO_BARRA_BOLETO", QVariant()}, {"LINHA_DIGITAVEL_BLOCO1", QVariant()},
               {"DATA_VENCIMENTO_BOLETO", QVariant()}, {"ID_TIPO_CODBAR", QVariant()}, {"CODIGO_COMPENSACAO", "700"},

@@ -278,7 +278,7 @@ TEST_F(Modalidades, NovaModalidadePelosControles)
     EXPECT_EQ(gravado("FINALIDADE_DOC").toString(), QStringLiteral("20"));
     EXPECT_EQ(gravado("TIPO_CONTRIBUINTE").toLongLong(), 2);
     EXPECT_EQ(gravado("RAZAO_SOCIAL_FAVORECIDO").toString(), QStringLiteral("FORNECEDORA DE PEÇAS LTDA"));
-    EXPECT_EQ(gravado("TIPO_PESSOA_FAVORECIDO").toString(), QStringLiteral("F")) << "the Itaú choice presets it";
+    EXPECT_EQ(gravado("TIPO_PESSOA_FAVORECIDO").toString(), QStringLiteral("J")) << "the supplier's CNPJ decides it";
     EXPECT_EQ(gravado("CNPJ_CPF_FAVORECIDO").toString(), QStringLiteral("11222333000181"));
     EXPECT_EQ(gravado("CODIGO_BANCO_FORNECEDOR").toLongLong(), 237);
     EXPECT_EQ(gravado("CONTA_CORRENTE_FORNECEDOR").toString(), QStringLiteral("1234567"));

@@ -32,8 +32,10 @@ using titulo_pagar::campo;
 const QString kPesquisaEmpresa = QStringLiteral(
     "SELECT CODIGO_EMPRESA \"Código Empresa\", RAZAO_SOCIAL \"Razão Social\" FROM ZORVA_FIS.EMPRESA\n"
     " WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM ZORVA.EMPRESAS_PERMITIDAS)");
+// A supplier whose payments are blocked is listed marked: the editor refuses it once chosen.
 const QString kPesquisaFornecedor = QStringLiteral(
-    "SELECT F.RAZAO_SOCIAL \"Nome\", F.CODIGO_FORNECEDOR \"Código\", F.CGC \"CNPJ\", F.NOME_FANTASIA \"Nome Fantasia\"\n"
+    "SELECT F.RAZAO_SOCIAL \"Nome\", F.CODIGO_FORNECEDOR \"Código\", F.CGC \"CNPJ\", F.NOME_FANTASIA \"Nome Fantasia\",\n"
+    "       CASE WHEN ZORVA_MAT.SITUACAO_FORNECEDOR(F.CODIGO_FORNECEDOR) = 'B' THEN 'Bloqueado' END \"Situação\"\n"
     "  FROM ZORVA_MAT.FORNECEDOR F\n"
     " WHERE F.SITUACAO = 'A' AND EXISTS (SELECT 1 FROM ZORVA_VEN.V_ENTIDADE E WHERE E.ID_ENTIDADE = F.ID_ENTIDADE)");
 

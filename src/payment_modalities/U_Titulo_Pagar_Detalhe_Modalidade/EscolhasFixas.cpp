@@ -75,7 +75,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
     } else if (lista == QStringLiteral("dbFormaLancamento")) {
         inss();
         if (novo) {
-            define("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            define("TIPO_PESSOA_FAVORECIDO", tipoPessoaPadrao());
             define("FINALIDADE_DOC", QStringLiteral("20"));
         }
         if (item <= 3)
@@ -101,7 +101,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
     } else if (lista == QStringLiteral("dbFormaLancamentoReal")) {
         inss();
         if (novo) {
-            define("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            define("TIPO_PESSOA_FAVORECIDO", tipoPessoaPadrao());
             define("TIPO_CONTRIBUINTE", 2);
             define("FINALIDADE_DOC", QStringLiteral("20"));
         }
@@ -130,7 +130,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
     } else if (lista == QStringLiteral("dbFormaLancamentoUnb")) {
         inss();
         if (novo) {
-            define("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            define("TIPO_PESSOA_FAVORECIDO", tipoPessoaPadrao());
             define("CODIGO_COMPENSACAO", QStringLiteral("5"));
         }
         if (item <= 5)
@@ -155,12 +155,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
         inss();
         vazio({"FINALIDADE_DOC", "CODIGO_COMPENSACAO"});
         if (novo)
-            define("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            define("TIPO_PESSOA_FAVORECIDO", tipoPessoaPadrao());
         if (item != 2)
             vazio({"CODIGO_FILIAL"});
     } else if (lista == QStringLiteral("dbFormaLancamentoItau")) {
         if (novo) {
-            define("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            define("TIPO_PESSOA_FAVORECIDO", tipoPessoaPadrao());
             define("TIPO_CONTRIBUINTE", 2);
             define("FINALIDADE_DOC", QStringLiteral("20"));
         }
@@ -210,7 +210,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::aplicaEscolhaFixa(const QString& lista,
                            ui::mtWarning, ui::mbOK);
     } else if (lista == QStringLiteral("DBCBFormaLancamentoBradesco")) {
         if (novo) {
-            define("TIPO_PESSOA_FAVORECIDO", QStringLiteral("F"));
+            define("TIPO_PESSOA_FAVORECIDO", tipoPessoaPadrao());
             define("TIPO_CONTRIBUINTE", 2);
             define("FINALIDADE_DOC", QStringLiteral("01"));
         }

@@ -107,7 +107,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasModalidadeBanco()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::preparaInicio()
 {
-    F("TIPO_PESSOA_FAVORECIDO").SetAsString(QStringLiteral("F"));
+    F("TIPO_PESSOA_FAVORECIDO").SetAsString(tipoPessoaPadrao());
     F("TIPO_CONTRIBUINTE").SetValue(2);
     if (!F("CODIGO_BANCO_FORNECEDOR").IsNull() && F("CODIGO_BANCO_FORNECEDOR").AsFloat() == 0)
         F("CODIGO_BANCO_FORNECEDOR").Clear();

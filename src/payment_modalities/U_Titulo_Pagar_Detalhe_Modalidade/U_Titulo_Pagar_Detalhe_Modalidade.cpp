@@ -16,6 +16,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace zorva {
@@ -221,6 +222,13 @@ db::Field& TF_Titulo_Pagar_Detalhe_Modalidade::F(const char* nome) const
 QString TF_Titulo_Pagar_Detalhe_Modalidade::S(const char* nome) const
 {
     return F(nome).AsString();
+}
+
+QString TF_Titulo_Pagar_Detalhe_Modalidade::tipoPessoaPadrao() const
+{
+    // A document kept on the row decides: the type never contradicts the number shown beside it.
+    const QString documento = S("CNPJ_CPF_FAVORECIDO").remove(QRegularExpression(QStringLiteral("\\D")));
+    return documento.size() == 14 ? QStringLiteral("J") : QStringLiteral("F");
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::vazio(std::initializer_list<const char*> nomes)
@@ -550,7 +558,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::nomeBancoCredito()
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit5Exit(QObject*)
 {
     if (!S("RAZAO_SOCIAL_FAVORECIDO").isEmpty())
-        DefineSeEditando(F("TIPO_PESSOA_FAVORECIDO"), QStringLiteral("F"));
+        DefineSeEditando(F("TIPO_PESSOA_FAVORECIDO"), tipoPessoaPadrao());
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::rgpBanrisulCamaraCompensacaoClick(QObject*)

@@ -264,6 +264,8 @@ private:
 
     db::Field& F(const char* nome) const;
     QString S(const char* nome) const;
+    // The person type a choice presets for the favoured party: "F", unless the CPF/CNPJ shown is a CNPJ.
+    QString tipoPessoaPadrao() const;
     void vazio(std::initializer_list<const char*> nomes);
     bool insercao() const;
     bool editando() const;

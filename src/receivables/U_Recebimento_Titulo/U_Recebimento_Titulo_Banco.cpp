@@ -161,6 +161,12 @@ void TF_Recebimento_Titulo_Banco::FormShow(QObject*)
     bool alteraConta = true;
     if (tipo.next()) {
         Edit3->setText(tipo.value(0).toString());
+        // The default account shows its name, bank and agency at once; one the check refuses is left
+        // to the user, who is told when leaving it.
+        try {
+            Edit3Exit(nullptr);
+        } catch (const ui::Abort&) {
+        }
         alteraConta = tipo.value(1).toInt() != 0;
         Edit3->setReadOnly(!alteraConta);
         Edit5->setText(tipo.value(2).toString());

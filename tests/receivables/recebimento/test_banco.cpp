@@ -54,6 +54,10 @@ TEST_F(Recebimento, ThreeTitlesByBankMakeOneMovementAndThreeSettlementRows)
             // 495,00 + 334,30 + 200,00
             EXPECT_EQ(b.Label9->Caption(), QStringLiteral("1.029,30"));
             EXPECT_EQ(b.Edit3->text(), QStringLiteral("12345"));
+            // The type's account shows its name, bank and agency before anything is typed.
+            EXPECT_EQ(b.Label_Conta->Caption(), QStringLiteral("MOVIMENTO"));
+            EXPECT_EQ(b.Label_Banco->Caption(), QStringLiteral("237 - BRADESCO"));
+            EXPECT_EQ(b.Label_Agencia->Caption(), QStringLiteral("0101 - CENTRO"));
             EXPECT_EQ(b.Edit6->text(), QStringLiteral("CRD"));
             EXPECT_EQ(b.Label_Historico->Caption(), QStringLiteral("RECEBIMENTO DE TITULOS"));
             EXPECT_EQ(b.Label14->Caption(), QStringLiteral("REAL"));

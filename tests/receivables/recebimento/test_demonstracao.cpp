@@ -36,6 +36,10 @@ TEST(RecebimentoDemonstracao, SettlesADemoTitleInCash)
         f.click(QStringLiteral("b_executa"));
         EXPECT_EQ(tela.Label2->Caption(), QStringLiteral("SUPERMERCADO BOA COMPRA LTDA"));
         EXPECT_EQ(tela.DBGrid3->RowCount(), 3);
+        // Each listed title names its client under "Favorecido".
+        ASSERT_EQ(tela.DBGrid3->Columns(4).Title(), QStringLiteral("Favorecido"));
+        for (int linha = 0; linha < 3; ++linha)
+            EXPECT_EQ(tela.DBGrid3->CellText(linha, 4), QStringLiteral("SUPERMERCADO BOA COMPRA LTDA")) << linha;
         tela.DBGrid3->selectRow(int(Recebimento::chavesListadas(tela).indexOf(QString::number(dbside::kDemoTituloLiquidacao))));
         Recebimento::tipoBaixa(f, dbside::kDemoTipoBaixaAVista);
         script.onModal(QStringLiteral("F_Recebimento_Titulo_Banco_Detalhe"), [](FormDriver& e) { e.click(QStringLiteral("B_Grava")); });
