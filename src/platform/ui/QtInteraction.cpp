@@ -270,14 +270,10 @@ int QtInteraction::doShowModal(TForm& form)
 
 namespace {
 
-// How long a desktop helper may take to fail before it counts as working: xdg-open without a
-// program for the file and lp without a printer end at once; a viewer the user now looks at is
-// still running.
-constexpr int kHelperFailureWindowMs = 1500;
-
-// Runs the desktop's helper on a file and tells whether it did its job. A helper still running
-// after the window is left to run on its own, beyond the module's life.
-bool runDesktopHelper(const QString& program, const QString& path)
+// Runs the desktop's helper on a file and tells whether it did its job: one that ends in failure
+// within `failureWindowMs` failed, one still running after the window is left to run on its own,
+// beyond the module's life.
+bool runDesktopHelper(const QString& program, const QString& path, int failureWindowMs)
 {
     auto* process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -287,7 +283,7 @@ bool runDesktopHelper(const QString& program, const QString& path)
         delete process;
         return false;
     }
-    if (process->waitForFinished(kHelperFailureWindowMs)) {
+    if (process->waitForFinished(failureWindowMs)) {
         const bool done = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
         delete process;
         return done;
@@ -307,12 +303,12 @@ bool runDesktopHelper(const QString& program, const QString& path)
 
 bool QtInteraction::doShellOpen(const QString& path)
 {
-    return runDesktopHelper(QStringLiteral("xdg-open"), path);
+    return runDesktopHelper(QStringLiteral("xdg-open"), path, helperFailureWindowMs_);
 }
 
 bool QtInteraction::doShellPrint(const QString& path)
 {
-    return runDesktopHelper(QStringLiteral("lp"), path);
+    return runDesktopHelper(QStringLiteral("lp"), path, helperFailureWindowMs_);
 }
 
 QDateTime QtInteraction::now()

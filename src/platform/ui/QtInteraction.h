@@ -26,6 +26,11 @@ public:
     QString clipboardText() override;
     void setWaitCursor(bool on) override;
 
+    // How long a desktop helper (xdg-open, lp) may take to fail before it counts as working:
+    // without a program for the file or without a printer they end at once; a viewer the user
+    // now looks at is still running.
+    void setHelperFailureWindow(int milliseconds) { helperFailureWindowMs_ = milliseconds; }
+
 protected:
     int doMessage(MessageRequest& request) override;
     bool doInputQuery(const QString& caption, const QString& prompt, QString& value) override;
@@ -41,6 +46,7 @@ private:
     QElapsedTimer clock_;
     std::map<int, QTimer*> timers_;
     int lastTimerId_ = 0;
+    int helperFailureWindowMs_ = 1500;
 };
 
 // "Text|*.a;*.b|Other|*.c" as Qt's name filters: "Text (*.a *.b)", "Other (*.c)".

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +28,15 @@ namespace {
 
 using Linhas = std::vector<std::pair<QString, QVariant>>;
 
+// Both databases as a scenario left them, and what they held: a fault loop builds its scenario
+// once and starts each point from a copy.
+struct Imagens {
+    QByteArray local;
+    QByteArray master;
+    test::Snapshot antesLocal;
+    test::Snapshot antesMaster;
+};
+
 // The local test database with a master database file attached as MASTER.
 struct Bases {
     Bases()
@@ -34,6 +44,24 @@ struct Bases {
         master = db::Connection::open(pasta.filePath(QStringLiteral("master.db")), QStringLiteral("Master"));
         dbside::loadSchema(*master);
         local.connection().attachLink(QStringLiteral("MASTER"), pasta.filePath(QStringLiteral("master.db")));
+    }
+
+    // A copy of the databases of `imagens`, the master again a file of its own.
+    explicit Bases(const Imagens& imagens)
+    {
+        const QString arquivo = pasta.filePath(QStringLiteral("master.db"));
+        QFile copia(arquivo);
+        if (!copia.open(QIODevice::WriteOnly) || copia.write(imagens.master) != imagens.master.size())
+            throw std::runtime_error("master.db não gravado");
+        copia.close();
+        master = db::Connection::open(arquivo, QStringLiteral("Master"));
+        local.restore(imagens.local);
+        local.connection().attachLink(QStringLiteral("MASTER"), arquivo);
+    }
+
+    Imagens imagens()
+    {
+        return {local.connection().image(), master->image(), test::snapshot(local), test::snapshot(*master)};
     }
 
     db::Connection& base(const QString& link) { return link == transferencia::kRemoto ? *master : local.connection(); }
@@ -183,18 +211,20 @@ TEST_P(Transferencia, FalhaEmQualquerEscritaDesfazOuConcluiATransferencia)
 {
     const Par& par = GetParam();
     int escritas = 0;
+    Imagens preparado;
     {
         auto b = cenario(par);
+        preparado = b->imagens();
         test::FaultInjector contagem(b->local);
         transferencia::transferirCaixas(b->chaves(par.origem, 10), pedido(par));
         escritas = contagem.writes();
     }
     ASSERT_GT(escritas, 0);
+    const test::Snapshot& antesLocal = preparado.antesLocal;
+    const test::Snapshot& antesMaster = preparado.antesMaster;
     for (int ponto = 1; ponto <= escritas; ++ponto) {
         SCOPED_TRACE(ponto);
-        auto b = cenario(par);
-        const test::Snapshot antesLocal = test::snapshot(b->local);
-        const test::Snapshot antesMaster = test::snapshot(*b->master);
+        auto b = std::make_unique<Bases>(preparado);
         test::FaultInjector falhas(b->local);
         falhas.failAt(ponto);
         bool falhou = false;

@@ -149,6 +149,8 @@ TEST(QtInteractionShell, AHelperThatFailsAtOnceIsAFailureAndOneStillRunningIsDon
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
         QtInteraction desktop;
+        // Ample for a helper that fails at once, short beside the viewer's four seconds.
+        desktop.setHelperFailureWindow(500);
         EXPECT_EQ(desktop.shellOpen(QStringLiteral("/tmp/documento.pdf")), c.done);
         EXPECT_EQ(desktop.shellPrint(QStringLiteral("/tmp/documento.pdf")), c.done);
         qputenv("PATH", path);

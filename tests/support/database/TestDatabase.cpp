@@ -136,13 +136,9 @@ void TestDatabase::loadCteDemoData()
     const bool demoOnly = changesAfterDemo_ >= 0 && connection_->totalChanges() == changesAfterDemo_
                           && connection_->routines().version() == routinesAtStart_;
     if (demoOnly && keptFor == moment) {
-        // A new session on the kept rows, under the same name and clock; nothing refers to the
-        // one it replaces yet (no rows were written but the demo's, no routine replaced).
-        const double clock = connection_->clockOffset();
-        connection_ = db::Connection::openImage(kept, connection_->name());
-        connection_->setClockOffset(clock);
-        startSession();
-        changesAfterDemo_ = -1;
+        // Nothing refers to the session it replaces yet (no rows were written but the demo's,
+        // no routine replaced).
+        restore(kept);
         return;
     }
     dbside::loadCteDemoData(*connection_);
@@ -150,6 +146,15 @@ void TestDatabase::loadCteDemoData()
         kept = connection_->image();
         keptFor = moment;
     }
+}
+
+void TestDatabase::restore(const QByteArray& image)
+{
+    const double clock = connection_->clockOffset();
+    connection_ = db::Connection::openImage(image, connection_->name());
+    connection_->setClockOffset(clock);
+    startSession();
+    changesAfterDemo_ = -1;
 }
 
 } // namespace zorva::test

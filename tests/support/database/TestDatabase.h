@@ -57,6 +57,12 @@ public:
     // point loads them once.
     void loadCteDemoData();
 
+    // The database as `image` (connection().image() of a database of this program) holds it,
+    // under the same name and clock, with a new session: a fault loop prepares its fixture once
+    // and starts each point from a copy. The connection it replaces goes, with its attached
+    // links; nothing may refer to it any more.
+    void restore(const QByteArray& image);
+
 private:
     void startSession();
 
