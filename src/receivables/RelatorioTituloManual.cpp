@@ -35,7 +35,16 @@ const QString kSqlRelatorio = QStringLiteral(
     "       TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY') VENCIMENTO, I.DESCRICAO INDICE,\n"
     "       T.VALOR, T.MULTA, T.MORA_DIARIA, T.DESCONTO, TO_CHAR(T.DATA_DESCONTO, 'DD/MM/YYYY') DATA_DESCONTO, T.ABATIMENTO,\n"
     "       (SELECT X.CIFRA FROM ZORVA_FIN.INDICE X, ZORVA.CONFIG_ZORVA CFG WHERE X.CODIGO_INDICE = CFG.MOEDA_NACIONAL) CIFRA,\n"
-    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ATUALIZADO,\n"
+    "       CASE WHEN T.CODIGO_INDICE <> (SELECT CFG.MOEDA_NACIONAL FROM ZORVA.CONFIG_ZORVA CFG)\n"
+    "            THEN ROUND(NVL(T.VALOR, 0)\n"
+    "                       - (SELECT NVL(SUM(X.VALOR_BRUTO), 0) FROM ZORVA_FIN.RECEBIMENTO_TITULO X\n"
+    "                           WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND TRUNC(X.DATA) <= TRUNC(:hoje))\n"
+    "                       - (SELECT NVL(SUM(X.VALOR_BRUTO), 0) FROM ZORVA_FIN.RECEBIMENTO_FATURA X\n"
+    "                           WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND TRUNC(X.DATA) <= TRUNC(:hoje))\n"
+    "                       - (SELECT NVL(SUM(X.VALOR_BRUTO), 0) FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE X\n"
+    "                           WHERE X.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER AND TRUNC(X.DATA) <= TRUNC(:hoje)), 2)\n"
+    "                 * NVL(ZORVA_FIN.VALOR_INDICE(T.CODIGO_INDICE, TRUNC(:hoje)), 0)\n"
+    "            ELSE ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER) END VALOR_ATUALIZADO,\n"
     "       T.USUARIO_CRIACAO || ' ' || TO_CHAR(T.DATA_CRIACAO, 'DD/MM/YYYY HH24:MI:SS') CRIACAO, T.OBSERVACAO,\n"
     "       'TR' || T.SEQUENCIAL_TITULO_RECEBER || '_' || TO_CHAR(SYSDATE, 'DDMMYYYY_HH24MISS') ARQUIVO, :hoje HOJE\n"
     "  FROM ZORVA_FIN.TITULO_RECEBER T\n"
@@ -87,11 +96,15 @@ void montaRelatorio(report::Report& relatorio, const db::Query& q)
         {QStringLiteral("Observação"), texto(q.value(QStringLiteral("OBSERVACAO")))},
     };
     report::Band& titulo = relatorio.titleBand();
+    // The current company's logo, read once; without one the space stays empty.
+    auto& logotipo = titulo.add<report::ImageItem>(QStringLiteral("imgLogotipo"));
+    logotipo.setGeometry(0, 0, 30, 14);
+    logotipo.picture = LogotipoEmpresa();
     auto& cabecalho = titulo.add<report::LabelItem>(QStringLiteral("lbTitulo"));
-    cabecalho.setGeometry(0, 0, 160, 8);
+    cabecalho.setGeometry(32, 0, 128, 8);
     cabecalho.text = QStringLiteral("Título a Receber Manual");
     auto& usuario = titulo.add<report::LabelItem>(QStringLiteral("lbUsuario"));
-    usuario.setGeometry(0, 9, 160, 5);
+    usuario.setGeometry(32, 9, 128, 5);
     usuario.text = QStringLiteral("Usuário: ") + UsuarioBanco();
     int y = 16;
     for (const auto& [rotulo, conteudo] : linhas) {

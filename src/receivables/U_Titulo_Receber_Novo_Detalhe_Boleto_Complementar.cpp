@@ -5,6 +5,8 @@
 #include "cte/DialogosCte.h"
 #include "cte/ServicoTela.h"
 #include "cte/U_CteApoio.h"
+#include "shell/C_PesquisaGlobal.h"
+#include "shell/NumEdit.h"
 #include "shell/U_FuncoesBD.h"
 #include "platform/text/Format.h"
 #include "platform/db/Query.h"
@@ -63,9 +65,55 @@ const QString kSqlContaDoBanco = QStringLiteral(
     "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA_FILIAL FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = :empresa))\n"
     " ORDER BY C.SEQUENCIAL_CONTA_CORRENTE");
 
+// The lookups of the four search buttons; the typed word goes to :WordSearch.
+const QString kSqlPesquisaContas = QStringLiteral(
+    "SELECT /*PRG #4050*/ E.DESCRICAO \"Descrição\", E.CODIGO_EMPENHO \"Código\"\n"
+    "  FROM ZORVA_GER.EMPENHO E JOIN ZORVA_GER.GRUPO_EMPENHO G ON G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO\n"
+    " WHERE G.TIPO IN ('R', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO = 1 AND UPPER(E.DESCRICAO) LIKE :WordSearch\n"
+    "   AND (:unificado = 0 OR EXISTS\n"
+    "        (SELECT 1 FROM ZORVA_FIS.CONTA_CONTABIL C WHERE C.CONTA = E.CODIGO_EMPENHO\n"
+    "            AND (C.CODIGO_EMPRESA = :empresa OR C.CODIGO_EMPRESA IN\n"
+    "                 (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa))\n"
+    "            AND ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CONTA, C.CODIGO_EMPRESA) = 0))\n"
+    " ORDER BY E.CODIGO_EMPENHO");
+const QString kSqlPesquisaEspecies = QStringLiteral(
+    "SELECT /*PRG #4050*/ CODIGO_ESPECIE \"Código\", DESCRICAO \"Descrição\" FROM ZORVA_FIN.ESPECIE_COBRANCA\n"
+    " WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY CODIGO_ESPECIE");
+const QString kSqlPesquisaBancos = QStringLiteral(
+    "SELECT /*PRG #4050*/ NOME \"Nome\", CODIGO_BANCO \"Código\" FROM ZORVA_FIN.BANCO\n"
+    " WHERE UPPER(NOME) LIKE :WordSearch ORDER BY NOME");
+// The accounts of the bank by name, with the same company restriction as the typed number.
+const QString kSqlPesquisaContasCorrentes = QStringLiteral(
+    "SELECT /*PRG #4050*/ C.NUMERO_CONTA \"Conta\", C.NOME \"Nome\", A.CODIGO_BANCO \"Banco\",\n"
+    "       A.SEQUENCIAL_AGENCIA \"Agência\", C.SEQUENCIAL_CONTA_CORRENTE \"ID\"\n"
+    "  FROM ZORVA_FIN.CONTA_CORRENTE C JOIN ZORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA\n"
+    " WHERE A.CODIGO_BANCO = :banco AND UPPER(C.NOME) LIKE :WordSearch\n"
+    "   AND (:restringe = 0 OR C.CODIGO_EMPRESA = :empresa\n"
+    "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA_FILIAL FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA = :empresa))\n"
+    " ORDER BY C.NOME");
+
 ui::TLabel* rotulo(QWidget* pai, const char* nome)
 {
     return new ui::TLabel(pai, QLatin1String(nome));
+}
+
+// A code edit: whole numbers shown with thousands separators.
+TNumEdit* codigo(QWidget* pai, const char* nome)
+{
+    auto* edit = new TNumEdit(pai, QLatin1String(nome));
+    edit->setDecimals(0);
+    edit->setShowSeparator(true);
+    edit->clear();
+    return edit;
+}
+
+// The code of a title column into its edit; an empty column leaves the edit empty.
+void poeCodigo(TNumEdit* edit, const db::Field& coluna)
+{
+    if (coluna.IsNull())
+        edit->clear();
+    else
+        edit->setValue(coluna.AsFloat());
 }
 
 } // namespace
@@ -107,6 +155,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     b_detalhe->setCaption(QStringLiteral("&Detalhe"));
     b_imprime->setCaption(QStringLiteral("&Imprime"));
     B_Gravar = AddToolButton(*ToolBar1, QStringLiteral("B_Gravar"), QStringLiteral("&Gravar"));
+    ui::setHint(B_Gravar, QStringLiteral("Gravar boleto complementar"));
 
     FichaCampos linhas = FichaCampos::DoFormulario(*this);
     QWidget* p = linhas.painel();
@@ -114,18 +163,22 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     linhas.linha(QStringLiteral("Cliente"), {txtCliente});
     edtTitulo = new ui::TEdit(p, QStringLiteral("edtTitulo"));
     linhas.linha(QStringLiteral("Título"), {edtTitulo});
-    edtContaContabil = new ui::TEdit(p, QStringLiteral("edtContaContabil"));
+    edtContaContabil = codigo(p, "edtContaContabil");
+    btnContaContabil = BotaoPesquisa(p, QStringLiteral("btnContaContabil"));
     txtDescricaoContaContabil = rotulo(p, "txtDescricaoContaContabil");
-    linhas.linha(QStringLiteral("Conta Contábil"), {edtContaContabil, txtDescricaoContaContabil});
-    edtEspecieCobranca = new ui::TEdit(p, QStringLiteral("edtEspecieCobranca"));
+    linhas.linha(QStringLiteral("Conta Contábil"), {edtContaContabil, btnContaContabil, txtDescricaoContaContabil});
+    edtEspecieCobranca = codigo(p, "edtEspecieCobranca");
+    btnEspecieCobranca = BotaoPesquisa(p, QStringLiteral("btnEspecieCobranca"));
     txtDescricaoEspecieCobranca = rotulo(p, "txtDescricaoEspecieCobranca");
-    linhas.linha(QStringLiteral("Espécie Cobrança"), {edtEspecieCobranca, txtDescricaoEspecieCobranca});
-    edtBanco = new ui::TEdit(p, QStringLiteral("edtBanco"));
+    linhas.linha(QStringLiteral("Espécie Cobrança"), {edtEspecieCobranca, btnEspecieCobranca, txtDescricaoEspecieCobranca});
+    edtBanco = codigo(p, "edtBanco");
+    btnBanco = BotaoPesquisa(p, QStringLiteral("btnBanco"));
     txtDescricaoBanco = rotulo(p, "txtDescricaoBanco");
-    linhas.linha(QStringLiteral("Banco"), {edtBanco, txtDescricaoBanco});
+    linhas.linha(QStringLiteral("Banco"), {edtBanco, btnBanco, txtDescricaoBanco});
     edtContaCorrente = new ui::TEdit(p, QStringLiteral("edtContaCorrente"));
+    btnContaCorrente = BotaoPesquisa(p, QStringLiteral("btnContaCorrente"));
     txtDescricaoContaCorrente = rotulo(p, "txtDescricaoContaCorrente");
-    linhas.linha(QStringLiteral("Conta Corrente"), {edtContaCorrente, txtDescricaoContaCorrente});
+    linhas.linha(QStringLiteral("Conta Corrente"), {edtContaCorrente, btnContaCorrente, txtDescricaoContaCorrente});
     edtDataVencimento = new ui::TcxDateEdit(p, QStringLiteral("edtDataVencimento"));
     linhas.linha(QStringLiteral("Vencimento"), {edtDataVencimento});
     // "Aberto" (VA) or "Atualizado" (VT, the default).
@@ -153,6 +206,21 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::TF_Titulo_Receber_Novo_Detal
     edtBanco->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtBancoExit);
     edtContaCorrente->OnExit = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaCorrenteExit);
     B_Gravar->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::B_GravarClick);
+    const std::pair<ui::TEdit*, ui::TSpeedButton*> pesquisas[] = {
+        {edtContaContabil, btnContaContabil}, {edtEspecieCobranca, btnEspecieCobranca}, {edtBanco, btnBanco},
+        {edtContaCorrente, btnContaCorrente}};
+    for (const auto& [edit, botao] : pesquisas) {
+        edit->OnKeyDown = [botao = botao](QObject*, int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_F3 && botao->isEnabled()) {
+                key = 0;
+                botao->Click();
+            }
+        };
+    }
+    btnContaContabil->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaContabilClick);
+    btnEspecieCobranca->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnEspecieCobrancaClick);
+    btnBanco->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnBancoClick);
+    btnContaCorrente->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaCorrenteClick);
     b_detalhe->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::b_detalheClick);
     b_imprime->OnClick = ui::handler(this, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::b_imprimeClick);
 }
@@ -175,12 +243,12 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::FormShow(QObject* Sende
     TF_Consult_Form5::FormShow(Sender);
     txtCliente->setCaption(titulo_.FieldByName(QStringLiteral("CODIGO_CLIENTE")).AsString() + QStringLiteral(" - ")
                            + titulo_.FieldByName(QStringLiteral("RAZAO_SOCIAL_CLIENTE")).AsString());
-    edtContaContabil->setText(titulo_.FieldByName(QStringLiteral("CODIGO_EMPENHO")).AsString());
+    poeCodigo(edtContaContabil, titulo_.FieldByName(QStringLiteral("CODIGO_EMPENHO")));
     txtDescricaoContaContabil->setCaption(titulo_.FieldByName(QStringLiteral("DESCRICAO_EMPENHO")).AsString());
-    edtEspecieCobranca->setText(titulo_.FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")).AsString());
+    poeCodigo(edtEspecieCobranca, titulo_.FieldByName(QStringLiteral("ID_ESPECIE_COBRANCA")));
     txtDescricaoEspecieCobranca->setCaption(titulo_.FieldByName(QStringLiteral("DESCRICAO_ESPECIE_COBRANCA")).AsString());
     const bool semCorrespondente = titulo_.FieldByName(QStringLiteral("BANCO_CORRESPONDENTE")).IsNull();
-    edtBanco->setText(titulo_.FieldByName(QLatin1String(semCorrespondente ? "CODIGO_BANCO" : "BANCO_CORRESPONDENTE")).AsString());
+    poeCodigo(edtBanco, titulo_.FieldByName(QLatin1String(semCorrespondente ? "CODIGO_BANCO" : "BANCO_CORRESPONDENTE")));
     edtContaCorrente->setText(titulo_.FieldByName(QLatin1String(semCorrespondente ? "NUMERO_CONTA" : "NUMERO_CONTA_CORRES")).AsString());
     v_sequencial_conta_corrente =
         titulo_.FieldByName(QLatin1String(semCorrespondente ? "SEQUENCIAL_CONTA_CORRENTE" : "SEQ_CONTA_CORRESPONDENTE")).AsFloat();
@@ -279,11 +347,12 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit(
     const bool fixaBanco = !especie->IsEmpty() && especie->FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("CO")
         && titulo_.FieldByName(QStringLiteral("BANCO_CORRESPONDENTE")).IsNull();
     if (fixaBanco) {
-        edtBanco->setText(especie->FieldByName(QStringLiteral("CODIGO_BANCO")).AsString());
+        poeCodigo(edtBanco, especie->FieldByName(QStringLiteral("CODIGO_BANCO")));
         edtBancoExit(edtBanco);
         edtBancoEnter(edtBanco);
     }
     edtBanco->setEnabled(!fixaBanco);
+    btnBanco->setEnabled(!fixaBanco);
     edtBanco->setColor(fixaBanco ? ui::clBtnFace : ui::clWhite);
 }
 
@@ -338,8 +407,14 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaCorrenteExit(QO
         ui::MessageDlg(QStringLiteral("Existem várias contas correntes com o número informado..\n"
                                       " Informe a conta corrente desejada na pesquisa a seguir!"),
                        ui::mtWarning, ui::mbOK);
+        if (!escolheContaCorrente()) {
+            v_sequencial_conta_corrente = 0;
+            edtContaCorrente->clear();
+            txtDescricaoContaCorrente->setCaption(QString());
+        }
+        return;
     }
-    if (contas->IsEmpty() || contas->RecordCount() >= 2) {
+    if (contas->IsEmpty()) {
         v_sequencial_conta_corrente = 0;
         edtContaCorrente->clear();
         txtDescricaoContaCorrente->setCaption(QString());
@@ -347,6 +422,67 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaCorrenteExit(QO
     }
     v_sequencial_conta_corrente = contas->FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).AsFloat();
     txtDescricaoContaCorrente->setCaption(contas->FieldByName(QStringLiteral("NOME")).AsString());
+}
+
+QVariant TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::pesquisa(const QString& sql, int resultado,
+                                                                     const std::vector<std::pair<QString, QVariant>>& parametros)
+{
+    F_PesquisaGlobal->Query->Close();
+    F_PesquisaGlobal->Query->SQL.SetText(sql);
+    for (const auto& [nome, valor] : parametros)
+        F_PesquisaGlobal->Query->ParamByName(nome).SetValue(valor);
+    F_PesquisaGlobal->ResultField = resultado;
+    F_PesquisaGlobal->WordSearch = true;
+    return F_PesquisaGlobal->Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::escolheCodigo(TNumEdit* edit, const QString& sql, int resultado,
+                                                                       void (TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::*saida)(QObject*),
+                                                                       const std::vector<std::pair<QString, QVariant>>& parametros)
+{
+    const QVariant escolhido = pesquisa(sql, resultado, parametros);
+    edit->setFocus();
+    if (escolhido.isNull())
+        return;
+    edit->setValue(escolhido.toDouble());
+    (this->*saida)(edit);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaContabilClick(QObject*)
+{
+    escolheCodigo(edtContaContabil, kSqlPesquisaContas, 2, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtContaContabilExit,
+                  {{QStringLiteral("unificado"), plano_contas_unificado_ == 1 ? 1 : 0}, {QStringLiteral("empresa"), campo("CODIGO_EMPRESA")}});
+}
+
+void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnEspecieCobrancaClick(QObject*)
+{
+    escolheCodigo(edtEspecieCobranca, kSqlPesquisaEspecies, 1, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtEspecieCobrancaExit);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnBancoClick(QObject*)
+{
+    edtBancoEnter(edtBanco);
+    escolheCodigo(edtBanco, kSqlPesquisaBancos, 2, &TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::edtBancoExit);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::btnContaCorrenteClick(QObject*)
+{
+    escolheContaCorrente();
+    edtContaCorrente->setFocus();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::escolheContaCorrente()
+{
+    const QVariant escolhido = pesquisa(kSqlPesquisaContasCorrentes, 5,
+                                        {{QStringLiteral("banco"), edtBanco->text().trimmed().toDouble()},
+                                         {QStringLiteral("restringe"), nUtilizaEmpresaLocal_},
+                                         {QStringLiteral("empresa"), campo("CODIGO_EMPRESA_LOCAL")}});
+    if (escolhido.isNull())
+        return false;
+    v_sequencial_conta_corrente = escolhido.toDouble();
+    edtContaCorrente->setText(F_PesquisaGlobal->GetResults(1).toString());
+    txtDescricaoContaCorrente->setCaption(F_PesquisaGlobal->GetResults(2).toString());
+    return true;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::AbreGerado()

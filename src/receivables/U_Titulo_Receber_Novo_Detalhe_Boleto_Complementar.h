@@ -9,7 +9,11 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
 
+#include <functional>
+
 namespace zorva {
+
+class TNumEdit;
 
 class TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar : public TF_Consult_Form5 {
     Q_OBJECT
@@ -27,13 +31,19 @@ public:
 
     ui::TLabel* txtCliente;
     ui::TEdit* edtTitulo;
-    ui::TEdit* edtContaContabil;
+    // The codes are numeric edits; the account number keeps its check digit ("98765-4") and
+    // stays a text edit.
+    TNumEdit* edtContaContabil;
+    ui::TSpeedButton* btnContaContabil;
     ui::TLabel* txtDescricaoContaContabil;
-    ui::TEdit* edtEspecieCobranca;
+    TNumEdit* edtEspecieCobranca;
+    ui::TSpeedButton* btnEspecieCobranca;
     ui::TLabel* txtDescricaoEspecieCobranca;
-    ui::TEdit* edtBanco;
+    TNumEdit* edtBanco;
+    ui::TSpeedButton* btnBanco;
     ui::TLabel* txtDescricaoBanco;
     ui::TEdit* edtContaCorrente;
+    ui::TSpeedButton* btnContaCorrente;
     ui::TLabel* txtDescricaoContaCorrente;
     ui::TcxDateEdit* edtDataVencimento;
     ui::TRadioGroup* cxRadioGroupValor;
@@ -53,6 +63,12 @@ public:
     void edtBancoEnter(QObject* Sender);
     void edtBancoExit(QObject* Sender);
     void edtContaCorrenteExit(QObject* Sender);
+    // The searches: each gives its code to the edit and runs the edit's exit.
+    void btnContaContabilClick(QObject* Sender);
+    void btnEspecieCobrancaClick(QObject* Sender);
+    void btnBancoClick(QObject* Sender);
+    // The accounts of the bank in the edit by name; the chosen one fills number, name and key.
+    void btnContaCorrenteClick(QObject* Sender);
     // "&Gravar" generates the title; once generated the button reads "&Desfazer" and undoes it.
     void B_GravarClick(QObject* Sender);
     void b_detalheClick(QObject* Sender);
@@ -64,6 +80,16 @@ private:
     void Desfaz();
     [[noreturn]] void recusa(QWidget* campo, const QString& texto);
     QVariant campo(const char* nome) const;
+    // Opens the shared lookup on `sql` (the typed word bound to :WordSearch) and gives the
+    // column `resultado` of the chosen row, Null when cancelled.
+    QVariant pesquisa(const QString& sql, int resultado, const std::vector<std::pair<QString, QVariant>>& parametros = {});
+    // The account search of the bank in the edit; the chosen account's key, number and name are
+    // taken. False when cancelled (nothing changes).
+    bool escolheContaCorrente();
+    // The search of a code edit: the chosen code goes to the edit and its exit `saida` runs.
+    void escolheCodigo(TNumEdit* edit, const QString& sql, int resultado,
+                       void (TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::*saida)(QObject*),
+                       const std::vector<std::pair<QString, QVariant>>& parametros = {});
 
     db::Dataset& titulo_;
     int plano_contas_unificado_;

@@ -6,6 +6,8 @@
 #include "platform/db/TransactionGuard.h"
 #include "platform/ui/Colors.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -130,6 +132,72 @@ TEST_F(Aprovacao, SendingStoresTheReportAsTheOnlyAttachmentAndASecondSendIsRefus
     EXPECT_TRUE(texto.contains(QStringLiteral("9001-1"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Título a Receber Manual"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Página:"))) << "the footer numbers the page";
+}
+
+// The stored report carries the current company's logo when the company has one.
+TEST_F(Aprovacao, TheReportCarriesTheCompanysLogo)
+{
+    for (const bool comLogotipo : {false, true}) {
+        SCOPED_TRACE(comLogotipo ? "with a logo" : "without a logo");
+        db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.TITULO_RECEBER_ANEXO"));
+        QByteArray png;
+        if (comLogotipo) {
+            QImage imagem(40, 20, QImage::Format_RGB32);
+            imagem.fill(Qt::red);
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            imagem.save(&buffer, "PNG");
+        }
+        db.exec(QStringLiteral("UPDATE ZORVA_FIS.EMPRESA SET LOGOTIPO = :logo"), {{"logo", comLogotipo ? QVariant(png) : QVariant()}});
+        const qint64 idCte = comLogotipo ? 9002 : 9001;
+        if (comLogotipo)
+            cte(idCte, {{"TOMADOR_PAPEL", 3}});
+        tituloDoCte(idCte, QStringLiteral("%1-1").arg(idCte));
+        alteraCobranca(idCte, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe&) {
+            enviaAprovacao(t);
+            t.click(QStringLiteral("B_Sair"));
+        });
+        const QByteArray pdf = db.scalar(QStringLiteral("SELECT RELATORIO_APROVACAO FROM ZORVA_FIN.TITULO_RECEBER_ANEXO")).toByteArray();
+        ASSERT_TRUE(pdf.startsWith("%PDF"));
+        EXPECT_EQ(pdf.contains("/Subtype /Image"), comLogotipo);
+    }
+}
+
+// The updated value of the report: for a title in a foreign index, its value less what was
+// settled up to the report's day, at that day's rate; otherwise the title's updated value.
+TEST_F(Aprovacao, TheReportValuesAForeignTitleAtTodaysRate)
+{
+    const struct {
+        const char* nome;
+        int indice;
+        QString esperado;
+    } casos[] = {
+        // (500,00 - 100,00 settled yesterday; 50,00 settled tomorrow does not count) x 5,25 = 2.100,00
+        {"dollar", 2, QStringLiteral("2.100,00")},
+        // the open value 500 - 150 received, plus 7,00 expenses = 357,00
+        {"real", 1, QStringLiteral("357,00")},
+    };
+    db.insert(QStringLiteral("ZORVA_FIN.COTACAO_INDICE"),
+              {{"CODIGO_INDICE", 2}, {"DATA", QDateTime(hoje.date().addDays(-1), QTime(0, 0))}, {"VALOR", 5.25}});
+    int recebimento = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        db.exec(QStringLiteral("DELETE FROM ZORVA_FIN.TITULO_RECEBER_ANEXO"));
+        const qint64 idCte = caso.indice == 2 ? 9001 : 9002;
+        if (idCte != 9001)
+            cte(idCte, {{"TOMADOR_PAPEL", 3}});
+        const qint64 chave = tituloDoCte(idCte, QStringLiteral("%1-1").arg(idCte), {{"CODIGO_INDICE", caso.indice}, {"DESPESAS", 7.0}});
+        for (const auto& [dias, valor] : {std::pair{-1, 100.0}, {1, 50.0}})
+            db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"),
+                      {{"ID_RECEBIMENTO_FATURA", ++recebimento}, {"SEQUENCIAL_TITULO_RECEBER", chave}, {"CODIGO_TIPO_BAIXA", 1},
+                       {"DATA", hoje.addDays(dias)}, {"VALOR_BRUTO", valor}, {"VALOR_LIQUIDO", valor}});
+        alteraCobranca(idCte, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe&) {
+            enviaAprovacao(t);
+            t.click(QStringLiteral("B_Sair"));
+        });
+        const QString texto = textoDoAnexo();
+        EXPECT_TRUE(texto.contains(caso.esperado)) << texto.toStdString();
+    }
 }
 
 struct Retorno {

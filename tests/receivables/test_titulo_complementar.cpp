@@ -6,6 +6,7 @@
 #include "receivables/ServicoBoletoTitulo.h"
 #include "receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 #include "platform/db/TransactionGuard.h"
+#include "shell/NumEdit.h"
 
 namespace zorva::receivables_test {
 namespace {
@@ -257,6 +258,164 @@ TEST_F(Complementar, UmaFalhaNaoDeixaMeioTituloEORetryCompleta)
     });
     const QString diferenca = test::diff(antes, test::snapshot(db));
     EXPECT_TRUE(diferenca.isEmpty()) << diferenca.toStdString();
+}
+
+} // namespace
+} // namespace zorva::receivables_test
+
+namespace zorva::receivables_test {
+namespace {
+
+// The shared lookup answered: the row whose `coluna` is `valor` is chosen; `valor` Null cancels.
+void respondePesquisa(test::ScriptedInteraction& script, const QString& coluna, const QVariant& valor, QStringList* oferecidos = nullptr)
+{
+    script.onModal(QStringLiteral("F_PesquisaGlobal"), [=](FormDriver& p) {
+        db::Dataset& lista = *p.find<ui::TDBGrid>(QStringLiteral("DBGrid1")).DataSet();
+        if (oferecidos)
+            for (lista.First(); !lista.Eof(); lista.Next())
+                oferecidos->append(lista.FieldByName(coluna).AsString());
+        if (valor.isNull() || !lista.Locate(coluna, valor)) {
+            p.click(QStringLiteral("B_Cancela"));
+            return;
+        }
+        p.click(QStringLiteral("B_OK"));
+    });
+}
+
+struct Pesquisa {
+    const char* name;
+    const char* edit;
+    const char* botao;
+    bool porF3;
+    const char* coluna; // the column the clerk picks the row by
+    QVariant escolha;
+    QString texto;   // what the edit then holds
+    const char* rotulo;
+    QString descricao; // and its label
+};
+
+void PrintTo(const Pesquisa& caso, std::ostream* os)
+{
+    *os << caso.name;
+}
+
+const Pesquisa kPesquisas[] = {
+    {"LedgerAccountByButton", "edtContaContabil", "btnContaContabil", false, "Código", 3101, QStringLiteral("3101"),
+     "txtDescricaoContaContabil", QStringLiteral("RECEITA DE FRETES")},
+    {"LedgerAccountByF3", "edtContaContabil", "btnContaContabil", true, "Código", 3101, QStringLiteral("3101"),
+     "txtDescricaoContaContabil", QStringLiteral("RECEITA DE FRETES")},
+    {"SpeciesByButton", "edtEspecieCobranca", "btnEspecieCobranca", false, "Código", 11, QStringLiteral("11"),
+     "txtDescricaoEspecieCobranca", QStringLiteral("DEPÓSITO EM CONTA")},
+    {"SpeciesByF3", "edtEspecieCobranca", "btnEspecieCobranca", true, "Código", 11, QStringLiteral("11"),
+     "txtDescricaoEspecieCobranca", QStringLiteral("DEPÓSITO EM CONTA")},
+    {"BankByButton", "edtBanco", "btnBanco", false, "Código", 1, QStringLiteral("1"), "txtDescricaoBanco", QString()},
+    {"BankByF3", "edtBanco", "btnBanco", true, "Código", 1, QStringLiteral("1"), "txtDescricaoBanco", QString()},
+    {"AccountByButton", "edtContaCorrente", "btnContaCorrente", false, "ID", 2, QStringLiteral("98765-4"),
+     "txtDescricaoContaCorrente", QStringLiteral("CONTA COBRANÇA ITAÚ")},
+    {"AccountByF3", "edtContaCorrente", "btnContaCorrente", true, "ID", 2, QStringLiteral("98765-4"),
+     "txtDescricaoContaCorrente", QStringLiteral("CONTA COBRANÇA ITAÚ")},
+};
+
+class PesquisasComplementar : public Complementar, public ::testing::WithParamInterface<Pesquisa> {};
+
+TEST_P(PesquisasComplementar, TheChosenRowFillsTheEditAndItsLabel)
+{
+    const Pesquisa& caso = GetParam();
+    const QString descricao = caso.descricao.isNull()
+        ? db.scalar(QStringLiteral("SELECT NOME FROM ZORVA_FIN.BANCO WHERE CODIGO_BANCO = 1")).toString()
+        : caso.descricao;
+    abreSubstituto([&](FormDriver& d, TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar&) {
+        if (QLatin1String(caso.edit) != QLatin1String("edtContaCorrente"))
+            d.find<TNumEdit>(QLatin1String(caso.edit)).clear();
+        d.find<ui::TLabel>(QLatin1String(caso.rotulo)).setCaption(QString());
+        respondePesquisa(script, QString::fromUtf8(caso.coluna), caso.escolha);
+        if (caso.porF3) {
+            ASSERT_TRUE(d.focus(QLatin1String(caso.edit)));
+            d.pressKey(Qt::Key_F3);
+        } else {
+            d.click(QLatin1String(caso.botao));
+        }
+        EXPECT_TRUE(script.scriptDone()) << "the search opened";
+        EXPECT_EQ(d.find<ui::TEdit>(QLatin1String(caso.edit)).text(), caso.texto);
+        EXPECT_EQ(d.find<ui::TLabel>(QLatin1String(caso.rotulo)).Caption(), descricao);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PesquisasComplementar, ::testing::ValuesIn(kPesquisas), test::CaseName());
+
+// A collection species of its own bank locks the bank: its button and F3 open nothing; another
+// species unlocks both.
+TEST_F(Complementar, ASpeciesWithItsOwnBankLocksTheBankSearch)
+{
+    abreSubstituto([&](FormDriver& d, TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar& f) {
+        substitui(d, QStringLiteral("edtEspecieCobranca"), QStringLiteral("12"));
+        d.focus(QStringLiteral("edtTitulo"));
+        EXPECT_FALSE(f.edtBanco->isEnabled());
+        EXPECT_FALSE(f.btnBanco->isEnabled());
+        EXPECT_EQ(f.edtBanco->text(), QStringLiteral("341"));
+        substitui(d, QStringLiteral("edtEspecieCobranca"), QStringLiteral("11"));
+        d.focus(QStringLiteral("edtTitulo"));
+        EXPECT_TRUE(f.btnBanco->isEnabled());
+        respondePesquisa(script, QStringLiteral("Código"), 1);
+        ASSERT_TRUE(d.focus(QStringLiteral("edtBanco")));
+        d.pressKey(Qt::Key_F3);
+        EXPECT_TRUE(script.scriptDone());
+        EXPECT_EQ(f.edtBanco->text(), QStringLiteral("1"));
+    });
+}
+
+// Two accounts of the bank carry the typed number: the warning, then the search of the bank's
+// accounts; the account chosen is the one the new title gets. Cancelled, no account is chosen.
+TEST_F(Complementar, TwoAccountsWithTheTypedNumberOpenTheSearchAndTheChosenOneIsTaken)
+{
+    db.insert(QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"),
+              {{"SEQUENCIAL_CONTA_CORRENTE", 3}, {"CODIGO_BANCO", 341}, {"SEQUENCIAL_AGENCIA", 20}, {"NUMERO_CONTA", "98765-4"},
+               {"NOME", "CONTA GARANTIDA ITAÚ"}, {"CODIGO_EMPRESA", 1}, {"TIPO_REMESSA", "SM"}});
+    const QString aviso = QStringLiteral("Existem várias contas correntes com o número informado..\n"
+                                         " Informe a conta corrente desejada na pesquisa a seguir!");
+    for (const bool escolhe : {false, true}) {
+        SCOPED_TRACE(escolhe ? "chosen" : "cancelled");
+        abreSubstituto([&](FormDriver& d, TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar& f) {
+            substitui(d, QStringLiteral("edtContaCorrente"), QStringLiteral("98765-4"));
+            script.acknowledge(aviso);
+            QStringList oferecidos;
+            respondePesquisa(script, QStringLiteral("ID"), escolhe ? QVariant(3) : QVariant(), &oferecidos);
+            d.focus(QStringLiteral("edtTitulo"));
+            EXPECT_TRUE(script.scriptDone()) << "warning and search";
+            EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("2"), QStringLiteral("3")})) << "both accounts of the number";
+            if (!escolhe) {
+                EXPECT_EQ(f.v_sequencial_conta_corrente, 0);
+                EXPECT_EQ(f.edtContaCorrente->text(), QString());
+                EXPECT_EQ(f.txtDescricaoContaCorrente->Caption(), QString());
+                return;
+            }
+            EXPECT_EQ(f.v_sequencial_conta_corrente, 3);
+            EXPECT_EQ(f.edtContaCorrente->text(), QStringLiteral("98765-4"));
+            EXPECT_EQ(f.txtDescricaoContaCorrente->Caption(), QStringLiteral("CONTA GARANTIDA ITAÚ"));
+            gera(d);
+        });
+    }
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SEQUENCIAL_CONTA_CORRENTE FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+                        {{"t", gerado()}}).toInt(),
+              3);
+}
+
+// The hint of the generation button, and the code edits: whole numbers only, shown with
+// thousands separators once left.
+TEST_F(Complementar, TheCodeEditsTakeWholeNumbersAndGravarCarriesItsHint)
+{
+    abreSubstituto([&](FormDriver& d, TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar& f) {
+        EXPECT_EQ(f.B_Gravar->toolTip(), QStringLiteral("Gravar boleto complementar"));
+        for (TNumEdit* edit : {f.edtContaContabil, f.edtEspecieCobranca, f.edtBanco}) {
+            SCOPED_TRACE(edit->objectName().toStdString());
+            EXPECT_EQ(edit->Decimals(), 0);
+            EXPECT_TRUE(edit->ShowSeparator());
+        }
+        substitui(d, QStringLiteral("edtContaContabil"), QStringLiteral("3a1,0x1"));
+        EXPECT_EQ(f.edtContaContabil->text(), QStringLiteral("3101")) << "letters and the separator are dropped";
+        d.focus(QStringLiteral("edtTitulo"));
+        EXPECT_EQ(f.edtContaContabil->DisplayText(), QStringLiteral("3.101"));
+    });
 }
 
 } // namespace

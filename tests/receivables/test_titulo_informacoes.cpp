@@ -52,6 +52,13 @@ TEST_F(Informacoes, TheHistoryListsTheBankReceiptAndTheInvoiceReceiptWaitingForA
                                              QStringLiteral("FAT 9001-1 Aguardando Aprovação 30,00")}))
             << "a title settled through receipts has no row of its own";
         EXPECT_EQ(e.grdBaixa->Columns(0).Title(), QStringLiteral("Recebimento"));
+        EXPECT_EQ(e.grdBaixa->Columns(10).Title(), QStringLiteral("Código Transação"));
+        EXPECT_EQ(e.grdBaixa->Columns(10).FieldName(), QStringLiteral("CODIGO_TRANSACAO"));
+        e.Q_Baixa->First();
+        EXPECT_EQ(e.Q_Baixa->FieldByName(QStringLiteral("CODIGO_TRANSACAO")).AsString(), QStringLiteral("D-%1").arg(titulo))
+            << "the money settlement's code";
+        e.Q_Baixa->Next();
+        EXPECT_TRUE(e.Q_Baixa->FieldByName(QStringLiteral("CODIGO_TRANSACAO")).IsNull()) << "a receipt without a type has none";
         t.click(QStringLiteral("B_Sair"));
     });
 }
@@ -182,7 +189,8 @@ TEST_F(Informacoes, TheNegotiationTabShowsOnlyForATitleInABorderoWithWhoReceived
         t.click(QStringLiteral("B_Sair"));
     });
     db.insert(QStringLiteral("ZORVA_FIN.BORDERO"), {{"SEQUENCIAL_BORDERO", 55}, {"DATA_BORDERO", hoje}, {"CODIGO_BANCO", 341},
-                                                   {"SEQUENCIAL_AGENCIA", 20}, {"VALOR_BRUTO", 500.0}, {"JUROS", 12.5}});
+                                                   {"SEQUENCIAL_AGENCIA", 20}, {"VALOR_BRUTO", 500.0}, {"JUROS", 12.5},
+                                                   {"TAXA", 1.75}, {"CUSTO_REGISTRO", 3.2}});
     db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 55, RETORNADO_CARTEIRA_COBRANC = 1 "
                            "WHERE NUMERO_TITULO = '9001-1'"));
     alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
@@ -194,9 +202,64 @@ TEST_F(Informacoes, TheNegotiationTabShowsOnlyForATitleInABorderoWithWhoReceived
         EXPECT_EQ(e.Q_Bordero->FieldByName(QStringLiteral("JUROS")).DisplayText(), QStringLiteral("12,50"));
         EXPECT_EQ(e.Q_Bordero->FieldByName(QStringLiteral("TARIFA")).DisplayText(), QStringLiteral("0,00"));
         EXPECT_TRUE(e.cbRetornadoCarteira->isChecked());
+        EXPECT_EQ(t.find<ui::TDBText>(QStringLiteral("dbtCustoRegistro")).text(), QStringLiteral("3,20"));
+        EXPECT_EQ(t.find<ui::TDBText>(QStringLiteral("dbtTaxaBordero")).text(),
+                  e.Q_Bordero->FieldByName(QStringLiteral("TAXA")).DisplayText());
+        EXPECT_DOUBLE_EQ(e.Q_Bordero->FieldByName(QStringLiteral("TAXA")).AsFloat(), 1.75);
         t.click(QStringLiteral("B_Sair"));
     });
 }
+
+// The total received every history row carries: bank receipts, cheques, and invoice receipts
+// when they add up to more than zero; without profit-and-loss control only those of money ("D")
+// or invoice ("F") settlement types count.
+struct Recebido {
+    const char* name;
+    int controla;
+    double faturaDinheiro;   // invoice receipt of type 1 ("D")
+    double faturaCancelada;  // invoice receipt of type 2 ("C")
+    QString esperado;
+};
+
+void PrintTo(const Recebido& caso, std::ostream* os)
+{
+    *os << caso.name;
+}
+
+class TotalRecebido : public Informacoes, public ::testing::WithParamInterface<Recebido> {};
+
+TEST_P(TotalRecebido, EveryHistoryRowCarriesTheTitlesTotalReceived)
+{
+    const Recebido& caso = GetParam();
+    db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET CONTROLA_LUCRO_PERDA = %1").arg(caso.controla));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    const qint64 titulo = tituloDoCte(9001, QStringLiteral("9001-1"));
+    db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO"),
+              {{"SEQUENCIAL_RECEBIMENTO", 1}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA_RECEBIMENTO", hoje}, {"USUARIO", "DEMO"},
+               {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", 200.0}, {"VALOR_LIQUIDO", 200.0}});
+    db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE"),
+              {{"SEQUENCIAL_RECEBIMENTO_CHEQUE", 1}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA_RECEBIMENTO", hoje},
+               {"CODIGO_TIPO_BAIXA", 1}, {"VALOR", 30.0}, {"VALOR_LIQUIDO", 30.0}});
+    int fatura = 0;
+    for (const auto& [tipo, valor] : {std::pair{1, caso.faturaDinheiro}, {2, caso.faturaCancelada}})
+        db.insert(QStringLiteral("ZORVA_FIN.RECEBIMENTO_FATURA"),
+                  {{"ID_RECEBIMENTO_FATURA", ++fatura}, {"SEQUENCIAL_TITULO_RECEBER", titulo}, {"DATA_RECEBIMENTO", hoje},
+                   {"CODIGO_TIPO_BAIXA", tipo}, {"VALOR", valor}, {"VALOR_LIQUIDO", valor}});
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        ASSERT_EQ(e.Q_Baixa->RecordCount(), 4);
+        for (e.Q_Baixa->First(); !e.Q_Baixa->Eof(); e.Q_Baixa->Next())
+            EXPECT_EQ(e.Q_Baixa->FieldByName(QStringLiteral("VALOR_RECEBIDO")).DisplayText(), caso.esperado);
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+// 200 by bank + 30 by cheque, plus the invoice receipts that count.
+INSTANTIATE_TEST_SUITE_P(Casos, TotalRecebido,
+                         ::testing::Values(Recebido{"WithoutControlOnlyMoneyAndInvoiceTypes", 0, 50.0, 100.0, QStringLiteral("280,00")},
+                                           Recebido{"WithControlEveryType", 1, 50.0, 100.0, QStringLiteral("380,00")},
+                                           Recebido{"InvoiceReceiptsBelowZeroAddNothing", 1, -150.0, 100.0,
+                                                    QStringLiteral("230,00")}),
+                         test::CaseName());
 
 } // namespace
 } // namespace zorva::receivables_test

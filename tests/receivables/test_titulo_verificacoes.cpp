@@ -39,6 +39,15 @@ void planoUnificado(test::TestDatabase& db)
               {{"CONTA", dbside::kDemoContaReceita}, {"CODIGO_EMPRESA", 1}, {"CODIGO_OBJETO_CUSTO", 2}});
 }
 
+// The account key as a correspondent bank's transfer leaves it: a key, the correspondent bank and
+// no account number shown.
+void contaDeCorrespondente(TF_Titulo_Receber_Novo_Detalhe& e)
+{
+    campo(e, "SEQUENCIAL_CONTA_CORRENTE").SetValue(1);
+    campo(e, "NUMERO_CONTA").Clear();
+    campo(e, "BANCO_CORRESPONDENTE").SetValue(1);
+}
+
 const Caso kCasos[] = {
     {"OriginOfInvoicing", nada,
      [](FormDriver&, TF_Titulo_Receber_Novo_Detalhe& e, test::TestDatabase&) { campo(e, "ORIGEM").SetValue(QStringLiteral("F")); },
@@ -95,6 +104,14 @@ const Caso kCasos[] = {
          campo(e, "NUMERO_CONTA").SetValue(QStringLiteral("12345-6"));
      },
      QStringLiteral("A Conta Corrente informada pertence a outra empresa. Por favor verifique!")},
+    {"InactiveAccountOfACorrespondentBank",
+     [](test::TestDatabase& db) { db.exec(QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET ATIVA = 'N' WHERE SEQUENCIAL_CONTA_CORRENTE = 1")); },
+     [](FormDriver&, TF_Titulo_Receber_Novo_Detalhe& e, test::TestDatabase&) { contaDeCorrespondente(e); },
+     QStringLiteral("Número da conta inválido! Verifique!")},
+    {"AccountOfACorrespondentBankWithoutState",
+     [](test::TestDatabase& db) { db.exec(QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET ATIVA = NULL WHERE SEQUENCIAL_CONTA_CORRENTE = 1")); },
+     [](FormDriver&, TF_Titulo_Receber_Novo_Detalhe& e, test::TestDatabase&) { contaDeCorrespondente(e); },
+     QStringLiteral("Número da conta inválido! Verifique!")},
     {"ReimbursementAboveTheAdvance", nada,
      [](FormDriver&, TF_Titulo_Receber_Novo_Detalhe& e, test::TestDatabase& db) {
          db.insert(QStringLiteral("ZORVA_FIN.ADIANTAMENTO_FORNECEDOR"),
@@ -174,6 +191,22 @@ TEST_F(Titulos, TheSaveDerivesSpeciesKeyManualFlagAndTheLedgerAccountsOnlyCostOb
     EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "SEQUENCIAL_ESPECIE_TITULO").toInt(), 2);
     EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "MANUAL").toInt(), 1) << "a title of origin D is manual";
     EXPECT_EQ(doTitulo(QStringLiteral("9001-1"), "CODIGO_OBJETO_CUSTO").toInt(), 1);
+}
+
+TEST_F(Titulos, AnActiveAccountOfACorrespondentBankPassesTheAccountCheck)
+{
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.CONTA_CORRENTE SET ATIVA = 'S' WHERE SEQUENCIAL_CONTA_CORRENTE = 1"));
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    incluiCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        digitaTitulo(t);
+        contaDeCorrespondente(e);
+        const int antes = int(script.prompts().size());
+        t.click(QStringLiteral("B_Grava"));
+        EXPECT_EQ(int(script.prompts().size()), antes) << "no message";
+    });
+    EXPECT_EQ(links(9001), 1) << "the title is stored";
+    EXPECT_TRUE(doTitulo(QStringLiteral("9001-1"), "SEQUENCIAL_CONTA_CORRENTE").isNull())
+        << "without an account number shown the account is not kept";
 }
 
 TEST_F(Titulos, AForecastIsNotManualAndNotBoundByTheEmissionWindow)

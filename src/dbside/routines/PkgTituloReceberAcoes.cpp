@@ -1,5 +1,6 @@
-// Stand-ins of the database routines the receivable-title editor's boleto tab calls: whether a
-// title carries the bank-withdrawal instruction, and the temporary title of a PEFIN item's boleto.
+// Stand-ins of the database routines the receivable-title editor calls: whether a title carries
+// the bank-withdrawal instruction, the temporary title of a PEFIN item's boleto, the check of a
+// title's delete and the transaction code of a settlement.
 #include "StandIns.h"
 
 #include "platform/db/DbError.h"
@@ -74,12 +75,24 @@ QVariant verificaExclusao(db::Connection& c, db::RoutineArgs& a)
     return 0;
 }
 
+// ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(title, settlement type letter): the code under
+// which the settlement is known to the finance ledger: the letter, "-" and the title's key
+// ("D-1234"); Null without a letter.
+QVariant codigoTransacao(db::Connection&, db::RoutineArgs& a)
+{
+    const QString tipo = db::argument(a, 1).toString();
+    if (tipo.isEmpty() || db::argument(a, 0).isNull())
+        return {};
+    return tipo + u'-' + db::argument(a, 0).toString();
+}
+
 } // namespace
 
 void registerPkgTituloReceberAcoes(db::RoutineRegistry& r)
 {
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VERIFICA_EXCLUSAO", db::RoutineAccess::Reads, verificaExclusao);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO", db::RoutineAccess::Reads, possuiRetiradaBanco);
+    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO", db::RoutineAccess::Reads, codigoTransacao);
     r.add("ZORVA_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN", db::RoutineAccess::Writes, geraBoletoPefin);
 }
 

@@ -426,6 +426,9 @@ void TF_Recebimento_Titulo::ligaEventos()
     ExecutaConsulta1->setShortcutContext(Qt::WindowShortcut);
     ExecutaConsulta1->OnClick = ui::handler(this, &TF_Recebimento_Titulo::ExecutaConsulta1Click);
     DBGrid3->OnTitleClick = [this](ui::TColumn& coluna) { OrdenaGridPorColuna(*DBGrid3, coluna); };
+    DBGrid3->OnCellStyle = [this](const ui::GridRow& linha, ui::TColumn& coluna, ui::TCellStyle& estilo) {
+        DBGrid3DrawColumnCell(linha, coluna, estilo);
+    };
     DBGrid3->OnDblClick = [this](QObject*) {
         if (b_detalhes->isEnabled())
             b_detalhes->Click();
@@ -631,6 +634,12 @@ void TF_Recebimento_Titulo::Edit2Exit(QObject*)
                                   : QStringLiteral("SELECT razao_social FROM ZORVA_FIN.Representante WHERE codigo_representante = :codigo"),
                           {{QStringLiteral("codigo"), Edit2->text().trimmed().toLongLong()}})
             .toString());
+}
+
+void TF_Recebimento_Titulo::DBGrid3DrawColumnCell(const ui::GridRow& Row, ui::TColumn&, ui::TCellStyle& Style)
+{
+    if (DBGrid3->selectionModel()->isRowSelected(Row.Index(), QModelIndex()))
+        Style.FontColor = ui::clWhite;
 }
 
 void TF_Recebimento_Titulo::b_executaClick(QObject*)

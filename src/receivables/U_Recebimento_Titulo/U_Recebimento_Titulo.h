@@ -126,6 +126,8 @@ public:
     void Edit4Exit(QObject* Sender);
     void Edit2Exit(QObject* Sender);
     void b_executaClick(QObject* Sender);
+    // Marked rows (and the selected row the focus is on) are written in white.
+    void DBGrid3DrawColumnCell(const ui::GridRow& Row, ui::TColumn& Column, ui::TCellStyle& Style);
     void Edit_MesExit(QObject* Sender);
     void DataBaseEnter(QObject* Sender);
     void DataBaseExit(QObject* Sender);

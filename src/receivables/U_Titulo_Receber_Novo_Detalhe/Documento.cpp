@@ -777,6 +777,18 @@ void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
                 campo(nome).Clear();
         }
     } else if (!liquidado && vazio(campo("NUMERO_CONTA"))) {
+        // An account taken over from a correspondent bank without its number shown: the key must
+        // still name an active account ("S"); an inactive one is refused.
+        if (campo("SEQUENCIAL_CONTA_CORRENTE").Value() != old_conta && !vazio(campo("SEQUENCIAL_CONTA_CORRENTE"))
+            && !vazio(campo("BANCO_CORRESPONDENTE"))) {
+            const QVariant ativa = BuscaValorCampo(QStringLiteral("ZORVA_FIN.CONTA_CORRENTE"), QStringLiteral("ATIVA"),
+                                                   QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"), QString(),
+                                                   campo("SEQUENCIAL_CONTA_CORRENTE").Value());
+            if (ativa.toString() != QStringLiteral("S")) {
+                campo("SEQUENCIAL_CONTA_CORRENTE").Clear();
+                recusaCampo(dbeNumeroConta, QStringLiteral("Número da conta inválido! Verifique!"), ui::mtWarning);
+            }
+        }
         for (const char* nome : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE", "SEQ_CONTA_CORRESPONDENTE",
                                  "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES", "NOME_CONTA_CORRES", "NOME_BANCO_CORRESPONDENTE"})
             campo(nome).Clear();

@@ -27,15 +27,25 @@ namespace {
 
 // One row per receipt of the title: bank receipts with their movement, pre-dated cheques,
 // invoice receipts (approved, and those waiting in the workflow), and the title itself when it
-// was settled without any receipt row.
+// was settled without any receipt row. Every row carries the title's total received
+// (VALOR_RECEBIDO): bank and cheque receipts, and invoice receipts when their sum is positive;
+// without profit-and-loss control (:controla 0) only invoice receipts of money or invoice types.
 const QString kSqlBaixa = QStringLiteral(
-    "SELECT /*PRG #4050*/ * FROM (\n"
+    "SELECT /*PRG #4050*/ B.*,\n"
+    "       (SELECT NVL(SUM(X.VALOR_LIQUIDO), 0) FROM ZORVA_FIN.RECEBIMENTO_TITULO X WHERE X.SEQUENCIAL_TITULO_RECEBER = :titulo)\n"
+    "     + (SELECT CASE WHEN NVL(SUM(X.VALOR_LIQUIDO), 0) > 0 THEN SUM(X.VALOR_LIQUIDO) ELSE 0 END\n"
+    "          FROM ZORVA_FIN.RECEBIMENTO_FATURA X LEFT JOIN ZORVA_FIN.TIPO_BAIXA XT ON XT.CODIGO_TIPO_BAIXA = X.CODIGO_TIPO_BAIXA\n"
+    "         WHERE X.SEQUENCIAL_TITULO_RECEBER = :titulo AND (NVL(:controla, 0) <> 0 OR XT.TIPO IN ('D', 'F')))\n"
+    "     + (SELECT NVL(SUM(X.VALOR_LIQUIDO), 0) FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE X\n"
+    "         WHERE X.SEQUENCIAL_TITULO_RECEBER = :titulo) VALOR_RECEBIDO\n"
+    "  FROM (\n"
     "SELECT R.DATA_RECEBIMENTO, NVL(M.DATA_MOVIMENTO, R.DATA_RECEBIMENTO) DATA_LIQUIDACAO, R.CODIGO_TIPO_BAIXA,\n"
     "       TB.DESCRICAO DESCRICAO_TIPO_BAIXA, M.ESPECIE, NVL(M.DOCUMENTO, 0) DOCUMENTO,\n"
     "       NVL(A.CODIGO_BANCO, 0) BANCO, NVL(C.SEQUENCIAL_AGENCIA, 0) AGENCIA, NVL(C.NUMERO_CONTA, '0') CONTA,\n"
     "       'Aprovação' SITUACAO, I.CIFRA MOEDA, R.VALOR, NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0) ACRESCIMOS,\n"
     "       NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0) DESCONTOS, R.VALOR_LIQUIDO, R.COTACAO, R.USUARIO, R.DATA_CRIACAO,\n"
-    "       NULL COMPROVANTE_RETENCAO, NULL DATA_PAGAMENTO, NULL FATURA, NULL OBSERVACAO\n"
+    "       NULL COMPROVANTE_RETENCAO, NULL DATA_PAGAMENTO, NULL FATURA, NULL OBSERVACAO,\n"
+    "       ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(R.SEQUENCIAL_TITULO_RECEBER, TB.TIPO) CODIGO_TRANSACAO\n"
     "  FROM ZORVA_FIN.RECEBIMENTO_TITULO R\n"
     "  LEFT JOIN ZORVA_FIN.MOVIMENTO_BANCARIO M ON M.SEQUENCIAL_MOVIMENTO = R.SEQUENCIAL_MOVIMENTO\n"
     "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE\n"
@@ -47,7 +57,8 @@ const QString kSqlBaixa = QStringLiteral(
     "SELECT R.DATA_RECEBIMENTO, R.DATA_RECEBIMENTO, R.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'PRE', R.NUMERO_CHEQUE,\n"
     "       R.CODIGO_BANCO, R.CODIGO_AGENCIA, R.NUMERO_CONTA, 'Aprovação', NULL, R.VALOR,\n"
     "       NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0), NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO,\n"
-    "       NULL, R.USUARIO, R.DATA_CRIACAO, NULL, NULL, NULL, NULL\n"
+    "       NULL, R.USUARIO, R.DATA_CRIACAO, NULL, NULL, NULL, NULL,\n"
+    "       ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(R.SEQUENCIAL_TITULO_RECEBER, TB.TIPO)\n"
     "  FROM ZORVA_FIN.RECEBIMENTO_TITULO_CHEQUE R\n"
     "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
     " WHERE R.SEQUENCIAL_TITULO_RECEBER = :titulo\n"
@@ -56,7 +67,7 @@ const QString kSqlBaixa = QStringLiteral(
     "       0, 0, '0', 'Aprovação', NULL, R.VALOR,\n"
     "       NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0), NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO,\n"
     "       NULL, R.USUARIO, R.DATA_CRIACAO, R.NUMERO_COMPROVANTE_RETENCAO, R.DATA_PAGAMENTO, R.NUMERO_FATURA,\n"
-    "       SUBSTR(R.OBSERVACAO, 1, 240)\n"
+    "       SUBSTR(R.OBSERVACAO, 1, 240), ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(R.SEQUENCIAL_TITULO_RECEBER, TB.TIPO)\n"
     "  FROM ZORVA_FIN.RECEBIMENTO_FATURA R JOIN ZORVA_FIN.TITULO_RECEBER T\n"
     "    ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
     "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
@@ -66,7 +77,7 @@ const QString kSqlBaixa = QStringLiteral(
     "       0, 0, '0', 'Aguardando Aprovação', NULL, R.VALOR,\n"
     "       NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0), NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO,\n"
     "       NULL, R.USUARIO, R.DATA_CRIACAO, R.NUMERO_COMPROVANTE_RETENCAO, R.DATA_PAGAMENTO, R.NUMERO_FATURA,\n"
-    "       SUBSTR(R.OBSERVACAO, 1, 240)\n"
+    "       SUBSTR(R.OBSERVACAO, 1, 240), ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(R.SEQUENCIAL_TITULO_RECEBER, TB.TIPO)\n"
     "  FROM ZORVA_GER.RECEBIMENTO_FATURA_WF R JOIN ZORVA_FIN.TITULO_RECEBER T\n"
     "    ON T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER\n"
     "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = R.CODIGO_TIPO_BAIXA\n"
@@ -74,7 +85,7 @@ const QString kSqlBaixa = QStringLiteral(
     "UNION ALL\n"
     "SELECT T.DATA_BAIXA, T.DATA_BAIXA, T.CODIGO_TIPO_BAIXA, TB.DESCRICAO, 'BAI', T.NUMERO_TITULO,\n"
     "       0, 0, '0', 'Aprovação', NULL, T.VALOR, 0, 0, NVL(T.VALOR_RECEBIDO, 0), NULL, T.USUARIO_BAIXA, T.DATA_BAIXA,\n"
-    "       NULL, NULL, NULL, NULL\n"
+    "       NULL, NULL, NULL, NULL, ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO(T.SEQUENCIAL_TITULO_RECEBER, TB.TIPO)\n"
     "  FROM ZORVA_FIN.TITULO_RECEBER T\n"
     "  LEFT JOIN ZORVA_FIN.TIPO_BAIXA TB ON TB.CODIGO_TIPO_BAIXA = T.CODIGO_TIPO_BAIXA\n"
     " WHERE T.SEQUENCIAL_TITULO_RECEBER = :titulo AND T.DATA_BAIXA IS NOT NULL\n"
@@ -178,7 +189,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
     const std::pair<const char*, const char*> colunasBaixa[] = {
         {"DATA_RECEBIMENTO", "Recebimento"}, {"DATA_LIQUIDACAO", "Crédito Conta"}, {"CODIGO_TIPO_BAIXA", "Tipo Baixa"},
         {"DESCRICAO_TIPO_BAIXA", "Descrição"}, {"ESPECIE", "Espécie"}, {"DOCUMENTO", "Documento"}, {"BANCO", "Banco"},
-        {"AGENCIA", "Agência"}, {"CONTA", "Conta"}, {"SITUACAO", "Situação"}, {"MOEDA", "Moeda"}, {"VALOR", "Valor"},
+        {"AGENCIA", "Agência"}, {"CONTA", "Conta"}, {"SITUACAO", "Situação"}, {"CODIGO_TRANSACAO", "Código Transação"},
+        {"MOEDA", "Moeda"}, {"VALOR", "Valor"},
         {"ACRESCIMOS", "Acréscimos"}, {"DESCONTOS", "Descontos"}, {"VALOR_LIQUIDO", "Valor Líquido"},
         {"COTACAO", "Cotação"}, {"USUARIO", "Usuário"}, {"DATA_CRIACAO", "Data Criação"},
         {"COMPROVANTE_RETENCAO", "Comprov. Retenção"}, {"DATA_PAGAMENTO", "Data Pagto"}, {"FATURA", "Fatura"},
@@ -187,7 +199,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildInformacoes()
         grdBaixa->AddColumn(QLatin1String(coluna), QString::fromUtf8(titulo));
     (new QVBoxLayout(tsHistoricoRecebimento))->addWidget(grdBaixa);
     Q_Baixa->AfterOpen = [](db::Dataset& d) {
-        for (const char* valor : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
+        for (const char* valor : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_RECEBIDO"})
             d.FieldByName(QLatin1String(valor)).SetDisplayFormat(QStringLiteral(",0.00"));
     };
 
@@ -325,6 +337,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
     linhas.linha(QStringLiteral("Valores"), {texto("dbtValorBruto", "VALOR_BRUTO"), texto("dbtJuros", "JUROS"), texto("dbtTarifa", "TARIFA"),
                                              texto("dbtRecompra", "RECOMPRA"), texto("dbtOutros", "OUTROS"),
                                              texto("dbtValorLiquidoBordero", "VALOR_LIQUIDO")});
+    linhas.linha(QStringLiteral("Taxa"), {texto("dbtTaxaBordero", "TAXA"), texto("dbtCustoRegistro", "CUSTO_REGISTRO")});
     cbRetornadoCarteira = new ui::TCheckBox(p, QStringLiteral("cbRetornadoCarteira"),
                                             QStringLiteral("Título retornado para a Carteira de Cobrança"));
     cbRetornadoCarteira->setEnabled(false);
@@ -507,6 +520,7 @@ void TF_Titulo_Receber_Novo_Detalhe::reabreInformacoes()
 {
     const QVariant chave = campo("CHAVE").Value();
     Reabre(*Q_IndiceLucroPerda);
+    Q_Baixa->ParamByName(QStringLiteral("controla")).SetValue(ValorConfiguracao(QStringLiteral("CONTROLA_LUCRO_PERDA")).toInt());
     for (db::Dataset* d : {Q_Baixa, Q_Comentario, Q_HistCancelamentoBaixa, Q_Observacao, Q_Instrucao, qryTituloReceberBoleto}) {
         d->Close();
         d->ParamByName(QStringLiteral("titulo")).SetValue(chave);

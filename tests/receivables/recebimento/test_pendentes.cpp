@@ -5,6 +5,8 @@
 #include "main/CaseName.h"
 #include "platform/ui/ExtCtrls.h"
 
+#include <QHeaderView>
+
 namespace zorva::test {
 namespace {
 
@@ -199,6 +201,45 @@ INSTANTIATE_TEST_SUITE_P(
         CancelamentoCte{"SettledWithTheCancellationType", true, "102|1|100.00||01/12/2026;101|3|495.00|495.00|18/12/2026"},
         CancelamentoCte{"ClosedWithoutACancellationType", false, "102|1|100.00||01/12/2026"}),
     CaseName());
+
+// A click on a column title sorts the open-title list by that column.
+TEST_F(Recebimento, AClickOnAColumnTitleSortsTheOpenTitles)
+{
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        reuneChaves(f, {kAberto, kOutroCliente, kVencido});
+        const auto clicaTitulo = [&](const QString& titulo) {
+            for (int c = 0; c < tela.DBGrid3->ColumnCount(); ++c)
+                if (tela.DBGrid3->Columns(c).Title() == titulo)
+                    emit tela.DBGrid3->horizontalHeader()->sectionClicked(c);
+        };
+        clicaTitulo(QStringLiteral("Vencimento"));
+        EXPECT_EQ(chavesListadas(tela), (QStringList{QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("101")}))
+            << "10/03, 30/11, 25/12";
+        clicaTitulo(QStringLiteral("Chave"));
+        EXPECT_EQ(chavesListadas(tela), (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103")}));
+    });
+}
+
+// Marked rows are written in white, the others as the grid writes them.
+TEST_F(Recebimento, MarkedOpenTitlesAreWrittenInWhite)
+{
+    naTela([&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+        reuneChaves(f, {kAberto, kVencido, kOutroCliente});
+        tipoBaixa(f, kBanco);
+        ASSERT_TRUE(tela.DBGrid3->MultiSelect());
+        tela.DBGrid3->clearSelection();
+        const QStringList listadas = chavesListadas(tela);
+        for (int chave : {kAberto, kOutroCliente})
+            tela.DBGrid3->selectionModel()->select(tela.DBGrid3->model()->index(int(listadas.indexOf(QString::number(chave))), 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        for (int linha = 0; linha < listadas.size(); ++linha) {
+            const bool marcada = listadas[linha] != QString::number(kVencido);
+            SCOPED_TRACE(listadas[linha].toStdString());
+            for (int coluna = 0; coluna < tela.DBGrid3->ColumnCount(); ++coluna)
+                EXPECT_EQ(tela.DBGrid3->CellStyle(linha, coluna).FontColor, marcada ? ui::clWhite : ui::clDefault);
+        }
+    });
+}
 
 } // namespace
 } // namespace zorva::test
