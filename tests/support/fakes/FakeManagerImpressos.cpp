@@ -76,17 +76,19 @@ public:
         texto(x + 1.5, y + 3.5, titulo, 6.5, true);
         double linha = y + 8;
         for (const QString& l : linhas) {
-            texto(x + 1.5, linha, l, 8.5, false);
+            texto(x + 1.5, linha, l, 8.5, false, w - 3);
             linha += 4.2;
         }
     }
-    void texto(double x, double y, const QString& t, double pontos, bool negrito)
+    // A text longer than the width (when given) is cut with an ellipsis, inside its box.
+    void texto(double x, double y, const QString& t, double pontos, bool negrito, double largura = 0)
     {
         QFont fonte(QStringLiteral("DejaVu Sans"));
         fonte.setPointSizeF(pontos);
         fonte.setBold(negrito);
         painter_.setFont(fonte);
-        painter_.drawText(QPointF(x * escala_, y * escala_), t);
+        const QString cabe = largura > 0 ? painter_.fontMetrics().elidedText(t, Qt::ElideRight, int(largura * escala_)) : t;
+        painter_.drawText(QPointF(x * escala_, y * escala_), cabe);
     }
     // Text wrapped at the width; the height it took, in millimetres.
     double paragrafo(double x, double y, double w, const QString& t, double pontos)
