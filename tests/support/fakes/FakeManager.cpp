@@ -761,6 +761,10 @@ QByteArray FakeManager::impresso(const QString& chave, bool cartaCorrecao) const
                 return cartaCorrecaoPdf(events_[i], cte ? d->xml : QString());
     } else if (cte)
         return dacteDoXml(d->xml);
+    else if (d != store_.end() && !d->protocolo.isEmpty() && !d->tx2.isEmpty()) {
+        if (QByteArray esboco = esbocoPdf(*d); !esboco.isEmpty())
+            return esboco;
+    }
     // A key the fake holds no print for: a page of the key.
     return onePagePdf(chave);
 }

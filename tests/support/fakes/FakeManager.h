@@ -125,7 +125,7 @@ public:
 
     // ---- Printing: with this on, the PDF address a print answers (url=1) serves the CT-e's DACTE
     // drawn from its XML, or the print of the key's last accepted correction letter (DOCUMENTO=CCE,
-    // "<key>-CCe.pdf"); for any other key a one-page PDF that holds the key (drawing needs a
+    // "<key>-CCe.pdf"), an authorised NF-e's or MDF-e's print in outline; for any other key a one-page PDF that holds the key (drawing needs a
     // QGuiApplication); off (the tests' default), that address answers 404 unless a
     // test handles it. ----
     void setServePdfs(bool on);

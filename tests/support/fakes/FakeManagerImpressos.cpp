@@ -260,4 +260,47 @@ QByteArray cartaCorrecaoPdf(const FakeManagerEvent& evento, const QString& ctePr
     });
 }
 
+QByteArray esbocoPdf(const FakeManagerDocument& documento)
+{
+    // The tags of each kind: title, issuer's CNPJ and name, number, series, value and its caption.
+    struct Leiaute {
+        const char* tipo;
+        const char* titulo;
+        const char* cnpj;
+        const char* nome;
+        const char* numero;
+        const char* serie;
+        const char* valor;
+        const char* rotulo;
+    };
+    static const Leiaute kLeiautes[] = {
+        {"nfe", "DANFE", "CNPJ_C02", "xNome_C03", "nNF_B08", "serie_B07", "vNF_W16", "Valor total da nota: "},
+        {"mdfe", "DAMDFE", "CNPJ_26", "xNome_28", "nMDF_10", "serie_9", "vCarga_73", "Valor total da carga: "},
+    };
+    const Leiaute* l = nullptr;
+    for (const Leiaute& candidato : kLeiautes)
+        if (documento.kind == QLatin1String(candidato.tipo))
+            l = &candidato;
+    if (!l)
+        return {};
+    const QStringList linhas = documento.tx2.split(QStringLiteral("\r\n"));
+    auto tag = [&linhas](const char* nome) {
+        const QString prefixo = QLatin1String(nome) + u'=';
+        for (const QString& linha : linhas)
+            if (linha.startsWith(prefixo, Qt::CaseInsensitive)) // the NF-e's tags come in capitals
+                return linha.mid(prefixo.size());
+        return QString();
+    };
+    return paginaPdf(QLatin1String(l->titulo) + u' ' + documento.chave, [&](Pagina& pagina) {
+        pagina.quadro(10, 10, 110, 30, QStringLiteral("EMITENTE"),
+                      {tag(l->nome), QStringLiteral("CNPJ: ") + documentoFormatado(tag(l->cnpj))});
+        pagina.quadro(120, 10, 80, 30, QLatin1String(l->titulo),
+                      {QStringLiteral("Número ") + tag(l->numero) + QStringLiteral("  Série ") + tag(l->serie),
+                       QLatin1String(l->rotulo) + valorFormatado(tag(l->valor))});
+        quadroDaChave(pagina, 40, documento.chave);
+        pagina.quadro(10, 76, 190, 14, QStringLiteral("PROTOCOLO DE AUTORIZAÇÃO DE USO"),
+                      {documento.protocolo + QStringLiteral(" - ") + documento.dtAutorizacao});
+    });
+}
+
 } // namespace zorva::fakes

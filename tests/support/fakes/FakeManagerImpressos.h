@@ -17,4 +17,10 @@ QByteArray dacteDoXml(const QString& cteProc);
 // hold the CT-e), the event's sequence, protocol and date and each correction as it was sent.
 QByteArray cartaCorrecaoPdf(const FakeManagerEvent& evento, const QString& cteProc);
 
+struct FakeManagerDocument;
+
+// The outline of an NF-e's DANFE or an MDF-e's DAMDFE, from the TX2 the fake was sent: the key,
+// the issuer, the number and series, the value and the protocol. Empty for any other kind.
+QByteArray esbocoPdf(const FakeManagerDocument& documento);
+
 } // namespace zorva::fakes
