@@ -3,6 +3,7 @@
 // previewed, corrected by a letter, cancelled, and a range of numbers voided. Nothing starts from
 // a demo row that already holds a key or a protocol; the stored rows are checked at each step.
 #include "../cte/DigitacaoCteNovo.h"
+#include "PdfProbe.h"
 
 #include "cce/U_CartaCorrecaoEletronicaCTe.h"
 #include "cte/CteScreens.h"
@@ -242,14 +243,23 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
     EXPECT_TRUE(copia->tx2.contains(QStringLiteral("xObs_87=CARGA PALETIZADA"))) << copia->tx2.toStdString();
     EXPECT_TRUE(copia->tx2.contains(nfe)) << copia->tx2.toStdString();
 
-    // ---- 4. Previewed: the DACTE the manager prints goes to the desktop's opener as a PDF file.
+    // ---- 4. Previewed: the DACTE the manager prints goes to the desktop's opener as a PDF file:
+    // the CT-e as it was sent, its key in digits and as a bar code.
     noGerenciador([&](FormDriver& f, TF_eDoc&) {
         f.click(QStringLiteral("btnPreview"));
         ASSERT_EQ(script.opened().size(), 1);
         const QFileInfo pdf(script.opened().front());
         EXPECT_TRUE(pdf.isFile()) << pdf.filePath().toStdString();
         EXPECT_EQ(pdf.suffix(), QStringLiteral("pdf"));
-        EXPECT_GT(pdf.size(), 0);
+        const QString texto = report::testing::pdfText(pdf.filePath());
+        for (const QString& trecho : {QStringLiteral("CNPJ: 11.222.333/0001-81"), QStringLiteral("CNPJ: 22.334.455/0001-86"),
+                                      QStringLiteral("CNPJ: 33.445.566/0001-86"), QStringLiteral("CHAPECO - SC"),
+                                      QStringLiteral("CURITIBA - PR"), QStringLiteral("Valor total do serviço: 1.250,00"),
+                                      copia->protocolo + QStringLiteral(" - ") + copia->dtAutorizacao,
+                                      chave.left(4) + u' ' + chave.mid(4, 4) + u' ' + chave.mid(8, 4)})
+            EXPECT_TRUE(texto.contains(trecho)) << trecho.toStdString() << "\n" << texto.toStdString();
+        EXPECT_TRUE(QString(texto).remove(u' ').contains(chave)) << texto.toStdString();
+        EXPECT_EQ(report::testing::pdfBarcodes(pdf.filePath(), 1, 200).join(u' '), QStringLiteral("CODE-128:") + chave);
     });
     ASSERT_TRUE(script.scriptDone());
     EXPECT_EQ(coluna("SITUACAO").toString(), QStringLiteral("A"));
@@ -273,6 +283,22 @@ TEST_F(CaminhoDoCTe, DaDigitacaoAoCancelamentoPelasTelas)
         });
         cartas.click(QStringLiteral("B_Novo"));
         EXPECT_EQ(cartas.find<ui::TDBGrid>(QStringLiteral("DBGridCCe")).RowCount(), 1);
+        // The letter's print the manager gives: the CT-e's key, the event's sequence and protocol,
+        // the correction as it was sent.
+        cartas.click(QStringLiteral("B_Filtro"));
+        ASSERT_EQ(script.opened().size(), 2);
+        const QString pdf = script.opened().last();
+        EXPECT_TRUE(pdf.endsWith(QStringLiteral("-CCe.pdf"))) << pdf.toStdString();
+        const QString texto = report::testing::pdfText(pdf);
+        const fakes::FakeManagerEvent aceito = manager.events().value(0);
+        for (const QString& trecho : {QStringLiteral("CARTA DE CORREÇÃO ELETRÔNICA"), QStringLiteral("CNPJ: 11.222.333/0001-81"),
+                                      QStringLiteral("Sequência do evento: 1"), QStringLiteral("CARGA PALETIZADA E LONADA"),
+                                      aceito.protocolo + QStringLiteral(" - 135"),
+                                      chave.left(4) + u' ' + chave.mid(4, 4) + u' ' + chave.mid(8, 4)})
+            EXPECT_TRUE(texto.contains(trecho)) << trecho.toStdString() << "\n" << texto.toStdString();
+        EXPECT_FALSE(aceito.protocolo.isEmpty());
+        EXPECT_TRUE(QString(texto).remove(u' ').contains(chave)) << texto.toStdString();
+        EXPECT_EQ(report::testing::pdfBarcodes(pdf, 1, 200).join(u' '), QStringLiteral("CODE-128:") + chave);
         cartas.close();
     });
     FormDriver(*console).click(QStringLiteral("btnCartaCorrecaoCTe"));

@@ -73,7 +73,7 @@ TEST_F(Impressao, SemGerenciadorImprimeOPdfNaEstacao)
 {
     preferencia(0, "LASER01");
     abre();
-    manager.handle("/pdf/" + kChave.toLatin1() + ".pdf", [](const fakes::FakeRequest&) {
+    manager.handle("/pdf/" + kChave.toLatin1() + "-CCe.pdf", [](const fakes::FakeRequest&) {
         fakes::FakeAnswer a;
         a.body = "%PDF-1.4 carta";
         a.contentType = "application/pdf";
@@ -115,7 +115,7 @@ TEST_F(Impressao, DownloadQueFalhaNaoAbreNadaEAvisa)
 TEST_F(Impressao, ArquivoQueNaoAbreAvisaComOCaminho)
 {
     abre();
-    manager.handle("/pdf/" + kChave.toLatin1() + ".pdf", [](const fakes::FakeRequest&) {
+    manager.handle("/pdf/" + kChave.toLatin1() + "-CCe.pdf", [](const fakes::FakeRequest&) {
         fakes::FakeAnswer a;
         a.body = "%PDF-1.4 carta";
         a.contentType = "application/pdf";

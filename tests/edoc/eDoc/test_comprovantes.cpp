@@ -7,12 +7,10 @@
 #include "shell/U_FuncoesBD.h"
 #include "platform/db/Query.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
-
 namespace zorva::edoc_test {
 namespace {
 
+using report::testing::pdfBarcodes;
 using report::testing::pdfPageCount;
 using report::testing::pdfText;
 
@@ -36,19 +34,7 @@ protected:
         return r;
     }
 
-    // The bar codes zbarimg reads on a page of the printed PDF.
-    static QStringList codigosDeBarras(const QString& pdf, int pagina)
-    {
-        QTemporaryDir pasta;
-        const QString imagem = pasta.filePath(QStringLiteral("pagina"));
-        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                                      QStringLiteral("-f"), QString::number(pagina), QStringLiteral("-l"),
-                                                      QString::number(pagina), QStringLiteral("-singlefile"), pdf, imagem});
-        QProcess zbar;
-        zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), imagem + QStringLiteral(".png")});
-        zbar.waitForFinished();
-        return QString::fromLatin1(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
+    static QStringList codigosDeBarras(const QString& pdf, int pagina) { return pdfBarcodes(pdf, pagina); }
 };
 
 TEST_F(Comprovantes, BlocosDeTrezeLinhasDuasViasTotaisNoUltimo)

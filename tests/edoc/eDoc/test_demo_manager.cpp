@@ -1,10 +1,12 @@
 // The demo installation's manager settings point at the fake manager on 127.0.0.1: the manager
 // screen configures itself from them and reaches it, and the demo CT-e's TX2 text can be built;
-// the demo's NF-e in typing goes out from the NF-e page with "Envia" and comes back authorised.
+// the demo's NF-e in typing goes out from the NF-e page with "Envia" and comes back authorised,
+// its DANFE then printed by the manager.
 #include "edoc/eDoc/U_eDoc.h"
 #include "fakes/FakeManager.h"
 
 #include "LinhasDoLog.h"
+#include "ImpressoDoManager.h"
 #include "dbside/Database.h"
 #include "dbside/demo/DemoNFe.h"
 #include "interaction/ScriptedInteraction.h"
@@ -100,6 +102,13 @@ TEST(DemoManager, ANFeEmDigitacaoDaDemonstracaoSaiAutorizadaPeloEnvia)
     EXPECT_TRUE(verde.contains(QStringLiteral("NFe: 5007 : Autorizado o uso da NF-e"))) << verde.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(vermelho.isEmpty()) << vermelho.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(interacao.scriptDone());
+
+    // Its DANFE as the manager prints it, in outline: the issuer, the number, the value and the
+    // key in digits and as a bar code.
+    manager.setServePdfs(true);
+    confereImpressoDoManager(tela, TipoDocumentoManager::NFe, chave, pasta.filePath(QStringLiteral("danfe.pdf")),
+                             {QStringLiteral("DANFE"), QStringLiteral("CNPJ: 11.222.333/0001-81"), QStringLiteral("Número 5007"),
+                              QStringLiteral("Valor total da nota: 1.000,00"), autorizada->protocolo + QStringLiteral(" - ")});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the DACTE conference print of CT-es in typing, the freight letter with its print log and its
 // entry note, the undo of a trip's invoicing, the trip page's observations, the trip-monitoring
 // button and the retained ICMS-ST check of the loading-list page.
+#include "PdfProbe.h"
 #include "ServicoFalso.h"
 #include "TelaNFeFixture.h"
 
@@ -11,6 +12,7 @@
 
 #include "edoc/services/ServicosDocumentos.h"
 #include "fakes/FakeManager.h"
+#include "fakes/FakeManagerCte.h"
 #include "platform/db/Field.h"
 #include "platform/report/Report.h"
 #include "platform/text/Format.h"
@@ -224,6 +226,92 @@ TEST_P(ChaveDoDacte, ArquivoSoNaPastaDaTela)
 }
 
 INSTANTIATE_TEST_SUITE_P(Previews, ChaveDoDacte, testing::ValuesIn(kChavesDoDacte), test::CaseName());
+
+// The DACTE the manager prints for a CT-e it authorised is drawn from the document it was sent:
+// issuer, parties, payer, route, values, taxes, the key in groups of four and as a Code 128 bar
+// code, the protocol and its date; one A4 portrait page.
+struct CasoDacte {
+    const char* nome;
+    const char* tomador;   // TX2 lines naming the payer
+    const char* nomeToma;  // the payer's name as the page shows it
+    const char* documento; // and its CNPJ or CPF, formatted
+};
+
+class DacteDoManager : public ImpressaoCTe, public testing::WithParamInterface<CasoDacte> {};
+
+const CasoDacte kDactes[] = {
+    {"TomadorRemetente", "toma_36=0", "COOPERATIVA AGROINDUSTRIAL OESTE", "CNPJ: 22.334.455/0001-86"},
+    {"TomadorDestinatarioComCpf", "toma_36=3", "JOAO DA SILVA", "CPF: 123.456.789-09"},
+    {"OutroTomador", "toma_38=4\ncnpj_39=44556677000199\nxNome_42=TOMADOR OUTRO LTDA", "TOMADOR OUTRO LTDA",
+     "CNPJ: 44.556.677/0001-99"},
+};
+
+TEST_P(DacteDoManager, TextoECodigoDeBarrasDoDocumentoEnviado)
+{
+    const CasoDacte& c = GetParam();
+    const QList<qint64> ids = autorizados(1);
+    entregar(ids);
+    const QString chaveCte = chave(ids[0]);
+    ASSERT_EQ(chaveCte.size(), 44);
+    // The TX2 as the module sends it: the issuer, the parties, the route, the freight and the ICMS.
+    const QString tx2 = QStringLiteral("incluirCTe\nnCT_12=4711\nserie_11=1\nmod_10=57\ndhEmi_13=2026-12-19T10:00:00-03:00\n"
+                                       "xMunIni_28=CHAPECO\nUFini_29=SC\nxMunFim_31=CURITIBA\nUFFim_32=PR\n")
+                        + QLatin1String(c.tomador)
+                        + QStringLiteral("\ncnpj_95=11222333000181\nxNome_97=TRANSPORTES ZORVA LTDA\n"
+                                         "cnpj_112=22334455000186\nxNome_115=COOPERATIVA AGROINDUSTRIAL OESTE\n"
+                                         "cpf_200=12345678909\nxNome_202=JOAO DA SILVA\n"
+                                         "vTPrest_228=1250.00\nvRec_229=1180.50\n"
+                                         "cst_609=00\nvBC_610=1250.00\npICMS_611=12.00\nvICMS_612=150.00\nsalvarCTe");
+    fakes::FakeManagerDocument d;
+    d.kind = QStringLiteral("cte");
+    d.chave = chaveCte;
+    d.protocolo = QStringLiteral("142260000012345");
+    d.dtAutorizacao = QStringLiteral("19/12/2026 10:15:00");
+    d.xml = fakes::cteProcDoTx2(tx2.split(u'\n'), d);
+    manager.put(d);
+    manager.setServePdfs(true);
+    QString texto;
+    QStringList linhas;
+    QStringList barras;
+    QSizeF pagina;
+    int paginas = 0;
+    abrir([&](test::FormDriver& f) {
+        marcar(ids);
+        f.click(QStringLiteral("btnPreview"));
+        ASSERT_EQ(interacao.opened().size(), 1);
+        const QString pdf = interacao.opened().front();
+        texto = textoPdf(pdf);
+        linhas = report::testing::pdfWords(pdf);
+        barras = report::testing::pdfBarcodes(pdf, 1, 200);
+        pagina = report::testing::pdfPageSize(pdf);
+        paginas = report::testing::pdfPageCount(pdf);
+    });
+    EXPECT_EQ(paginas, 1);
+    // A4 portrait: 210 x 297 mm, 595 x 842 points.
+    EXPECT_NEAR(pagina.width(), 595.3, 1.0);
+    EXPECT_NEAR(pagina.height(), 841.9, 1.0);
+    EXPECT_EQ(barras.join(u' '), QStringLiteral("CODE-128:") + chaveCte);
+    const QString grupos = chaveCte.left(4) + u' ' + chaveCte.mid(4, 4) + u' ' + chaveCte.mid(8, 4);
+    EXPECT_TRUE(texto.contains(grupos)) << texto.toStdString();
+    EXPECT_TRUE(QString(texto).remove(u' ').contains(chaveCte)) << texto.toStdString();
+    for (const QString& trecho : {QStringLiteral("TRANSPORTES ZORVA LTDA"), QStringLiteral("CNPJ: 11.222.333/0001-81"),
+                                  QStringLiteral("CNPJ: 22.334.455/0001-86"), QStringLiteral("CPF: 123.456.789-09"),
+                                  QStringLiteral("CHAPECO - SC"), QStringLiteral("CURITIBA - PR"),
+                                  QStringLiteral("Valor total do serviço: 1.250,00"), QStringLiteral("Valor a receber: 1.180,50"),
+                                  QStringLiteral("Base de cálculo do ICMS: 1.250,00"), QStringLiteral("Alíquota: 12,00"),
+                                  QStringLiteral("Valor do ICMS: 150,00"),
+                                  QStringLiteral("142260000012345 - 19/12/2026 10:15:00"),
+                                  QStringLiteral("Número 4711")})
+        EXPECT_TRUE(texto.contains(trecho)) << trecho.toStdString() << "\n" << texto.toStdString();
+    // The payer's box: its name, then its CNPJ or CPF.
+    const qsizetype tomador = linhas.indexOf(QStringLiteral("TOMADOR DO SERVIÇO"));
+    ASSERT_GE(tomador, 0) << linhas.join(u'\n').toStdString();
+    ASSERT_LT(tomador + 2, linhas.size());
+    EXPECT_EQ(linhas[tomador + 1], QLatin1String(c.nomeToma));
+    EXPECT_EQ(linhas[tomador + 2], QLatin1String(c.documento));
+}
+
+INSTANTIATE_TEST_SUITE_P(Previews, DacteDoManager, testing::ValuesIn(kDactes), test::CaseName());
 
 TEST_F(ImpressaoCTe, CadaTelaTemSuaPastaTemporariaPrivadaApagadaAoFechar)
 {

@@ -2,11 +2,14 @@
 // (one authorised and one rejected, a contingency registered by the manager), the refusals before
 // any request, the answers the page reads, the service status, the resolve with its outcomes and
 // the consult by key under the Cookie of a manifest issued by another CNPJ.
+#include "ImpressoDoManager.h"
 #include "TelaMDFeFixture.h"
 
 #include "database/FaultInjector.h"
 #include "main/CaseName.h"
 #include "platform/db/Field.h"
+
+#include <QTemporaryDir>
 
 namespace zorva::edoc_test {
 namespace {
@@ -74,6 +77,16 @@ TEST_F(PaginaMDFe, LoteComUmAutorizadoEUmRejeitado)
     EXPECT_TRUE(coluna(kDemoMDFeCompleto, "ARQUIVO_MDFE").contains(QStringLiteral("<mdfeProc")));
     EXPECT_EQ(coluna(kDemoMDFeCompleto, "USUARIO_TRANSMISSAO"), QStringLiteral("DEMO"));
     EXPECT_EQ(coluna(kDemoMDFeCompleto, "FORMA_EMISSAO"), QStringLiteral("1"));
+    // Its DAMDFE as the manager prints it, in outline: the issuer, the number, the cargo's value
+    // and the key in digits and as a bar code.
+    {
+        const QString chave = coluna(kDemoMDFeCompleto, "CHAVE_ACESSO");
+        manager.setServePdfs(true);
+        QTemporaryDir pasta;
+        confereImpressoDoManager(*tela, TipoDocumentoManager::MDFe, chave, pasta.filePath(QStringLiteral("damdfe.pdf")),
+                                 {QStringLiteral("DAMDFE"), QStringLiteral("CNPJ: 11.222.333/0001-81"), QStringLiteral("Número 101"),
+                                  QStringLiteral("Valor total da carga: 185.430,50"), copia->protocolo + QStringLiteral(" - ")});
+    }
     // A rejection seen while sending leaves the manifest in processing, for the resolve.
     EXPECT_EQ(coluna(kDemoMDFeSimples, "SITUACAO_MDFE"), QStringLiteral("P"));
     EXPECT_TRUE(coluna(kDemoMDFeSimples, "ARQUIVO_MDFE").isEmpty());

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace zorva::report::testing {
 
@@ -66,6 +67,19 @@ QSizeF pdfPageSize(const QString& path)
     const QRegularExpression size(QStringLiteral("([\\d.]+) x ([\\d.]+) pts"));
     const auto match = size.match(pdfInfo(path, QStringLiteral("Page size")));
     return {match.captured(1).toDouble(), match.captured(2).toDouble()};
+}
+
+QStringList pdfBarcodes(const QString& path, int page, int dpi)
+{
+    QTemporaryDir folder;
+    const QString image = folder.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-f"),
+                                     QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                     QStringLiteral("-singlefile"), path, image});
+    QProcess zbar;
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), image + QStringLiteral(".png")});
+    zbar.waitForFinished(60000);
+    return QString::fromLatin1(zbar.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QString qpdfFaults(const QString& path)

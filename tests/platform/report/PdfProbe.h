@@ -1,6 +1,7 @@
 #pragma once
 // Looks into PDF files the way a reader would: the text of a page (pdftotext), the page count
-// and size (pdfinfo) and the structural check of qpdf.
+// and size (pdfinfo), the bar codes on a page (pdftoppm and zbarimg) and the structural check of
+// qpdf.
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,9 @@ QStringList pdfWords(const QString& path, int page = 0);
 int pdfPageCount(const QString& path);
 // Page size in points (1/72 inch) of the first page.
 QSizeF pdfPageSize(const QString& path);
+// The bar codes zbarimg reads on one page (1-based) drawn at this resolution (pdftoppm), each
+// as zbarimg names it ("CODE-128:" and its data).
+QStringList pdfBarcodes(const QString& path, int page, int dpi = 300);
 // qpdf --check output when it finds a fault, empty when the file is sound.
 QString qpdfFaults(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "FakeManager.h"
 #include "FakeManagerCte.h"
+#include "FakeManagerImpressos.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -324,11 +325,13 @@ FakeAnswer FakeManager::dispatch(const QString& kind, const QString& op, const F
         return text(QStringLiteral("OK,E-mail enviado"));
     if (op == QLatin1String("imprime")) {
         if (value(params, QStringLiteral("url")) == QLatin1String("1")) {
-            const QString caminho = QStringLiteral("/pdf/") + chave + QStringLiteral(".pdf");
+            // The correction letter's print has a name of its own beside the document's.
+            const bool carta = value(params, QStringLiteral("DOCUMENTO")).compare(QLatin1String("CCE"), Qt::CaseInsensitive) == 0;
+            const QString caminho = QStringLiteral("/pdf/") + chave + (carta ? QStringLiteral("-CCe.pdf") : QStringLiteral(".pdf"));
             if (std::lock_guard lock(mutex_); servePdfs_)
-                handle(caminho.toUtf8(), [chave](const FakeRequest&) {
+                handle(caminho.toUtf8(), [this, chave, carta](const FakeRequest&) {
                     FakeAnswer a;
-                    a.body = onePagePdf(chave);
+                    a.body = impresso(chave, carta);
                     a.contentType = "application/pdf";
                     return a;
                 });
@@ -745,6 +748,26 @@ FakeAnswer FakeManager::sendMDFe(const QString& arquivo)
 }
 
 // ---- Printing ----
+
+QByteArray FakeManager::impresso(const QString& chave, bool cartaCorrecao) const
+{
+    std::lock_guard lock(mutex_);
+    const auto d = store_.find(chave);
+    const bool cte = d != store_.end() && d->kind == QLatin1String("cte") && d->xml.startsWith(QLatin1String("<cteProc"));
+    if (cartaCorrecao) {
+        // The last correction the fake accepted for the key.
+        for (qsizetype i = events_.size() - 1; i >= 0; --i)
+            if (events_[i].chave == chave && !events_[i].protocolo.isEmpty())
+                return cartaCorrecaoPdf(events_[i], cte ? d->xml : QString());
+    } else if (cte)
+        return dacteDoXml(d->xml);
+    else if (d != store_.end() && !d->protocolo.isEmpty() && !d->tx2.isEmpty()) {
+        if (QByteArray esboco = esbocoPdf(*d); !esboco.isEmpty())
+            return esboco;
+    }
+    // A key the fake holds no print for: a page of the key.
+    return onePagePdf(chave);
+}
 
 void FakeManager::setServePdfs(bool on)
 {

@@ -123,8 +123,10 @@ public:
     };
     QList<DriverEvent> driverEvents() const;
 
-    // ---- Printing: with this on, the PDF address a print answers (url=1) serves a one-page PDF
-    // that holds the document's key; off (the tests' default), that address answers 404 unless a
+    // ---- Printing: with this on, the PDF address a print answers (url=1) serves the CT-e's DACTE
+    // drawn from its XML, or the print of the key's last accepted correction letter (DOCUMENTO=CCE,
+    // "<key>-CCe.pdf"), an authorised NF-e's or MDF-e's print in outline; for any other key a one-page PDF that holds the key (drawing needs a
+    // QGuiApplication); off (the tests' default), that address answers 404 unless a
     // test handles it. ----
     void setServePdfs(bool on);
     // A one-page PDF showing the text (ASCII).
@@ -143,6 +145,7 @@ private:
     FakeAnswer correctionEvent(const QStringList& lines);
     FakeAnswer consultEvent(const QString& filter);
     FakeAnswer text(const QString& body) const;
+    QByteArray impresso(const QString& chave, bool cartaCorrecao) const;
     FakeAnswer exception(const QString& className, const QString& message) const;
     QString field(const FakeManagerDocument& d, const QString& name) const;
     void setUp();

@@ -5,6 +5,8 @@
 //     zorva-fake-manager --port 8181 [--delimiter "|"]
 #include "fakes/FakeManager.h"
 
+#include <QGuiApplication>
+
 #include <csignal>
 #include <pthread.h>
 #include <cstdio>
@@ -25,6 +27,10 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    // The printed documents are drawn with Qt's painter, which needs a GUI application (no window).
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
