@@ -338,6 +338,7 @@ void monthRawAgainstTheDataset(db::Connection& c)
         while (q.next())
             for (int i = 0; i < q.columnCount(); ++i)
                 sum += q.value(i).isNull() ? 1 : 0;
+        static_cast<void>(sum); // the walk is what is measured
     };
     auto dataset = [&] {
         db::Dataset list;
@@ -348,6 +349,7 @@ void monthRawAgainstTheDataset(db::Connection& c)
         for (list.First(); !list.Eof(); list.Next())
             for (int i = 0; i < list.FieldCount(); ++i)
                 sum += list.Fields(i).Value().isNull() ? 1 : 0;
+        static_cast<void>(sum); // the walk is what is measured
     };
     report(QStringLiteral("List of one month through the Dataset, every value read / its statement run raw"),
            QString::fromStdString(bench::compare(raw, dataset, 9, 2).text()), QStringLiteral("<= 1.2"));
@@ -373,6 +375,7 @@ void plainDatasetAgainstRaw()
         while (q.next())
             for (int i = 0; i < q.columnCount(); ++i)
                 sum += q.value(i).isNull() ? 1 : 0;
+        static_cast<void>(sum); // the walk is what is measured
     };
     auto dataset = [&] {
         db::Dataset ds;
@@ -383,6 +386,7 @@ void plainDatasetAgainstRaw()
         for (ds.First(); !ds.Eof(); ds.Next())
             for (int i = 0; i < ds.FieldCount(); ++i)
                 sum += ds.Fields(i).Value().isNull() ? 1 : 0;
+        static_cast<void>(sum); // the walk is what is measured
     };
     report(QStringLiteral("Dataset open-and-walk / raw Query, 100,000 rows of 4 columns"),
            QString::fromStdString(bench::compare(raw, dataset, 15, 3).text()), QStringLiteral("<= 1.5"));

@@ -166,6 +166,7 @@ void walk(db::Connection& c, const List& l, const QString& walkGoal)
         while (q.next())
             for (int i = 0; i < q.columnCount(); ++i)
                 sum += q.value(i).isNull() ? 1 : 0;
+        static_cast<void>(sum); // the walk is what is measured
     };
     int rows = 0;
     auto dataset = [&] {
@@ -176,6 +177,7 @@ void walk(db::Connection& c, const List& l, const QString& walkGoal)
         for (d.First(); !d.Eof(); d.Next(), ++rows)
             for (int i = 0; i < d.FieldCount(); ++i)
                 sum += d.Fields(i).Value().isNull() ? 1 : 0;
+        static_cast<void>(sum); // the walk is what is measured
     };
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {

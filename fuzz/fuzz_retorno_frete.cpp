@@ -51,7 +51,8 @@ const std::vector<Operation>& operations()
             for (const QString& name : names) {
                 // The envelope type of the operation, from an answer that carries an empty one.
                 const std::unique_ptr<soap::TRemotable> probe = read(name, emptyAnswer(name), 200);
-                if (seen.insert(QString::fromLatin1(typeid(*probe).name())).second)
+                const soap::TRemotable& tipo = *probe;
+                if (seen.insert(QString::fromLatin1(typeid(tipo).name())).second)
                     out.push_back({read, name});
             }
         }

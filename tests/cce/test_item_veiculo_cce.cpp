@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Veiculo, CodigoAtualForaDoCTeLimpaOsDoisLados)
 {
-    incluir([this](FormDriver& f) {
+    incluir([](FormDriver& f) {
         f.choose(QStringLiteral("cbGrupo"), QStringLiteral("Veículo"));
         digita(f, QStringLiteral("edtValorAtual"), QStringLiteral("504"), QStringLiteral("edtNovoValor"));
         auto& form = static_cast<TF_CartaCorrecaoEletronicaDetalheCTeItem&>(f.form());
