@@ -1,11 +1,13 @@
 // The demo installation's webhook and checkout rows point at the fake receiver and the fake
 // checkout that scripts/run starts (here the same fakes, answering as their programs do): the
-// reclassification webhook and the card-payment query reach them.
+// reclassification webhook (the demo's loading list 2 among them) and the card-payment query
+// reach them.
 #include "fakes/FakeCheckout.h"
 #include "fakes/FakeWebhook.h"
 #include "integrations/CieloAPICheckout.h"
 #include "integrations/Integracoes.h"
 #include "integrations/WebhooksAPIConn.h"
+#include "integrations/WebhooksAPIReclassificacao.h"
 
 #include "dbside/Database.h"
 #include "dbside/routines/StandIns.h"
@@ -84,6 +86,20 @@ TEST_F(Demonstracao, PagamentoDoPedidoAlcancaOCheckout)
                                                " ORDER BY ID_HISTORICO_TRANSACAO_CARTAO DESC"))
                   .toString(),
               QStringLiteral("2|1250"));
+}
+
+// The demo's loading list 2 ships, in boxes, cuts of an entry stock account whose product's
+// material has an item type of the tax books: its invoicing undo posts the list's two boxes.
+TEST_F(Demonstracao, RomaneioReclassificadoAlcancaORecebedor)
+{
+    webhook.recebeTudo("/api/reclassificacao");
+    EXPECT_EQ(TReclassificacao().Post_Reclassificacao(QStringLiteral("2"), QStringLiteral("D"), QStringLiteral("FAT"), QStringLiteral("N")),
+              QStringLiteral("OK"));
+    ASSERT_EQ(webhook.requests().size(), 1);
+    EXPECT_EQ(webhook.lastRequest().method + ' ' + webhook.lastRequest().target, QByteArray("POST /api/reclassificacao"));
+    const auto documento = nlohmann::json::parse(webhook.lastRequest().body.toStdString());
+    EXPECT_NE(documento.dump().find("41042"), std::string::npos) << documento.dump();
+    EXPECT_NE(documento.dump().find("41043"), std::string::npos) << documento.dump();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "DemoIntegracoes.h"
 
+#include "DemoNFe.h"
 #include "DemoRows.h"
 
 #include "platform/db/Connection.h"
@@ -70,6 +71,27 @@ void loadIntegracoesDemoData(db::Connection& c)
                                                      {"SITUACAO", "A"}, {"DATA_EMISSAO", pago}, {"ID_LINK", "demo-link-41030"},
                                                      {"URL_LINK", "https://pagamento.exemplo/demo41030"},
                                                      {"ORDER_NUMBER_LINK", "demo-order-41030"}, {"CARTAO_SITUACAO", "A"}});
+    // Loading list 2 carries the NF-e in typing for that order: "Envia" on the loading-list page
+    // captures the card payment once the NF-e is authorised. The order ships, in boxes, cuts drawn
+    // from an entry stock account of a product whose material has an item type of the tax books,
+    // so "Desfazer Faturamento" tells the reclassification webhook.
+    insertRow(c, QStringLiteral("ZORVA_VEN.ROMANEIO"), {{"SEQUENCIAL_ROMANEIO", 2}, {"CODIGO_EMPRESA", 1}, {"PLACA_CARRETA", "mkz-4b21"}});
+    db::Query::run(c, QStringLiteral("UPDATE ZORVA_VEN.PEDIDO SET CODIGO_CLIENTE = 201, SEQUENCIAL_ROMANEIO = 2 WHERE NUMERO_PEDIDO = 41030"));
+    insertRow(c, QStringLiteral("ZORVA_MAT.NOTA_SAIDA"),
+              {{"SEQUENCIAL_NOTA", 41031}, {"ID_NOTA_FISCAL", kDemoNFeDigitacao}, {"NUMERO_PEDIDO", 41030}, {"SEQUENCIAL_ROMANEIO", 2},
+               {"CODIGO_CLIENTE", 201}, {"ESPECIE_COBRANCA", 41020}});
+    insertRow(c, QStringLiteral("ZORVA_FIS.TIPO_ITEM_EFD"), {{"ID_TIPO_ITEM_EFD", 41040}, {"CODIGO", "04"}, {"DESCRICAO", "Produto Acabado"}});
+    insertRow(c, QStringLiteral("ZORVA_MAT.MATERIAL"), {{"CODIGO_MATERIAL", 41041}, {"NOME", "CORTE RECLASSIFICADO"}, {"ID_TIPO_ITEM_EFD", 41040}});
+    insertRow(c, QStringLiteral("ZORVA_VEN.PRODUTO"), {{"SEQUENCIAL_PRODUTO", 41042}, {"CODIGO_PRODUTO", "41042"}, {"DESCRICAO", "CORTE RECLASSIFICADO KG"},
+                                                      {"CODIGO_MATERIAL", 41041}});
+    insertRow(c, QStringLiteral("ZORVA_VEN.PRODUTO"), {{"SEQUENCIAL_PRODUTO", 41043}, {"CODIGO_PRODUTO", "41043"}, {"DESCRICAO", "CORTE DE ORIGEM KG"}});
+    insertRow(c, QStringLiteral("ZORVA_VEN.CONTA_CORRENTE_PRODUTO"), {{"SEQ_CONTA_CORRENTE", 41044}, {"SEQUENCIAL_PRODUTO", 41042}});
+    insertRow(c, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO"), {{"SEQUENCIAL_ITEM_PEDIDO", 41045}, {"NUMERO_PEDIDO", 41030}, {"SEQUENCIAL_PRODUTO", 41042},
+                                                          {"SEQ_CONTA_CORRENTE_ENTRADA", 41044}});
+    for (int caixa = 1; caixa <= 2; ++caixa)
+        insertRow(c, QStringLiteral("ZORVA_VEN.ITEM_PEDIDO_LOTE"),
+                  {{"ID_ITEM_PEDIDO_LOTE", nextval(c, "ZORVA_VEN.SQ_ITEM_PEDIDO_LOTE")}, {"SEQUENCIAL_ITEM_PEDIDO", 41045},
+                   {"SEQUENCIAL_PRODUTO", 41043}, {"NUMERO_CAIXA", 410450 + caixa}, {"PESO", 18.5}, {"QUANTIDADE", 1}});
     for (const auto& [operacao, status] : {std::pair{"A", 1}, {"P", 2}})
         insertRow(c, QStringLiteral("ZORVA_VEN.HISTORICO_TRANSACAO_CARTAO"),
                   {{"ID_HISTORICO_TRANSACAO_CARTAO", nextval(c, "ZORVA_VEN.SQ_HISTORICO_TRANSACAO_CARTAO")}, {"NUMERO_PEDIDO", 41030},
