@@ -15,6 +15,7 @@
 #include "BenchCopy.h"
 #include "Compare.h"
 #include "Report.h"
+#include "WalkRows.h"
 #include "cte/CteListQuery.h"
 #include "cte/CteScreens.h"
 #include "dbside/Database.h"
@@ -334,22 +335,14 @@ void monthRawAgainstTheDataset(db::Connection& c)
         for (int i = 0; i < params.GetParams().Count(); ++i)
             q.bind(params.GetParams()[i].Name(), params.GetParams()[i].BindValue());
         q.exec();
-        qint64 sum = 0;
-        while (q.next())
-            for (int i = 0; i < q.columnCount(); ++i)
-                sum += q.value(i).isNull() ? 1 : 0;
-        static_cast<void>(sum); // the walk is what is measured
+        bench::walkRows(q);
     };
     auto dataset = [&] {
         db::Dataset list;
         list.SetConnection(&c);
         CteListQuery::Prepare(list, f);
         list.Open();
-        qint64 sum = 0;
-        for (list.First(); !list.Eof(); list.Next())
-            for (int i = 0; i < list.FieldCount(); ++i)
-                sum += list.Fields(i).Value().isNull() ? 1 : 0;
-        static_cast<void>(sum); // the walk is what is measured
+        bench::walkRows(list);
     };
     report(QStringLiteral("List of one month through the Dataset, every value read / its statement run raw"),
            QString::fromStdString(bench::compare(raw, dataset, 9, 2).text()), QStringLiteral("<= 1.2"));
@@ -371,22 +364,14 @@ void plainDatasetAgainstRaw()
     auto raw = [&] {
         db::Query q(*c, select);
         q.exec();
-        qint64 sum = 0;
-        while (q.next())
-            for (int i = 0; i < q.columnCount(); ++i)
-                sum += q.value(i).isNull() ? 1 : 0;
-        static_cast<void>(sum); // the walk is what is measured
+        bench::walkRows(q);
     };
     auto dataset = [&] {
         db::Dataset ds;
         ds.SetConnection(c.get());
         ds.SQL.SetText(select);
         ds.Open();
-        qint64 sum = 0;
-        for (ds.First(); !ds.Eof(); ds.Next())
-            for (int i = 0; i < ds.FieldCount(); ++i)
-                sum += ds.Fields(i).Value().isNull() ? 1 : 0;
-        static_cast<void>(sum); // the walk is what is measured
+        bench::walkRows(ds);
     };
     report(QStringLiteral("Dataset open-and-walk / raw Query, 100,000 rows of 4 columns"),
            QString::fromStdString(bench::compare(raw, dataset, 15, 3).text()), QStringLiteral("<= 1.5"));

@@ -14,6 +14,7 @@
 #include "BenchCopy.h"
 #include "Compare.h"
 #include "Report.h"
+#include "WalkRows.h"
 #include "dbside/Database.h"
 #include "dbside/demo/DemoDatabase.h"
 #include "dbside/routines/StandIns.h"
@@ -162,22 +163,13 @@ void walk(db::Connection& c, const List& l, const QString& walkGoal)
         for (const auto& [name, value] : l.params)
             q.bind(name, value);
         q.exec();
-        qint64 sum = 0;
-        while (q.next())
-            for (int i = 0; i < q.columnCount(); ++i)
-                sum += q.value(i).isNull() ? 1 : 0;
-        static_cast<void>(sum); // the walk is what is measured
+        bench::walkRows(q);
     };
     int rows = 0;
     auto dataset = [&] {
         db::Dataset d;
         open(d, c, l);
-        qint64 sum = 0;
-        rows = 0;
-        for (d.First(); !d.Eof(); d.Next(), ++rows)
-            for (int i = 0; i < d.FieldCount(); ++i)
-                sum += d.Fields(i).Value().isNull() ? 1 : 0;
-        static_cast<void>(sum); // the walk is what is measured
+        rows = int(bench::walkRows(d).rows);
     };
     std::vector<double> times;
     for (int i = 0; i < kRuns; ++i) {
