@@ -2,36 +2,11 @@
 
 #include "platform/db/Dataset.h"
 
-#include <QRegularExpression>
-
 namespace zorva {
 
-PortaLeitorCheque PortaDosParametros(PortaLeitorCheque atual, const db::Dataset& parametros)
+PortaLeitorCheque PortaDosParametros(const PortaLeitorCheque& atual, const db::Dataset& parametros)
 {
-    const auto texto = [&parametros](const char* coluna) { return parametros.FieldByName(QLatin1String(coluna)).AsString(); };
-    atual.porta = texto("porta_leitor");
-    const qint64 baud = parametros.FieldByName(QStringLiteral("bits_segundos_leitor")).AsInteger();
-    if (baud == 2400 || baud == 4800 || baud == 9600 || baud == 14400 || baud == 19200 || baud == 38400)
-        atual.baud = qint32(baud);
-    const qint64 dados = parametros.FieldByName(QStringLiteral("bits_dados_leitor")).AsInteger();
-    if (dados >= 5 && dados <= 8)
-        atual.dados = QSerialPort::DataBits(dados);
-    const double parada = parametros.FieldByName(QStringLiteral("Bits_Parada_leitor")).AsFloat();
-    atual.parada = parada == 1.0 ? QSerialPort::OneStop : parada == 1.5 ? QSerialPort::OneAndHalfStop : QSerialPort::TwoStop;
-    const QString paridade = texto("Paridade_leitor");
-    atual.paridade = paridade == QStringLiteral("Nenhum") ? QSerialPort::NoParity
-                     : paridade == QStringLiteral("Par")   ? QSerialPort::EvenParity
-                     : paridade == QStringLiteral("Ímpar") ? QSerialPort::OddParity
-                     : paridade == QStringLiteral("Marca") ? QSerialPort::MarkParity
-                                                           : QSerialPort::SpaceParity;
-    const QString fluxo = texto("Controle_Fluxo_leitor");
-    if (fluxo == QStringLiteral("Nenhum"))
-        atual.fluxo = QSerialPort::NoFlowControl;
-    else if (fluxo == QStringLiteral("Hardware"))
-        atual.fluxo = QSerialPort::HardwareControl;
-    else if (fluxo == QStringLiteral("Software"))
-        atual.fluxo = QSerialPort::SoftwareControl;
-    return atual;
+    return PortaLeitorCheque(ConfiguracaoDosParametros(atual, parametros));
 }
 
 TComPortCheque::TComPortCheque(QObject* owner) : QObject(owner)
@@ -49,10 +24,7 @@ void TComPortCheque::Abre(const PortaLeitorCheque& configuracao)
     configuracao_ = configuracao;
     if (configuracao.parada == QSerialPort::OneAndHalfStop)
         throw std::runtime_error("stop bits 1.5");
-    static const QRegularExpression windows(QStringLiteral("^COM([0-9]+)$"), QRegularExpression::CaseInsensitiveOption);
-    const auto achado = windows.match(configuracao.porta.trimmed());
-    porta_.setPortName(achado.hasMatch() ? QStringLiteral("/dev/ttyS%1").arg(achado.captured(1).toInt() - 1)
-                                         : configuracao.porta.trimmed());
+    porta_.setPortName(DispositivoDaPorta(configuracao.porta));
     if (!porta_.open(QIODevice::ReadWrite))
         throw std::runtime_error(porta_.errorString().toStdString());
     porta_.setBaudRate(configuracao.baud);

@@ -3,6 +3,7 @@
 // workstation's peripherals row (zorva_pcp.parametro_balanca), whose bytes are cut into framed
 // lines (QuadrosCmc7).
 #include "LeituraCheque.h"
+#include "payment_modalities/LeitorCodBar.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -14,19 +15,20 @@ namespace db {
 class Dataset;
 }
 
-struct PortaLeitorCheque {
-    QString porta = QStringLiteral("COM2");
-    qint32 baud = 2400;
-    QSerialPort::DataBits dados = QSerialPort::Data7;
-    QSerialPort::StopBits parada = QSerialPort::OneStop;
-    QSerialPort::Parity paridade = QSerialPort::NoParity;
-    QSerialPort::FlowControl fluxo = QSerialPort::NoFlowControl;
+// The cheque reader's settings until the workstation's row is applied: COM2, 2400 baud, 7 data
+// bits, no parity, one stop bit, no flow control.
+struct PortaLeitorCheque : ConfiguracaoLeitor {
+    PortaLeitorCheque()
+    {
+        baud = 2400;
+        dados = QSerialPort::Data7;
+        fluxo = QSerialPort::NoFlowControl;
+    }
+    explicit PortaLeitorCheque(const ConfiguracaoLeitor& outra) : ConfiguracaoLeitor(outra) {}
 };
 
-// The peripherals row over the current settings: a speed or a number of data bits outside the
-// accepted ones, or an unknown flow control, keeps the current one; stop bits 1 and 1.5 are taken
-// as such and anything else is two; an unknown parity is space parity.
-PortaLeitorCheque PortaDosParametros(PortaLeitorCheque atual, const db::Dataset& parametros);
+// The peripherals row over the current settings (ConfiguracaoDosParametros).
+PortaLeitorCheque PortaDosParametros(const PortaLeitorCheque& atual, const db::Dataset& parametros);
 
 class TComPortCheque : public QObject {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Cheque.h"
 
+#include "payment_modalities/ConfiguraPortaLeitor.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Rotinas.h"
@@ -99,7 +100,7 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TF_Re
     DBEdit9 = Ligado<ui::TDBEdit>(corpo, "DBEdit9", fonte, "VALOR");
     grade->addWidget(DBEdit9, linha++, 1);
     B_Porta = botao("B_Porta", "Configurar");
-    ComLed1 = new ui::TLabel(corpo, QStringLiteral("ComLed1"), QStringLiteral("●"));
+    ComLed1 = new ui::TComLed(corpo, QStringLiteral("ComLed1"));
     ComLed1->setToolTip(QStringLiteral("Leitor Desativado"));
     grade->addWidget(B_Porta, linha, 0);
     grade->addWidget(ComLed1, linha++, 1);
@@ -236,7 +237,9 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::ConfiguraLeitor()
 
 void TF_Recebimento_Titulo_Cheque_Detalhe::ComDataPacket1Packet(const QString& Str)
 {
-    if (!isVisible())
+    // A line read while another window is in front (a message, the set-up dialog, the screen
+    // behind) belongs to no cheque.
+    if (!isActiveWindow())
         return;
     db::Dataset& d = *tela_.Q_Cheque_Pre;
     try {
@@ -261,23 +264,28 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::ComDataPacket1Packet(const QString& S
 
 void TF_Recebimento_Titulo_Cheque_Detalhe::ComPortAfterOpen()
 {
+    ComLed1->setLit(true);
     ComLed1->setToolTip(QStringLiteral("Leitor Ativado"));
 }
 
 void TF_Recebimento_Titulo_Cheque_Detalhe::ComPortAfterClose()
 {
+    ComLed1->setLit(false);
     ComLed1->setToolTip(QStringLiteral("Leitor Desativado"));
 }
 
+// The port closed while its set-up dialog is open (device, speed, bits, parity and flow control,
+// starting from what the workstation's row set), then opened again with what the dialog left;
+// errors are ignored. The choices last for this editor only.
 void TF_Recebimento_Titulo_Cheque_Detalhe::B_PortaClick(QObject*)
 {
     try {
         ComPort->Close();
-        // Our own set-up dialog: the reader's device, asked for by name.
-        QString escolhida = ComPort->configuracao().porta;
         PortaLeitorCheque configuracao = ComPort->configuracao();
-        if (ui::InputQuery(QStringLiteral("Leitor"), QStringLiteral("Porta do leitor:"), escolhida) && !escolhida.trimmed().isEmpty())
-            configuracao.porta = escolhida.trimmed();
+        auto* dialogo = new TF_ConfiguraPortaLeitor(configuracao, this);
+        if (dialogo->ShowModal() == ui::mrOk)
+            configuracao = PortaLeitorCheque(dialogo->configuracao());
+        dialogo->Free();
         if (!ComPort->Connected())
             ComPort->Abre(configuracao);
     } catch (...) {

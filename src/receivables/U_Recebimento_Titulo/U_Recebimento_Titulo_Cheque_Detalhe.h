@@ -47,7 +47,7 @@ public:
     ui::TDBText* DBText_DescricaoEmpenho;
     ui::TSpeedButton* b_banco;
     ui::TSpeedButton* B_Porta; // "Configurar"
-    ui::TLabel* ComLed1;
+    ui::TComLed* ComLed1; // lit while the port is open
     TComPortCheque* ComPort;
 
     void FormShow(QObject* Sender);

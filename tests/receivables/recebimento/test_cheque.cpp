@@ -2,18 +2,24 @@
 // to the titles' net total; "Cancelar", the close box and a failure leave no cheque behind.
 #include "Recebimento.h"
 #include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo_Cheque.h"
+#include "receivables/U_Recebimento_Titulo/U_Recebimento_Titulo_Cheque_Detalhe.h"
 
 #include "database/FaultInjector.h"
 #include "dbside/demo/DemoRows.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
 #include "platform/db/Query.h"
 #include "main/CaseName.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
 
 namespace zorva::test {
 namespace {
@@ -305,6 +311,155 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLeitura{"digito_errado", QStringLiteral("<34112341<0180001235>200012345675:"),
                                   "Erro na leitura do cheque!\nCódigo de barras do cheque inválido: dígito verificador não confere !"}),
     zorva::test::CaseName());
+
+
+// A serial reader ("S") on a pseudo-terminal: the station's row names the slave side, the test
+// writes the reader's bytes on the master side and lets the port's data-ready handling run once
+// they are there.
+class ChequeNoTerminal : public Cheques {
+protected:
+    ChequeNoTerminal()
+    {
+        char nome[256] = {};
+        EXPECT_EQ(openpty(&mestre_, &escravo_, nome, nullptr, nullptr), 0);
+        dispositivo_ = QString::fromLatin1(nome);
+        db.exec(QStringLiteral("UPDATE ZORVA.CONFIG_ZORVA SET UTILIZA_LEITOR_CHEQUE = 1"));
+    }
+    ~ChequeNoTerminal() override
+    {
+        ::close(mestre_);
+        ::close(escravo_);
+    }
+    void estacao(const QString& porta)
+    {
+        db.insert(QStringLiteral("ZORVA_PCP.PARAMETRO_BALANCA"),
+                  {{"CODIGO_EMPRESA", EmpresaAtual()}, {"ESTACAO", NomeEstacao().toUpper()}, {"TIPO_LEITOR", "S"},
+                   {"PORTA_LEITOR", porta}, {"BITS_SEGUNDOS_LEITOR", 9600}, {"BITS_DADOS_LEITOR", 8},
+                   {"BITS_PARADA_LEITOR", 1}, {"PARIDADE_LEITOR", "Par"}, {"CONTROLE_FLUXO_LEITOR", "Nenhum"}});
+    }
+    // The bytes as the reader sends them; returns once the port's handler has had them.
+    void envia(const QByteArray& bytes)
+    {
+        ASSERT_EQ(::write(mestre_, bytes.constData(), size_t(bytes.size())), bytes.size());
+        pollfd pronto{escravo_, POLLIN, 0};
+        ASSERT_EQ(::poll(&pronto, 1, -1), 1);
+        QCoreApplication::processEvents();
+    }
+    // Opens the cheque editor of a settlement of the open title and runs `editor` in it.
+    void noEditor(const std::function<void(FormDriver&, TF_Recebimento_Titulo_Cheque_Detalhe&)>& editor)
+    {
+        NaTelaDeLiquidacao(script, [&](FormDriver& f, TF_Recebimento_Titulo& tela) {
+            baixaPorCheque(script, f, tela, {kAberto}, [&](FormDriver& d, TF_Recebimento_Titulo_Cheque&) {
+                script.onModal(QStringLiteral("F_Recebimento_Titulo_Cheque_Detalhe"), [&](FormDriver& e) {
+                    editor(e, dynamic_cast<TF_Recebimento_Titulo_Cheque_Detalhe&>(e.form()));
+                    tela.Q_Cheque_Pre->Cancel();
+                    e.close();
+                });
+                if (!avisoAoAbrir.isEmpty())
+                    script.acknowledge(avisoAoAbrir);
+                d.click(QStringLiteral("SpeedButton1"));
+                d.click(QStringLiteral("B_Cancela"));
+            });
+        });
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_FIN.CHEQUE_PRE")), 0);
+    }
+    QString texto(FormDriver& e, const char* nome) { return e.find<ui::TDBEdit>(QLatin1String(nome)).text(); }
+
+    QString avisoAoAbrir; // the message the editor's opening shows
+    int mestre_ = -1;
+    int escravo_ = -1;
+    QString dispositivo_;
+};
+
+TEST_F(ChequeNoTerminal, LinhaComRuidoPreencheOChequeSoComOEditorAtivo)
+{
+    estacao(dispositivo_);
+    noEditor([&](FormDriver& e, TF_Recebimento_Titulo_Cheque_Detalhe& editor) {
+        ASSERT_TRUE(editor.ComPort->Connected());
+        EXPECT_EQ(editor.ComPort->configuracao().baud, 9600);
+        EXPECT_EQ(editor.ComPort->configuracao().dados, QSerialPort::Data8);
+        EXPECT_EQ(editor.ComPort->configuracao().paridade, QSerialPort::EvenParity);
+        auto& led = e.find<ui::TComLed>(QStringLiteral("ComLed1"));
+        EXPECT_TRUE(led.Lit());
+        EXPECT_EQ(led.toolTip(), QStringLiteral("Leitor Ativado"));
+        EXPECT_TRUE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).ReadOnly()) << "locked until the barcode button";
+
+        const QByteArray quadro("\x02<34112341<0180001235>200012345674:\x03");
+        // Another window in front: the line is for no cheque.
+        QApplication::setActiveWindow(editor.parentWidget() ? editor.parentWidget()->window() : nullptr);
+        envia(quadro);
+        EXPECT_TRUE(texto(e, "DBEdit1").isEmpty());
+        ui::activateWindow(&editor);
+
+        envia(QByteArray("\x05\x13ru") + quadro.left(12));
+        EXPECT_TRUE(texto(e, "DBEdit1").isEmpty()) << "half a frame waits for the rest";
+        envia(quadro.mid(12) + QByteArray("do\x02<12"));
+        EXPECT_EQ(texto(e, "DBEdit1"), QStringLiteral("341"));
+        EXPECT_EQ(texto(e, "DBEdit7"), QStringLiteral("1234"));
+        EXPECT_EQ(texto(e, "DBEdit3"), QStringLiteral("123"));
+        EXPECT_EQ(texto(e, "DBEdit2"), QStringLiteral("0001234567"));
+        EXPECT_EQ(texto(e, "DBEdit4"), QStringLiteral("341123410180001235200012345674"));
+    });
+}
+
+// "Configurar": the port is closed while its set-up dialog shows what the station's row set;
+// OK opens it with the choices, Cancel with what it had.
+TEST_F(ChequeNoTerminal, ConfigurarReabreAPortaComOQueODialogoDeixa)
+{
+    estacao(dispositivo_);
+    noEditor([&](FormDriver& e, TF_Recebimento_Titulo_Cheque_Detalhe& editor) {
+        auto& led = e.find<ui::TComLed>(QStringLiteral("ComLed1"));
+        script.onModal(QStringLiteral("F_ConfiguraPortaLeitor"), [&](FormDriver& f) {
+            EXPECT_FALSE(editor.ComPort->Connected());
+            EXPECT_EQ(led.toolTip(), QStringLiteral("Leitor Desativado"));
+            EXPECT_FALSE(led.Lit());
+            EXPECT_EQ(f.find<ui::TComboBox>(QStringLiteral("cbPorta")).Text(), dispositivo_);
+            EXPECT_EQ(f.find<ui::TComboBox>(QStringLiteral("cbBaud")).Text(), QStringLiteral("9600"));
+            EXPECT_EQ(f.find<ui::TComboBox>(QStringLiteral("cbDados")).Text(), QStringLiteral("8"));
+            EXPECT_EQ(f.find<ui::TComboBox>(QStringLiteral("cbParidade")).Text(), QStringLiteral("Even"));
+            f.choose(QStringLiteral("cbBaud"), QStringLiteral("19200"));
+            f.choose(QStringLiteral("cbDados"), QStringLiteral("7"));
+            f.click(QStringLiteral("B_OK"));
+        });
+        e.click(QStringLiteral("B_Porta"));
+        ASSERT_TRUE(editor.ComPort->Connected());
+        EXPECT_EQ(editor.ComPort->configuracao().baud, 19200);
+        EXPECT_EQ(editor.ComPort->configuracao().dados, QSerialPort::Data7);
+        EXPECT_EQ(editor.ComPort->configuracao().paridade, QSerialPort::EvenParity);
+        EXPECT_TRUE(led.Lit());
+        EXPECT_EQ(led.toolTip(), QStringLiteral("Leitor Ativado"));
+
+        script.onModal(QStringLiteral("F_ConfiguraPortaLeitor"), [&](FormDriver& f) {
+            f.choose(QStringLiteral("cbBaud"), QStringLiteral("2400"));
+            f.click(QStringLiteral("B_Cancela"));
+        });
+        e.click(QStringLiteral("B_Porta"));
+        EXPECT_TRUE(editor.ComPort->Connected());
+        EXPECT_EQ(editor.ComPort->configuracao().baud, 19200) << "a cancelled dialog changes nothing";
+        EXPECT_EQ(db.count(QStringLiteral("ZORVA_PCP.PARAMETRO_BALANCA WHERE BITS_SEGUNDOS_LEITOR = 9600")), 1);
+    });
+}
+
+// A port that cannot be opened: the two-line message, the LED stays off, and the line can still
+// be typed after the barcode button.
+TEST_F(ChequeNoTerminal, PortaQueNaoAbreAvisaEALinhaAindaEDigitada)
+{
+    estacao(QStringLiteral("/dev/nao-existe"));
+    avisoAoAbrir = QStringLiteral("Problemas ao abrir conexão com o leitor de CodBar!\nVerifique as suas configurações no "
+                                  "cadastro de parâmetros ou no botão \"Leitor\" desta Tela!");
+    noEditor([&](FormDriver& e, TF_Recebimento_Titulo_Cheque_Detalhe& editor) {
+        EXPECT_FALSE(editor.ComPort->Connected());
+        auto& led = e.find<ui::TComLed>(QStringLiteral("ComLed1"));
+        EXPECT_FALSE(led.Lit());
+        EXPECT_EQ(led.toolTip(), QStringLiteral("Leitor Desativado"));
+        EXPECT_TRUE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).ReadOnly());
+        e.click(QStringLiteral("B_CodigoBarra"));
+        EXPECT_FALSE(e.find<ui::TDBEdit>(QStringLiteral("DBEdit4")).ReadOnly());
+        e.type(QStringLiteral("DBEdit4"), QStringLiteral("<34112341<0180001235>200012345674:"));
+        e.focus(QStringLiteral("DBDateEdit1"));
+        EXPECT_EQ(texto(e, "DBEdit1"), QStringLiteral("341"));
+    });
+}
 
 } // namespace
 } // namespace zorva::test
