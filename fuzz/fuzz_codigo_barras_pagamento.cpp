@@ -8,7 +8,7 @@
 #include "FuzzCheck.h"
 
 #include "payment_modalities/CodigoBarrasArrecadacao.h"
-#include "payment_modalities/LeitorCodBar.h"
+#include "shell/LeitorCodBar.h"
 
 #include <cstdint>
 

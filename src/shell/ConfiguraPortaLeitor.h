@@ -6,7 +6,7 @@
 //     TF_ConfiguraPortaLeitor dialogo(leitor.configuracao());
 //     if (dialogo.ShowModal() == ui::mrOk)
 //         leitor.Abre(dialogo.configuracao());
-#include "payment_modalities/LeitorCodBar.h"
+#include "shell/LeitorCodBar.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 

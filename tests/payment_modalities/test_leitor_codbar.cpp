@@ -6,7 +6,7 @@
 #include "database/FaultInjector.h"
 #include "main/CaseName.h"
 
-#include "payment_modalities/LeitorCodBar.h"
+#include "shell/LeitorCodBar.h"
 #include "shell/U_FuncoesTela.h"
 #include "platform/db/MemDataset.h"
 #include "platform/ui/ExtCtrls.h"

@@ -215,6 +215,7 @@ void mostrarSoAba(TF_eDoc& tela, ui::TTabSheet* aba)
     tela.PageControl1->setActivePage(aba);
     tela.btnObservacoesRomaneio->setVisible(aba == tela.TabSheetRomaneio);
     tela.btnObservacoesCompraGado->setVisible(aba == tela.TabSheetOrdemCompra);
+    tela.btnDesfazer->setVisible(aba == tela.TabSheetRomaneio);
 }
 
 // The layout of a company with or without NF-e: the manager's panel or the paper-invoice panel.

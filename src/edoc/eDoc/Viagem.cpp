@@ -119,6 +119,8 @@ void TF_eDoc::gerenciarViagem()
 
 void TF_eDoc::PageControl1Change(QObject*)
 {
+    // The undo of invoicing acts on the loading list's rows: its button shows with that page only.
+    btnDesfazer->setVisible(PageControl1->ActivePage() == TabSheetRomaneio);
     if (PageControl1->ActivePage() == TabSheetRomaneio) {
         for (ui::TSpeedButton* b : {btnComprovante, btnDocumentos, btnTermoCompromisso, btnPreview, btnExporta, btnInutiliza})
             b->setVisible(true);

@@ -1,7 +1,7 @@
 // The serial bar-code reader: its port, the LEDs of the pages and the routing of a code read.
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 
-#include "payment_modalities/ConfiguraPortaLeitor.h"
+#include "shell/ConfiguraPortaLeitor.h"
 #include "payment_modalities/TabelasModalidade.h"
 #include "cte/U_CteApoio.h"
 #include "shell/U_FuncoesBD.h"

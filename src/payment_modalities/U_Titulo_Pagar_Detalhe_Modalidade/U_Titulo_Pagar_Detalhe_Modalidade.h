@@ -9,7 +9,7 @@
 //     F_Titulo_Pagar_Detalhe_Modalidade = new TF_Titulo_Pagar_Detalhe_Modalidade(contexto);
 //     F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(*Q_Titulo_Modalidade);
 //     F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(*Q_Titulo_Modalidade);
-#include "payment_modalities/LeitorCodBar.h"
+#include "shell/LeitorCodBar.h"
 #include "payment_modalities/RegrasModalidade.h"
 #include "shell/C_DetailGrid2.h"
 #include "platform/db/DataSource.h"

@@ -3,7 +3,7 @@
 // workstation's peripherals row (zorva_pcp.parametro_balanca), whose bytes are cut into framed
 // lines (QuadrosCmc7).
 #include "LeituraCheque.h"
-#include "payment_modalities/LeitorCodBar.h"
+#include "shell/LeitorCodBar.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -3,7 +3,7 @@
 #include "U_Recebimento_Titulo.h"
 #include "U_Recebimento_Titulo_Cheque.h"
 
-#include "payment_modalities/ConfiguraPortaLeitor.h"
+#include "shell/ConfiguraPortaLeitor.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "shell/U_Rotinas.h"

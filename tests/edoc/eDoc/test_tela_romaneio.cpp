@@ -86,6 +86,7 @@ TEST_F(TelaRomaneio, ListsTheLoadingListsInvoicesAndEmptiesTheKeyList)
         EXPECT_EQ(colunaGrade(*tela->cxGrid2, "SEL"), (QStringList{"0", "1"}));
         EXPECT_TRUE(tela->btnExportaRomaneioExcel->isVisible());
         EXPECT_TRUE(tela->btnComprovante->isVisible());
+        EXPECT_TRUE(tela->btnDesfazer->isVisible());
         EXPECT_TRUE(tela->Panel4->isVisible());
         EXPECT_TRUE(tela->Panel1->isVisible());
         EXPECT_FALSE(tela->Pnl_Impressao->isVisible());
@@ -115,13 +116,13 @@ TEST_F(TelaRomaneio, ASwitchOfPagesSetsTheButtonsOfThePageShown)
         EXPECT_TRUE(tela->btnEncerra->isVisible());
         EXPECT_TRUE(tela->btnExporta->isVisible());
         for (ui::TSpeedButton* b : {tela->btnComprovante, tela->btnDocumentos, tela->btnTermoCompromisso, tela->btnPreview,
-                                    tela->btnInutiliza, tela->BtnCertificados})
+                                    tela->btnInutiliza, tela->BtnCertificados, tela->btnDesfazer})
             EXPECT_FALSE(b->isVisible()) << b->objectName().toStdString();
         EXPECT_EQ(tela->LblDanfeDacte->Caption(), QStringLiteral("DAMDFE"));
 
         clicarAba(tela->TabSheetRomaneio);
         for (ui::TSpeedButton* b : {tela->btnComprovante, tela->btnDocumentos, tela->btnTermoCompromisso, tela->btnPreview,
-                                    tela->btnExporta, tela->btnInutiliza})
+                                    tela->btnExporta, tela->btnInutiliza, tela->btnDesfazer})
             EXPECT_TRUE(b->isVisible()) << b->objectName().toStdString();
         EXPECT_FALSE(tela->btnEncerra->isVisible());
         EXPECT_FALSE(tela->BtnCertificados->isVisible());
@@ -298,6 +299,7 @@ TEST_F(TelaOrdemCompra, AnOpenSettlementListsOnlyIssuedInvoices)
         EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "ID_NOTA_FISCAL"), QStringList{"1010"});
         EXPECT_EQ(colunaGrade(*tela->cxGridOrdemCompra, "TIPO"), QStringList{"S"});
         EXPECT_FALSE(tela->btnExportaRomaneioExcel->isVisible());
+        EXPECT_FALSE(tela->btnDesfazer->isVisible());
         EXPECT_FALSE(tela->cxGridOrdemCompra->ColumnByField(QStringLiteral("ID_NOTA_FISCAL"))->Visible());
     });
 }
