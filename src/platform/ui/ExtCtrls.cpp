@@ -4,6 +4,7 @@
 #include "platform/text/Format.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -13,6 +14,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace zorva::ui {
@@ -114,27 +116,119 @@ void TSpeedButton::Click()
     notify(OnClick, this);
 }
 
+// The bar's controls in their order, left to right, going on in a new row when the next one no
+// longer fits the bar's width: on a narrow screen every button stays reachable.
+class TToolBar::Rows : public QLayout {
+public:
+    explicit Rows(QWidget* bar) : QLayout(bar)
+    {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(0);
+    }
+    ~Rows() override
+    {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+
+    void insertWidget(int at, QWidget* control)
+    {
+        addChildWidget(control);
+        items_.insert(at < 0 || at > items_.size() ? items_.size() : at, new QWidgetItem(control));
+        invalidate();
+    }
+    int indexOf(const QWidget* control) const
+    {
+        for (int i = 0; i < items_.size(); ++i)
+            if (items_[i]->widget() == control)
+                return i;
+        return -1;
+    }
+
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return i >= 0 && i < items_.size() ? items_[i] : nullptr; }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& r) override
+    {
+        QLayout::setGeometry(r);
+        place(r, true);
+    }
+    // One row of every control.
+    QSize sizeHint() const override
+    {
+        QSize s;
+        for (const QLayoutItem* item : items_)
+            if (!item->isEmpty())
+                s = QSize(s.width() + item->sizeHint().width(), std::max(s.height(), item->sizeHint().height()));
+        return s;
+    }
+    // The widest control alone in its row.
+    QSize minimumSize() const override
+    {
+        QSize s;
+        for (const QLayoutItem* item : items_)
+            if (!item->isEmpty())
+                s = s.expandedTo(item->minimumSize());
+        return s;
+    }
+
+private:
+    // Lays the controls out in rows within the rectangle's width (placing them when asked) and
+    // answers the height they take.
+    int place(const QRect& r, bool apply) const
+    {
+        int x = r.x(), y = r.y(), rowHeight = 0;
+        QList<QLayoutItem*> row;
+        const auto closeRow = [&] {
+            if (apply)
+                for (QLayoutItem* item : row)
+                    item->setGeometry(QRect(item->geometry().topLeft(), QSize(item->geometry().width(), rowHeight)));
+            row.clear();
+        };
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty())
+                continue;
+            const QSize hint = item->sizeHint();
+            if (x > r.x() && x + hint.width() > r.x() + r.width()) {
+                closeRow();
+                x = r.x();
+                y += rowHeight;
+                rowHeight = 0;
+            }
+            if (apply)
+                item->setGeometry(QRect(QPoint(x, y), hint));
+            row.append(item);
+            x += hint.width();
+            rowHeight = std::max(rowHeight, hint.height());
+        }
+        closeRow();
+        return y + rowHeight - r.y();
+    }
+
+    QList<QLayoutItem*> items_;
+};
+
 TToolBar::TToolBar(QWidget* parent, const QString& name)
-    : QFrame(parent), TControl(clBtnFace), row_(new QHBoxLayout(this))
+    : QFrame(parent), TControl(clBtnFace), row_(new Rows(this))
 {
     initControl(name);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(0);
-    row_->addStretch();
 }
 
 void TToolBar::add(QWidget* control)
 {
     control->setParent(this);
-    row_->insertWidget(row_->count() - 1, control);
+    row_->insertWidget(-1, control);
 }
 
 TBevel* TToolBar::addDivider(const QString& name, QWidget* next)
 {
     auto* divider = new TBevel(this, name);
     divider->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-    const int at = next ? row_->indexOf(next) : -1;
-    row_->insertWidget(at >= 0 ? at : row_->count() - 1, divider);
+    row_->insertWidget(next ? row_->indexOf(next) : -1, divider);
     return divider;
 }
 

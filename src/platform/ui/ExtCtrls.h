@@ -90,7 +90,8 @@ public:
     TBevel* addDivider(const QString& name, QWidget* next = nullptr);
 
 private:
-    QHBoxLayout* row_;
+    class Rows;
+    Rows* row_;
 };
 
 class TPageControl;

@@ -87,6 +87,13 @@ TEST_F(TelaRomaneio, ListsTheLoadingListsInvoicesAndEmptiesTheKeyList)
         EXPECT_TRUE(tela->btnExportaRomaneioExcel->isVisible());
         EXPECT_TRUE(tela->btnComprovante->isVisible());
         EXPECT_TRUE(tela->btnDesfazer->isVisible());
+        // Every button of the page is on the screen, none scrolled out of the window.
+        for (auto* b : tela->ToolBar1->findChildren<ui::TSpeedButton*>()) {
+            if (b->isVisible()) {
+                EXPECT_TRUE(tela->rect().contains(QRect(b->mapTo(tela.get(), QPoint(0, 0)), b->size())))
+                    << b->objectName().toStdString();
+            }
+        }
         EXPECT_TRUE(tela->Panel4->isVisible());
         EXPECT_TRUE(tela->Panel1->isVisible());
         EXPECT_FALSE(tela->Pnl_Impressao->isVisible());

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QTabBar>
 #include <QTextBlock>
+#include <QVBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -346,6 +347,60 @@ TEST(Controls, PageControlShowsOnlyVisibleTabsButAnyPageCanBeActive)
     EXPECT_EQ(pages.ActivePageIndex(), 1);
     EXPECT_EQ(changes, 1) << "a change made in code is not the user's";
     EXPECT_EQ(c->PageIndex(), 2);
+}
+
+// A tool bar narrower than its buttons goes on in a second row instead of cutting the last ones
+// off; hidden buttons take no room, and a divider placed before a button keeps that place.
+TEST(Controls, ToolBarWrapsButtonsThatNoLongerFitIntoANewRow)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new TToolBar(&window, "ToolBar1");
+    column->addWidget(bar);
+    column->addStretch();
+    QList<TSpeedButton*> buttons;
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new TSpeedButton(bar, QStringLiteral("b%1").arg(i), QStringLiteral("Botão %1").arg(i));
+        b->setFixedSize(100, 24);
+        bar->add(b);
+        buttons << b;
+    }
+    TBevel* divider = bar->addDivider("Divisor", buttons[3]);
+    divider->setFixedWidth(2);
+    buttons[1]->setVisible(false);
+
+    const auto placeAt = [&](int width) {
+        window.resize(width, 200);
+        window.show();
+        column->activate();
+        bar->layout()->setGeometry(bar->rect());
+    };
+    placeAt(1000);
+    // One row: b0, (b1 hidden), b2, the divider, b3, b4, b5.
+    EXPECT_EQ(bar->height(), 24);
+    EXPECT_EQ(buttons[2]->x(), 100);
+    EXPECT_EQ(divider->x(), 200);
+    EXPECT_EQ(buttons[3]->x(), 202);
+    EXPECT_EQ(buttons[5]->geometry(), QRect(402, 0, 100, 24));
+
+    placeAt(310);
+    // b0, b2, the divider and b3 take 302 of the 310 pixels; b4 starts the second row.
+    EXPECT_EQ(bar->height(), 48);
+    EXPECT_EQ(buttons[3]->geometry(), QRect(202, 0, 100, 24));
+    EXPECT_EQ(buttons[4]->geometry(), QRect(0, 24, 100, 24));
+    EXPECT_EQ(buttons[5]->geometry(), QRect(100, 24, 100, 24));
+    placeAt(150);
+    // One button a row; the divider stays after b2, on b2's row.
+    EXPECT_EQ(bar->height(), 5 * 24);
+    EXPECT_EQ(divider->geometry(), QRect(100, 24, 2, 24));
+    EXPECT_EQ(buttons[3]->geometry(), QRect(0, 48, 100, 24));
+    for (TSpeedButton* b : buttons) {
+        if (b->isVisible()) {
+            EXPECT_TRUE(bar->rect().contains(b->geometry())) << b->objectName().toStdString();
+        }
+    }
+    EXPECT_LE(bar->minimumSizeHint().width(), 100) << "the bar asks only for its widest button";
 }
 
 TEST(Controls, MenuShortcutAnswersOnlyInsideTheAttachedControl)
