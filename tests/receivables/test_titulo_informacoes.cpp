@@ -210,6 +210,43 @@ TEST_F(Informacoes, TheNegotiationTabShowsOnlyForATitleInABorderoWithWhoReceived
     });
 }
 
+// The portfolio the Negociação tab shows: the bordero's own, or simple collection for a title
+// returned to the collection portfolio or in a bordero that names none.
+struct CarteiraCaso {
+    const char* name;
+    QVariant carteiraDoBordero;
+    int retornado;
+    const char* codigo;
+    const char* descricao;
+};
+
+class CarteiraAtual : public Informacoes, public ::testing::WithParamInterface<CarteiraCaso> {};
+
+TEST_P(CarteiraAtual, TheNegotiationTabShowsThePortfolioTheTitleStandsIn)
+{
+    const CarteiraCaso& caso = GetParam();
+    db.insert(QStringLiteral("ZORVA_FIN.CARTEIRA"), {{"CODIGO_CARTEIRA", 1}, {"DESCRICAO", "COBRANÇA SIMPLES"}});
+    db.insert(QStringLiteral("ZORVA_FIN.CARTEIRA"), {{"CODIGO_CARTEIRA", 2}, {"DESCRICAO", "DESCONTADA"}});
+    cte(9001, {{"TOMADOR_PAPEL", 3}});
+    tituloDoCte(9001, QStringLiteral("9001-1"));
+    db.insert(QStringLiteral("ZORVA_FIN.BORDERO"), {{"SEQUENCIAL_BORDERO", 56}, {"DATA_BORDERO", hoje}, {"CODIGO_BANCO", 341},
+                                                   {"CODIGO_CARTEIRA", caso.carteiraDoBordero}});
+    db.exec(QStringLiteral("UPDATE ZORVA_FIN.TITULO_RECEBER SET SEQUENCIAL_BORDERO = 56, RETORNADO_CARTEIRA_COBRANC = %1 "
+                           "WHERE NUMERO_TITULO = '9001-1'").arg(caso.retornado));
+    alteraCobranca(9001, [&](FormDriver& t, TF_Titulo_Receber_Novo_Detalhe& e) {
+        escolhe(e.PageControl1, e.tsNegociacao);
+        EXPECT_EQ(t.find<ui::TDBText>(QStringLiteral("dbtCarteiraAtual")).text(), QString::fromLatin1(caso.codigo));
+        EXPECT_EQ(t.find<ui::TDBText>(QStringLiteral("dbtDescricaoCarteira")).text(), QString::fromUtf8(caso.descricao));
+        t.click(QStringLiteral("B_Sair"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, CarteiraAtual,
+                         ::testing::Values(CarteiraCaso{"DiscountedAtTheBank", 2, 0, "2", "DESCONTADA"},
+                                           CarteiraCaso{"ReturnedToCollection", 2, 1, "1", "COBRANÇA SIMPLES"},
+                                           CarteiraCaso{"BorderoWithoutPortfolio", QVariant(), 0, "1", "COBRANÇA SIMPLES"}),
+                         test::CaseName());
+
 // The total received every history row carries: bank receipts, cheques, and invoice receipts
 // when they add up to more than zero; without profit-and-loss control only those of money ("D")
 // or invoice ("F") settlement types count.

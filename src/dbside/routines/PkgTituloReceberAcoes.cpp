@@ -86,6 +86,19 @@ QVariant codigoTransacao(db::Connection&, db::RoutineArgs& a)
     return tipo + u'-' + db::argument(a, 0).toString();
 }
 
+// ZORVA_FIN.CARTEIRA_ATUAL(title): the portfolio the title stands in now: the one its bordero put
+// it into, or simple collection (1) for a title in no bordero, returned to the collection
+// portfolio, or in a bordero that names none. Null for an unknown title.
+QVariant carteiraAtual(db::Connection& c, db::RoutineArgs& a)
+{
+    return db::Query::scalar(c, QStringLiteral(
+        "SELECT CASE WHEN T.SEQUENCIAL_BORDERO IS NULL OR NVL(T.RETORNADO_CARTEIRA_COBRANC, 0) = 1 THEN 1\n"
+        "            ELSE NVL(B.CODIGO_CARTEIRA, 1) END\n"
+        "  FROM ZORVA_FIN.TITULO_RECEBER T LEFT JOIN ZORVA_FIN.BORDERO B ON B.SEQUENCIAL_BORDERO = T.SEQUENCIAL_BORDERO\n"
+        " WHERE T.SEQUENCIAL_TITULO_RECEBER = :titulo"),
+        {{QStringLiteral("titulo"), db::argument(a, 0)}});
+}
+
 } // namespace
 
 void registerPkgTituloReceberAcoes(db::RoutineRegistry& r)
@@ -93,6 +106,7 @@ void registerPkgTituloReceberAcoes(db::RoutineRegistry& r)
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VERIFICA_EXCLUSAO", db::RoutineAccess::Reads, verificaExclusao);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.POSSUI_RETIRADA_BANCO", db::RoutineAccess::Reads, possuiRetiradaBanco);
     r.add("ZORVA_FIN.PKG_TITULO_RECEBER.CODIGO_TRANSACAO", db::RoutineAccess::Reads, codigoTransacao);
+    r.add("ZORVA_FIN.CARTEIRA_ATUAL", db::RoutineAccess::Reads, carteiraAtual);
     r.add("ZORVA_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN", db::RoutineAccess::Writes, geraBoletoPefin);
 }
 

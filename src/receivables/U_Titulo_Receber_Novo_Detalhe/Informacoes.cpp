@@ -139,7 +139,8 @@ const QString kSqlComissaoTransferida = QStringLiteral(
     " ORDER BY T.SEQUENCIAL_TITULO_RECEBER");
 
 // The title's bordero: who received it (bank and agency, else factoring, else affiliated company,
-// else the agent), its charges (0 when empty) and how many titles it holds.
+// else the agent), its charges (0 when empty), how many titles it holds and the portfolio the
+// title stands in now.
 const QString kSqlBordero = QStringLiteral(
     "SELECT /*PRG #4050*/ B.SEQUENCIAL_BORDERO, B.DATA_BORDERO,\n"
     "       (SELECT COUNT(*) FROM ZORVA_FIN.TITULO_RECEBER X WHERE X.SEQUENCIAL_BORDERO = B.SEQUENCIAL_BORDERO) QUANTIDADE,\n"
@@ -147,7 +148,8 @@ const QString kSqlBordero = QStringLiteral(
     "       B.ID_PRODUTO_FINANCEIRO || ' - ' || B.DESCRICAO_PRODUTO PRODUTO,\n"
     "       NVL(B.VALOR_BRUTO, 0) VALOR_BRUTO, NVL(B.JUROS, 0) JUROS, NVL(B.TARIFA, 0) TARIFA, NVL(B.RECOMPRA, 0) RECOMPRA,\n"
     "       NVL(B.OUTROS, 0) OUTROS, NVL(B.VALOR_LIQUIDO, 0) VALOR_LIQUIDO, B.TAXA, B.CUSTO_REGISTRO, B.NOME_FACTORING,\n"
-    "       B.CODIGO_BANCO, B.CODIGO_EMPRESA_COLIGADA,\n"
+    "       B.CODIGO_BANCO, B.CODIGO_EMPRESA_COLIGADA, ZORVA_FIN.CARTEIRA_ATUAL(T.SEQUENCIAL_TITULO_RECEBER) CARTEIRA_ATUAL,\n"
+    "       K.DESCRICAO DESCRICAO_CARTEIRA,\n"
     "       CASE WHEN B.CODIGO_BANCO IS NOT NULL THEN TO_CHAR(B.CODIGO_BANCO)\n"
     "            WHEN B.NOME_FACTORING IS NOT NULL THEN NULL\n"
     "            WHEN B.CODIGO_EMPRESA_COLIGADA IS NOT NULL THEN TO_CHAR(B.CODIGO_EMPRESA_COLIGADA)\n"
@@ -157,6 +159,7 @@ const QString kSqlBordero = QStringLiteral(
     "            WHEN B.CODIGO_EMPRESA_COLIGADA IS NOT NULL THEN EC.RAZAO_SOCIAL\n"
     "            ELSE ER.NOME END DESCRICAO_DESTINO\n"
     "  FROM ZORVA_FIN.BORDERO B JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_BORDERO = B.SEQUENCIAL_BORDERO\n"
+    "  LEFT JOIN ZORVA_FIN.CARTEIRA K ON K.CODIGO_CARTEIRA = ZORVA_FIN.CARTEIRA_ATUAL(T.SEQUENCIAL_TITULO_RECEBER)\n"
     "  LEFT JOIN ZORVA_FIN.AGENCIA A ON A.SEQUENCIAL_AGENCIA = B.SEQUENCIAL_AGENCIA\n"
     "  LEFT JOIN ZORVA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE\n"
     "  LEFT JOIN ZORVA_FIN.BANCO BC ON BC.CODIGO_BANCO = B.CODIGO_BANCO\n"
@@ -327,6 +330,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildNegociacao()
     };
     linhas.linha(QStringLiteral("Borderô"), {texto("dbtBordero", "SEQUENCIAL_BORDERO"), texto("dbtDataBordero", "DATA_BORDERO"),
                                              texto("dbtQuantidade", "QUANTIDADE")});
+    linhas.linha(QStringLiteral("Carteira"), {texto("dbtCarteiraAtual", "CARTEIRA_ATUAL"), texto("dbtDescricaoCarteira", "DESCRICAO_CARTEIRA")});
     rgDestinoBordero = new ui::TRadioGroup(p, QStringLiteral("rgDestinoBordero"));
     rgDestinoBordero->setItems({QStringLiteral("Banco"), QStringLiteral("Factoring")});
     rgDestinoBordero->setEnabled(false);

@@ -1,5 +1,5 @@
 -- Borderos: lots of receivable titles handed to a bank, a factoring company or an affiliated
--- company, with the lot's charges and net value.
+-- company, with the lot's charges and net value, and the portfolio its titles go into.
 CREATE TABLE ZORVA_FIN.BORDERO (
     SEQUENCIAL_BORDERO        NUMBER(10) NOT NULL PRIMARY KEY,
     DATA_BORDERO              DATE,
@@ -17,5 +17,6 @@ CREATE TABLE ZORVA_FIN.BORDERO (
     OUTROS                    NUMBER(15,2),
     VALOR_LIQUIDO             NUMBER(15,2),
     TAXA                      NUMBER(15,4),
-    CUSTO_REGISTRO            NUMBER(15,2)
+    CUSTO_REGISTRO            NUMBER(15,2),
+    CODIGO_CARTEIRA           NUMBER(5)
 );
