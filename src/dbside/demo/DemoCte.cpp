@@ -93,7 +93,8 @@ void loadEntities(db::Connection& c)
                 {"UF", city.uf}, {"ID_PAIS", 1}, {"FONE", "4933000" + QString::number(e.id)},
                 {"EMAIL", QStringLiteral("contato%1@exemplo.com.br").arg(e.id)}, {"ATIVA", 1}});
         if (e.id >= 200)
-            insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", e.id}, {"ID_ENTIDADE", e.id}, {"LIMITE_CREDITO", 250000}});
+            insertRow(c, QStringLiteral("ZORVA_FIN.CLIENTE"), {{"CODIGO_CLIENTE", e.id}, {"ID_ENTIDADE", e.id}, {"RAZAO_SOCIAL", e.nome},
+                                                            {"LIMITE_CREDITO", 250000}});
     }
     insertRow(c, QStringLiteral("ZORVA_FIN.LOCAL_ENTREGA"),
            {{"SEQUENCIAL_LOCAL_ENTREGA", Query::scalar(c, QStringLiteral("SELECT ZORVA_FIN.SQ_LOCAL_ENTREGA.NEXTVAL FROM DUAL"))},

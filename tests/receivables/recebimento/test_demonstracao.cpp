@@ -58,6 +58,24 @@ TEST(RecebimentoDemonstracao, SettlesADemoTitleInCash)
               QStringLiteral("1212.50"));
 }
 
+// Every demo title names its client under "Favorecido": the finance client rows of the demo
+// carry the names of their entities.
+TEST(RecebimentoDemonstracao, EveryDemoTitleNamesItsClient)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const auto base = dbside::createDatabase(pasta.filePath(QStringLiteral("demo.db")), QStringLiteral("Data_Base"));
+    EXPECT_EQ(db::Query::scalar(*base, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.TITULO_RECEBER T"
+                                                      "  LEFT JOIN ZORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE"
+                                                      " WHERE C.RAZAO_SOCIAL IS NULL"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(db::Query::scalar(*base, QStringLiteral("SELECT DESCRICAO FROM ZORVA_FIN.V_TITULO_RECEBER_ABERTO"
+                                                      " WHERE NUMERO_TITULO = '1002-1'"))
+                  .toString(),
+              QStringLiteral("MERCADO SUL ALIMENTOS LTDA"));
+}
+
 // A promissory note of the demo company says where it is payable and where it was issued: the
 // company's city and state ("em moeda corrente deste país, pagável em " + CIDADE_UF).
 TEST(RecebimentoDemonstracao, APromissoryNoteOfTheDemoCompanyNamesItsCity)
