@@ -1,9 +1,9 @@
 // The serial bar-code reader: its port, the LEDs of the pages and the routing of a code read.
 #include "U_Titulo_Pagar_Detalhe_Modalidade.h"
 
-#include "shell/ConfiguraPortaLeitor.h"
 #include "payment_modalities/TabelasModalidade.h"
 #include "cte/U_CteApoio.h"
+#include "shell/ConfiguraPortaLeitor.h"
 #include "shell/U_FuncoesBD.h"
 #include "shell/U_FuncoesTela.h"
 #include "platform/ui/Interaction.h"
