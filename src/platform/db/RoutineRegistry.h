@@ -51,6 +51,10 @@ struct Routine {
     int argumentCount = 0; // row sources only
     RowSourceBody rows;
     RoutineAccess access = RoutineAccess::Reads;
+    // Its answer depends on nothing but its arguments and the rows stored in the main database
+    // (no session state, clock or temporary table): a call from SQL may be given the answer of
+    // an earlier call with the same arguments while those rows cannot have changed.
+    bool answerFromRows = false;
 
     bool writes() const { return access != RoutineAccess::Reads; }
     bool isRowSource() const { return bool(rows); }
@@ -73,6 +77,9 @@ public:
     {
         add(name, RoutineAccess::Reads, std::move(body), std::move(modes));
     }
+    // Adds a routine that only reads and whose answer depends on nothing but its arguments and
+    // the rows stored in the main database (Routine::answerFromRows).
+    void addFromRows(const QString& name, RoutineBody body);
     void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
                       RowSourceBody body);
     void remove(const QString& name);
