@@ -75,7 +75,7 @@ struct HandleState {
 
     sqlite3* db;
     RoutineRegistry routines;
-    RoutineMemo answers; // of the routines that answer from the rows alone
+    RoutineMemo answers; // of the routines that answer from the rows and the session alone
     double clockOffset = 0;
     std::map<QString, qint64> currentValues; // CURRVAL per sequence, for this session
     QStringList enabledRoles;

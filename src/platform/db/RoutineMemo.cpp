@@ -24,7 +24,7 @@ bool sameArguments(const RoutineArgs& a, const RoutineArgs& b)
 
 bool RoutineMemo::now(sqlite3* db, Moment& at)
 {
-    if (sqlite3_txn_state(db, "main") != SQLITE_TXN_READ)
+    if (sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE || sqlite3_txn_state(db, "main") != SQLITE_TXN_READ)
         return false;
     unsigned version = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)

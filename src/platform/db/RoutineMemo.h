@@ -1,15 +1,18 @@
 #pragma once
-// The last answers of routines whose answer depends on nothing but their arguments and the rows
-// stored in the handle's main database (Routine::answerFromRows), so that a list calling one
+// The last answers of routines whose answer depends on nothing but their arguments, the rows
+// stored in the handle's main database and the session's values (Routine::answerFromRows), so that a list calling one
 // several times a row with the same arguments, or on every row with the same ones (a rate of the
 // day), runs its statement once. Internals of platform/db.
 //
 // An answer is given again only while it cannot have changed: the handle has written nothing
-// since (its total changes, the temporary database's included), and the main database is read
+// since (its total changes, the temporary database's included: the session's values live there),
+// and the main database is read
 // in a transaction whose data is the one the answer was read from (its data version: it moves
 // when this handle or any other writes, and when a read begins on a file someone else changed).
 // Outside a read transaction the data version may still be the last read's, so nothing is kept
 // or given then; nor inside a write transaction, whose writes a rollback may take back unseen.
+// What the session holds outside its tables (the connection's parameters, which connection on
+// the handle is the session's, the clock, the roles) clears the answers when it changes.
 #include "RoutineRegistry.h"
 
 #include <QVariant>

@@ -1,7 +1,8 @@
-// Routines that answer from the stored rows alone: a statement calling one again with the same
-// arguments is given its last answer, and never once the rows may have changed: a write of the
-// same connection in the middle of a statement, a commit of another connection between two
-// statements, a write of the same connection between two statements.
+// Routines that answer from the stored rows and the session alone: a statement calling one again
+// with the same arguments is given its last answer, and never once the rows may have changed (a
+// write of the same connection in the middle of a statement, a commit of another connection
+// between two statements, a write of the same connection between two statements) nor the
+// session's user.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RoutineRegistry.h"
@@ -129,6 +130,32 @@ TEST_P(RoutineAnswersBetweenStatements, AWriteBetweenTwoStatementsIsSeenByTheSec
 INSTANTIATE_TEST_SUITE_P(Writers, RoutineAnswersBetweenStatements,
                          ::testing::Values(Between{"AnotherConnectionCommits", true}, Between{"TheSameConnectionWrites", false}),
                          zorva::test::CaseName());
+
+// QUEM(): the session user, as a routine reading the rights of the user would see it.
+TEST_F(RoutineAnswers, AChangeOfTheSessionUserIsSeen)
+{
+    c->routines().addFromRows("ZORVA_FIS.PKG_ITEM.QUEM", [](Connection& on, RoutineArgs&) {
+        return Query::scalar(on, QStringLiteral("SELECT USER FROM DUAL"));
+    });
+    auto quem = [&] {
+        Query q(*c, QStringLiteral("SELECT ZORVA_FIS.PKG_ITEM.QUEM() A, ZORVA_FIS.PKG_ITEM.QUEM() B FROM ZORVA_FIS.ITEM WHERE ID = 1"));
+        q.exec();
+        return q.next() ? q.value(0).toString() + u'/' + q.value(1).toString() : QString();
+    };
+    c->setParams({QStringLiteral("USER NAME=ana")});
+    EXPECT_EQ(quem(), QStringLiteral("ANA/ANA"));
+    c->setParams({QStringLiteral("USER NAME=bia")});
+    EXPECT_EQ(quem(), QStringLiteral("BIA/BIA")) << "the user of the connection's parameters";
+    c->setSessionUser(QStringLiteral("caio"));
+    EXPECT_EQ(quem(), QStringLiteral("CAIO/CAIO")) << "the session's own user";
+    {
+        TransactionGuard guard(*c);
+        c->setSessionUser(QStringLiteral("dora"));
+        EXPECT_EQ(quem(), QStringLiteral("DORA/DORA"));
+        guard.rollback();
+    }
+    EXPECT_EQ(quem(), QStringLiteral("CAIO/CAIO")) << "the user the rollback took back";
+}
 
 TEST_F(RoutineAnswers, ARoutineOutsideAReadOfTheStoredRowsRunsEveryTime)
 {
