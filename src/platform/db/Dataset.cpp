@@ -365,10 +365,13 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
     fields = std::move(layout);
     hasCalcFields = false;
     fieldsByName.clear();
+    fieldsByOwnName.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
         const QString key = fields[i]->name_.toCaseFolded();
-        if (!fieldsByName.contains(key))
+        if (!fieldsByName.contains(key)) {
             fieldsByName.insert(key, fields[i]);
+            fieldsByOwnName.insert(fields[i]->name_, fields[i]);
+        }
         fields[i]->index_ = int(i);
         hasCalcFields = hasCalcFields || fields[i]->kind_ == FieldKind::Calculated;
     }
@@ -541,7 +544,10 @@ Field& Dataset::Fields(int i) const { return *d_->fields.at(i); }
 
 Field* Dataset::FindField(const QString& name) const
 {
-    // A grid asks for its columns' fields at every cell it draws or measures.
+    // A grid asks for its columns' fields at every cell it draws or measures: the name as the
+    // field has it is found without folding it first.
+    if (Field* f = d_->fieldsByOwnName.value(name, nullptr))
+        return f;
     return d_->fieldsByName.value(name.toCaseFolded(), nullptr);
 }
 
@@ -581,6 +587,7 @@ void Dataset::DeleteFields()
     }
     d_->fields.clear();
     d_->fieldsByName.clear();
+    d_->fieldsByOwnName.clear();
     d_->hasCalcFields = false;
     d_->laidOutFrom = std::size_t(-1);
 }
