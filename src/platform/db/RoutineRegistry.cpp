@@ -47,6 +47,7 @@ void RoutineRegistry::addFromRows(const QString& name, RoutineBody body)
     auto routine = std::make_shared<Routine>(*routines_[canonical(name)]);
     routine->answerFromRows = true;
     routines_[routine->name] = routine;
+    ++version_;
 }
 
 void RoutineRegistry::addRowSource(const QString& name, const QStringList& columns,
