@@ -49,7 +49,7 @@ void registerBaseSchemaRoutines(db::RoutineRegistry& r)
     });
 
     // 1 when the session user may see the company (ZORVA.EMPRESAS_PERMITIDAS).
-    r.add("ZORVA.PERMISSAO_EMPRESA", [](db::Connection& c, db::RoutineArgs& a) {
+    r.addFromRows("ZORVA.PERMISSAO_EMPRESA", [](db::Connection& c, db::RoutineArgs& a) {
         const QVariant found = db::Query::scalar(c,
             QStringLiteral("SELECT 1 FROM ZORVA.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :empresa"),
             {{QStringLiteral("empresa"), db::argument(a, 0)}});

@@ -88,8 +88,8 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
 {
     r.add("ZORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", db::RoutineAccess::Reads, vencimentoProrrogado);
     r.add("ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", db::RoutineAccess::Reads, possuiFilhos);
-    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", db::RoutineAccess::Reads, valorAberto);
-    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", db::RoutineAccess::Reads, valorAtualizado);
+    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", valorAberto);
+    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", valorAtualizado);
     r.add("ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, permissaoInstrucao);
 }
 

@@ -57,7 +57,7 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
         return umValor(c, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :p0"), a);
     });
     // (title, date): the fine once the title is late: its open value times its fine percent.
-    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT CASE WHEN ") + kDiasAtraso
                               + QStringLiteral(" > 0 THEN ROUND(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
                                                " * NVL(T.MULTA, 0) / 100, 2) ELSE 0 END"
@@ -65,7 +65,7 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
                        a);
     });
     // (title, date): the interest: the title's daily interest for each day late.
-    r.add("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
+    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT ROUND(NVL(T.MORA_DIARIA, 0) * (") + kDiasAtraso
                               + QStringLiteral("), 2) FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
                        a);

@@ -150,13 +150,13 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
         return QVariant(0);
     });
     // (key, date): what is still owed on the title.
-    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
+    r.addFromRows("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT ") + kAberto
                               + QStringLiteral(" FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :p0"),
                        a);
     });
     // (key, date): the open value with the fine and the daily interest of the days past due.
-    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", [](db::Connection& c, db::RoutineArgs& a) {
+    r.addFromRows("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
                                          " THEN ROUND(") + kAberto
                               + QStringLiteral(" + NVL(T.MULTA, 0) + NVL(T.MORA_DIARIA, 0) * (TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)), 2)"
@@ -165,7 +165,7 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
                        a);
     });
     // (key, date, index): what was paid of the title.
-    r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", [](db::Connection& c, db::RoutineArgs& a) {
+    r.addFromRows("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
                                          " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
@@ -204,7 +204,7 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
                                          " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
     // (index, date): the index's latest rate on or before the date; 1 without any.
-    r.add("ZORVA_FIN.VALOR_INDICE", [](db::Connection& c, db::RoutineArgs& a) {
+    r.addFromRows("ZORVA_FIN.VALOR_INDICE", [](db::Connection& c, db::RoutineArgs& a) {
         const QVariant taxa = umValor(c, QStringLiteral(
             "SELECT VALOR FROM ZORVA_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :p0 AND DATA = "
             "(SELECT MAX(DATA) FROM ZORVA_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :p0 AND DATA <= TRUNC(:p1))"), a);

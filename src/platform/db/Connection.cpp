@@ -381,6 +381,7 @@ void Connection::Private::bind(sqlite3* db, bool owning)
     owns = owning;
     state = HandleState::forHandle(db);
     state->connections.push_back(self);
+    state->answers.clear(); // the session (its user) is now this connection's
     const char* file = sqlite3_db_filename(db, "main");
     path = file && *file ? QString::fromUtf8(file) : QStringLiteral(":memory:");
     state->ensureReady();
@@ -394,6 +395,7 @@ void Connection::Private::unbind()
     state->finishPendingFetches();
     auto& list = state->connections;
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
+    state->answers.clear();
     if (list.empty()) {
         state->closeReader();
         state->statements.clear();
@@ -647,6 +649,8 @@ const QStringList& Connection::params() const
 void Connection::setParams(const QStringList& lines)
 {
     d_->params = lines;
+    if (d_->state)
+        d_->state->answers.clear(); // the session user may come from them
 }
 
 QString Connection::param(const QString& name) const
@@ -746,6 +750,7 @@ void Connection::setClockOffset(double seconds)
     d_->ready();
     d_->settleReaders(); // their rows would read the clock as it was
     d_->state->clockOffset = seconds;
+    d_->state->answers.clear();
 }
 
 double Connection::clockOffset() const

@@ -2,6 +2,7 @@
 // Internals shared by Connection, Query and the SQL functions. Not for use outside platform/db.
 #include "Connection.h"
 #include "DatasetPendingFetch.h"
+#include "RoutineMemo.h"
 #include "RoutineRegistry.h"
 #include "Translator.h"
 
@@ -74,6 +75,7 @@ struct HandleState {
 
     sqlite3* db;
     RoutineRegistry routines;
+    RoutineMemo answers; // of the routines that answer from the rows and the session alone
     double clockOffset = 0;
     std::map<QString, qint64> currentValues; // CURRVAL per sequence, for this session
     QStringList enabledRoles;

@@ -364,7 +364,14 @@ void Dataset::Private::layoutFields(const std::vector<ColumnInfo>& columns)
         f->index_ = -1;
     fields = std::move(layout);
     hasCalcFields = false;
+    fieldsByName.clear();
+    fieldsByOwnName.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
+        const QString key = fields[i]->name_.toCaseFolded();
+        if (!fieldsByName.contains(key)) {
+            fieldsByName.insert(key, fields[i]);
+            fieldsByOwnName.insert(fields[i]->name_, fields[i]);
+        }
         fields[i]->index_ = int(i);
         hasCalcFields = hasCalcFields || fields[i]->kind_ == FieldKind::Calculated;
     }
@@ -537,10 +544,11 @@ Field& Dataset::Fields(int i) const { return *d_->fields.at(i); }
 
 Field* Dataset::FindField(const QString& name) const
 {
-    for (Field* f : d_->fields)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f;
-    return nullptr;
+    // A grid asks for its columns' fields at every cell it draws or measures: the name as the
+    // field has it is found without folding it first.
+    if (Field* f = d_->fieldsByOwnName.value(name, nullptr))
+        return f;
+    return d_->fieldsByName.value(name.toCaseFolded(), nullptr);
 }
 
 Field& Dataset::FieldByName(const QString& name) const
@@ -578,6 +586,8 @@ void Dataset::DeleteFields()
         f->declared_ = false;
     }
     d_->fields.clear();
+    d_->fieldsByName.clear();
+    d_->fieldsByOwnName.clear();
     d_->hasCalcFields = false;
     d_->laidOutFrom = std::size_t(-1);
 }

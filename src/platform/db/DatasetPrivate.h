@@ -7,6 +7,7 @@
 #include "DatasetRowList.h"
 #include "Query.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QVariant>
 #include <memory>
@@ -43,6 +44,8 @@ struct Dataset::Private final : PendingFetch {
 
     std::vector<std::unique_ptr<Field>> ownedFields; // every field ever made, so pointers stay valid
     std::vector<Field*> fields;                      // the current layout
+    QHash<QString, Field*> fieldsByName;             // the layout's first field of each case-folded name
+    QHash<QString, Field*> fieldsByOwnName;          // those fields by their names as they are
     bool hasCalcFields = false;
     std::size_t laidOutFrom = std::size_t(-1);         // ownedFields' count at the last layout
 

@@ -31,6 +31,7 @@ int offsetAt(qint64 day, int hour)
 std::mutex threadOffsetsMutex;
 std::vector<std::unique_ptr<LocalOffsets>> threadOffsets;
 thread_local LocalOffsets* ownOffsets = nullptr;
+thread_local int nestedDepth = 0;
 
 LocalOffsets& statementOffsets()
 {
@@ -92,7 +93,18 @@ QDateTime atInstant(qint64 msecsSinceEpoch, int offset)
 
 void startStatementOffsets()
 {
-    statementOffsets().clear();
+    if (nestedDepth == 0)
+        statementOffsets().clear();
+}
+
+NestedStatements::NestedStatements()
+{
+    ++nestedDepth;
+}
+
+NestedStatements::~NestedStatements()
+{
+    --nestedDepth;
 }
 
 double toJulianDay(const QDateTime& dt)

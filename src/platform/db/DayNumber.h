@@ -81,7 +81,18 @@ inline QDateTime dateFromDayNumber(double jd, LocalOffsets& offsets)
     return atInstant(at.msecsSinceEpoch, at.offset);
 }
 
-// A statement is starting on this thread: the offsets fromJulianDay remembers are read again.
+// A statement is starting on this thread: the offsets fromJulianDay remembers are read again,
+// unless it runs inside a routine that a running statement called (see NestedStatements).
 void startStatementOffsets();
+
+// While one lives, the statements started on this thread run inside a running one (a routine's,
+// called from SQL): they keep the offsets it read, as they read the database of its moment.
+class NestedStatements {
+public:
+    NestedStatements();
+    ~NestedStatements();
+    NestedStatements(const NestedStatements&) = delete;
+    NestedStatements& operator=(const NestedStatements&) = delete;
+};
 
 } // namespace zorva::db

@@ -1,5 +1,6 @@
 // The Oracle SQL functions registered on every connection. Each follows Oracle's rules for
 // NULL (an empty text is NULL, in and out), for implicit conversions and for its arguments.
+#include "DayNumber.h"
 #include "DbError.h"
 #include "OracleFormat.h"
 #include "OracleOperators.h"
@@ -433,22 +434,51 @@ void textToDate(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultValue(ctx, argv[0]);
 }
 
+// The routine a call names, as found for the statement's text of the name (kept with the
+// statement while no routine is added or replaced).
+struct NamedRoutine {
+    std::shared_ptr<const Routine> routine;
+    quint64 version;
+};
+
 // zorva_call('SCHEMA.PKG.NAME', arguments...): a registered routine used as a function.
 void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     HandleState& s = state(ctx);
-    const QString name = text(argv[0]);
-    const auto routine = s.routines.find(name);
+    const quint64 version = s.routines.version();
+    std::shared_ptr<const Routine> routine;
+    if (const auto* named = static_cast<const NamedRoutine*>(sqlite3_get_auxdata(ctx, 0)); named && named->version == version)
+        routine = named->routine;
+    else {
+        routine = s.routines.find(text(argv[0]));
+        if (routine)
+            sqlite3_set_auxdata(ctx, 0, new NamedRoutine{routine, version},
+                                [](void* named) { delete static_cast<NamedRoutine*>(named); });
+    }
     if (!routine || routine->isRowSource())
-        throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(name));
+        throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(text(argv[0])));
     checkRoutineCallFromSql(s, *routine);
     RoutineArgs args;
+    args.reserve(size_t(argc > 0 ? argc - 1 : 0));
     for (int i = 1; i < argc; ++i) {
         if (routine->mode(size_t(i - 1)) != ParamMode::In)
-            throw DbError(QStringLiteral("ORA-06572: Function %1 has out arguments").arg(name));
+            throw DbError(QStringLiteral("ORA-06572: Function %1 has out arguments").arg(text(argv[0])));
         args.push_back(valueToVariant(argv[i]));
     }
-    setResult(ctx, routine->body(s.connection(), args));
+    const NestedStatements nested;
+    RoutineMemo::Moment asked;
+    if (!routine->answerFromRows || !RoutineMemo::now(s.db, asked)) {
+        setResult(ctx, routine->body(s.connection(), args));
+        return;
+    }
+    if (const QVariant* kept = s.answers.find(asked, routine, args)) {
+        setResult(ctx, *kept);
+        return;
+    }
+    RoutineArgs asKey = args;
+    const QVariant answer = routine->body(s.connection(), args);
+    setResult(ctx, answer);
+    s.answers.keep(s.db, asked, routine, std::move(asKey), answer);
 }
 
 void sentinel(sqlite3_context* ctx, int, sqlite3_value**)

@@ -217,6 +217,11 @@ double roundNumber(double value, int places)
 
 double truncateNumber(double value, int places)
 {
+    // To a whole number the decimal text cuts where the value's own digits do (the shortest text
+    // of a value that is not whole is never whole): the same as cutting the value, without the
+    // text. TRUNC of a day number, many times a row in the lists, is this.
+    if (places == 0 && std::isfinite(value))
+        return std::trunc(value);
     return roundOrTruncate(value, places, true);
 }
 

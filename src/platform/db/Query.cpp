@@ -254,6 +254,7 @@ void Query::Private::runSpecial(HandleState& state)
         // The role's rights are the database's business; the session only records the name.
         if (!state.enabledRoles.contains(translation->objectName))
             state.enabledRoles << translation->objectName;
+        state.answers.clear();
         break;
     case StatementKind::Commit:
         if (!selfCommitting)

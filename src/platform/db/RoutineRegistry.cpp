@@ -41,6 +41,15 @@ void RoutineRegistry::add(const QString& name, RoutineAccess access, RoutineBody
     ++version_;
 }
 
+void RoutineRegistry::addFromRows(const QString& name, RoutineBody body)
+{
+    add(name, RoutineAccess::Reads, std::move(body));
+    auto routine = std::make_shared<Routine>(*routines_[canonical(name)]);
+    routine->answerFromRows = true;
+    routines_[routine->name] = routine;
+    ++version_;
+}
+
 void RoutineRegistry::addRowSource(const QString& name, const QStringList& columns,
                                    int argumentCount, RowSourceBody body)
 {

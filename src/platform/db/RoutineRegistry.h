@@ -51,6 +51,11 @@ struct Routine {
     int argumentCount = 0; // row sources only
     RowSourceBody rows;
     RoutineAccess access = RoutineAccess::Reads;
+    // Its answer depends on nothing but its arguments, the rows stored in the main database and
+    // the session's values and user (not the clock, nor a temporary table of its own): a call
+    // from SQL may be given the answer of an earlier call with the same arguments while none of
+    // them can have changed (see RoutineMemo).
+    bool answerFromRows = false;
 
     bool writes() const { return access != RoutineAccess::Reads; }
     bool isRowSource() const { return bool(rows); }
@@ -73,6 +78,9 @@ public:
     {
         add(name, RoutineAccess::Reads, std::move(body), std::move(modes));
     }
+    // Adds a routine that only reads and whose answer depends on nothing but its arguments, the
+    // stored rows and the session (Routine::answerFromRows).
+    void addFromRows(const QString& name, RoutineBody body);
     void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
                       RowSourceBody body);
     void remove(const QString& name);

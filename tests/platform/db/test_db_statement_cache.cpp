@@ -89,6 +89,25 @@ TEST_F(StatementCache, TwoQueriesOfOneTextRunAtOnceEachWithItsOwnRows)
                             {{QStringLiteral("id"), 7}}).toInt(), 7);
 }
 
+// A routine that calls itself through the same statement: each level steps its own, while the
+// levels above it are still stepping theirs.
+TEST_F(StatementCache, ARoutineCallingItselfThroughItsOwnStatementGetsAStatementPerLevel)
+{
+    c->routines().add("ZORVA_FIS.PKG_ITEM.FATORIAL", [](Connection& conn, RoutineArgs& args) {
+        const qint64 n = args[0].toLongLong();
+        if (n <= 1)
+            return QVariant(qint64(1));
+        const QVariant below = Query::scalar(conn, QStringLiteral("SELECT ZORVA_FIS.PKG_ITEM.FATORIAL(:n - 1) FROM ZORVA_FIS.ITEM"
+                                                                  " WHERE ID <= 2 ORDER BY ID"),
+                                             {{QStringLiteral("n"), n}});
+        return QVariant(n * below.toLongLong());
+    });
+    EXPECT_EQ(Query::scalar(*c, QStringLiteral("SELECT ZORVA_FIS.PKG_ITEM.FATORIAL(:n - 1) FROM ZORVA_FIS.ITEM"
+                                               " WHERE ID <= 2 ORDER BY ID"),
+                            {{QStringLiteral("n"), 7}}).toLongLong(), 720);
+    EXPECT_EQ(compiled(*c, "WHERE ID <= 2").statements, 6) << "one for each level that ran at once";
+}
+
 TEST_F(StatementCache, AReusedStatementStartsWithoutTheBindingsOfItsLastRun)
 {
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIS.ITEM WHERE ID = :id OR NOME = :nome");
