@@ -107,6 +107,10 @@ const QStringList kCodigosFinalidadePix = {
     QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08"), QStringLiteral("09"), QStringLiteral("10"),
     QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("16"), QStringLiteral("17"),
     QStringLiteral("18"), QStringLiteral("19")};
+// The service types of the boleto sub-pages of Bradesco and Itaú, and their codes.
+const QStringList kServicosDuplicata = {QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Pagamentos Diversos"),
+                                        QStringLiteral("Pagamento de Contas e Tributos")};
+const QStringList kCodigosServicoDuplicata = {QStringLiteral("20"), QStringLiteral("98"), QStringLiteral("22")};
 // The service-type groups (FINALIDADE_DOC) of the credit and boleto sub-pages and the clearing
 // group of Unibanco (CODIGO_COMPENSACAO): the codes each item stores, in item order.
 struct GrupoServico {
@@ -138,17 +142,11 @@ const GrupoServico kGruposServico[] = {
     {"TabCreditoCCBradesco", nullptr, "rgTipoServicoBradesco", "Tipo de Serviço", "FINALIDADE_DOC", kFinalidadesPix,
      kCodigosFinalidadePix, 3},
     {"TabDupBancariaBradesco", nullptr, "rgTipoServicoDupBradesco", "Tipo de Serviço", "FINALIDADE_DOC",
-     {QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Pagamentos Diversos"),
-      QStringLiteral("Pagamento de Contas e Tributos")},
-     {QStringLiteral("20"), QStringLiteral("98"), QStringLiteral("22")},
-     3},
+     kServicosDuplicata, kCodigosServicoDuplicata, 3},
     {"TabCreditoCCItau", nullptr, "rgTipoServicoItau", "Tipo de Serviço", "FINALIDADE_DOC", kFinalidadesPixItau,
      kCodigosFinalidadePixItau, 3},
     {"TabDupBancariaItau", nullptr, "rgTipoServicoDupItau", "Tipo de Serviço", "FINALIDADE_DOC",
-     {QStringLiteral("Pagamento a Fornecedores"), QStringLiteral("Pagamentos Diversos"),
-      QStringLiteral("Pagamento de Contas e Tributos")},
-     {QStringLiteral("20"), QStringLiteral("98"), QStringLiteral("22")},
-     3},
+     kServicosDuplicata, kCodigosServicoDuplicata, 3},
     {"TabCreditoCCUnb", nullptr, "rgTipoServicoUnb", "Tipo de Serviço", "FINALIDADE_DOC",
      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("7"),
       QStringLiteral("8")},

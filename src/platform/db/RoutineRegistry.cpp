@@ -32,20 +32,23 @@ RoutineRegistry& RoutineRegistry::global()
 void RoutineRegistry::add(const QString& name, RoutineAccess access, RoutineBody body,
                           std::vector<ParamMode> modes)
 {
+    store(name, access, std::move(body), std::move(modes), false);
+}
+
+void RoutineRegistry::addFromRows(const QString& name, RoutineBody body)
+{
+    store(name, RoutineAccess::Reads, std::move(body), {}, true);
+}
+
+void RoutineRegistry::store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,
+                            bool answerFromRows)
+{
     auto routine = std::make_shared<Routine>();
     routine->name = canonical(name);
     routine->modes = std::move(modes);
     routine->body = std::move(body);
     routine->access = access;
-    routines_[routine->name] = routine;
-    ++version_;
-}
-
-void RoutineRegistry::addFromRows(const QString& name, RoutineBody body)
-{
-    add(name, RoutineAccess::Reads, std::move(body));
-    auto routine = std::make_shared<Routine>(*routines_[canonical(name)]);
-    routine->answerFromRows = true;
+    routine->answerFromRows = answerFromRows;
     routines_[routine->name] = routine;
     ++version_;
 }

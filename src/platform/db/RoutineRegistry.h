@@ -100,6 +100,8 @@ public:
     quint64 fingerprint() const;
 
 private:
+    void store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,
+               bool answerFromRows);
     void collect(std::map<QString, std::shared_ptr<const Routine>>& into) const;
 
     // The routines of two and of three parts by their last one and two parts, the first by full
