@@ -60,9 +60,14 @@ endfunction()
 
 # Test code is compiled lighter than the code under test, which keeps the build's own flags: a
 # little optimisation and line tables only, enough for a failure's file and line and a
-# sanitizer's trace, at half the compile time.
+# sanitizer's trace, at half the compile time. Under the sanitizers the test code itself is not
+# optimised and carries no fuzzing coverage (the fuzzers explore the libraries, not the tests):
+# instrumented, it compiles two and a half times faster so, while the tests' time goes on in the
+# code under test.
 function(zorva_test_code_options target)
-  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+  if(ZORVA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 $<$<BOOL:${ZORVA_FUZZ}>:-fno-sanitize=fuzzer-no-link>)
+  elseif(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
     target_compile_options(${target} PRIVATE -O1 -g1)
   endif()
 endfunction()

@@ -56,19 +56,12 @@ def qualified(ns, name):
     return f"{ROOT}::{cpp_ns(ns)}::{identifier(name)}"
 
 
-def ns_expr(ns):
-    """The C++ expression of a namespace URI, read from the contract library's settings."""
-    if ns == "@service":
-        return "NamespacesFrete::servico()"
-    if ns == "@arrays":
-        return "NamespacesFrete::arrays()"
-    if ns == "@message":
-        return "NamespacesFrete::mensagem()"
-    return f'NamespacesFrete::contrato(QStringLiteral("{ns}"))'
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
 def cpp_string(text):
-    return 'QStringLiteral("' + text.replace("\\", "\\\\").replace('"', '\\"') + '")'
+    return "QStringLiteral(" + c_string(text) + ")"
 
 
 PRIMITIVE_TYPES = {
@@ -256,6 +249,19 @@ def contracts_header(cat):
                 init = " = 0" if fixed and f["type"]["kind"] in ("int", "long") else ""
                 out.append(f"    {member_type(f, fixed)} {member}{init};")
             out.append("")
+            # The constructor and the destructor are defined with the field list (the destructor
+            # is the class's key function): its virtual table and the code that makes and destroys
+            # its fields are made in that one file, not in every file that creates or holds one.
+            # Copies as the implicit members would: a record that owns another through a pointer
+            # is moved only.
+            copy = "delete" if any("unique_ptr" in member_type(f, fixed) for f in r["fields"]) else "default"
+            out.append(f"    {cls}();")
+            out.append(f"    {cls}(const {cls}&) = {copy};")
+            out.append(f"    {cls}({cls}&&) = default;")
+            out.append(f"    {cls}& operator=(const {cls}&) = {copy};")
+            out.append(f"    {cls}& operator=({cls}&&) = default;")
+            out.append(f"    ~{cls}() override;")
+            out.append("")
             out.append(f"    static void fields(::zorva::soap::Fields<{cls}>& f);")
             out.append("};")
             out.append(f"// The global element of the same XML type.")
@@ -275,6 +281,9 @@ def fields_source(records):
            ""]
     for r in records:
         cls = f"{cpp_ns(r['ns'])}::{identifier(r['name'])}"
+        out.append(f"{cls}::{identifier(r['name'])}() = default;")
+        out.append(f"{cls}::~{identifier(r['name'])}() = default;")
+        out.append("")
         out.append(f"void {cls}::fields(::zorva::soap::Fields<{identifier(r['name'])}>& f)")
         out.append("{")
         if not r["fields"]:
@@ -415,33 +424,55 @@ def registration_source(cat, port):
             "    }"]
     out.append("}")
     out.append("")
-    calls = []
-    for ns, xml in records:
-        calls.append(f"tipos.registerXSClass<{qualified(ns, xml)}>({ns_expr(ns)}, {cpp_string(identifier(xml))}, {cpp_string(xml)});")
-    for ns, xml in records:
-        calls.append(f"tipos.registerXSClass<{qualified(ns, xml)}Elemento>({ns_expr(ns)}, {cpp_string(identifier(xml) + 'Elemento')}, {cpp_string(xml)});")
+    # One table of the types the port reaches (records first, then their element classes, the
+    # enumerations and the arrays) and one loop that registers them: a call per type with its own
+    # temporary texts made a function slow to compile.
     enum_by_key = {(e["ns"], e["name"]): e for e in cat.enums}
-    for key in enums:
-        values = ", ".join(cpp_string(v) for v in enum_by_key[key]["values"])
-        calls.append(f"tipos.registerXSInfo<{qualified(*key)}>({ns_expr(key[0])}, {cpp_string(key[1])}, {{}}, {{{values}}});")
-    for a in arrays:
-        calls.append(f"tipos.registerXSInfo<{value_type(a)}>({ns_expr(a['ns'])}, {cpp_string(a['name'])});")
-    # In groups: one function of hundreds of registrations is slow to compile.
-    group = 40
-    groups = (len(calls) + group - 1) // group
-    for g in range(groups):
-        out.append(f"void registraTipos{g}(RemotableTypeRegistry& tipos)")
-        out.append("{")
-        out += ["    " + c for c in calls[g * group:(g + 1) * group]]
-        out.append("}")
+    for i, key in enumerate(enums):
+        values = ", ".join(c_string(v) for v in enum_by_key[key]["values"])
+        out.append(f"const char* const valores{i}[] = {{{values}, nullptr}};")
+    if enums:
         out.append("")
-    out.append("// Records first, then their element classes, the enumerations and the arrays.")
-    out.append("void registraTipos()")
-    out.append("{")
-    for g in range(groups):
-        out.append(f"    registraTipos{g}(RemClassRegistry());")
-    out.append("}")
-    out.append("")
+    out += ["// A type: its class, kind, namespace (by the catalogue's name), XML name, the names of an",
+            "// enumeration's values and how a record is made.",
+            "struct Tipo {",
+            "    const std::type_info* classe;",
+            "    RemotableTypeRegistry::Kind tipo;",
+            "    const char* espaco;",
+            "    const char* nome;",
+            "    const char* const* valores;",
+            "    std::unique_ptr<TRemotable> (*criar)();",
+            "};",
+            "",
+            "const Tipo tipos[] = {"]
+    for ns, xml in records:
+        cls = qualified(ns, xml)
+        out.append(f"    {{&typeid({cls}), RemotableTypeRegistry::Kind::Record, {c_string(ns)}, {c_string(xml)}, nullptr, "
+                   f"&RemotableTypeRegistry::makeRecord<{cls}>}},")
+    for ns, xml in records:
+        cls = qualified(ns, xml) + "Elemento"
+        out.append(f"    {{&typeid({cls}), RemotableTypeRegistry::Kind::Record, {c_string(ns)}, {c_string(xml)}, nullptr, "
+                   f"&RemotableTypeRegistry::makeRecord<{cls}>}},")
+    for i, key in enumerate(enums):
+        out.append(f"    {{&typeid({qualified(*key)}), RemotableTypeRegistry::Kind::Enumeration, {c_string(key[0])}, "
+                   f"{c_string(key[1])}, valores{i}, nullptr}},")
+    for a in arrays:
+        out.append(f"    {{&typeid({value_type(a)}), RemotableTypeRegistry::Kind::Array, {c_string(a['ns'])}, "
+                   f"{c_string(a['name'])}, nullptr, nullptr}},")
+    out += ["};",
+            "",
+            "void registraTipos()",
+            "{",
+            "    RemotableTypeRegistry& registro = RemClassRegistry();",
+            "    for (const Tipo& t : tipos) {",
+            "        QStringList valores;",
+            "        for (const char* const* valor = t.valores; valor && *valor; ++valor)",
+            "            valores.append(QString::fromUtf8(*valor));",
+            "        registro.add({*t.classe, t.tipo, {NamespacesFrete::porChave(t.espaco), QString::fromUtf8(t.nome)},",
+            "                      valores, t.criar});",
+            "    }",
+            "}",
+            ""]
     out.append("} // namespace")
     out.append("")
     out.append(f"QStringList {name}::operacoes()")

@@ -441,21 +441,24 @@ struct MemberTraits<Optional<V>> {
     static constexpr int flags = Occurs::Optional;
 };
 
-template<class T, class M>
+// One field of a record class, reached through a pointer to the member taken as a member of
+// TRemotable (every record derives from it once, without virtual bases, so the pointer keeps
+// naming its own member): one instantiation serves every record class that has a field of type M.
+template<class M>
 class MemberField : public FieldInfo {
     using Traits = MemberTraits<M>;
     using Value = typename Traits::Value;
 
 public:
-    MemberField(const QString& name, M T::*member, ElementOptions options)
+    MemberField(const QString& name, M TRemotable::*member, ElementOptions options)
         : FieldInfo(name, Codec<Value>::kind, withFlags(options)), member_(member)
     {
     }
 
-    bool stored(const TRemotable& record) const override { return Traits::specified(of(record)); }
+    bool stored(const TRemotable& record) const override { return Traits::specified(record.*member_); }
     void write(WriteContext& c, pugi::xml_node parent, const QString& ns, const TRemotable& record) const override
     {
-        writeElement(c, parent, ns, name(), Traits::get(of(record)), options());
+        writeElement(c, parent, ns, name(), Traits::get(record.*member_), options());
     }
     void read(ReadContext& c, pugi::xml_node element, TRemotable& record) const override
     {
@@ -465,13 +468,13 @@ public:
             if (c.isNil(c.resolve(element)))
                 return;
         }
-        readElement(c, element, Traits::set(static_cast<T&>(record).*member_));
+        readElement(c, element, Traits::set(record.*member_));
     }
-    QVariant value(const TRemotable& record) const override { return Codec<Value>::variant(Traits::get(of(record))); }
+    QVariant value(const TRemotable& record) const override { return Codec<Value>::variant(Traits::get(record.*member_)); }
     std::vector<const TRemotable*> records(const TRemotable& record) const override
     {
         std::vector<const TRemotable*> found;
-        Codec<Value>::collect(Traits::get(of(record)), found);
+        Codec<Value>::collect(Traits::get(record.*member_), found);
         return found;
     }
 
@@ -481,10 +484,15 @@ private:
         options.flags |= Traits::flags;
         return options;
     }
-    const M& of(const TRemotable& record) const { return static_cast<const T&>(record).*member_; }
 
-    M T::*member_;
+    M TRemotable::*member_;
 };
+
+template<class M>
+void addField(RecordInfo& info, const QString& name, M TRemotable::*member, const ElementOptions& options)
+{
+    info.add(std::make_unique<MemberField<M>>(name, member, options));
+}
 
 } // namespace detail
 
@@ -497,7 +505,7 @@ public:
     template<class M>
     Fields& operator()(const QString& name, M T::*member, const ElementOptions& options = {})
     {
-        info_.add(std::make_unique<detail::MemberField<T, M>>(name, member, options));
+        detail::addField(info_, name, static_cast<M TRemotable::*>(member), options);
         return *this;
     }
 

@@ -8,11 +8,11 @@
 #include <QHash>
 #include <QPair>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
         Kind kind;
         XmlTypeName xml;
         QStringList enumNames;
-        std::function<std::unique_ptr<TRemotable>()> create;
+        std::unique_ptr<TRemotable> (*create)() = nullptr;
     };
 
     // A record class (or its element class) under (ns, external name, or the internal name when the
@@ -38,9 +38,7 @@ public:
     void registerXSClass(const QString& ns, const QString& internalName, const QString& externalName = {})
     {
         static_assert(std::is_base_of_v<TRemotable, T>, "records derive from TRemotable");
-        add({typeid(T), Kind::Record, {ns, xmlName(internalName, externalName)}, {}, [] {
-                 return std::unique_ptr<TRemotable>(std::make_unique<T>());
-             }});
+        add({typeid(T), Kind::Record, {ns, xmlName(internalName, externalName)}, {}, &makeRecord<T>});
     }
 
     // An enumeration; names are its values' texts on the wire, in ordinal order.
@@ -77,12 +75,21 @@ public:
     // A new record of the class registered under (ns, name); null when none is.
     std::unique_ptr<TRemotable> create(const QString& ns, const QString& name) const;
 
+    // What registerXSClass stores for a record class: a new record of class T.
+    template<class T>
+    static std::unique_ptr<TRemotable> makeRecord()
+    {
+        return std::unique_ptr<TRemotable>(new T());
+    }
+    // Registers an entry as it stands (the typed calls above build theirs; generated contract
+    // units register whole tables of them).
+    void add(Entry entry);
+
 private:
     static QString xmlName(const QString& internalName, const QString& externalName)
     {
         return externalName.isEmpty() ? internalName : externalName;
     }
-    void add(Entry entry);
 
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Entry>> entries_;
