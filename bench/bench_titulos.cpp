@@ -194,6 +194,16 @@ void walk(db::Connection& c, const List& l, const QString& walkGoal)
            QString::number(rows ? bytes / std::size_t(rows) : 0));
     report(QStringLiteral("%1: walk through the Dataset / its statement run raw without the routine columns").arg(l.name),
            QString::fromStdString(bench::compare(raw, dataset, 5, 1).text()), QStringLiteral("<= 1.5"));
+    // The share of the Dataset's own keeping of the rows: the same walk with the routine
+    // columns left out of both.
+    const List plain{l.name, withoutRoutineColumns(l.sql), l.params};
+    auto plainDataset = [&] {
+        db::Dataset d;
+        open(d, c, plain);
+        bench::walkRows(d);
+    };
+    report(QStringLiteral("%1: walk through the Dataset without the routine columns / the same raw").arg(l.name),
+           QString::fromStdString(bench::compare(raw, plainDataset, 5, 1).text()));
 }
 
 // The search clicked on a screen until its grid shows the first rows; then the list walked.

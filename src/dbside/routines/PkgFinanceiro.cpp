@@ -42,33 +42,6 @@ QVariant possuiFilhos(db::Connection& c, db::RoutineArgs& a)
                          {{QStringLiteral("conta"), db::argument(a, 0)}, {QStringLiteral("empresa"), db::argument(a, 1)}});
 }
 
-// ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed: 0 for a settled title,
-// else value minus amount received and abatement (never below 0). Null for an unknown title.
-const QString kValorAberto = QStringLiteral(
-    "SELECT CASE WHEN DATA_BAIXA IS NOT NULL THEN 0 "
-    "            ELSE GREATEST(NVL(VALOR, 0) - NVL(VALOR_RECEBIDO, 0) - NVL(ABATIMENTO, 0), 0) END, "
-    "       NVL(DESPESAS, 0) "
-    "  FROM ZORVA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :titulo");
-
-QVariant valorAberto(db::Connection& c, db::RoutineArgs& a)
-{
-    return Query::scalar(c, kValorAberto, {{QStringLiteral("titulo"), db::argument(a, 0)}});
-}
-
-// ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses; interest
-// and fines are charged at settlement, not carried here. One read of the title serves both (a
-// list calls it on every row).
-QVariant valorAtualizado(db::Connection& c, db::RoutineArgs& a)
-{
-    Query q(c, kValorAberto);
-    q.bind(QStringLiteral("titulo"), db::argument(a, 0));
-    q.exec();
-    if (!q.next() || q.value(0).isNull())
-        return {};
-    const double aberto = q.value(0).toDouble();
-    return aberto == 0 ? 0.0 : aberto + q.value(1).toDouble();
-}
-
 // ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(instruction): 1 when the session user may give
 // the collection instruction: an instruction that lists its users is theirs only.
 QVariant permissaoInstrucao(db::Connection& c, db::RoutineArgs& a)
@@ -88,8 +61,17 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
 {
     r.add("ZORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", db::RoutineAccess::Reads, vencimentoProrrogado);
     r.add("ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", db::RoutineAccess::Reads, possuiFilhos);
-    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", valorAberto);
-    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", valorAtualizado);
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed: 0 for a settled title,
+    // else value minus amount received and abatement (never below 0). Null for an unknown title.
+    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                       "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
+                       "     ELSE GREATEST(NVL(T.VALOR, 0) - NVL(T.VALOR_RECEBIDO, 0) - NVL(T.ABATIMENTO, 0), 0) END");
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses, as a
+    // decimal; interest and fines are charged at settlement, not carried here.
+    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                       "CASE WHEN ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) = 0 THEN 0.0"
+                       "     ELSE ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
+                       "          + NVL(T.DESPESAS, 0) + 0.0 END");
     r.add("ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, permissaoInstrucao);
 }
 

@@ -57,19 +57,13 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
         return umValor(c, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :p0"), a);
     });
     // (title, date): the fine once the title is late: its open value times its fine percent.
-    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT CASE WHEN ") + kDiasAtraso
-                              + QStringLiteral(" > 0 THEN ROUND(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
-                                               " * NVL(T.MULTA, 0) / 100, 2) ELSE 0 END"
-                                               " FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
-                       a);
-    });
+    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                       QStringLiteral("CASE WHEN ") + kDiasAtraso
+                           + QStringLiteral(" > 0 THEN ROUND(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
+                                            " * NVL(T.MULTA, 0) / 100, 2) ELSE 0 END"));
     // (title, date): the interest: the title's daily interest for each day late.
-    r.addFromRows("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT ROUND(NVL(T.MORA_DIARIA, 0) * (") + kDiasAtraso
-                              + QStringLiteral("), 2) FROM ZORVA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
-                       a);
-    });
+    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                       QStringLiteral("ROUND(NVL(T.MORA_DIARIA, 0) * (") + kDiasAtraso + QStringLiteral("), 2)"));
     // (cheque): what is still to be received on the cheque.
     r.add("ZORVA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
         return umValor(c, QStringLiteral("SELECT NVL(VALOR, 0) - NVL(VALOR_BAIXADO, 0) FROM ZORVA_FIN.CHEQUE_PRE"

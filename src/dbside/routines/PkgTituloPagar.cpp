@@ -150,25 +150,16 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
         return QVariant(0);
     });
     // (key, date): what is still owed on the title.
-    r.addFromRows("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT ") + kAberto
-                              + QStringLiteral(" FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :p0"),
-                       a);
-    });
+    r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR", kAberto);
     // (key, date): the open value with the fine and the daily interest of the days past due.
-    r.addFromRows("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
-                                         " THEN ROUND(") + kAberto
-                              + QStringLiteral(" + NVL(T.MULTA, 0) + NVL(T.MORA_DIARIA, 0) * (TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)), 2)"
-                                               " ELSE ") + kAberto
-                              + QStringLiteral(" END FROM ZORVA_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :p0"),
-                       a);
-    });
+    r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
+                       QStringLiteral("CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
+                                      " THEN ROUND(") + kAberto
+                           + QStringLiteral(" + NVL(T.MULTA, 0) + NVL(T.MORA_DIARIA, 0) * (TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)), 2)"
+                                            " ELSE ") + kAberto + QStringLiteral(" END"));
     // (key, date, index): what was paid of the title.
-    r.addFromRows("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
-                                         " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
-    });
+    r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
+                       "NVL(T.VALOR_PAGO, 0)");
     // (supplier, date): the receipt's titles of the supplier: numbers, emission and due dates,
     // receipt observations.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_NUMERO_TITULO", [](db::Connection& c, db::RoutineArgs& a) {

@@ -1,6 +1,7 @@
 #include "RoutineRegistry.h"
 
 #include "DbError.h"
+#include "Query.h"
 
 namespace zorva::db {
 
@@ -40,8 +41,25 @@ void RoutineRegistry::addFromRows(const QString& name, RoutineBody body)
     store(name, RoutineAccess::Reads, std::move(body), {}, true);
 }
 
+void RoutineRegistry::addRowExpression(const QString& name, const QString& table, const QString& key,
+                                       const QString& expression)
+{
+    auto row = std::make_shared<RowExpression>();
+    row->table = canonical(table);
+    row->key = canonical(key);
+    row->expression = expression;
+    const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + row->table
+                      + QStringLiteral(" T WHERE T.") + row->key + QStringLiteral(" = :p0");
+    store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) {
+        std::vector<std::pair<QString, QVariant>> values;
+        for (size_t i = 0; i < a.size(); ++i)
+            values.push_back({QStringLiteral("p%1").arg(i), a[i]});
+        return Query::scalar(c, sql, values);
+    }, {}, true, std::move(row));
+}
+
 void RoutineRegistry::store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,
-                            bool answerFromRows)
+                            bool answerFromRows, std::shared_ptr<const RowExpression> rowExpression)
 {
     auto routine = std::make_shared<Routine>();
     routine->name = canonical(name);
@@ -49,6 +67,7 @@ void RoutineRegistry::store(const QString& name, RoutineAccess access, RoutineBo
     routine->body = std::move(body);
     routine->access = access;
     routine->answerFromRows = answerFromRows;
+    routine->rowExpression = std::move(rowExpression);
     routines_[routine->name] = routine;
     ++version_;
 }
@@ -109,6 +128,9 @@ std::shared_ptr<const RoutineRegistry::Tails> RoutineRegistry::tails() const
                  + QByteArray::number(routine->argumentCount) + (routine->isRowSource() ? "R" : "F");
         for (const ParamMode m : routine->modes)
             kinds += char('0' + int(m));
+        // A statement that calls a row expression holds the expression itself.
+        if (const auto& row = routine->rowExpression)
+            kinds += '\x1f' + row->table.toUtf8() + '\x1f' + row->key.toUtf8() + '\x1f' + row->expression.toUtf8();
         kinds += '\x1e';
     }
     made->fingerprint = qHash(kinds, 0) ^ (quint64(kinds.size()) << 48);

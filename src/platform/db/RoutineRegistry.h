@@ -43,6 +43,15 @@ using RoutineBody = std::function<QVariant(Connection& connection, RoutineArgs& 
 using Row = std::vector<QVariant>;
 using RowSourceBody = std::function<std::vector<Row>(Connection& connection, const RoutineArgs& args)>;
 
+// A routine whose answer is an expression over one row of one table, the row its first
+// argument keys: the expression reads the row's columns as T.COLUMN and the further arguments
+// as :p1, :p2...
+struct RowExpression {
+    QString table;      // "SCHEMA.TABLE", upper case
+    QString key;        // the key column, upper case
+    QString expression; // Oracle SQL
+};
+
 struct Routine {
     QString name; // canonical: upper case, dotted
     std::vector<ParamMode> modes; // per position; positions beyond the list are IN
@@ -56,6 +65,8 @@ struct Routine {
     // from SQL may be given the answer of an earlier call with the same arguments while none of
     // them can have changed (see RoutineMemo).
     bool answerFromRows = false;
+    // Set for a routine added by addRowExpression.
+    std::shared_ptr<const RowExpression> rowExpression;
 
     bool writes() const { return access != RoutineAccess::Reads; }
     bool isRowSource() const { return bool(rows); }
@@ -81,6 +92,12 @@ public:
     // Adds a routine that only reads and whose answer depends on nothing but its arguments, the
     // stored rows and the session (Routine::answerFromRows).
     void addFromRows(const QString& name, RoutineBody body);
+    // Adds a routine that computes `expression` over the row of `table` whose `key` column is its
+    // first argument (RowExpression): NULL when no row has that key. Called alone it reads the
+    // row by the key; a statement that reads the table itself under an alias and passes the
+    // alias's key column reads the expression in the call's place instead (SQL, no nested
+    // statement per row: see RowExpressions.h).
+    void addRowExpression(const QString& name, const QString& table, const QString& key, const QString& expression);
     void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
                       RowSourceBody body);
     void remove(const QString& name);
@@ -101,7 +118,7 @@ public:
 
 private:
     void store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,
-               bool answerFromRows);
+               bool answerFromRows, std::shared_ptr<const RowExpression> rowExpression = nullptr);
     void collect(std::map<QString, std::shared_ptr<const Routine>>& into) const;
 
     // The routines of two and of three parts by their last one and two parts, the first by full

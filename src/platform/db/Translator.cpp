@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "OracleOperators.h"
 #include "RoutineRegistry.h"
+#include "RowExpressions.h"
 
 namespace zorva::db {
 
@@ -637,7 +638,7 @@ Translation translate(const Tokens& tokens, const QString& original, const Trans
     const QStringList head = leadingWords(tokens, 5);
     const QString first = head.value(0);
     auto rewrite = [&](const Tokens& t) {
-        const Tokens operators = oracleOperators(t);
+        const Tokens operators = oracleOperators(context.routines ? inlineRowExpressions(t, *context.routines) : t);
         Rewriter(operators, original, context, out).run(0);
     };
 

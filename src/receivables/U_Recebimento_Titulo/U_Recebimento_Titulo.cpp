@@ -27,15 +27,18 @@ TF_Recebimento_Titulo* F_Recebimento_Titulo = nullptr;
 namespace {
 
 // The open titles with the fine, the interest and the updated value at the base date. The
-// criteria append one condition; return mode passes LOCAL 0 for any local company.
+// criteria append one condition; return mode passes LOCAL 0 for any local company. The title
+// row itself, joined by its key, is what the value routines are given: they are computed from
+// that row in the statement, not read again title by title.
 const QString kSqlTitulos = QStringLiteral(
     "SELECT V.*, GREATEST(TRUNC(:DATA_BASE) - TRUNC(V.DATA_VENCIMENTO), 0) DIAS_ATRASO,\n"
-    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MULTA,\n"
-    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MORA,\n"
-    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(V.SEQUENCIAL_TITULO_RECEBER)\n"
-    "         + ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE)\n"
-    "         + ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(V.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_ATUALIZADO\n"
+    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(T.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MULTA,\n"
+    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(T.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_MORA,\n"
+    "       ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER)\n"
+    "         + ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(T.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE)\n"
+    "         + ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(T.SEQUENCIAL_TITULO_RECEBER, :DATA_BASE) VALOR_ATUALIZADO\n"
     "  FROM ZORVA_FIN.V_TITULO_RECEBER_ABERTO V\n"
+    "  JOIN ZORVA_FIN.TITULO_RECEBER T ON T.SEQUENCIAL_TITULO_RECEBER = V.SEQUENCIAL_TITULO_RECEBER\n"
     " WHERE (V.CODIGO_EMPRESA = :EMPRESA OR :EMPRESA = 0)\n"
     "   AND (V.CODIGO_EMPRESA_LOCAL = :LOCAL OR :LOCAL = 0)\n"
     "   AND ZORVA.PERMISSAO_EMPRESA(V.CODIGO_EMPRESA) = 1\n");
@@ -653,16 +656,16 @@ void TF_Recebimento_Titulo::b_executaClick(QObject*)
             DateEdit1->setFocus();
             throw ui::Abort();
         }
-        abreTitulos(QStringLiteral(" AND (DATA_VENCIMENTO BETWEEN :INICIAL AND :FINAL) "),
+        abreTitulos(QStringLiteral(" AND (V.DATA_VENCIMENTO BETWEEN :INICIAL AND :FINAL) "),
                     {{QStringLiteral("INICIAL"), QDateTime(DateEdit1->Date(), QTime(0, 0))},
                      {QStringLiteral("FINAL"), QDateTime(DateEdit2->Date(), QTime(0, 0))}});
     } else {
         const qint64 codigo = Edit2->text().trimmed().toLongLong();
         if (codigo != 0) {
             const int mes = qBound(0, Edit_Mes->text().trimmed().toInt(), 12);
-            abreTitulos((criterio == 2 ? QStringLiteral("AND CODIGO_CLIENTE = :codigo ")
-                                       : QStringLiteral("AND CODIGO_REPRESENTANTE = :codigo "))
-                            + QStringLiteral("AND TO_CHAR(Data_Vencimento, 'MM') = DECODE( :MES, '00', TO_CHAR(Data_Vencimento, 'MM'), :MES ) "),
+            abreTitulos((criterio == 2 ? QStringLiteral("AND V.CODIGO_CLIENTE = :codigo ")
+                                       : QStringLiteral("AND V.CODIGO_REPRESENTANTE = :codigo "))
+                            + QStringLiteral("AND TO_CHAR(V.Data_Vencimento, 'MM') = DECODE( :MES, '00', TO_CHAR(V.Data_Vencimento, 'MM'), :MES ) "),
                         {{QStringLiteral("codigo"), codigo}, {QStringLiteral("MES"), QStringLiteral("%1").arg(mes, 2, 10, QLatin1Char('0'))}});
         }
     }

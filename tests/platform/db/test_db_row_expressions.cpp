@@ -1,0 +1,157 @@
+// Routines that are an expression over one row of a table: a statement that reads the table under
+// an alias and passes the alias's key gets the expression in the call's place, and the answer of
+// every statement, read in place or not, is the routine's answer for that key (a NULL key, or a
+// key no row has, gives NULL).
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/RoutineRegistry.h"
+#include "platform/db/Translator.h"
+#include "main/CaseName.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace zorva::db {
+namespace {
+
+// The open value of a title at a date with a surcharge per day late, and its open value alone,
+// the first written through the second.
+const QString kAberto = QStringLiteral("ZORVA_FIS.PKG_TITULO.ABERTO");
+const QString kAtualizado = QStringLiteral("ZORVA_FIS.PKG_TITULO.ATUALIZADO");
+
+class RowExpressions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        c = Connection::open(QStringLiteral(":memory:"));
+        c->execute(QStringLiteral("CREATE TABLE ZORVA_FIS.TITULO (CHAVE NUMBER(9), VALOR NUMBER(15,2), PAGO NUMBER(15,2),"
+                                  " BAIXA DATE, OUTRA NUMBER(9))"));
+        c->execute(QStringLiteral("CREATE TABLE ZORVA_FIS.PARCELA (CHAVE NUMBER(9), TITULO NUMBER(9), VALOR NUMBER(15,2))"));
+        // Title 1 half paid, 2 settled, 3 never paid (PAGO NULL); parcel 30 names no title.
+        c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.TITULO VALUES (1, 100, 50, NULL, 3)"));
+        c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.TITULO VALUES (2, 80, 0, SYSDATE, 1)"));
+        c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.TITULO VALUES (3, 70, NULL, NULL, 2)"));
+        c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.PARCELA VALUES (10, 1, 5)"));
+        c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.PARCELA VALUES (20, 3, 7)"));
+        c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.PARCELA VALUES (30, NULL, 9)"));
+        c->routines().addRowExpression(kAberto, "ZORVA_FIS.TITULO", "CHAVE",
+                                       "CASE WHEN T.BAIXA IS NOT NULL THEN 0 ELSE NVL(T.VALOR, 0) - NVL(T.PAGO, 0) END");
+        c->routines().addRowExpression(kAtualizado, "ZORVA_FIS.TITULO", "CHAVE",
+                                       "ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) + :p1 * 2");
+    }
+
+    // Every value of every row of `sql`, as text, in order.
+    QStringList rows(const QString& sql) const
+    {
+        Query q(*c, sql);
+        q.exec();
+        QStringList out;
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < q.columnCount(); ++i)
+                row << (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+            out << row.join(u'|');
+        }
+        return out;
+    }
+
+    std::unique_ptr<Connection> c;
+};
+
+struct Case {
+    const char* name;
+    const char* sql;
+    bool inPlace;        // the statement calls no routine: every call was read in place
+    const char* answer;  // its rows, "|" between values, ";" between rows
+};
+
+// The answers were worked out by hand from the rows above: ABERTO is VALOR - PAGO (1: 50, 3: 70)
+// or 0 once settled (2); ATUALIZADO adds twice its second argument.
+const Case kCases[] = {
+    {"AliasOfTheTable", "SELECT T.CHAVE, ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE",
+     true, "1|50;2|0;3|70"},
+    {"AliasWithAs", "SELECT ZORVA_FIS.PKG_TITULO.ABERTO(X.CHAVE) FROM ZORVA_FIS.TITULO AS X ORDER BY X.CHAVE", true,
+     "50;0;70"},
+    {"TableNameAsItsOwnAlias",
+     "SELECT ZORVA_FIS.PKG_TITULO.ABERTO(TITULO.CHAVE) FROM ZORVA_FIS.TITULO TITULO ORDER BY TITULO.CHAVE", true,
+     "50;0;70"},
+    {"WithoutSchemaInTheCall", "SELECT PKG_TITULO.ABERTO(t.chave) FROM zorva_fis.titulo t ORDER BY t.chave", true,
+     "50;0;70"},
+    {"FurtherArgumentsEachReadOnce",
+     "SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE, 1 + 2) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", true,
+     "56;6;76"},
+    {"ParameterAndColumnArguments",
+     "SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE, T.OUTRA) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", true,
+     "56;2;74"},
+    {"MissingFurtherArgumentIsNull",
+     "SELECT NVL(ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE), -1) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", true,
+     "-1;-1;-1"},
+    {"NoRowOfAnOuterJoinIsNull",
+     "SELECT P.CHAVE, ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) FROM ZORVA_FIS.PARCELA P"
+     " LEFT JOIN ZORVA_FIS.TITULO T ON T.CHAVE = P.TITULO ORDER BY P.CHAVE",
+     true, "10|50;20|70;30|null"},
+    {"InAWhereClause", "SELECT T.CHAVE FROM ZORVA_FIS.TITULO T WHERE ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) > 0 ORDER BY 1",
+     true, "1;3"},
+    // Calls that stay calls, with the same answers.
+    {"KeyColumnOfAnotherTable",
+     "SELECT P.CHAVE, ZORVA_FIS.PKG_TITULO.ABERTO(P.CHAVE) FROM ZORVA_FIS.PARCELA P ORDER BY P.CHAVE", false,
+     "10|null;20|null;30|null"},
+    {"ForeignKeyOfAnotherTable",
+     "SELECT P.CHAVE, ZORVA_FIS.PKG_TITULO.ABERTO(P.TITULO) FROM ZORVA_FIS.PARCELA P ORDER BY P.CHAVE", false,
+     "10|50;20|70;30|null"},
+    {"AnotherColumnOfTheTable",
+     "SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.OUTRA) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", false, "70;50;0"},
+    {"AliasAlsoBoundToAnotherTable",
+     "SELECT T.CHAVE, (SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) FROM ZORVA_FIS.PARCELA T WHERE T.CHAVE = 10)"
+     " FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE",
+     false, "1|null;2|null;3|null"},
+    {"AliasOfADerivedTable",
+     "SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) FROM (SELECT CHAVE FROM ZORVA_FIS.TITULO) T ORDER BY T.CHAVE",
+     false, "50;0;70"},
+    {"AliasAlsoAColumnsAlias",
+     "SELECT P.TITULO X, ZORVA_FIS.PKG_TITULO.ABERTO(X.CHAVE) FROM ZORVA_FIS.PARCELA P, ZORVA_FIS.TITULO X"
+     " WHERE X.CHAVE = P.TITULO AND X.CHAVE = 3",
+     false, "3|70"},
+    {"AQueryAsAFurtherArgument",
+     "SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE, (SELECT MAX(VALOR) FROM ZORVA_FIS.PARCELA))"
+     " FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE",
+     false, "68;18;88"},
+    {"ARoutineAsAFurtherArgument",
+     "SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE, ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE))"
+     " FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE",
+     false, "150;0;210"},
+    {"CalledAlone", "SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(1, 10), ZORVA_FIS.PKG_TITULO.ABERTO(99) FROM DUAL", false,
+     "70|null"},
+};
+
+class RowExpressionCases : public RowExpressions, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(RowExpressionCases, TheAnswerIsTheRoutinesAndTheCallIsReadInPlaceOnlyWhereSure)
+{
+    const Case& k = GetParam();
+    EXPECT_EQ(rows(QString::fromUtf8(k.sql)).join(u';'), QString::fromUtf8(k.answer));
+    const QString translated = c->translate(QString::fromUtf8(k.sql));
+    EXPECT_EQ(!translated.contains(QLatin1String(kRoutineFunction)), k.inPlace) << translated.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Statements, RowExpressionCases, ::testing::ValuesIn(kCases), zorva::test::CaseName());
+
+TEST_F(RowExpressions, AReplacedRoutineIsCalledAgainNotReadInPlace)
+{
+    const QString sql = QStringLiteral("SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE");
+    ASSERT_EQ(rows(sql).join(u';'), QStringLiteral("50;0;70"));
+    c->routines().addFromRows(kAberto, [](Connection&, RoutineArgs& a) { return QVariant(argument(a, 0).toInt() * 1000); });
+    EXPECT_EQ(rows(sql).join(u';'), QStringLiteral("1000;2000;3000"));
+    EXPECT_TRUE(c->translate(sql).contains(QLatin1String(kRoutineFunction)));
+}
+
+TEST_F(RowExpressions, ARowChangedByTheStatementsTransactionIsReadAsItIsNow)
+{
+    Query::run(*c, QStringLiteral("UPDATE ZORVA_FIS.TITULO SET PAGO = 100 WHERE CHAVE = 1"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE), ZORVA_FIS.PKG_TITULO.ABERTO(1)"
+                                  " FROM ZORVA_FIS.TITULO T WHERE T.CHAVE = 1")),
+              QStringList{QStringLiteral("0|0")});
+}
+
+} // namespace
+} // namespace zorva::db
