@@ -112,8 +112,8 @@ bool arithmetic(const Token& symbol)
 }
 
 // An argument that may be read again wherever the expression names it: the same value each
-// time. Parameters, literals, columns, SYSDATE, TRUNC and arithmetic of these; no query and no
-// routine.
+// time. Parameters, literals, columns, TRUNC and arithmetic of these; no query, no routine and
+// no clock or session value (SYSDATE read twice may fall on two sides of midnight).
 bool plainArgument(const Tokens& t, Range r, const RoutineRegistry& routines)
 {
     const std::vector<size_t> s = significantIn(t, r);
@@ -127,8 +127,10 @@ bool plainArgument(const Tokens& t, Range r, const RoutineRegistry& routines)
         case TokenKind::String:
             break;
         case TokenKind::Word: {
-            if (x.isWord("SELECT"))
-                return false;
+            for (const char* refused : {"SELECT", "SYSDATE", "CURRENT_DATE", "USER", "UID", "SESSIONTIMEZONE"}) {
+                if (x.isWord(refused))
+                    return false;
+            }
             if (!startsName(t, s[k]))
                 break;
             size_t last = 0;
