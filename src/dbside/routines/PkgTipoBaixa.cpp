@@ -11,14 +11,6 @@ namespace zorva::dbside {
 
 namespace {
 
-QVariant umValor(db::Connection& c, const QString& sql, const db::RoutineArgs& a)
-{
-    std::vector<std::pair<QString, QVariant>> valores;
-    for (size_t i = 0; i < a.size(); ++i)
-        valores.push_back({QStringLiteral("p%1").arg(i), db::argument(a, i)});
-    return db::Query::scalar(c, sql, valores);
-}
-
 // Whole days the title is late at the date (0 when not late or already settled).
 const QString kDiasAtraso = QStringLiteral(
     "CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
@@ -30,31 +22,31 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
 {
     // (type): 1 when the session user has a row for the type in TIPO_BAIXA_USUARIO, else 0.
     r.add("ZORVA_FIN.PKG_TIPO_BAIXA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.TIPO_BAIXA_USUARIO"
-                                         " WHERE CODIGO_TIPO_BAIXA = :p0 AND UPPER(USERNAME) = UPPER(USER)"),
-                       a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT COUNT(*) FROM ZORVA_FIN.TIPO_BAIXA_USUARIO"
+                                                       " WHERE CODIGO_TIPO_BAIXA = :p0 AND UPPER(USERNAME) = UPPER(USER)"),
+                                     a);
     });
     // (type, account): 1 when the type may credit the account: it lists the account in
     // TIPO_BAIXA_CONTA_CORRENTE, or lists no account at all.
     r.add("ZORVA_FIN.PKG_TIPO_BAIXA.PERMISSAO_CONTA_CORRENTE", db::RoutineAccess::Reads,
           [](db::Connection& c, db::RoutineArgs& a) {
-              return umValor(c, QStringLiteral(
-                                    "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TIPO_BAIXA_CONTA_CORRENTE WHERE CODIGO_TIPO_BAIXA = :p0)"
-                                    "              OR EXISTS (SELECT 1 FROM ZORVA_FIN.TIPO_BAIXA_CONTA_CORRENTE"
-                                    "                          WHERE CODIGO_TIPO_BAIXA = :p0 AND SEQUENCIAL_CONTA_CORRENTE = :p1)"
-                                    "            THEN 1 ELSE 0 END FROM DUAL"),
-                             a);
+              return db::scalarOfArguments(c, QStringLiteral(
+                                                  "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ZORVA_FIN.TIPO_BAIXA_CONTA_CORRENTE WHERE CODIGO_TIPO_BAIXA = :p0)"
+                                                  "              OR EXISTS (SELECT 1 FROM ZORVA_FIN.TIPO_BAIXA_CONTA_CORRENTE"
+                                                  "                          WHERE CODIGO_TIPO_BAIXA = :p0 AND SEQUENCIAL_CONTA_CORRENTE = :p1)"
+                                                  "            THEN 1 ELSE 0 END FROM DUAL"),
+                                           a);
           });
     // (title): who owes the title, as the lists show it: the client's name.
     r.add("ZORVA_FIN.DESCRICAO_TITULO_RECEBER", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT C.RAZAO_SOCIAL FROM ZORVA_FIN.TITULO_RECEBER T"
-                                         " JOIN ZORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE"
-                                         " WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
-                       a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT C.RAZAO_SOCIAL FROM ZORVA_FIN.TITULO_RECEBER T"
+                                                       " JOIN ZORVA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = T.CODIGO_CLIENTE"
+                                                       " WHERE T.SEQUENCIAL_TITULO_RECEBER = :p0"),
+                                     a);
     });
     // (agent): the agent's name, as the lists show it.
     r.add("ZORVA_FIN.DESCRICAO_REPRESENTANTE", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :p0"), a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :p0"), a);
     });
     // (title, date): the fine once the title is late: its open value times its fine percent.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
@@ -66,9 +58,9 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
                        QStringLiteral("ROUND(NVL(T.MORA_DIARIA, 0) * (") + kDiasAtraso + QStringLiteral("), 2)"));
     // (cheque): what is still to be received on the cheque.
     r.add("ZORVA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT NVL(VALOR, 0) - NVL(VALOR_BAIXADO, 0) FROM ZORVA_FIN.CHEQUE_PRE"
-                                         " WHERE SEQUENCIAL_CHEQUE_PRE = :p0"),
-                       a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT NVL(VALOR, 0) - NVL(VALOR_BAIXADO, 0) FROM ZORVA_FIN.CHEQUE_PRE"
+                                                       " WHERE SEQUENCIAL_CHEQUE_PRE = :p0"),
+                                     a);
     });
     // (cheque): cancels the settlement the cheque paid, whole: its settlement rows (whose triggers
     // reopen the titles), every cheque that paid them and the links between them.

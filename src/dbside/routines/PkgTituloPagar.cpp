@@ -14,14 +14,6 @@ namespace zorva::dbside {
 
 namespace {
 
-QVariant umValor(db::Connection& c, const QString& sql, const db::RoutineArgs& a)
-{
-    std::vector<std::pair<QString, QVariant>> valores;
-    for (size_t i = 0; i < a.size(); ++i)
-        valores.push_back({QStringLiteral("p%1").arg(i), db::argument(a, i)});
-    return db::Query::scalar(c, sql, valores);
-}
-
 const QString kAberto = QStringLiteral(
     "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
     " ELSE ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) + NVL(T.DESPESAS, 0) - NVL(T.VALOR_PAGO, 0), 2) END");
@@ -131,19 +123,19 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
     // (commitment, company, cost object): the ledger account the commitment posts to: the account
     // of the company, or of the company it is a branch of, numbered as the commitment.
     r.add("ZORVA_FIN.PROCURA_CONTA_EMPENHO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral(
+        return db::scalarOfArguments(c, QStringLiteral(
             "SELECT MIN(C.CONTA) FROM ZORVA_FIS.CONTA_CONTABIL C WHERE C.CONTA = :p0"
             "   AND (C.CODIGO_EMPRESA = :p1"
             "        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORVA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :p1))"),
-                       a);
+                                     a);
     });
     // (key), run by the delete trigger of the titles: a title that was paid (payment rows of its
     // own or of an invoice) keeps its history; deleting it is refused.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VERIFICA_EXCLUSAO", [](db::Connection& c, db::RoutineArgs& a) {
-        const qint64 pagamentos = umValor(c, QStringLiteral(
+        const qint64 pagamentos = db::scalarOfArguments(c, QStringLiteral(
             "SELECT (SELECT COUNT(*) FROM ZORVA_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = :p0)"
             "     + (SELECT COUNT(*) FROM ZORVA_FIN.PAGAMENTO_FATURA WHERE SEQUENCIAL_TITULO_PAGAR = :p0) FROM DUAL"),
-                                          a).toLongLong();
+                                                        a).toLongLong();
         if (pagamentos > 0)
             throw db::DbError(QStringLiteral("ORA-20001: O título a pagar %1 possui pagamentos e não pode ser excluído.")
                                   .arg(db::argument(a, 0).toString()));
@@ -176,34 +168,34 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
     });
     // (key): 1 while the title is not settled.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.ABERTO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 1 ELSE 0 END"
-                                         " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 1 ELSE 0 END"
+                                                       " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
     // (key): 1 once the title is settled.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.LIQUIDADO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 0 ELSE 1 END"
-                                         " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT CASE WHEN DATA_BAIXA IS NULL THEN 0 ELSE 1 END"
+                                                       " FROM ZORVA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
     // (key): what was paid of the title.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
-                                         " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                                       " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
     // (key): the amount paid.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.PAGO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
-                                         " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
+        return db::scalarOfArguments(c, QStringLiteral("SELECT NVL(VALOR_PAGO, 0) FROM ZORVA_FIN.TITULO_PAGAR"
+                                                       " WHERE SEQUENCIAL_TITULO_PAGAR = :p0"), a);
     });
     // (index, date): the index's latest rate on or before the date; 1 without any.
     r.addFromRows("ZORVA_FIN.VALOR_INDICE", [](db::Connection& c, db::RoutineArgs& a) {
-        const QVariant taxa = umValor(c, QStringLiteral(
+        const QVariant taxa = db::scalarOfArguments(c, QStringLiteral(
             "SELECT VALOR FROM ZORVA_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :p0 AND DATA = "
             "(SELECT MAX(DATA) FROM ZORVA_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :p0 AND DATA <= TRUNC(:p1))"), a);
         return taxa.isNull() ? QVariant(1.0) : taxa;
     });
     // (key): who the title is owed to: the customer's name when it has one, else the supplier's.
     r.add("ZORVA_FIN.DESCRICAO_TITULO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral(
+        return db::scalarOfArguments(c, QStringLiteral(
             "SELECT NVL((SELECT E.NOME FROM ZORVA_FIN.CLIENTE CL JOIN ZORVA_VEN.ENTIDADE E ON E.ID_ENTIDADE = CL.ID_ENTIDADE"
             "             WHERE CL.CODIGO_CLIENTE = T.CODIGO_CLIENTE),"
             "           (SELECT F.RAZAO_SOCIAL FROM ZORVA_MAT.FORNECEDOR F WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR))"
@@ -212,14 +204,14 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
     // (kind): 1 when the session user may record occurrences of the kind: a kind that lists its
     // users is theirs only.
     r.add("ZORVA_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO", [](db::Connection& c, db::RoutineArgs& a) {
-        return umValor(c, QStringLiteral(
+        return db::scalarOfArguments(c, QStringLiteral(
             "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM ZORVA_FIN.OCORRENCIA_PAGAR_USUARIO U WHERE U.ID_OCORRENCIA_PAGAR = :p0)"
             "              OR EXISTS (SELECT 1 FROM ZORVA_FIN.OCORRENCIA_PAGAR_USUARIO U WHERE U.ID_OCORRENCIA_PAGAR = :p0"
             "                          AND UPPER(U.USUARIO) = UPPER(USER)) THEN 1 ELSE 0 END FROM DUAL"), a);
     });
     // (supplier): "B" when payments to the supplier are blocked, "L" otherwise.
     r.add("ZORVA_MAT.SITUACAO_FORNECEDOR", [](db::Connection& c, db::RoutineArgs& a) {
-        const QVariant situacao = umValor(c, QStringLiteral(
+        const QVariant situacao = db::scalarOfArguments(c, QStringLiteral(
             "SELECT SITUACAO_FINANCEIRA FROM ZORVA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :p0"), a);
         return situacao.toString() == QLatin1String("B") ? QVariant(QStringLiteral("B")) : QVariant(QStringLiteral("L"));
     });

@@ -445,14 +445,11 @@ def registration_source(cat, port):
             "};",
             "",
             "const Tipo tipos[] = {"]
-    for ns, xml in records:
-        cls = qualified(ns, xml)
-        out.append(f"    {{&typeid({cls}), RemotableTypeRegistry::Kind::Record, {c_string(ns)}, {c_string(xml)}, nullptr, "
-                   f"&RemotableTypeRegistry::makeRecord<{cls}>}},")
-    for ns, xml in records:
-        cls = qualified(ns, xml) + "Elemento"
-        out.append(f"    {{&typeid({cls}), RemotableTypeRegistry::Kind::Record, {c_string(ns)}, {c_string(xml)}, nullptr, "
-                   f"&RemotableTypeRegistry::makeRecord<{cls}>}},")
+    for suffix in ("", "Elemento"):
+        for ns, xml in records:
+            cls = qualified(ns, xml) + suffix
+            out.append(f"    {{&typeid({cls}), RemotableTypeRegistry::Kind::Record, {c_string(ns)}, {c_string(xml)}, nullptr, "
+                       f"&RemotableTypeRegistry::makeRecord<{cls}>}},")
     for i, key in enumerate(enums):
         out.append(f"    {{&typeid({qualified(*key)}), RemotableTypeRegistry::Kind::Enumeration, {c_string(key[0])}, "
                    f"{c_string(key[1])}, valores{i}, nullptr}},")

@@ -14,6 +14,14 @@ QString canonical(const QString& name)
 
 } // namespace
 
+QVariant scalarOfArguments(Connection& connection, const QString& sql, const RoutineArgs& args)
+{
+    std::vector<std::pair<QString, QVariant>> values;
+    for (size_t i = 0; i < args.size(); ++i)
+        values.push_back({QStringLiteral("p%1").arg(i), args[i]});
+    return Query::scalar(connection, sql, values);
+}
+
 ParamMode Routine::mode(size_t position) const
 {
     return position < modes.size() ? modes[position] : ParamMode::In;
@@ -50,12 +58,8 @@ void RoutineRegistry::addRowExpression(const QString& name, const QString& table
     row->expression = expression;
     const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + row->table
                       + QStringLiteral(" T WHERE T.") + row->key + QStringLiteral(" = :p0");
-    store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) {
-        std::vector<std::pair<QString, QVariant>> values;
-        for (size_t i = 0; i < a.size(); ++i)
-            values.push_back({QStringLiteral("p%1").arg(i), a[i]});
-        return Query::scalar(c, sql, values);
-    }, {}, true, std::move(row));
+    store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) { return scalarOfArguments(c, sql, a); },
+          {}, true, std::move(row));
 }
 
 void RoutineRegistry::store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,

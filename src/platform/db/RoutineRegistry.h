@@ -37,6 +37,8 @@ inline QVariant argument(const RoutineArgs& args, size_t i)
 {
     return i < args.size() ? args[i] : QVariant();
 }
+// The first value of `sql` (NULL without rows) with the routine's arguments bound as :p0, :p1...
+QVariant scalarOfArguments(Connection& connection, const QString& sql, const RoutineArgs& args);
 // The body of a routine: reads its arguments, may overwrite OUT/IN OUT ones, returns its value
 // (ignored for procedures).
 using RoutineBody = std::function<QVariant(Connection& connection, RoutineArgs& args)>;

@@ -1,6 +1,7 @@
 #include "RowExpressions.h"
 
 #include "RoutineRegistry.h"
+#include "Translator.h"
 
 #include <optional>
 
@@ -127,10 +128,8 @@ bool plainArgument(const Tokens& t, Range r, const RoutineRegistry& routines)
         case TokenKind::String:
             break;
         case TokenKind::Word: {
-            for (const char* refused : {"SELECT", "SYSDATE", "CURRENT_DATE", "USER", "UID", "SESSIONTIMEZONE"}) {
-                if (x.isWord(refused))
-                    return false;
-            }
+            if (x.isWord("SELECT") || isSessionWord(x.text))
+                return false;
             if (!startsName(t, s[k]))
                 break;
             size_t last = 0;
@@ -235,32 +234,43 @@ QString inlinableAlias(const Tokens& t, const Call& call, const RowExpression& r
     return aliasOnlyNames(t, alias, row.table) ? alias : QString();
 }
 
+// The call of a row expression whose name starts at token i, read in place; none when there is
+// no such call there or it cannot be read in place. `close` is then the call's ")".
+std::optional<Tokens> readInPlace(const Tokens& t, size_t i, const RoutineRegistry& routines, size_t& close)
+{
+    if (!startsName(t, i))
+        return std::nullopt;
+    size_t last = 0;
+    const QStringList parts = dottedName(t, i, last);
+    const size_t open = sql::nextSignificant(t, last + 1);
+    if (!symbolAt(t, open, "("))
+        return std::nullopt;
+    const auto routine = routines.resolve(parts);
+    if (!routine || !routine->rowExpression)
+        return std::nullopt;
+    const auto call = readCall(t, open);
+    if (!call)
+        return std::nullopt;
+    const QString alias = inlinableAlias(t, *call, *routine->rowExpression, routines);
+    if (alias.isEmpty())
+        return std::nullopt;
+    close = call->close;
+    return expansion(*routine->rowExpression, alias, t, *call);
+}
+
 Tokens inlineOnce(const Tokens& t, const RoutineRegistry& routines, bool& changed)
 {
     Tokens out;
     out.reserve(t.size());
     for (size_t i = 0; i < t.size(); ++i) {
-        if (startsName(t, i)) {
-            size_t last = 0;
-            const QStringList parts = dottedName(t, i, last);
-            const size_t open = sql::nextSignificant(t, last + 1);
-            if (symbolAt(t, open, "(")) {
-                const auto routine = routines.resolve(parts);
-                if (routine && routine->rowExpression) {
-                    if (const auto call = readCall(t, open)) {
-                        const QString alias = inlinableAlias(t, *call, *routine->rowExpression, routines);
-                        if (!alias.isEmpty()) {
-                            const Tokens read = expansion(*routine->rowExpression, alias, t, *call);
-                            out.insert(out.end(), read.begin(), read.end());
-                            i = call->close;
-                            changed = true;
-                            continue;
-                        }
-                    }
-                }
-            }
+        size_t close = 0;
+        if (const auto read = readInPlace(t, i, routines, close)) {
+            out.insert(out.end(), read->begin(), read->end());
+            i = close;
+            changed = true;
+        } else {
+            out.push_back(t[i]);
         }
-        out.push_back(t[i]);
     }
     return out;
 }

@@ -64,6 +64,21 @@ QString unquote(const QString& quoted)
     return quoted.mid(1, quoted.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
 }
 
+// The SQLite call a word of the clock or the session stands for; empty for any other word.
+QString sessionFunction(const QString& word)
+{
+    const QString w = word.toUpper();
+    if (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE"))
+        return QStringLiteral("zorva_sysdate()");
+    if (w == QLatin1String("USER"))
+        return QStringLiteral("zorva_user()");
+    if (w == QLatin1String("UID"))
+        return QStringLiteral("zorva_uid()");
+    if (w == QLatin1String("SESSIONTIMEZONE"))
+        return QStringLiteral("zorva_sessiontimezone()");
+    return {};
+}
+
 // Words after which a name is an object being defined or written, never a routine call.
 bool namesObject(const Token* previous)
 {
@@ -360,20 +375,6 @@ private:
 
     bool afterDot() const { return previous_ && previous_->isSymbol("."); }
 
-    static QString sessionFunction(const QString& word)
-    {
-        const QString w = word.toUpper();
-        if (w == QLatin1String("SYSDATE") || w == QLatin1String("CURRENT_DATE"))
-            return QStringLiteral("zorva_sysdate()");
-        if (w == QLatin1String("USER"))
-            return QStringLiteral("zorva_user()");
-        if (w == QLatin1String("UID"))
-            return QStringLiteral("zorva_uid()");
-        if (w == QLatin1String("SESSIONTIMEZONE"))
-            return QStringLiteral("zorva_sessiontimezone()");
-        return {};
-    }
-
     static bool isSequenceFunction(const QString& part)
     {
         return part.compare(QLatin1String("NEXTVAL"), Qt::CaseInsensitive) == 0
@@ -606,6 +607,11 @@ QString createdObject(const Tokens& written)
 }
 
 } // namespace
+
+bool isSessionWord(const QString& word)
+{
+    return !sessionFunction(word).isEmpty();
+}
 
 QStringList parameterNamesOf(const Tokens& tokens)
 {

@@ -67,6 +67,9 @@ bool isKnownSchema(const QString& name);
 // "ZORVA_FIS", "CTE" -> "ZORVA_FIS__CTE"
 QString tableNameFor(const QString& schema, const QString& object);
 
+// SYSDATE, CURRENT_DATE, USER, UID, SESSIONTIMEZONE: words that read the clock or the session.
+bool isSessionWord(const QString& word);
+
 // Every :name of a statement, upper case, once each, in order of first appearance.
 QStringList parameterNamesOf(const sql::Tokens& tokens);
 

@@ -488,12 +488,6 @@ private:
     M TRemotable::*member_;
 };
 
-template<class M>
-void addField(RecordInfo& info, const QString& name, M TRemotable::*member, const ElementOptions& options)
-{
-    info.add(std::make_unique<MemberField<M>>(name, member, options));
-}
-
 } // namespace detail
 
 // Lists the fields of record class T, in wire order.
@@ -505,7 +499,7 @@ public:
     template<class M>
     Fields& operator()(const QString& name, M T::*member, const ElementOptions& options = {})
     {
-        detail::addField(info_, name, static_cast<M TRemotable::*>(member), options);
+        info_.add(std::make_unique<detail::MemberField<M>>(name, static_cast<M TRemotable::*>(member), options));
         return *this;
     }
 
