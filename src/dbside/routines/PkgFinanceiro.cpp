@@ -65,13 +65,15 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
     // else value minus amount received and abatement (never below 0). Null for an unknown title.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
                        "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
-                       "     ELSE GREATEST(NVL(T.VALOR, 0) - NVL(T.VALOR_RECEBIDO, 0) - NVL(T.ABATIMENTO, 0), 0) END");
+                       "     WHEN COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) - COALESCE(T.ABATIMENTO, 0) > 0"
+                       "     THEN COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) - COALESCE(T.ABATIMENTO, 0)"
+                       "     ELSE 0 END");
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses, as a
     // decimal; interest and fines are charged at settlement, not carried here.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
                        "CASE WHEN ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) = 0 THEN 0.0"
                        "     ELSE ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
-                       "          + NVL(T.DESPESAS, 0) + 0.0 END");
+                       "          + COALESCE(T.DESPESAS, 0) + 0.0 END");
     r.add("ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, permissaoInstrucao);
 }
 

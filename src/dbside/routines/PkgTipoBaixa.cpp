@@ -11,10 +11,9 @@ namespace zorva::dbside {
 
 namespace {
 
-// Whole days the title is late at the date (0 when not late or already settled).
-const QString kDiasAtraso = QStringLiteral(
-    "CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
-    " THEN TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO) ELSE 0 END");
+// The title is late at the date (and not settled yet); then by so many whole days.
+const QString kAtrasado = QStringLiteral("T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)");
+const QString kDiasAtraso = QStringLiteral("TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)");
 
 } // namespace
 
@@ -50,12 +49,13 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
     });
     // (title, date): the fine once the title is late: its open value times its fine percent.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                       QStringLiteral("CASE WHEN ") + kDiasAtraso
-                           + QStringLiteral(" > 0 THEN ROUND(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
-                                            " * NVL(T.MULTA, 0) / 100, 2) ELSE 0 END"));
+                       QStringLiteral("CASE WHEN ") + kAtrasado
+                           + QStringLiteral(" THEN ROUND(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
+                                            " * COALESCE(T.MULTA, 0) / 100, 2) ELSE 0 END"));
     // (title, date): the interest: the title's daily interest for each day late.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                       QStringLiteral("ROUND(NVL(T.MORA_DIARIA, 0) * (") + kDiasAtraso + QStringLiteral("), 2)"));
+                       QStringLiteral("CASE WHEN ") + kAtrasado + QStringLiteral(" THEN ROUND(COALESCE(T.MORA_DIARIA, 0) * (")
+                           + kDiasAtraso + QStringLiteral("), 2) ELSE 0 END"));
     // (cheque): what is still to be received on the cheque.
     r.add("ZORVA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
         return db::scalarOfArguments(c, QStringLiteral("SELECT NVL(VALOR, 0) - NVL(VALOR_BAIXADO, 0) FROM ZORVA_FIN.CHEQUE_PRE"

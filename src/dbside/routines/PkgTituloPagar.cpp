@@ -16,7 +16,7 @@ namespace {
 
 const QString kAberto = QStringLiteral(
     "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
-    " ELSE ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) + NVL(T.DESPESAS, 0) - NVL(T.VALOR_PAGO, 0), 2) END");
+    " ELSE ROUND(COALESCE(T.VALOR, 0) - COALESCE(T.ABATIMENTO, 0) + COALESCE(T.DESPESAS, 0) - COALESCE(T.VALOR_PAGO, 0), 2) END");
 
 // A column of the listed titles (key 0 of the key list) of one supplier, each once, in the order
 // of the titles, joined by ", " (LISTAGG over the titles).
@@ -147,11 +147,11 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
                        QStringLiteral("CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
                                       " THEN ROUND(") + kAberto
-                           + QStringLiteral(" + NVL(T.MULTA, 0) + NVL(T.MORA_DIARIA, 0) * (TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)), 2)"
+                           + QStringLiteral(" + COALESCE(T.MULTA, 0) + COALESCE(T.MORA_DIARIA, 0) * (TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)), 2)"
                                             " ELSE ") + kAberto + QStringLiteral(" END"));
     // (key, date, index): what was paid of the title.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
-                       "NVL(T.VALOR_PAGO, 0)");
+                       "COALESCE(T.VALOR_PAGO, 0)");
     // (supplier, date): the receipt's titles of the supplier: numbers, emission and due dates,
     // receipt observations.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_NUMERO_TITULO", [](db::Connection& c, db::RoutineArgs& a) {

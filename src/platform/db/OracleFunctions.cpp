@@ -107,8 +107,23 @@ void truncOrRound(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool rou
         return;
     }
     const int places = argc == 2 ? int(integer(argv[1])) : 0;
+    // Of a bound value (a list's base date, TRUNC(:DATA) on every row) the answer is the same on
+    // every row of the run, the session not changing while its statement runs: it is kept with
+    // the call. SQLite keeps a bound argument's data until the statement is reset.
+    struct Kept {
+        int places;
+        double answer;
+    };
+    const bool bound = sqlite3_value_frombind(argv[0]) != 0;
+    if (const auto* kept = bound ? static_cast<const Kept*>(sqlite3_get_auxdata(ctx, 0)) : nullptr; kept && kept->places == places) {
+        resultNumber(ctx, kept->answer);
+        return;
+    }
     const double v = number(argv[0]);
-    resultNumber(ctx, round ? oracle::roundNumber(v, places) : oracle::truncateNumber(v, places));
+    const double answer = round ? oracle::roundNumber(v, places) : oracle::truncateNumber(v, places);
+    resultNumber(ctx, answer);
+    if (bound)
+        sqlite3_set_auxdata(ctx, 0, new Kept{places, answer}, [](void* kept) { delete static_cast<Kept*>(kept); });
 }
 
 void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) { truncOrRound(ctx, argc, argv, false); }

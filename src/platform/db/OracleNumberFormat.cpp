@@ -4,7 +4,11 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
+#include <optional>
 
 namespace zorva::db::oracle {
 
@@ -82,10 +86,43 @@ double toDouble(const Fixed& f, bool negative)
     return negative ? -v : v;
 }
 
+// The rounding of the value's shortest decimal text, done on the double itself where it is sure to
+// come out the same: the value times 10^places lies clear of the boundary that decides (half a
+// unit for rounding, a whole unit for cutting). The shortest text and the double differ by less
+// than one unit in the last place of the double, the product is within half of one: a margin of
+// a thousand of them leaves no doubt, and anything nearer goes through the text. The whole number
+// reached, divided by the same power of ten, is the double nearest its decimal value: what the
+// text path reads back.
+std::optional<double> roundOnTheValue(double value, int places, bool truncate)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (places < 0 || places >= int(std::size(kPowers)))
+        return std::nullopt;
+    const double scaled = std::fabs(value) * kPowers[places];
+    if (!(scaled < 1e12))
+        return std::nullopt;
+    const double whole = std::floor(scaled);
+    const double part = scaled - whole;
+    const double margin = 1000 * std::numeric_limits<double>::epsilon() * std::max(scaled, 1.0);
+    double digits = whole;
+    if (truncate) {
+        if (part < margin || part > 1 - margin)
+            return std::nullopt;
+    } else {
+        if (std::fabs(part - 0.5) < margin)
+            return std::nullopt;
+        digits += part > 0.5 ? 1 : 0;
+    }
+    const double rounded = digits / kPowers[places];
+    return value < 0 ? -rounded : rounded;
+}
+
 double roundOrTruncate(double value, int places, bool truncate)
 {
     if (!std::isfinite(value))
         return value;
+    if (const std::optional<double> quick = roundOnTheValue(value, places, truncate))
+        return *quick;
     const Fixed f = roundFixed(shortestFixed(value), places, truncate);
     return toDouble(f, value < 0);
 }

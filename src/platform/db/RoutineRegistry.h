@@ -98,7 +98,9 @@ public:
     // first argument (RowExpression): NULL when no row has that key. Called alone it reads the
     // row by the key; a statement that reads the table itself under an alias and passes the
     // alias's key column reads the expression in the call's place instead (SQL, no nested
-    // statement per row: see RowExpressions.h).
+    // statement per row: see RowExpressions.h). As it may run on every row of a long list, it is
+    // best written with the database's own COALESCE, CASE and arithmetic where they mean the
+    // same: NVL, GREATEST, TRUNC and ROUND are functions of the dialect, each a call per row.
     void addRowExpression(const QString& name, const QString& table, const QString& key, const QString& expression);
     void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
                       RowSourceBody body);

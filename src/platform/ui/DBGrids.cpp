@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <array>
 
 namespace zorva::ui {
 namespace {
@@ -663,20 +664,61 @@ void TCustomDBGrid::FitColumnsToContent()
         model_->showFetched();
     }
     const int rows = std::min(model_->rowCount(), kRowsMeasured);
+    db::Dataset* ds = model_->dataset();
+    // A text's width as the sum of its characters' advances, each asked of the font once: a few
+    // hundred rows of every column are far cheaper so than shaped one by one. Shaping only takes
+    // width away (kerning, ligatures) but for rare pairs, so the text of the widest sum is shaped
+    // as well and the column takes the larger of the two.
+    std::array<int, 256> advances;
+    advances.fill(-1);
+    auto estimate = [&](const QString& text) {
+        int width = 0;
+        for (const QChar ch : text) {
+            if (std::size_t(ch.unicode()) >= advances.size())
+                return metrics.horizontalAdvance(text);
+            int& advance = advances[ch.unicode()];
+            if (advance < 0)
+                advance = metrics.horizontalAdvance(ch);
+            width += advance;
+        }
+        return width;
+    };
     for (int i = 0; i < ColumnCount() && i < model_->columnCount(); ++i) {
-        if (Columns(i).Width() > 0 || !Columns(i).Visible())
+        const TColumn& column = Columns(i);
+        if (column.Width() > 0 || !column.Visible())
             continue;
         const QString title = model_->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
         int width = QFontMetrics(horizontalHeader()->font()).horizontalAdvance(title) + 2 * padding;
-        // A column repeats its texts (states, names, dates): each is measured once.
+        // A cell's text is its value's (the field's display format): a value the row above held
+        // gives the same text. A column repeats its texts (states, names, dates): each is measured
+        // once.
+        const db::Field* field = ds && !column.CheckBox() ? column.Field() : nullptr;
+        QVariant previous;
         QSet<QString> measured;
+        QString widest;
+        int widestEstimate = -1;
         for (int row = 0; row < rows; ++row) {
-            const QString text = CellText(row, i);
-            if (!measured.contains(text)) {
-                measured.insert(text);
-                width = std::max(width, metrics.horizontalAdvance(text) + padding);
+            QString text;
+            if (field) {
+                QVariant value = ds->RowValue(row, field->Index());
+                if (row > 0 && value.metaType() == previous.metaType() && value == previous)
+                    continue;
+                text = field->DisplayTextOf(value);
+                previous = std::move(value);
+            } else {
+                text = CellText(row, i);
             }
+            if (measured.contains(text))
+                continue;
+            const int textEstimate = estimate(text);
+            if (textEstimate > widestEstimate) {
+                widestEstimate = textEstimate;
+                widest = text;
+            }
+            measured.insert(std::move(text));
         }
+        if (widestEstimate >= 0)
+            width = std::max(width, std::max(widestEstimate, metrics.horizontalAdvance(widest)) + padding);
         setColumnWidth(i, std::min(width, kMaxWidth));
     }
 }

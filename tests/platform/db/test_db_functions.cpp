@@ -1,10 +1,14 @@
 // The Oracle functions registered on every connection, evaluated through SQL.
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/OracleFormat.h"
 #include "platform/db/Query.h"
 #include "main/CaseName.h"
 
 #include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <random>
 #include <gtest/gtest.h>
 
 namespace zorva::db {
@@ -249,6 +253,125 @@ TEST(FunctionPurity, OnlyFunctionsOfTheirArgumentsAreDeterministic)
         }
         EXPECT_EQ(indexed, uso.pure) << uso.expression;
     }
+}
+
+// TRUNC and ROUND of a bound value answer once for a run of the statement: another place on a
+// row, or another value bound for the next run, is answered again.
+TEST(DecimalRounding, BoundValueRoundedOnEveryRowAndRunAlike)
+{
+    auto c = Connection::open(QStringLiteral(":memory:"));
+    c->execute(QStringLiteral("CREATE TABLE T (ID NUMBER, N NUMBER)"));
+    for (int i = 0; i < 4; ++i)
+        Query::run(*c, QStringLiteral("INSERT INTO T VALUES (:id, :n)"), {{QStringLiteral("id"), i}, {QStringLiteral("n"), i % 3}});
+    Query q(*c, QStringLiteral("SELECT ROUND(:v, N), TRUNC(:v, N), TRUNC(:v), ROUND(:v, 1) FROM T ORDER BY ID"));
+    // Places 0, 1, 2, 0 down the rows: 2.675 rounds to 3, 2.7, 2.68 (its digits' 5), 3 and cuts
+    // to 2, 2.6, 2.67, 2; -8.35 rounds to -8, -8.4 (away from zero), -8.35, -8 and cuts to -8,
+    // -8.3, -8.35, -8.
+    const struct {
+        double value;
+        QStringList rounded, cut;
+        QString whole, tenths;
+    } runs[] = {
+        {2.675, {"3", "2.7", "2.68", "3"}, {"2", "2.6", "2.67", "2"}, "2", "2.7"},
+        {-8.35, {"-8", "-8.4", "-8.35", "-8"}, {"-8", "-8.3", "-8.35", "-8"}, "-8", "-8.4"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.value);
+        q.bind(QStringLiteral("v"), run.value);
+        q.exec();
+        QStringList rounded, cut;
+        while (q.next()) {
+            rounded << q.value(0).toString();
+            cut << q.value(1).toString();
+            EXPECT_EQ(q.value(2).toString(), run.whole);
+            EXPECT_EQ(q.value(3).toString(), run.tenths);
+        }
+        EXPECT_EQ(rounded, run.rounded);
+        EXPECT_EQ(cut, run.cut);
+    }
+}
+
+// ROUND and TRUNC work on the digits a value shows, its shortest decimal text, not on its binary
+// value: 1.005 is stored as 1.00499999999999989..., and rounds to 1.01. The reference here does
+// it by hand on that text (std::to_chars' shortest fixed form): cut at the place, add one to the
+// last kept digit when rounding and the first cut digit is 5 or more, read the text back. Every
+// value must come out bit for bit the same, whichever way the layer takes.
+double byTheDigits(double value, int places, bool truncate)
+{
+    char buffer[400];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed);
+    EXPECT_EQ(error, std::errc());
+    std::string text(buffer, end);
+    const std::size_t point = text.find('.');
+    std::string whole = point == std::string::npos ? text : text.substr(0, point);
+    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+    fraction.resize(std::max<std::size_t>(fraction.size(), std::size_t(places) + 1), '0');
+    std::string digits = whole + fraction.substr(0, std::size_t(places));
+    if (!truncate && fraction[std::size_t(places)] >= '5') {
+        std::size_t i = digits.size();
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
+        if (i == 0)
+            digits.insert(digits.begin(), '1');
+        else
+            ++digits[i - 1];
+    }
+    digits.insert(digits.size() - std::size_t(places), ".");
+    const double read = std::strtod(digits.c_str(), nullptr);
+    return value < 0 ? -read : read;
+}
+
+TEST(DecimalRounding, RoundsTheDigitsTheValueShows)
+{
+    struct Case {
+        double value;
+        int places;
+        double rounded;   // worked out on the digits by hand
+        double truncated; // likewise
+    };
+    const Case cases[] = {
+        {1.005, 2, 1.01, 1.0},      // stored just under the tie: the digits say 5
+        {2.675, 2, 2.68, 2.67},
+        {-1.005, 2, -1.01, -1.0},   // half away from zero on both sides
+        {0.125, 2, 0.13, 0.12},     // an exact binary tie
+        {8.345, 2, 8.35, 8.34},
+        {1.0049999, 2, 1.0, 1.0},
+        {0.29, 2, 0.29, 0.29},      // 0.29 * 100 = 28.999999999999996 in binary: stays 0.29
+        {123.45, 1, 123.5, 123.4},
+        {-0.004, 2, -0.0, -0.0},
+        {9.995, 2, 10.0, 9.99},     // the carry runs into the whole part
+        {1e-20, 2, 0.0, 0.0},
+        {123456789012.345, 2, 123456789012.35, 123456789012.34}, // past the margin of the short way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " at " << c.places);
+        EXPECT_EQ(oracle::roundNumber(c.value, c.places), c.rounded);
+        EXPECT_EQ(oracle::truncateNumber(c.value, c.places), c.truncated);
+        EXPECT_EQ(std::signbit(oracle::roundNumber(c.value, c.places)), std::signbit(c.rounded));
+    }
+
+    // Every value of three decimals up to 20 (each tie of two places among them), the fines and
+    // interest a title's figures give, and values of every size: each rounded and cut at 0 to 6
+    // places, the same as the digits give.
+    std::vector<double> values;
+    for (int k = -1000; k <= 20000; ++k)
+        values.push_back(k / 1000.0);
+    for (int cents = 1; cents < 200000; cents += 97)
+        for (double percent : {2.0, 1.5, 0.033, 10.0})
+            values.push_back(cents / 100.0 * percent / 100);
+    std::mt19937_64 random(66);
+    std::uniform_real_distribution<double> exponent(-8, 13);
+    for (int i = 0; i < 5000; ++i)
+        values.push_back((i % 2 ? -1 : 1) * std::pow(10.0, exponent(random)));
+    int differ = 0;
+    for (double value : values)
+        for (int places = 0; places <= 6; ++places) {
+            const bool rounds = oracle::roundNumber(value, places) == byTheDigits(value, places, false);
+            const bool cuts = oracle::truncateNumber(value, places) == byTheDigits(value, places, true);
+            if ((!rounds || !cuts) && ++differ <= 5)
+                ADD_FAILURE() << value << " at " << places << (rounds ? ": cut " : ": rounded ") << "unlike its digits";
+        }
+    EXPECT_EQ(differ, 0);
 }
 
 } // namespace

@@ -86,6 +86,47 @@ TEST_F(DBGridTest, FittedColumnsShowTheirTitleAndTextsWhole)
     EXPECT_EQ(grid.columnWidth(2), 60) << "a column of its own width keeps it";
 }
 
+// The fit reads a text once per run of equal values down the column and sums its characters'
+// advances: no text of a column may come out wider than its column, wherever it stands in the run,
+// whatever its characters.
+TEST(DBGridFit, EveryTextOfAColumnFitsWhereverItStands)
+{
+    struct Case {
+        const char* name;
+        QStringList texts;
+        QList<double> values;
+    };
+    const Case cases[] = {
+        {"a run of one text, the widest after it", {"Ana", "Ana", "Ana", "Bartolomeu de Gusmão"}, {1, 1, 1, -1234567.89}},
+        {"the widest first, a run after it", {"Bartolomeu de Gusmão", "Ana", "Ana"}, {-1234567.89, 1, 1}},
+        {"a text again after another", {"Ana", "Caio", "Ana", "Maximiliano Lopes"}, {1, 2, 1, 99999.5}},
+        {"characters outside Latin-1", {"Ana Maria Braga", "東京東京東京東京東京東京", "Rota → São Paulo"}, {1, 2, 3}},
+        {"pairs a font kerns", {"Ana", "AVAVAVAVAVAVAVAVAVAV", "WAWAWAWAWA"}, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::MemDataset rows;
+        rows.AddField("NOME", db::FieldType::String, 60);
+        rows.AddField("VALOR", db::FieldType::Float);
+        rows.CreateDataSet();
+        rows.FieldByName("VALOR").SetDisplayFormat(",0.00");
+        for (int i = 0; i < c.texts.size(); ++i)
+            rows.AppendRecord({c.texts[i], c.values.value(i)});
+        rows.First();
+        db::DataSource source;
+        source.SetDataSet(&rows);
+        TDBGrid grid{nullptr, "DBGrid1"};
+        grid.setDataSource(&source);
+        grid.AddColumn("NOME", "N");
+        grid.AddColumn("VALOR", "V");
+        grid.setFitColumnsToContent(true);
+        for (int col : {0, 1})
+            for (int row = 0; row < grid.RowCount(); ++row)
+                EXPECT_GT(grid.columnWidth(col), grid.fontMetrics().horizontalAdvance(grid.CellText(row, col)))
+                    << "row " << row << ", column " << col << ": " << grid.CellText(row, col).toStdString();
+    }
+}
+
 TEST_F(DBGridTest, RowsFollowTheFilterInViewOrder)
 {
     rows.SetOnFilterRecord([](db::Dataset& d) { return d.FieldByName("VALOR").AsFloat() > 0; });
