@@ -1,8 +1,10 @@
 // Finance packages the receivables screens call: the extended due date of a title, whether a
-// ledger account has children, and the open and updated values of a title.
+// ledger account has children, and the open and updated values of a title with the fine and
+// interest it owes at a date.
 #include "StandIns.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/OracleFormat.h"
 #include "platform/db/Query.h"
 
 #include <QDateTime>
@@ -55,25 +57,69 @@ QVariant permissaoInstrucao(db::Connection& c, db::RoutineArgs& a)
         {{QStringLiteral("instrucao"), db::argument(a, 0)}});
 }
 
+// The columns of a receivable title its value routines read, in this order, then the date the
+// fine and the interest are asked at. The rules are computed here, once per row of a list.
+const QStringList kColunasTitulo{QStringLiteral("T.DATA_BAIXA"),     QStringLiteral("T.VALOR"),
+                                 QStringLiteral("T.VALOR_RECEBIDO"), QStringLiteral("T.ABATIMENTO"),
+                                 QStringLiteral("T.DESPESAS"),       QStringLiteral("T.DATA_VENCIMENTO"),
+                                 QStringLiteral("T.MULTA"),          QStringLiteral("T.MORA_DIARIA")};
+enum Coluna { Baixa, Valor, Recebido, Abatimento, Despesas, Vencimento, Multa, MoraDiaria, Data };
+
+// What is still owed: 0 for a settled title, else value minus amount received and abatement,
+// never below 0.
+double valorAberto(const db::RowValues& t)
+{
+    if (!t.isNull(Baixa))
+        return 0;
+    const double saldo = t.numberOrZero(Valor) - t.numberOrZero(Recebido) - t.numberOrZero(Abatimento);
+    return saldo > 0 ? saldo : 0;
+}
+
+// Whole days the title is late at the date; 0 when it is not late, is settled, or either date
+// is missing.
+double diasAtraso(const db::RowValues& t)
+{
+    if (!t.isNull(Baixa) || t.isNull(Vencimento) || t.isNull(Data))
+        return 0;
+    const double dias = t.day(Data) - t.day(Vencimento);
+    return dias > 0 ? dias : 0;
+}
+
 } // namespace
 
 void registerPkgFinanceiro(db::RoutineRegistry& r)
 {
     r.add("ZORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", db::RoutineAccess::Reads, vencimentoProrrogado);
     r.add("ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", db::RoutineAccess::Reads, possuiFilhos);
-    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed: 0 for a settled title,
-    // else value minus amount received and abatement (never below 0). Null for an unknown title.
-    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                       "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
-                       "     WHEN COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) - COALESCE(T.ABATIMENTO, 0) > 0"
-                       "     THEN COALESCE(T.VALOR, 0) - COALESCE(T.VALOR_RECEBIDO, 0) - COALESCE(T.ABATIMENTO, 0)"
-                       "     ELSE 0 END");
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed. Null for an unknown
+    // title.
+    r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                     kColunasTitulo, 0, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses, as a
-    // decimal; interest and fines are charged at settlement, not carried here.
-    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                       "CASE WHEN ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) = 0 THEN 0.0"
-                       "     ELSE ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
-                       "          + COALESCE(T.DESPESAS, 0) + 0.0 END");
+    // decimal (0 when nothing is open); interest and fines are charged at settlement, not
+    // carried here.
+    r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                     kColunasTitulo, 0, [](const db::RowValues& t) {
+                         const double aberto = valorAberto(t);
+                         return db::RowAnswer::decimal(aberto == 0 ? 0.0 : aberto + t.numberOrZero(Despesas));
+                     });
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(title, date): the fine once the title is late: its
+    // open value times its fine percent.
+    r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                     kColunasTitulo, 1, [](const db::RowValues& t) {
+                         if (diasAtraso(t) == 0)
+                             return db::RowAnswer::number(0);
+                         return db::RowAnswer::number(db::oracle::roundNumber(valorAberto(t) * t.numberOrZero(Multa) / 100, 2));
+                     });
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(title, date): the interest: the title's daily
+    // interest for each day late.
+    r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
+                     kColunasTitulo, 1, [](const db::RowValues& t) {
+                         const double dias = diasAtraso(t);
+                         if (dias == 0)
+                             return db::RowAnswer::number(0);
+                         return db::RowAnswer::number(db::oracle::roundNumber(t.numberOrZero(MoraDiaria) * dias, 2));
+                     });
     r.add("ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, permissaoInstrucao);
 }
 

@@ -1,21 +1,14 @@
 // The database side of the settlement of receivable titles: who may use a settlement type and
-// which bank accounts a type may credit (ZORVA_FIN.PKG_TIPO_BAIXA), and the fine and interest a
-// title owes at a date (ZORVA_FIN.PKG_TITULO_RECEBER). The title itself follows its settlement
-// rows through the triggers of the settlement tables (RECEBIMENTO_*_TG_BAIXA_*).
+// which bank accounts a type may credit (ZORVA_FIN.PKG_TIPO_BAIXA; the fine and interest a title
+// owes at a date are PKG_TITULO_RECEBER's, with its other value routines). The title itself
+// follows its settlement rows through the triggers of the settlement tables
+// (RECEBIMENTO_*_TG_BAIXA_*).
 #include "StandIns.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 
 namespace zorva::dbside {
-
-namespace {
-
-// The title is late at the date (and not settled yet); then by so many whole days.
-const QString kAtrasado = QStringLiteral("T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)");
-const QString kDiasAtraso = QStringLiteral("TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)");
-
-} // namespace
 
 void registerPkgTipoBaixa(db::RoutineRegistry& r)
 {
@@ -47,15 +40,6 @@ void registerPkgTipoBaixa(db::RoutineRegistry& r)
     r.add("ZORVA_FIN.DESCRICAO_REPRESENTANTE", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
         return db::scalarOfArguments(c, QStringLiteral("SELECT RAZAO_SOCIAL FROM ZORVA_FIN.REPRESENTANTE WHERE CODIGO_REPRESENTANTE = :p0"), a);
     });
-    // (title, date): the fine once the title is late: its open value times its fine percent.
-    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                       QStringLiteral("CASE WHEN ") + kAtrasado
-                           + QStringLiteral(" THEN ROUND(ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER)"
-                                            " * COALESCE(T.MULTA, 0) / 100, 2) ELSE 0 END"));
-    // (title, date): the interest: the title's daily interest for each day late.
-    r.addRowExpression("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                       QStringLiteral("CASE WHEN ") + kAtrasado + QStringLiteral(" THEN ROUND(COALESCE(T.MORA_DIARIA, 0) * (")
-                           + kDiasAtraso + QStringLiteral("), 2) ELSE 0 END"));
     // (cheque): what is still to be received on the cheque.
     r.add("ZORVA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO", db::RoutineAccess::Reads, [](db::Connection& c, db::RoutineArgs& a) {
         return db::scalarOfArguments(c, QStringLiteral("SELECT NVL(VALOR, 0) - NVL(VALOR_BAIXADO, 0) FROM ZORVA_FIN.CHEQUE_PRE"

@@ -6,6 +6,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/OracleFormat.h"
 #include "platform/db/Query.h"
 
 #include <vector>
@@ -14,9 +15,33 @@ namespace zorva::dbside {
 
 namespace {
 
-const QString kAberto = QStringLiteral(
-    "CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0"
-    " ELSE ROUND(COALESCE(T.VALOR, 0) - COALESCE(T.ABATIMENTO, 0) + COALESCE(T.DESPESAS, 0) - COALESCE(T.VALOR_PAGO, 0), 2) END");
+// The columns of a payable title its value routines read, in this order, then the date the
+// updated value is asked at. The rules are computed here, once per row of a list.
+const QStringList kColunasTitulo{QStringLiteral("T.DATA_BAIXA"), QStringLiteral("T.VALOR"),
+                                 QStringLiteral("T.ABATIMENTO"), QStringLiteral("T.DESPESAS"),
+                                 QStringLiteral("T.VALOR_PAGO"), QStringLiteral("T.DATA_VENCIMENTO"),
+                                 QStringLiteral("T.MULTA"),      QStringLiteral("T.MORA_DIARIA")};
+enum Coluna { Baixa, Valor, Abatimento, Despesas, Pago, Vencimento, Multa, MoraDiaria, Data };
+
+// 0 once settled, else value less abatement plus expenses less payments, to the cent.
+double valorAberto(const db::RowValues& t)
+{
+    if (!t.isNull(Baixa))
+        return 0;
+    return db::oracle::roundNumber(
+        t.numberOrZero(Valor) - t.numberOrZero(Abatimento) + t.numberOrZero(Despesas) - t.numberOrZero(Pago), 2);
+}
+
+// The open value; past the due date (and not settled) with the fine and the daily interest for
+// each day late, to the cent.
+double valorAtualizado(const db::RowValues& t)
+{
+    const double aberto = valorAberto(t);
+    if (!t.isNull(Baixa) || t.isNull(Data) || t.isNull(Vencimento) || !(t.day(Data) > t.day(Vencimento)))
+        return aberto;
+    const double dias = t.day(Data) - t.day(Vencimento);
+    return db::oracle::roundNumber(aberto + t.numberOrZero(Multa) + t.numberOrZero(MoraDiaria) * dias, 2);
+}
 
 // A column of the listed titles (key 0 of the key list) of one supplier, each once, in the order
 // of the titles, joined by ", " (LISTAGG over the titles).
@@ -142,13 +167,11 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
         return QVariant(0);
     });
     // (key, date): what is still owed on the title.
-    r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR", kAberto);
+    r.addRowFunction("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
+                     kColunasTitulo, 1, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
     // (key, date): the open value with the fine and the daily interest of the days past due.
-    r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
-                       QStringLiteral("CASE WHEN T.DATA_BAIXA IS NULL AND TRUNC(:p1) > TRUNC(T.DATA_VENCIMENTO)"
-                                      " THEN ROUND(") + kAberto
-                           + QStringLiteral(" + COALESCE(T.MULTA, 0) + COALESCE(T.MORA_DIARIA, 0) * (TRUNC(:p1) - TRUNC(T.DATA_VENCIMENTO)), 2)"
-                                            " ELSE ") + kAberto + QStringLiteral(" END"));
+    r.addRowFunction("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
+                     kColunasTitulo, 1, [](const db::RowValues& t) { return db::RowAnswer::number(valorAtualizado(t)); });
     // (key, date, index): what was paid of the title.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
                        "COALESCE(T.VALOR_PAGO, 0)");

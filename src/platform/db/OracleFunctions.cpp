@@ -456,20 +456,24 @@ struct NamedRoutine {
     quint64 version;
 };
 
+std::shared_ptr<const Routine> namedRoutine(sqlite3_context* ctx, sqlite3_value* name)
+{
+    HandleState& s = state(ctx);
+    const quint64 version = s.routines.version();
+    if (const auto* named = static_cast<const NamedRoutine*>(sqlite3_get_auxdata(ctx, 0)); named && named->version == version)
+        return named->routine;
+    std::shared_ptr<const Routine> routine = s.routines.find(text(name));
+    if (routine)
+        sqlite3_set_auxdata(ctx, 0, new NamedRoutine{routine, version},
+                            [](void* named) { delete static_cast<NamedRoutine*>(named); });
+    return routine;
+}
+
 // zorva_call('SCHEMA.PKG.NAME', arguments...): a registered routine used as a function.
 void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     HandleState& s = state(ctx);
-    const quint64 version = s.routines.version();
-    std::shared_ptr<const Routine> routine;
-    if (const auto* named = static_cast<const NamedRoutine*>(sqlite3_get_auxdata(ctx, 0)); named && named->version == version)
-        routine = named->routine;
-    else {
-        routine = s.routines.find(text(argv[0]));
-        if (routine)
-            sqlite3_set_auxdata(ctx, 0, new NamedRoutine{routine, version},
-                                [](void* named) { delete static_cast<NamedRoutine*>(named); });
-    }
+    const std::shared_ptr<const Routine> routine = namedRoutine(ctx, argv[0]);
     if (!routine || routine->isRowSource())
         throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(text(argv[0])));
     checkRoutineCallFromSql(s, *routine);
@@ -494,6 +498,27 @@ void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QVariant answer = routine->body(s.connection(), args);
     setResult(ctx, answer);
     s.answers.keep(s.db, asked, routine, std::move(asKey), answer);
+}
+
+// zorva_row_function('SCHEMA.PKG.NAME', values...): the C++ body of a row function over the
+// values its expression passes (RoutineRegistry::addRowFunction).
+void rowFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const std::shared_ptr<const Routine> routine = namedRoutine(ctx, argv[0]);
+    if (!routine || !routine->rowExpression || !routine->rowExpression->compute)
+        throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(text(argv[0])));
+    const RowAnswer answer = routine->rowExpression->compute(RowValues(argv + 1, argc - 1));
+    switch (answer.kind) {
+    case RowAnswer::Kind::Null:
+        sqlite3_result_null(ctx);
+        break;
+    case RowAnswer::Kind::Number:
+        resultNumber(ctx, answer.value);
+        break;
+    case RowAnswer::Kind::Decimal:
+        sqlite3_result_double(ctx, answer.value);
+        break;
+    }
 }
 
 void sentinel(sqlite3_context* ctx, int, sqlite3_value**)
@@ -560,6 +585,7 @@ const Definition kFunctions[] = {
     {"zorva_text_to_date", 1, textToDate, Purity::ReadsState},
     {"zorva_row_rules", -1, applyColumnRules, Purity::ReadsState},
     {kRoutineFunction, -1, call, Purity::ReadsState},
+    {kRowFunction, -1, rowFunction, Purity::ReadsState},
 };
 
 } // namespace

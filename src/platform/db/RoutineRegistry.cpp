@@ -2,6 +2,10 @@
 
 #include "DbError.h"
 #include "Query.h"
+#include "SqlFunctionSupport.h"
+#include "Translator.h"
+
+#include <cmath>
 
 namespace zorva::db {
 
@@ -60,6 +64,49 @@ void RoutineRegistry::addRowExpression(const QString& name, const QString& table
                       + QStringLiteral(" T WHERE T.") + row->key + QStringLiteral(" = :p0");
     store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) { return scalarOfArguments(c, sql, a); },
           {}, true, std::move(row));
+}
+
+void RoutineRegistry::addRowFunction(const QString& name, const QString& table, const QString& key,
+                                     const QStringList& values, int furtherArguments, RowFunctionBody compute)
+{
+    QStringList arguments = QStringList{QStringLiteral("'") + canonical(name) + QStringLiteral("'")} + values;
+    for (int i = 1; i <= furtherArguments; ++i)
+        arguments << QStringLiteral(":p%1").arg(i);
+    auto row = std::make_shared<RowExpression>();
+    row->table = canonical(table);
+    row->key = canonical(key);
+    row->expression = QLatin1String(kRowFunction) + u'(' + arguments.join(QStringLiteral(", ")) + u')';
+    row->compute = std::move(compute);
+    const QString sql = QStringLiteral("SELECT ") + row->expression + QStringLiteral(" FROM ") + row->table
+                      + QStringLiteral(" T WHERE T.") + row->key + QStringLiteral(" = :p0");
+    store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) { return scalarOfArguments(c, sql, a); },
+          {}, true, std::move(row));
+}
+
+RowValues::RowValues(sqlite3_value** values, int count)
+    : values_(values)
+    , count_(count)
+{
+}
+
+bool RowValues::isNull(int i) const
+{
+    return i >= count_ || fn::isNull(values_[i]);
+}
+
+double RowValues::number(int i) const
+{
+    return fn::number(values_[i]);
+}
+
+double RowValues::numberOrZero(int i) const
+{
+    return isNull(i) ? 0.0 : number(i);
+}
+
+double RowValues::day(int i) const
+{
+    return std::trunc(number(i));
 }
 
 void RoutineRegistry::store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3_value;
+
 namespace zorva::db {
 
 class Connection;
@@ -48,10 +50,37 @@ using RowSourceBody = std::function<std::vector<Row>(Connection& connection, con
 // A routine whose answer is an expression over one row of one table, the row its first
 // argument keys: the expression reads the row's columns as T.COLUMN and the further arguments
 // as :p1, :p2...
+// The values a row function reads: its values of the row, then the call's further arguments,
+// each read as the dialect's SQL functions read their arguments.
+class RowValues {
+public:
+    RowValues(sqlite3_value** values, int count);
+    int size() const { return count_; }
+    bool isNull(int i) const;         // NULL or an empty text, as Oracle has it
+    double number(int i) const;       // a number or a date's day number; throws on a non-number text
+    double numberOrZero(int i) const; // NVL(value, 0)
+    double day(int i) const;          // TRUNC(date): the whole day of a date value
+
+private:
+    sqlite3_value** values_;
+    int count_;
+};
+// A row function's answer: NULL, a number as the SQL functions answer one (an integer when
+// whole), or a decimal (a real number even when whole, as `x + 0.0` gives).
+struct RowAnswer {
+    enum class Kind { Null, Number, Decimal };
+    Kind kind = Kind::Null;
+    double value = 0;
+    static RowAnswer number(double v) { return {Kind::Number, v}; }
+    static RowAnswer decimal(double v) { return {Kind::Decimal, v}; }
+};
+using RowFunctionBody = std::function<RowAnswer(const RowValues& values)>;
+
 struct RowExpression {
     QString table;      // "SCHEMA.TABLE", upper case
     QString key;        // the key column, upper case
     QString expression; // Oracle SQL
+    RowFunctionBody compute; // set for a row function: the expression calls it
 };
 
 struct Routine {
@@ -102,6 +131,12 @@ public:
     // best written with the database's own COALESCE, CASE and arithmetic where they mean the
     // same: NVL, GREATEST, TRUNC and ROUND are functions of the dialect, each a call per row.
     void addRowExpression(const QString& name, const QString& table, const QString& key, const QString& expression);
+    // A row expression computed in C++, one call per row whatever the rule's size: `compute`
+    // reads `values` (Oracle SQL over the row as T.COLUMN: columns, or other row expressions of
+    // the table) and then the call's `furtherArguments` further arguments, in that order. Called
+    // alone and read in a statement's place as addRowExpression's are.
+    void addRowFunction(const QString& name, const QString& table, const QString& key, const QStringList& values,
+                        int furtherArguments, RowFunctionBody compute);
     void addRowSource(const QString& name, const QStringList& columns, int argumentCount,
                       RowSourceBody body);
     void remove(const QString& name);

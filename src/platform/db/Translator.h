@@ -82,6 +82,8 @@ Translation translate(const sql::Tokens& tokens, const QString& original,
 // Name of the SQL function through which translated SQL calls registered routines, and of the
 // sequence functions; registered on every connection.
 inline constexpr const char* kRoutineFunction = "zorva_call";
+// zorva_row_function('SCHEMA.PKG.NAME', values...): the C++ body of a row function.
+inline constexpr const char* kRowFunction = "zorva_row_function";
 inline constexpr const char* kNextvalFunction = "zorva_nextval";
 inline constexpr const char* kCurrvalFunction = "zorva_currval";
 

@@ -1,7 +1,8 @@
 // Routines that are an expression over one row of a table: a statement that reads the table under
 // an alias and passes the alias's key gets the expression in the call's place, and the answer of
 // every statement, read in place or not, is the routine's answer for that key (a NULL key, or a
-// key no row has, gives NULL).
+// key no row has, gives NULL). The same routines are defined both ways, as SQL and as C++ over
+// the row's values, and give the same answers.
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RoutineRegistry.h"
@@ -34,6 +35,11 @@ protected:
         c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.PARCELA VALUES (10, 1, 5)"));
         c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.PARCELA VALUES (20, 3, 7)"));
         c->execute(QStringLiteral("INSERT INTO ZORVA_FIS.PARCELA VALUES (30, NULL, 9)"));
+        define();
+    }
+
+    virtual void define()
+    {
         c->routines().addRowExpression(kAberto, "ZORVA_FIS.TITULO", "CHAVE",
                                        "CASE WHEN T.BAIXA IS NOT NULL THEN 0 ELSE NVL(T.VALOR, 0) - NVL(T.PAGO, 0) END");
         c->routines().addRowExpression(kAtualizado, "ZORVA_FIS.TITULO", "CHAVE",
@@ -128,17 +134,73 @@ const Case kCases[] = {
      "70|null"},
 };
 
-class RowExpressionCases : public RowExpressions, public ::testing::WithParamInterface<Case> {};
+// The same two routines computed in C++: ABERTO from the row's columns, ATUALIZADO from ABERTO
+// (a row expression among its values) and its further argument.
+class RowFunctions : public RowExpressions {
+protected:
+    void define() override
+    {
+        c->routines().addRowFunction(kAberto, "ZORVA_FIS.TITULO", "CHAVE", {"T.BAIXA", "T.VALOR", "T.PAGO"}, 0,
+                                     [](const RowValues& t) {
+                                         if (!t.isNull(0))
+                                             return RowAnswer::number(0);
+                                         return RowAnswer::number(t.numberOrZero(1) - t.numberOrZero(2));
+                                     });
+        c->routines().addRowFunction(kAtualizado, "ZORVA_FIS.TITULO", "CHAVE", {"ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE)"}, 1,
+                                     [](const RowValues& t) {
+                                         if (t.isNull(0) || t.isNull(1))
+                                             return RowAnswer{};
+                                         return RowAnswer::number(t.number(0) + t.number(1) * 2);
+                                     });
+    }
+};
 
-TEST_P(RowExpressionCases, TheAnswerIsTheRoutinesAndTheCallIsReadInPlaceOnlyWhereSure)
+void expectCase(Connection& c, const QStringList& answer, const Case& k)
 {
-    const Case& k = GetParam();
-    EXPECT_EQ(rows(QString::fromUtf8(k.sql)).join(u';'), QString::fromUtf8(k.answer));
-    const QString translated = c->translate(QString::fromUtf8(k.sql));
+    EXPECT_EQ(answer.join(u';'), QString::fromUtf8(k.answer));
+    const QString translated = c.translate(QString::fromUtf8(k.sql));
     EXPECT_EQ(!translated.contains(QLatin1String(kRoutineFunction)), k.inPlace) << translated.toStdString();
 }
 
+class RowExpressionCases : public RowExpressions, public ::testing::WithParamInterface<Case> {};
+class RowFunctionCases : public RowFunctions, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(RowExpressionCases, TheAnswerIsTheRoutinesAndTheCallIsReadInPlaceOnlyWhereSure)
+{
+    expectCase(*c, rows(QString::fromUtf8(GetParam().sql)), GetParam());
+}
+
+TEST_P(RowFunctionCases, TheAnswerIsTheRoutinesAndTheCallIsReadInPlaceOnlyWhereSure)
+{
+    expectCase(*c, rows(QString::fromUtf8(GetParam().sql)), GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Statements, RowExpressionCases, ::testing::ValuesIn(kCases), zorva::test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Statements, RowFunctionCases, ::testing::ValuesIn(kCases), zorva::test::CaseName());
+
+// A body replaced under the same name answers from then on, in the very statement text that was
+// read in place before; a number answers as SQL's functions do (whole: an integer), a decimal as
+// a real number even when whole.
+TEST_F(RowFunctions, TheBodyOfTheMomentAnswersAsANumberOrADecimal)
+{
+    const QString sql = QStringLiteral("SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE");
+    ASSERT_EQ(rows(sql).join(u';'), QStringLiteral("50;0;70"));
+    c->routines().addRowFunction(kAberto, "ZORVA_FIS.TITULO", "CHAVE", {"T.BAIXA", "T.VALOR", "T.PAGO"}, 0,
+                                 [](const RowValues& t) { return RowAnswer::decimal(t.number(1) / 4); });
+    Query q(*c, sql);
+    q.exec();
+    QStringList quarters;
+    while (q.next()) {
+        EXPECT_EQ(q.value(0).typeId(), QMetaType::Double);
+        quarters << q.value(0).toString();
+    }
+    EXPECT_EQ(quarters.join(u';'), QStringLiteral("25;20;17.5"));
+    // ATUALIZADO of title 1: its quarter, 25, plus 2 = 27, a whole number.
+    const QVariant atualizado = Query::scalar(
+        *c, QStringLiteral("SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE, 1) FROM ZORVA_FIS.TITULO T WHERE T.CHAVE = 1"));
+    EXPECT_EQ(atualizado.typeId(), QMetaType::LongLong);
+    EXPECT_EQ(atualizado.toString(), QStringLiteral("27"));
+}
 
 TEST_F(RowExpressions, AReplacedRoutineIsCalledAgainNotReadInPlace)
 {
