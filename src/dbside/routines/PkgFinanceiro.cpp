@@ -79,10 +79,7 @@ double valorAberto(const db::RowValues& t)
 // is missing.
 double diasAtraso(const db::RowValues& t)
 {
-    if (!t.isNull(Baixa) || t.isNull(Vencimento) || t.isNull(Data))
-        return 0;
-    const double dias = t.day(Data) - t.day(Vencimento);
-    return dias > 0 ? dias : 0;
+    return t.isNull(Baixa) ? t.daysAfter(Vencimento, Data) : 0;
 }
 
 } // namespace

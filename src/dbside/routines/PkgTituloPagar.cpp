@@ -37,9 +37,9 @@ double valorAberto(const db::RowValues& t)
 double valorAtualizado(const db::RowValues& t)
 {
     const double aberto = valorAberto(t);
-    if (!t.isNull(Baixa) || t.isNull(Data) || t.isNull(Vencimento) || !(t.day(Data) > t.day(Vencimento)))
+    const double dias = t.isNull(Baixa) ? t.daysAfter(Vencimento, Data) : 0;
+    if (dias == 0)
         return aberto;
-    const double dias = t.day(Data) - t.day(Vencimento);
     return db::oracle::roundNumber(aberto + t.numberOrZero(Multa) + t.numberOrZero(MoraDiaria) * dias, 2);
 }
 

@@ -109,6 +109,14 @@ double RowValues::day(int i) const
     return std::trunc(number(i));
 }
 
+double RowValues::daysAfter(int from, int to) const
+{
+    if (isNull(from) || isNull(to))
+        return 0;
+    const double days = day(to) - day(from);
+    return days > 0 ? days : 0;
+}
+
 void RoutineRegistry::store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,
                             bool answerFromRows, std::shared_ptr<const RowExpression> rowExpression)
 {

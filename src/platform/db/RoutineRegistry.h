@@ -60,6 +60,9 @@ public:
     double number(int i) const;       // a number or a date's day number; throws on a non-number text
     double numberOrZero(int i) const; // NVL(value, 0)
     double day(int i) const;          // TRUNC(date): the whole day of a date value
+    // Whole days from date `from` to date `to` (TRUNC(to) - TRUNC(from)) when `to` is the later
+    // day; 0 when it is not, or either is NULL.
+    double daysAfter(int from, int to) const;
 
 private:
     sqlite3_value** values_;
