@@ -57,13 +57,14 @@ QVariant permissaoInstrucao(db::Connection& c, db::RoutineArgs& a)
         {{QStringLiteral("instrucao"), db::argument(a, 0)}});
 }
 
-// The columns of a receivable title its value routines read, in this order, then the date the
-// fine and the interest are asked at. The rules are computed here, once per row of a list.
+// The columns of a receivable title its value routines read, in this order: each routine reads
+// as many as it needs, the fine and the interest the date they are asked at after them. The
+// rules are computed here, once per row of a list.
 const QStringList kColunasTitulo{QStringLiteral("T.DATA_BAIXA"),     QStringLiteral("T.VALOR"),
                                  QStringLiteral("T.VALOR_RECEBIDO"), QStringLiteral("T.ABATIMENTO"),
                                  QStringLiteral("T.DESPESAS"),       QStringLiteral("T.DATA_VENCIMENTO"),
                                  QStringLiteral("T.MULTA"),          QStringLiteral("T.MORA_DIARIA")};
-enum Coluna { Baixa, Valor, Recebido, Abatimento, Despesas, Vencimento, Multa, MoraDiaria, Data };
+enum Coluna { Baixa, Valor, Recebido, Abatimento, Despesas, Vencimento, Multa, MoraDiaria };
 
 // What is still owed: 0 for a settled title, else value minus amount received and abatement,
 // never below 0.
@@ -79,7 +80,8 @@ double valorAberto(const db::RowValues& t)
 // is missing.
 double diasAtraso(const db::RowValues& t)
 {
-    return t.isNull(Baixa) ? t.daysAfter(Vencimento, Data) : 0;
+    const int data = t.size() - 1;
+    return t.isNull(Baixa) ? t.daysAfter(Vencimento, data) : 0;
 }
 
 } // namespace
@@ -91,19 +93,20 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed. Null for an unknown
     // title.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasTitulo, 0, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
+                     kColunasTitulo.mid(0, Abatimento + 1), 0,
+                     [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses, as a
     // decimal (0 when nothing is open); interest and fines are charged at settlement, not
     // carried here.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasTitulo, 0, [](const db::RowValues& t) {
+                     kColunasTitulo.mid(0, Despesas + 1), 0, [](const db::RowValues& t) {
                          const double aberto = valorAberto(t);
                          return db::RowAnswer::decimal(aberto == 0 ? 0.0 : aberto + t.numberOrZero(Despesas));
                      });
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(title, date): the fine once the title is late: its
     // open value times its fine percent.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasTitulo, 1, [](const db::RowValues& t) {
+                     kColunasTitulo.mid(0, Multa + 1), 1, [](const db::RowValues& t) {
                          if (diasAtraso(t) == 0)
                              return db::RowAnswer::number(0);
                          return db::RowAnswer::number(db::oracle::roundNumber(valorAberto(t) * t.numberOrZero(Multa) / 100, 2));

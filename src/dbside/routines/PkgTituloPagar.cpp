@@ -15,8 +15,9 @@ namespace zorva::dbside {
 
 namespace {
 
-// The columns of a payable title its value routines read, in this order, then the date the
-// updated value is asked at. The rules are computed here, once per row of a list.
+// The columns of a payable title its value routines read, in this order (the open value the
+// first five), then the date they are asked at. The rules are computed here, once per row of a
+// list.
 const QStringList kColunasTitulo{QStringLiteral("T.DATA_BAIXA"), QStringLiteral("T.VALOR"),
                                  QStringLiteral("T.ABATIMENTO"), QStringLiteral("T.DESPESAS"),
                                  QStringLiteral("T.VALOR_PAGO"), QStringLiteral("T.DATA_VENCIMENTO"),
@@ -168,7 +169,7 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
     });
     // (key, date): what is still owed on the title.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
-                     kColunasTitulo, 1, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
+                     kColunasTitulo.mid(0, Pago + 1), 1, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
     // (key, date): the open value with the fine and the daily interest of the days past due.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
                      kColunasTitulo, 1, [](const db::RowValues& t) { return db::RowAnswer::number(valorAtualizado(t)); });
