@@ -57,14 +57,12 @@ QVariant permissaoInstrucao(db::Connection& c, db::RoutineArgs& a)
         {{QStringLiteral("instrucao"), db::argument(a, 0)}});
 }
 
-// The columns of a receivable title its value routines read, in this order: each routine reads
-// as many as it needs, the fine and the interest the date they are asked at after them. The
-// rules are computed here, once per row of a list.
-const QStringList kColunasTitulo{QStringLiteral("T.DATA_BAIXA"),     QStringLiteral("T.VALOR"),
-                                 QStringLiteral("T.VALOR_RECEBIDO"), QStringLiteral("T.ABATIMENTO"),
-                                 QStringLiteral("T.DESPESAS"),       QStringLiteral("T.DATA_VENCIMENTO"),
-                                 QStringLiteral("T.MULTA"),          QStringLiteral("T.MORA_DIARIA")};
-enum Coluna { Baixa, Valor, Recebido, Abatimento, Despesas, Vencimento, Multa, MoraDiaria };
+// The columns of a receivable title its value routines read: each reads the open value's four
+// first, then those its rule needs, then the date it is asked at. The rules are computed here,
+// once per row of a list.
+const QStringList kColunasAberto{QStringLiteral("T.DATA_BAIXA"), QStringLiteral("T.VALOR"),
+                                 QStringLiteral("T.VALOR_RECEBIDO"), QStringLiteral("T.ABATIMENTO")};
+enum Coluna { Baixa, Valor, Recebido, Abatimento, Seguinte };
 
 // What is still owed: 0 for a settled title, else value minus amount received and abatement,
 // never below 0.
@@ -76,12 +74,11 @@ double valorAberto(const db::RowValues& t)
     return saldo > 0 ? saldo : 0;
 }
 
-// Whole days the title is late at the date; 0 when it is not late, is settled, or either date
-// is missing.
-double diasAtraso(const db::RowValues& t)
+// Whole days the title is late at the date (the last value); 0 when it is not late, is settled,
+// or either date is missing.
+double diasAtraso(const db::RowValues& t, int vencimento)
 {
-    const int data = t.size() - 1;
-    return t.isNull(Baixa) ? t.daysAfter(Vencimento, data) : 0;
+    return t.isNull(Baixa) ? t.daysAfter(vencimento, t.size() - 1) : 0;
 }
 
 } // namespace
@@ -93,32 +90,33 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed. Null for an unknown
     // title.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasTitulo.mid(0, Abatimento + 1), 0,
-                     [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
+                     kColunasAberto, 0, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses, as a
     // decimal (0 when nothing is open); interest and fines are charged at settlement, not
     // carried here.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasTitulo.mid(0, Despesas + 1), 0, [](const db::RowValues& t) {
+                     kColunasAberto + QStringList{QStringLiteral("T.DESPESAS")}, 0, [](const db::RowValues& t) {
                          const double aberto = valorAberto(t);
-                         return db::RowAnswer::decimal(aberto == 0 ? 0.0 : aberto + t.numberOrZero(Despesas));
+                         return db::RowAnswer::decimal(aberto == 0 ? 0.0 : aberto + t.numberOrZero(Seguinte));
                      });
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(title, date): the fine once the title is late: its
     // open value times its fine percent.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasTitulo.mid(0, Multa + 1), 1, [](const db::RowValues& t) {
-                         if (diasAtraso(t) == 0)
+                     kColunasAberto + QStringList{QStringLiteral("T.DATA_VENCIMENTO"), QStringLiteral("T.MULTA")}, 1,
+                     [](const db::RowValues& t) {
+                         if (diasAtraso(t, Seguinte) == 0)
                              return db::RowAnswer::number(0);
-                         return db::RowAnswer::number(db::oracle::roundNumber(valorAberto(t) * t.numberOrZero(Multa) / 100, 2));
+                         return db::RowAnswer::number(db::oracle::roundNumber(valorAberto(t) * t.numberOrZero(Seguinte + 1) / 100, 2));
                      });
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(title, date): the interest: the title's daily
     // interest for each day late.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasTitulo, 1, [](const db::RowValues& t) {
-                         const double dias = diasAtraso(t);
+                     {QStringLiteral("T.DATA_BAIXA"), QStringLiteral("T.DATA_VENCIMENTO"), QStringLiteral("T.MORA_DIARIA")}, 1,
+                     [](const db::RowValues& t) {
+                         const double dias = diasAtraso(t, 1);
                          if (dias == 0)
                              return db::RowAnswer::number(0);
-                         return db::RowAnswer::number(db::oracle::roundNumber(t.numberOrZero(MoraDiaria) * dias, 2));
+                         return db::RowAnswer::number(db::oracle::roundNumber(t.numberOrZero(2) * dias, 2));
                      });
     r.add("ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, permissaoInstrucao);
 }

@@ -456,24 +456,29 @@ struct NamedRoutine {
     quint64 version;
 };
 
-std::shared_ptr<const Routine> namedRoutine(sqlite3_context* ctx, sqlite3_value* name)
+// The routine stays alive for the call in the statement's data, or, the first time, in `found`
+// (on every row of a list: no count of its owners kept up and down).
+const std::shared_ptr<const Routine>& namedRoutine(sqlite3_context* ctx, sqlite3_value* name,
+                                                   std::shared_ptr<const Routine>& found)
 {
     HandleState& s = state(ctx);
     const quint64 version = s.routines.version();
     if (const auto* named = static_cast<const NamedRoutine*>(sqlite3_get_auxdata(ctx, 0)); named && named->version == version)
         return named->routine;
-    std::shared_ptr<const Routine> routine = s.routines.find(text(name));
-    if (routine)
-        sqlite3_set_auxdata(ctx, 0, new NamedRoutine{routine, version},
+    found = s.routines.find(text(name));
+    if (found)
+        sqlite3_set_auxdata(ctx, 0, new NamedRoutine{found, version},
                             [](void* named) { delete static_cast<NamedRoutine*>(named); });
-    return routine;
+    return found;
 }
 
 // zorva_call('SCHEMA.PKG.NAME', arguments...): a registered routine used as a function.
 void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    expectArguments(kRoutineFunction, argc, 1, 127);
     HandleState& s = state(ctx);
-    const std::shared_ptr<const Routine> routine = namedRoutine(ctx, argv[0]);
+    std::shared_ptr<const Routine> found;
+    const std::shared_ptr<const Routine> routine = namedRoutine(ctx, argv[0], found);
     if (!routine || routine->isRowSource())
         throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(text(argv[0])));
     checkRoutineCallFromSql(s, *routine);
@@ -504,7 +509,9 @@ void call(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 // values its expression passes (RoutineRegistry::addRowFunction).
 void rowFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const std::shared_ptr<const Routine> routine = namedRoutine(ctx, argv[0]);
+    expectArguments(kRowFunction, argc, 1, 127);
+    std::shared_ptr<const Routine> found;
+    const std::shared_ptr<const Routine>& routine = namedRoutine(ctx, argv[0], found);
     if (!routine || !routine->rowExpression || !routine->rowExpression->compute)
         throw DbError(QStringLiteral("ORA-00904: %1: invalid identifier").arg(text(argv[0])));
     const RowAnswer answer = routine->rowExpression->compute(RowValues(argv + 1, argc - 1));

@@ -96,6 +96,8 @@ bool RowValues::isNull(int i) const
 
 double RowValues::number(int i) const
 {
+    if (i < 0 || i >= count_)
+        throw DbError(QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call (%1 values)").arg(count_));
     return fn::number(values_[i]);
 }
 

@@ -4,6 +4,7 @@
 // key no row has, gives NULL). The same routines are defined both ways, as SQL and as C++ over
 // the row's values, and give the same answers.
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/RoutineRegistry.h"
 #include "platform/db/Translator.h"
@@ -217,6 +218,32 @@ TEST_F(RowExpressions, ARowChangedByTheStatementsTransactionIsReadAsItIsNow)
     EXPECT_EQ(rows(QStringLiteral("SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE), ZORVA_FIS.PKG_TITULO.ABERTO(1)"
                                   " FROM ZORVA_FIS.TITULO T WHERE T.CHAVE = 1")),
               QStringList{QStringLiteral("0|0")});
+}
+
+// Calls written by hand that name no row function, or give it fewer values than it reads, are
+// refused as SQL errors.
+TEST_F(RowFunctions, ACallThatIsNoRowFunctionsIsRefused)
+{
+    const struct {
+        const char* sql;
+        const char* error;
+    } calls[] = {
+        {"SELECT zorva_row_function() FROM DUAL", "ORA-00909"},
+        {"SELECT zorva_call() FROM DUAL", "ORA-00909"},
+        {"SELECT zorva_row_function('ZORVA_FIS.NADA') FROM DUAL", "ORA-00904"},
+        {"SELECT zorva_row_function('ZORVA_FIS.PKG_TITULO.DOBRO') FROM DUAL", "ORA-06553"},
+    };
+    c->routines().addRowFunction("ZORVA_FIS.PKG_TITULO.DOBRO", "ZORVA_FIS.TITULO", "CHAVE", {"T.VALOR"}, 0,
+                                 [](const RowValues& t) { return RowAnswer::number(t.number(0) * 2); });
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.sql);
+        try {
+            Query::scalar(*c, QString::fromUtf8(call.sql));
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(call.error))) << e.message().toStdString();
+        }
+    }
 }
 
 } // namespace
