@@ -91,7 +91,7 @@ RowValues::RowValues(sqlite3_value** values, int count)
 
 bool RowValues::isNull(int i) const
 {
-    return i >= count_ || fn::isNull(values_[i]);
+    return i < 0 || i >= count_ || fn::isNull(values_[i]);
 }
 
 double RowValues::number(int i) const

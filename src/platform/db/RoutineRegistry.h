@@ -47,16 +47,13 @@ using RoutineBody = std::function<QVariant(Connection& connection, RoutineArgs& 
 using Row = std::vector<QVariant>;
 using RowSourceBody = std::function<std::vector<Row>(Connection& connection, const RoutineArgs& args)>;
 
-// A routine whose answer is an expression over one row of one table, the row its first
-// argument keys: the expression reads the row's columns as T.COLUMN and the further arguments
-// as :p1, :p2...
 // The values a row function reads: its values of the row, then the call's further arguments,
 // each read as the dialect's SQL functions read their arguments.
 class RowValues {
 public:
     RowValues(sqlite3_value** values, int count);
     int size() const { return count_; }
-    bool isNull(int i) const;         // NULL or an empty text, as Oracle has it
+    bool isNull(int i) const;         // NULL or an empty text, as Oracle has it; so is a value past the last
     double number(int i) const;       // a number or a date's day number; throws on a non-number text
     double numberOrZero(int i) const; // NVL(value, 0)
     double day(int i) const;          // TRUNC(date): the whole day of a date value
@@ -79,6 +76,9 @@ struct RowAnswer {
 };
 using RowFunctionBody = std::function<RowAnswer(const RowValues& values)>;
 
+// A routine whose answer is an expression over one row of one table, the row its first
+// argument keys: the expression reads the row's columns as T.COLUMN and the further arguments
+// as :p1, :p2...
 struct RowExpression {
     QString table;      // "SCHEMA.TABLE", upper case
     QString key;        // the key column, upper case
