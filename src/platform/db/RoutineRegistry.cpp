@@ -56,14 +56,7 @@ void RoutineRegistry::addFromRows(const QString& name, RoutineBody body)
 void RoutineRegistry::addRowExpression(const QString& name, const QString& table, const QString& key,
                                        const QString& expression)
 {
-    auto row = std::make_shared<RowExpression>();
-    row->table = canonical(table);
-    row->key = canonical(key);
-    row->expression = expression;
-    const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + row->table
-                      + QStringLiteral(" T WHERE T.") + row->key + QStringLiteral(" = :p0");
-    store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) { return scalarOfArguments(c, sql, a); },
-          {}, true, std::move(row));
+    storeRowExpression(name, table, key, expression, nullptr);
 }
 
 void RoutineRegistry::addRowFunction(const QString& name, const QString& table, const QString& key,
@@ -72,12 +65,19 @@ void RoutineRegistry::addRowFunction(const QString& name, const QString& table, 
     QStringList arguments = QStringList{QStringLiteral("'") + canonical(name) + QStringLiteral("'")} + values;
     for (int i = 1; i <= furtherArguments; ++i)
         arguments << QStringLiteral(":p%1").arg(i);
+    storeRowExpression(name, table, key, QLatin1String(kRowFunction) + u'(' + arguments.join(QStringLiteral(", ")) + u')',
+                       std::move(compute));
+}
+
+void RoutineRegistry::storeRowExpression(const QString& name, const QString& table, const QString& key,
+                                         const QString& expression, RowFunctionBody compute)
+{
     auto row = std::make_shared<RowExpression>();
     row->table = canonical(table);
     row->key = canonical(key);
-    row->expression = QLatin1String(kRowFunction) + u'(' + arguments.join(QStringLiteral(", ")) + u')';
+    row->expression = expression;
     row->compute = std::move(compute);
-    const QString sql = QStringLiteral("SELECT ") + row->expression + QStringLiteral(" FROM ") + row->table
+    const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + row->table
                       + QStringLiteral(" T WHERE T.") + row->key + QStringLiteral(" = :p0");
     store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) { return scalarOfArguments(c, sql, a); },
           {}, true, std::move(row));

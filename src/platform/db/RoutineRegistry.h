@@ -159,6 +159,8 @@ public:
     quint64 fingerprint() const;
 
 private:
+    void storeRowExpression(const QString& name, const QString& table, const QString& key, const QString& expression,
+                            RowFunctionBody compute);
     void store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,
                bool answerFromRows, std::shared_ptr<const RowExpression> rowExpression = nullptr);
     void collect(std::map<QString, std::shared_ptr<const Routine>>& into) const;
