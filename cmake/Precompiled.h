@@ -1,5 +1,5 @@
-// The headers every library of the project sees first: precompiled once for all of them by the
-// GCC build, included as they are by the clang builds.
+// The headers every library of the project sees first: precompiled once for all of them (or, where
+// precompiled headers are off, included as they are).
 #include <algorithm>
 #include <functional>
 #include <map>

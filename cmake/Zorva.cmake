@@ -4,27 +4,35 @@
 
 include(${CMAKE_CURRENT_LIST_DIR}/ZorvaLayers.cmake)
 
+# `target` takes the common headers: precompiled by `pch_target` (by itself when it is empty), or
+# included as they are.
+function(zorva_common_headers target pch_target header)
+  target_include_directories(${target} PRIVATE ${ZORVA_PCH_DIR})
+  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
+    target_compile_options(${target} PRIVATE "SHELL:-include ${ZORVA_PCH_DIR}/${header}")
+  elseif(pch_target)
+    target_precompile_headers(${target} REUSE_FROM ${pch_target})
+  else()
+    target_precompile_headers(${target} PRIVATE "\"${header}\"")
+  endif()
+endfunction()
+
 # One precompiled header for every library (Precompiled.h) and one for every test program
 # (PrecompiledTest.h), each made once by a small target of its own that compiles with the same
 # options as its users, instead of one 150 MB header per target. A header the compiler cannot
-# use is a warning, not a silent slowdown. Where precompiled headers are off (the clang builds),
-# the same headers are included first as they are, so that every build sees the same code.
+# use is a warning, not a silent slowdown. The header CMake writes to include ours names it by
+# its name, found through the include path, not by this clone's folder: it is then the same text
+# in every clone, and the compiler cache gives a second clone the precompiled header the first
+# one made, which is part of every unit's cache key. Where precompiled headers are off, the same
+# headers are included first as they are, so that every build sees the same code.
 set(ZORVA_PCH_SOURCE ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
-set(ZORVA_PCH_LIBRARY ${CMAKE_CURRENT_LIST_DIR}/Precompiled.h)
-set(ZORVA_PCH_TEST ${CMAKE_CURRENT_LIST_DIR}/PrecompiledTest.h)
+set(ZORVA_PCH_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(ZORVA_PCH_LIBRARY Precompiled.h)
+set(ZORVA_PCH_TEST PrecompiledTest.h)
 add_compile_options(-Winvalid-pch)
 add_library(zorva_pch_library STATIC ${ZORVA_PCH_SOURCE})
 target_link_libraries(zorva_pch_library PUBLIC Qt6::Core)
-target_precompile_headers(zorva_pch_library PRIVATE ${ZORVA_PCH_LIBRARY})
-
-# `target` takes the common headers: precompiled by `pch_target`, or included as they are.
-function(zorva_common_headers target pch_target header)
-  if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
-    target_compile_options(${target} PRIVATE "SHELL:-include ${header}")
-  else()
-    target_precompile_headers(${target} REUSE_FROM ${pch_target})
-  endif()
-endfunction()
+zorva_common_headers(zorva_pch_library "" ${ZORVA_PCH_LIBRARY})
 
 # The include root of a library: a folder of links to the folders of src/ it may include from
 # (zorva_allowed_folders), so that an include against the layers does not compile. Libraries
@@ -79,7 +87,7 @@ function(zorva_test_pch)
   endif()
   add_library(zorva_pch_test STATIC ${ZORVA_PCH_SOURCE})
   target_link_libraries(zorva_pch_test PUBLIC Qt6::Core GTest::gtest)
-  target_precompile_headers(zorva_pch_test PRIVATE ${ZORVA_PCH_TEST})
+  zorva_common_headers(zorva_pch_test "" ${ZORVA_PCH_TEST})
   zorva_test_code_options(zorva_pch_test)
 endfunction()
 

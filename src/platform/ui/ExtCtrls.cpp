@@ -137,7 +137,7 @@ public:
         items_.insert(at < 0 || at > items_.size() ? items_.size() : at, new QWidgetItem(control));
         invalidate();
     }
-    int indexOf(const QWidget* control) const
+    int indexOf(const QWidget* control) const override
     {
         for (int i = 0; i < items_.size(); ++i)
             if (items_[i]->widget() == control)
