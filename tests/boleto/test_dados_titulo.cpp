@@ -95,6 +95,24 @@ const Preenchimento kCasos[] = {
                    (QStringList{QStringLiteral("ESTE BOLETO DESTINA-SE A PAGAMENTO EXCLUSIVO ATÉ A DATA EXPRESSA NO CAMPO VENCIMENTO."),
                                 QStringLiteral("VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.")}));
      }},
+    // By hand: due 01/12/2026, base date 18/12/2026, 17 days late: fine 1000 x 2 / 100 = 20,00,
+    // interest 1,5 x 17 = 25,50; with the 10,00 of expenses, 1000 + 10 + 20 + 25,50 = 1055,50.
+    {"opcao de valor 2 cobra a multa e os juros do atraso", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 1000, DESPESAS = 10, MULTA = 2, MORA_DIARIA = 1.5,"
+      " DATA_VENCIMENTO = TO_DATE('01/12/2026', 'DD/MM/YYYY')"}, 2,
+     [](const TF_eDocImpressaoBoleto& g) {
+         EXPECT_EQ(g.Titulo().ValorDocumento.centavos(), 105550);
+         EXPECT_EQ(g.Titulo().ValorMoraJuros, 0.0);
+     }},
+    // The same title at its face value: 1000,00.
+    {"opcao de valor 0 do titulo atrasado fica no valor de face", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET VALOR = 1000, DESPESAS = 10, MULTA = 2, MORA_DIARIA = 1.5,"
+      " DATA_VENCIMENTO = TO_DATE('01/12/2026', 'DD/MM/YYYY')"}, 0,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().ValorDocumento.centavos(), 100000); }},
+    // Not yet due at the base date (15/01/2027): no fine, no interest; 1500,25 + 10,00 of expenses.
+    {"opcao de valor 2 antes do vencimento soma so as despesas", 341,
+     {"UPDATE ZORVA_FIN.TITULO_RECEBER SET DESPESAS = 10, MULTA = 2, MORA_DIARIA = 1.5"}, 2,
+     [](const TF_eDocImpressaoBoleto& g) { EXPECT_EQ(g.Titulo().ValorDocumento.centavos(), 151025); }},
     {"desconto calculado no decimal", 341,
      {"UPDATE ZORVA_FIN.TITULO_RECEBER SET DESCONTO = 10, DATA_DESCONTO = TO_DATE('05/01/2027', 'DD/MM/YYYY')"}, 0,
      [](const TF_eDocImpressaoBoleto& g) {

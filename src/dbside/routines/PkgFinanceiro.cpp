@@ -81,6 +81,24 @@ double diasAtraso(const db::RowValues& t, int vencimento)
     return t.isNull(Baixa) ? t.daysAfter(vencimento, t.size() - 1) : 0;
 }
 
+// The fine once the title is late: its open value times its fine percent (the value at
+// `percentual`), to the cent.
+double valorMulta(const db::RowValues& t, int vencimento, int percentual)
+{
+    if (diasAtraso(t, vencimento) == 0)
+        return 0;
+    return db::oracle::roundNumber(valorAberto(t) * t.numberOrZero(percentual) / 100, 2);
+}
+
+// The interest: the title's daily interest (the value at `diaria`) for each day late, to the cent.
+double valorMora(const db::RowValues& t, int vencimento, int diaria)
+{
+    const double dias = diasAtraso(t, vencimento);
+    if (dias == 0)
+        return 0;
+    return db::oracle::roundNumber(t.numberOrZero(diaria) * dias, 2);
+}
+
 } // namespace
 
 void registerPkgFinanceiro(db::RoutineRegistry& r)
@@ -91,33 +109,29 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
     // title.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
                      kColunasAberto, 0, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
-    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title): the open value plus expenses, as a
-    // decimal (0 when nothing is open); interest and fines are charged at settlement, not
-    // carried here.
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title[, date]): the open value plus expenses,
+    // as a decimal (0 when nothing is open); at a date, with the fine and the interest the title
+    // owes at that date added (what the settlement charges and an updated boleto asks for).
+    enum { Despesas = Seguinte, Vencimento, Multa, MoraDiaria };
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasAberto + QStringList{QStringLiteral("T.DESPESAS")}, 0, [](const db::RowValues& t) {
+                     kColunasAberto + QStringList{QStringLiteral("T.DESPESAS"), QStringLiteral("T.DATA_VENCIMENTO"),
+                                                  QStringLiteral("T.MULTA"), QStringLiteral("T.MORA_DIARIA")},
+                     1, [](const db::RowValues& t) {
                          const double aberto = valorAberto(t);
-                         return db::RowAnswer::decimal(aberto == 0 ? 0.0 : aberto + t.numberOrZero(Seguinte));
+                         const double atualizado = aberto == 0 ? 0.0 : aberto + t.numberOrZero(Despesas);
+                         if (t.isNull(t.size() - 1))
+                             return db::RowAnswer::decimal(atualizado);
+                         return db::RowAnswer::decimal(atualizado + valorMulta(t, Vencimento, Multa)
+                                                       + valorMora(t, Vencimento, MoraDiaria));
                      });
-    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(title, date): the fine once the title is late: its
-    // open value times its fine percent.
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(title, date) and VALOR_MORA(title, date): the fine
+    // and the interest the title owes at the date.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
                      kColunasAberto + QStringList{QStringLiteral("T.DATA_VENCIMENTO"), QStringLiteral("T.MULTA")}, 1,
-                     [](const db::RowValues& t) {
-                         if (diasAtraso(t, Seguinte) == 0)
-                             return db::RowAnswer::number(0);
-                         return db::RowAnswer::number(db::oracle::roundNumber(valorAberto(t) * t.numberOrZero(Seguinte + 1) / 100, 2));
-                     });
-    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(title, date): the interest: the title's daily
-    // interest for each day late.
+                     [](const db::RowValues& t) { return db::RowAnswer::number(valorMulta(t, Seguinte, Seguinte + 1)); });
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_MORA", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
                      {QStringLiteral("T.DATA_BAIXA"), QStringLiteral("T.DATA_VENCIMENTO"), QStringLiteral("T.MORA_DIARIA")}, 1,
-                     [](const db::RowValues& t) {
-                         const double dias = diasAtraso(t, 1);
-                         if (dias == 0)
-                             return db::RowAnswer::number(0);
-                         return db::RowAnswer::number(db::oracle::roundNumber(t.numberOrZero(2) * dias, 2));
-                     });
+                     [](const db::RowValues& t) { return db::RowAnswer::number(valorMora(t, 1, 2)); });
     r.add("ZORVA_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", db::RoutineAccess::Reads, permissaoInstrucao);
 }
 
