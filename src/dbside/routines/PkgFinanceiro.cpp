@@ -105,10 +105,10 @@ void registerPkgFinanceiro(db::RoutineRegistry& r)
 {
     r.add("ZORVA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO", db::RoutineAccess::Reads, vencimentoProrrogado);
     r.add("ZORVA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS", db::RoutineAccess::Reads, possuiFilhos);
-    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title): what is still owed. Null for an unknown
-    // title.
+    // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(title[, date]): what is still owed, whatever the
+    // date. Null for an unknown title.
     r.addRowFunction("ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO", "ZORVA_FIN.TITULO_RECEBER", "SEQUENCIAL_TITULO_RECEBER",
-                     kColunasAberto, 0, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
+                     kColunasAberto, 1, [](const db::RowValues& t) { return db::RowAnswer::number(valorAberto(t)); });
     // ZORVA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(title[, date]): the open value plus expenses,
     // as a decimal (0 when nothing is open); at a date, with the fine and the interest the title
     // owes at that date added (what the settlement charges and an updated boleto asks for).

@@ -175,7 +175,7 @@ void registerPkgTituloPagar(db::RoutineRegistry& r)
                      kColunasTitulo, 1, [](const db::RowValues& t) { return db::RowAnswer::number(valorAtualizado(t)); });
     // (key, date, index): what was paid of the title.
     r.addRowExpression("ZORVA_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO", "ZORVA_FIN.TITULO_PAGAR", "SEQUENCIAL_TITULO_PAGAR",
-                       "COALESCE(T.VALOR_PAGO, 0)");
+                       "COALESCE(T.VALOR_PAGO, 0)", 2);
     // (supplier, date): the receipt's titles of the supplier: numbers, emission and due dates,
     // receipt observations.
     r.add("ZORVA_FIN.PKG_TITULO_PAGAR.CONCATENA_NUMERO_TITULO", [](db::Connection& c, db::RoutineArgs& a) {

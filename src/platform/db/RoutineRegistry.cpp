@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "Query.h"
+#include "RowExpressions.h"
 #include "SqlFunctionSupport.h"
 #include "Translator.h"
 
@@ -54,9 +55,9 @@ void RoutineRegistry::addFromRows(const QString& name, RoutineBody body)
 }
 
 void RoutineRegistry::addRowExpression(const QString& name, const QString& table, const QString& key,
-                                       const QString& expression)
+                                       const QString& expression, int furtherArguments)
 {
-    storeRowExpression(name, table, key, expression, nullptr);
+    storeRowExpression(name, table, key, expression, furtherArguments, nullptr);
 }
 
 void RoutineRegistry::addRowFunction(const QString& name, const QString& table, const QString& key,
@@ -66,20 +67,28 @@ void RoutineRegistry::addRowFunction(const QString& name, const QString& table, 
     for (int i = 1; i <= furtherArguments; ++i)
         arguments << QStringLiteral(":p%1").arg(i);
     storeRowExpression(name, table, key, QLatin1String(kRowFunction) + u'(' + arguments.join(QStringLiteral(", ")) + u')',
-                       std::move(compute));
+                       furtherArguments, std::move(compute));
 }
 
 void RoutineRegistry::storeRowExpression(const QString& name, const QString& table, const QString& key,
-                                         const QString& expression, RowFunctionBody compute)
+                                         const QString& expression, int furtherArguments, RowFunctionBody compute)
 {
     auto row = std::make_shared<RowExpression>();
     row->table = canonical(table);
     row->key = canonical(key);
     row->expression = expression;
+    row->arguments = std::max(furtherArguments, db::furtherArguments(expression));
     row->compute = std::move(compute);
     const QString sql = QStringLiteral("SELECT ") + expression + QStringLiteral(" FROM ") + row->table
                       + QStringLiteral(" T WHERE T.") + row->key + QStringLiteral(" = :p0");
-    store(name, RoutineAccess::Reads, [sql](Connection& c, RoutineArgs& a) { return scalarOfArguments(c, sql, a); },
+    const size_t most = size_t(1 + row->arguments);
+    const QString called = canonical(name).section(u'.', -1);
+    store(name, RoutineAccess::Reads,
+          [sql, most, called](Connection& c, RoutineArgs& a) {
+              if (a.size() > most)
+                  throw DbError(QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call to '%1'").arg(called));
+              return scalarOfArguments(c, sql, a);
+          },
           {}, true, std::move(row));
 }
 

@@ -83,6 +83,7 @@ struct RowExpression {
     QString table;      // "SCHEMA.TABLE", upper case
     QString key;        // the key column, upper case
     QString expression; // Oracle SQL
+    int arguments = 0;  // the further arguments it reads, :p1 to :pN: a call may give fewer, not more
     RowFunctionBody compute; // set for a row function: the expression calls it
 };
 
@@ -133,7 +134,11 @@ public:
     // statement per row: see RowExpressions.h). As it may run on every row of a long list, it is
     // best written with the database's own COALESCE, CASE and arithmetic where they mean the
     // same: NVL, GREATEST, TRUNC and ROUND are functions of the dialect, each a call per row.
-    void addRowExpression(const QString& name, const QString& table, const QString& key, const QString& expression);
+    // The expression reads the call's further arguments as :p1, :p2...; a call may give fewer
+    // (the rest are NULL) but not more than `furtherArguments` or, when the expression reads
+    // more, than it reads (wrong number of arguments, as Oracle has it).
+    void addRowExpression(const QString& name, const QString& table, const QString& key, const QString& expression,
+                          int furtherArguments = 0);
     // A row expression computed in C++, one call per row whatever the rule's size: `compute`
     // reads `values` (Oracle SQL over the row as T.COLUMN: columns, or other row expressions of
     // the table) and then the call's `furtherArguments` further arguments, in that order. Called
@@ -160,7 +165,7 @@ public:
 
 private:
     void storeRowExpression(const QString& name, const QString& table, const QString& key, const QString& expression,
-                            RowFunctionBody compute);
+                            int furtherArguments, RowFunctionBody compute);
     void store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,
                bool answerFromRows, std::shared_ptr<const RowExpression> rowExpression = nullptr);
     void collect(std::map<QString, std::shared_ptr<const Routine>>& into) const;

@@ -195,20 +195,16 @@ Tokens expansion(const RowExpression& row, const QString& alias, const Tokens& t
             out.push_back({TokenKind::Word, alias});
             continue;
         }
-        if (x.kind == TokenKind::Param && x.text.size() > 1 && (x.text[0] == u'p' || x.text[0] == u'P')) {
-            bool number = false;
-            const int n = x.text.mid(1).toInt(&number);
-            if (number && n >= 1) {
-                out.push_back({TokenKind::Symbol, QStringLiteral("(")});
-                if (size_t(n) < call.arguments.size()) {
-                    const Range r = call.arguments[size_t(n)];
-                    out.insert(out.end(), t.begin() + qsizetype(r.from), t.begin() + qsizetype(r.to));
-                } else {
-                    out.push_back({TokenKind::Word, QStringLiteral("NULL")});
-                }
-                out.push_back({TokenKind::Symbol, QStringLiteral(")")});
-                continue;
+        if (const int n = furtherArgument(x)) {
+            out.push_back({TokenKind::Symbol, QStringLiteral("(")});
+            if (size_t(n) < call.arguments.size()) {
+                const Range r = call.arguments[size_t(n)];
+                out.insert(out.end(), t.begin() + qsizetype(r.from), t.begin() + qsizetype(r.to));
+            } else {
+                out.push_back({TokenKind::Word, QStringLiteral("NULL")});
             }
+            out.push_back({TokenKind::Symbol, QStringLiteral(")")});
+            continue;
         }
         out.push_back(x);
     }
@@ -227,6 +223,8 @@ QString inlinableAlias(const Tokens& t, const Call& call, const RowExpression& r
         || t[key[2]].text.toUpper() != row.key)
         return {};
     const QString alias = t[key[0]].text;
+    if (call.arguments.size() > size_t(1 + row.arguments))
+        return {};
     for (size_t a = 1; a < call.arguments.size(); ++a) {
         if (!plainArgument(t, call.arguments[a], routines))
             return {};
@@ -288,6 +286,23 @@ Tokens inlineRowExpressions(const Tokens& tokens, const RoutineRegistry& routine
         current = std::move(next);
     }
     return current;
+}
+
+int furtherArgument(const Token& token)
+{
+    if (token.kind != TokenKind::Param || token.text.size() < 2 || (token.text[0] != u'p' && token.text[0] != u'P'))
+        return 0;
+    bool number = false;
+    const int n = token.text.mid(1).toInt(&number);
+    return number && n >= 1 ? n : 0;
+}
+
+int furtherArguments(const QString& expression)
+{
+    int most = 0;
+    for (const Token& token : sql::tokenize(expression))
+        most = std::max(most, furtherArgument(token));
+    return most;
 }
 
 } // namespace zorva::db

@@ -16,7 +16,8 @@
 // A call is read in place only where that is sure: its first argument is alias.KEY, every word
 // of the statement that names the alias (outside alias.column) binds it to the routine's own
 // table, written with its schema, and the further arguments are plain (parameters, literals,
-// columns, TRUNC of these, arithmetic; not the clock). Any other call stays a call of the routine.
+// columns, TRUNC of these, arithmetic; not the clock), no more of them than the expression reads.
+// Any other call stays a call of the routine.
 #include "SqlTokenizer.h"
 
 namespace zorva::db {
@@ -24,5 +25,9 @@ namespace zorva::db {
 class RoutineRegistry;
 
 sql::Tokens inlineRowExpressions(const sql::Tokens& tokens, const RoutineRegistry& routines);
+// N for the parameter :pN (N >= 1) of a row expression, the call's Nth further argument; else 0.
+int furtherArgument(const sql::Token& token);
+// The most further arguments `expression` reads (its highest :pN).
+int furtherArguments(const QString& expression);
 
 } // namespace zorva::db

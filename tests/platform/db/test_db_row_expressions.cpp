@@ -220,6 +220,57 @@ TEST_F(RowExpressions, ARowChangedByTheStatementsTransactionIsReadAsItIsNow)
               QStringList{QStringLiteral("0|0")});
 }
 
+// A call may leave a routine's last further arguments out (NULL) but give no more than the routine
+// takes: such a call is not read in place (none of its arguments is dropped from the text) and is
+// refused when run, as Oracle refuses it. PAGO takes two further arguments it does not read.
+void expectArity(Connection& c, RoutineRegistry& routines)
+{
+    routines.addRowExpression(QStringLiteral("ZORVA_FIS.PKG_TITULO.PAGO"), "ZORVA_FIS.TITULO", "CHAVE", "COALESCE(T.PAGO, 0)", 2);
+    const struct {
+        const char* sql;
+        const char* answer; // null: refused
+    } calls[] = {
+        {"SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE, 1) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", "52;2;72"},
+        {"SELECT ZORVA_FIS.PKG_TITULO.ATUALIZADO(T.CHAVE, 1, 'it''s') FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", nullptr},
+        {"SELECT ZORVA_FIS.PKG_TITULO.ABERTO(T.CHAVE, 'it''s') FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", nullptr},
+        {"SELECT ZORVA_FIS.PKG_TITULO.ABERTO(1, 2) FROM DUAL", nullptr},
+        {"SELECT ZORVA_FIS.PKG_TITULO.PAGO(T.CHAVE, 1, 2) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", "50;0;0"},
+        {"SELECT ZORVA_FIS.PKG_TITULO.PAGO(T.CHAVE) FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", "50;0;0"},
+        {"SELECT ZORVA_FIS.PKG_TITULO.PAGO(T.CHAVE, 1, 2, 'it''s') FROM ZORVA_FIS.TITULO T ORDER BY T.CHAVE", nullptr},
+        {"SELECT ZORVA_FIS.PKG_TITULO.PAGO(1, 2, 3, 4) FROM DUAL", nullptr},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.sql);
+        const QString sql = QString::fromUtf8(call.sql);
+        const QString translated = c.translate(sql);
+        EXPECT_EQ(translated.contains(QLatin1String(kRoutineFunction)), !call.answer) << translated.toStdString();
+        if (sql.contains(QLatin1String("'it''s'"))) {
+            EXPECT_TRUE(translated.contains(QLatin1String("'it''s'"))) << translated.toStdString();
+        }
+        try {
+            Query q(c, sql);
+            q.exec();
+            QStringList answer;
+            while (q.next())
+                answer << q.value(0).toString();
+            EXPECT_EQ(answer.join(u';'), QString::fromUtf8(call.answer ? call.answer : "refused"));
+        } catch (const DbError& e) {
+            EXPECT_FALSE(call.answer) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String("PLS-306"))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(RowExpressions, ACallGivesAtMostTheFurtherArgumentsTheRoutineTakes)
+{
+    expectArity(*c, c->routines());
+}
+
+TEST_F(RowFunctions, ACallGivesAtMostTheFurtherArgumentsTheRoutineTakes)
+{
+    expectArity(*c, c->routines());
+}
+
 // Calls written by hand that name no row function, or give it fewer values than it reads, are
 // refused as SQL errors.
 TEST_F(RowFunctions, ACallThatIsNoRowFunctionsIsRefused)
