@@ -192,10 +192,11 @@ void walk(db::Connection& c, const List& l, const QString& walkGoal)
     }
     report(QStringLiteral("%1: heap bytes per fetched row (%2 fields)").arg(l.name).arg(fields),
            QString::number(rows ? bytes / std::size_t(rows) : 0));
-    // A short walk's ratio moves more with the machine's noise: it is measured more times.
+    // The ratio moves with the machine's noise by a tenth either way from run to run: it is the
+    // median of many runs, more of a short walk's.
     const bool shortWalk = median(times) < 1.0;
     report(QStringLiteral("%1: walk through the Dataset / its statement run raw without the routine columns").arg(l.name),
-           QString::fromStdString(bench::compare(raw, dataset, shortWalk ? 15 : 5, shortWalk ? 3 : 1).text()),
+           QString::fromStdString(bench::compare(raw, dataset, shortWalk ? 15 : 9, shortWalk ? 3 : 1).text()),
            QStringLiteral("<= 1.5"));
     // The share of the Dataset's own keeping of the rows: the same walk with the routine
     // columns left out of both.
