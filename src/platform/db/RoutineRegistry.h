@@ -83,7 +83,7 @@ struct RowExpression {
     QString table;      // "SCHEMA.TABLE", upper case
     QString key;        // the key column, upper case
     QString expression; // Oracle SQL
-    int arguments = 0;  // the further arguments it reads, :p1 to :pN: a call may give fewer, not more
+    int arguments = 0;  // the further arguments it takes (its :p1 to :pN at least): a call may give fewer, not more
     RowFunctionBody compute; // set for a row function: the expression calls it
 };
 

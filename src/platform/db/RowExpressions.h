@@ -16,7 +16,7 @@
 // A call is read in place only where that is sure: its first argument is alias.KEY, every word
 // of the statement that names the alias (outside alias.column) binds it to the routine's own
 // table, written with its schema, and the further arguments are plain (parameters, literals,
-// columns, TRUNC of these, arithmetic; not the clock), no more of them than the expression reads.
+// columns, TRUNC of these, arithmetic; not the clock), no more of them than the routine takes.
 // Any other call stays a call of the routine.
 #include "SqlTokenizer.h"
 

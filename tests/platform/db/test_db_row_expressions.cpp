@@ -223,9 +223,9 @@ TEST_F(RowExpressions, ARowChangedByTheStatementsTransactionIsReadAsItIsNow)
 // A call may leave a routine's last further arguments out (NULL) but give no more than the routine
 // takes: such a call is not read in place (none of its arguments is dropped from the text) and is
 // refused when run, as Oracle refuses it. PAGO takes two further arguments it does not read.
-void expectArity(Connection& c, RoutineRegistry& routines)
+void expectArity(Connection& c)
 {
-    routines.addRowExpression(QStringLiteral("ZORVA_FIS.PKG_TITULO.PAGO"), "ZORVA_FIS.TITULO", "CHAVE", "COALESCE(T.PAGO, 0)", 2);
+    c.routines().addRowExpression(QStringLiteral("ZORVA_FIS.PKG_TITULO.PAGO"), "ZORVA_FIS.TITULO", "CHAVE", "COALESCE(T.PAGO, 0)", 2);
     const struct {
         const char* sql;
         const char* answer; // null: refused
@@ -263,12 +263,12 @@ void expectArity(Connection& c, RoutineRegistry& routines)
 
 TEST_F(RowExpressions, ACallGivesAtMostTheFurtherArgumentsTheRoutineTakes)
 {
-    expectArity(*c, c->routines());
+    expectArity(*c);
 }
 
 TEST_F(RowFunctions, ACallGivesAtMostTheFurtherArgumentsTheRoutineTakes)
 {
-    expectArity(*c, c->routines());
+    expectArity(*c);
 }
 
 // Calls written by hand that name no row function, or give it fewer values than it reads, are
