@@ -96,36 +96,28 @@ RowValues::RowValues(sqlite3_value** values, int count)
     : values_(values)
     , count_(count)
 {
+    if (count < 0 || count > kMostValues)
+        throw DbError(QStringLiteral("ORA-00939: too many arguments for function"));
+    for (int i = 0; i < count; ++i) {
+        switch (sqlite3_value_type(values[i])) {
+        case SQLITE_INTEGER:
+            read_[i] = {double(sqlite3_value_int64(values[i])), Kind::Number};
+            break;
+        case SQLITE_FLOAT:
+            read_[i] = {sqlite3_value_double(values[i]), Kind::Number};
+            break;
+        default:
+            read_[i] = {0, fn::isNull(values[i]) ? Kind::Null : Kind::Other};
+            break;
+        }
+    }
 }
 
-bool RowValues::isNull(int i) const
-{
-    return i < 0 || i >= count_ || fn::isNull(values_[i]);
-}
-
-double RowValues::number(int i) const
+double RowValues::otherNumber(int i) const
 {
     if (i < 0 || i >= count_)
         throw DbError(QStringLiteral("ORA-06553: PLS-306: wrong number or types of arguments in call (%1 values)").arg(count_));
     return fn::number(values_[i]);
-}
-
-double RowValues::numberOrZero(int i) const
-{
-    return isNull(i) ? 0.0 : number(i);
-}
-
-double RowValues::day(int i) const
-{
-    return std::trunc(number(i));
-}
-
-double RowValues::daysAfter(int from, int to) const
-{
-    if (isNull(from) || isNull(to))
-        return 0;
-    const double days = day(to) - day(from);
-    return days > 0 ? days : 0;
 }
 
 void RoutineRegistry::store(const QString& name, RoutineAccess access, RoutineBody body, std::vector<ParamMode> modes,

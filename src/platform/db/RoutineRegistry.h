@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,19 +52,41 @@ using RowSourceBody = std::function<std::vector<Row>(Connection& connection, con
 // each read as the dialect's SQL functions read their arguments.
 class RowValues {
 public:
+    // Reads each value's kind and number once: a rule reads some of them several times.
     RowValues(sqlite3_value** values, int count);
     int size() const { return count_; }
-    bool isNull(int i) const;         // NULL or an empty text, as Oracle has it; so is a value past the last
-    double number(int i) const;       // a number or a date's day number; throws on a non-number text
-    double numberOrZero(int i) const; // NVL(value, 0)
-    double day(int i) const;          // TRUNC(date): the whole day of a date value
+    // NULL or an empty text, as Oracle has it; so is a value past the last.
+    bool isNull(int i) const { return i < 0 || i >= count_ || read_[i].kind == Kind::Null; }
+    // A number or a date's day number; throws on a non-number text.
+    double number(int i) const
+    {
+        return i >= 0 && i < count_ && read_[i].kind == Kind::Number ? read_[i].value : otherNumber(i);
+    }
+    double numberOrZero(int i) const { return isNull(i) ? 0.0 : number(i); } // NVL(value, 0)
+    double day(int i) const { return std::trunc(number(i)); }                // TRUNC(date): the whole day
     // Whole days from date `from` to date `to` (TRUNC(to) - TRUNC(from)) when `to` is the later
     // day; 0 when it is not, or either is NULL.
-    double daysAfter(int from, int to) const;
+    double daysAfter(int from, int to) const
+    {
+        if (isNull(from) || isNull(to))
+            return 0;
+        const double days = day(to) - day(from);
+        return days > 0 ? days : 0;
+    }
 
 private:
+    // A value that is not a stored number: converted as the dialect converts it, or refused.
+    double otherNumber(int i) const;
+
+    enum class Kind : unsigned char { Null, Number, Other };
+    struct Read {
+        double value;
+        Kind kind;
+    };
+    static constexpr int kMostValues = 127; // what one SQL function call can pass
     sqlite3_value** values_;
     int count_;
+    Read read_[kMostValues]; // the first count_ set
 };
 // A row function's answer: NULL, a number as the SQL functions answer one (an integer when
 // whole), or a decimal (a real number even when whole, as `x + 0.0` gives).

@@ -297,5 +297,35 @@ TEST_F(RowFunctions, ACallThatIsNoRowFunctionsIsRefused)
     }
 }
 
+// A value is read as the dialect's functions read an argument: a number as it is, an empty text
+// as NULL, a text that spells a number as that number, any other text refused (ORA-01722); a
+// value read twice reads the same (2.5: 2.5 + 2.5 + TRUNC(2.5) - 100 = -93).
+TEST_F(RowFunctions, ValuesAreReadAsTheDialectsFunctionsReadThem)
+{
+    c->routines().addRowFunction("ZORVA_FIS.PKG_TITULO.DOBRO", "ZORVA_FIS.TITULO", "CHAVE", {"T.VALOR"}, 1,
+                                 [](const RowValues& t) {
+                                     if (t.isNull(1))
+                                         return RowAnswer::number(-t.number(0));
+                                     return RowAnswer::number(t.number(1) + t.numberOrZero(1) + t.day(1) - t.number(0));
+                                 });
+    const struct {
+        const char* argument;
+        const char* answer; // of title 1 (VALOR 100); null: refused
+    } calls[] = {
+        {"NULL", "-100"}, {"''", "-100"}, {"25", "-25"}, {"2.5", "-93"}, {"'25'", "-25"}, {"'x'", nullptr},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.argument);
+        const QString sql = QStringLiteral("SELECT ZORVA_FIS.PKG_TITULO.DOBRO(T.CHAVE, %1) FROM ZORVA_FIS.TITULO T WHERE T.CHAVE = 1")
+                                .arg(QString::fromUtf8(call.argument));
+        try {
+            EXPECT_EQ(Query::scalar(*c, sql).toString(), QString::fromUtf8(call.answer ? call.answer : "refused"));
+        } catch (const DbError& e) {
+            EXPECT_FALSE(call.answer) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String("ORA-01722"))) << e.message().toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace zorva::db
