@@ -599,14 +599,9 @@ int Dataset::Private::indexOf(const Field& field) const
     return field.index_;
 }
 
-QVariant Dataset::Private::value(const Field& field) const
+QVariant Dataset::Private::valueOutsideBrowsing(const Field& field) const
 {
     const int i = indexOf(field);
-    // Browsing, the common case: the current row.
-    if (state == DatasetState::Browse && !scratch && !scratchPacked) {
-        const Row* row = currentRow();
-        return row ? row->values.at(std::size_t(i)) : QVariant();
-    }
     if (scratch)
         return (*scratch)[i];
     if (scratchPacked)

@@ -108,8 +108,16 @@ struct Dataset::Private final : PendingFetch {
     void notifySources(DataEvent event, Field* field, int distance);
     void setState(DatasetState newState);
 
-    // Field access.
-    QVariant value(const Field& field) const;
+    // Field access. Browsing, the common case (a walk, a grid drawn), reads the current row here.
+    QVariant value(const Field& field) const
+    {
+        if (state == DatasetState::Browse && !scratch && !scratchPacked && field.Index() >= 0) {
+            const Row* row = currentRow();
+            return row ? row->values.at(std::size_t(field.Index())) : QVariant();
+        }
+        return valueOutsideBrowsing(field);
+    }
+    QVariant valueOutsideBrowsing(const Field& field) const;
     QVariant oldValue(const Field& field) const;
     void setValue(Field& field, const QVariant& value);
     bool blobModified(const Field& field) const;

@@ -42,14 +42,13 @@ bool fitsInt32(qint64 value)
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
 }
 
-// A block starts with its header: the count of values (two bytes: no statement has more
-// columns) and the width of its offsets (one, two or four bytes, as the row's data needs).
+using packed::kHeader;
+
 struct Header {
     std::uint16_t count;
     std::uint8_t width;
 };
 
-constexpr std::size_t kHeader = 3;
 constexpr std::size_t kMostValues = 0xFFFF;
 
 Header headerOf(const std::byte* block)
@@ -218,7 +217,7 @@ void writeValue(std::byte*& out, const QVariant& v, Kind kind, const QByteArray&
     }
 }
 
-QVariant read(Kind kind, const std::byte* in, std::size_t size)
+[[gnu::always_inline]] inline QVariant read(Kind kind, const std::byte* in, std::size_t size)
 {
     switch (kind) {
     case Null:
@@ -281,12 +280,6 @@ void putOffset(std::byte* offsets, std::size_t i, std::size_t width, std::size_t
     }
 }
 
-std::size_t getOffset(const std::byte* offsets, std::size_t i, std::size_t width)
-{
-    if (width == 1)
-        return std::size_t(offsets[i]);
-    return width == 2 ? get<std::uint16_t>(offsets + i * 2) : get<std::uint32_t>(offsets + i * 4);
-}
 
 } // namespace
 
@@ -304,7 +297,7 @@ std::size_t PackedRow::bytes() const
     const std::byte* block = data();
     const Header header = headerOf(block);
     const std::byte* offsets = block + kHeader + header.count;
-    return kHeader + header.count + (header.count + 1) * header.width + getOffset(offsets, header.count, header.width);
+    return kHeader + header.count + (header.count + 1) * header.width + packed::offsetAt(offsets, header.count, header.width);
 }
 
 PackedRow::PackedRow(const PackedRow& other)
@@ -421,20 +414,14 @@ std::size_t PackedRow::size() const
     return block_ ? headerOf(data()).count : 0;
 }
 
-QVariant PackedRow::at(std::size_t i) const
+QVariant PackedRow::read(std::uint8_t kind, const std::byte* in, std::size_t size)
 {
-    if (!block_)
-        throw std::out_of_range("PackedRow::at");
-    const std::byte* block = data();
-    const Header header = headerOf(block);
-    if (i >= header.count)
-        throw std::out_of_range("PackedRow::at");
-    const std::byte* kinds = block + kHeader;
-    const std::byte* offsets = kinds + header.count;
-    const std::size_t from = getOffset(offsets, i, header.width);
-    const std::size_t to = getOffset(offsets, i + 1, header.width);
-    const std::byte* data = offsets + (header.count + 1) * header.width;
-    return read(Kind(kinds[i]), data + from, to - from);
+    return zorva::db::read(Kind(kind), in, size);
+}
+
+void PackedRow::outOfRange()
+{
+    throw std::out_of_range("PackedRow::at");
 }
 
 std::vector<QVariant> PackedRow::unpack() const

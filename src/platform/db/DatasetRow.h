@@ -15,6 +15,27 @@
 
 namespace zorva::db {
 
+namespace packed {
+// A block starts with its header: the count of values (two bytes: no statement has more
+// columns) and the width of its offsets (one, two or four bytes, as the row's data needs); then
+// a kind byte per value, count + 1 offsets into the data, and the data.
+constexpr std::size_t kHeader = 3;
+
+inline std::size_t offsetAt(const std::byte* offsets, std::size_t i, std::size_t width)
+{
+    if (width == 1)
+        return std::size_t(offsets[i]);
+    if (width == 2) {
+        std::uint16_t offset;
+        std::memcpy(&offset, offsets + i * 2, sizeof offset);
+        return offset;
+    }
+    std::uint32_t offset;
+    std::memcpy(&offset, offsets + i * 4, sizeof offset);
+    return offset;
+}
+} // namespace packed
+
 class PackedRow {
 public:
     PackedRow() = default;
@@ -40,8 +61,22 @@ public:
     }
 
     std::size_t size() const;
-    // The value as it was given (type, null-ness and a text's emptiness kept).
-    QVariant at(std::size_t i) const;
+    // The value as it was given (type, null-ness and a text's emptiness kept). Inline: a walk or
+    // a grid reads every value of every row.
+    QVariant at(std::size_t i) const
+    {
+        const std::byte* block = data();
+        std::uint16_t count = 0;
+        if (block)
+            std::memcpy(&count, block, sizeof count);
+        if (i >= count)
+            outOfRange();
+        const auto width = std::size_t(block[2]);
+        const std::byte* offsets = block + packed::kHeader + count;
+        const std::size_t from = packed::offsetAt(offsets, i, width);
+        return read(std::uint8_t(block[packed::kHeader + i]), offsets + (std::size_t(count) + 1) * width + from,
+                    packed::offsetAt(offsets, i + 1, width) - from);
+    }
     std::vector<QVariant> unpack() const;
     // Replaces one value (packs the row again).
     void set(std::size_t i, const QVariant& value);
@@ -143,6 +178,9 @@ public:
     };
 
 private:
+    // The value of a kind whose bytes are the `size` at `in`.
+    static QVariant read(std::uint8_t kind, const std::byte* in, std::size_t size);
+    [[noreturn]] static void outOfRange();
     void pack(const std::vector<QVariant>& values);
     void release() noexcept;
 

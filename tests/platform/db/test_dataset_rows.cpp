@@ -65,6 +65,7 @@ TEST(PackedRow, EveryKindOfValueComesBackAsGiven)
     EXPECT_EQ(row.at(offsetDate).toDateTime().time(), QTime(3, 0));
     EXPECT_EQ(row.unpack(), values);
     EXPECT_THROW(row.at(values.size()), std::out_of_range);
+    EXPECT_THROW(PackedRow().at(0), std::out_of_range);
 }
 
 TEST(PackedRow, ChangesCopiesAndLargeRows)
