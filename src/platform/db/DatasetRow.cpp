@@ -44,6 +44,7 @@ bool fitsInt32(qint64 value)
 
 using packed::kHeader;
 
+// A block's header (the layout is in the header file, where reading a value needs it).
 struct Header {
     std::uint16_t count;
     std::uint8_t width;
@@ -279,7 +280,6 @@ void putOffset(std::byte* offsets, std::size_t i, std::size_t width, std::size_t
         std::memcpy(offsets + i * 4, &v, 4);
     }
 }
-
 
 } // namespace
 
