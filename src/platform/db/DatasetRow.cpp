@@ -42,23 +42,12 @@ bool fitsInt32(qint64 value)
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
 }
 
+// The block's layout is in the header file, where reading a value needs it.
+using packed::Header;
+using packed::headerOf;
 using packed::kHeader;
 
-// A block's header (the layout is in the header file, where reading a value needs it).
-struct Header {
-    std::uint16_t count;
-    std::uint8_t width;
-};
-
 constexpr std::size_t kMostValues = 0xFFFF;
-
-Header headerOf(const std::byte* block)
-{
-    Header header;
-    std::memcpy(&header.count, block, sizeof header.count);
-    header.width = std::uint8_t(block[2]);
-    return header;
-}
 
 void putHeader(std::byte* block, const Header& header)
 {
@@ -218,56 +207,6 @@ void writeValue(std::byte*& out, const QVariant& v, Kind kind, const QByteArray&
     }
 }
 
-[[gnu::always_inline]] inline QVariant read(Kind kind, const std::byte* in, std::size_t size)
-{
-    switch (kind) {
-    case Null:
-        return {};
-    case NullOf:
-        return QVariant(QMetaType(get<qint32>(in)));
-    case Int64:
-        return QVariant(get<qint64>(in));
-    case SmallInt64:
-        return QVariant(qint64(get<qint32>(in)));
-    case Double:
-        return QVariant(get<double>(in));
-    case Int32:
-        return QVariant(get<qint32>(in));
-    case Bool:
-        return QVariant(get<std::uint8_t>(in) != 0);
-    case Latin1:
-        return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(in), qsizetype(size)));
-    case Utf16: {
-        QString text(qsizetype(size / 2), Qt::Uninitialized);
-        std::memcpy(text.data(), in, size);
-        return QVariant(text);
-    }
-    case Bytes:
-        return QVariant(QByteArray(reinterpret_cast<const char*>(in), qsizetype(size)));
-    case LocalDate:
-        return QVariant(QDateTime(QDate::fromJulianDay(get<qint64>(in)),
-                                  QTime::fromMSecsSinceStartOfDay(get<qint32>(in + sizeof(qint64)))));
-    case UtcDate: {
-        // Setting the instant on a copy of a UTC value needs no time-zone work.
-        static const QDateTime utc = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
-        QDateTime dt(utc);
-        dt.setMSecsSinceEpoch(get<qint64>(in));
-        return QVariant(dt);
-    }
-    case OffsetDate:
-        return QVariant(atInstant(get<qint64>(in), get<qint32>(in + sizeof(qint64))));
-    case MinuteDate:
-        return QVariant(atInstant(get<qint64>(in), int(get<qint16>(in + sizeof(qint64))) * 60));
-    case Other: {
-        QVariant v;
-        QDataStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(in), qsizetype(size)));
-        stream >> v;
-        return v;
-    }
-    }
-    return {};
-}
-
 void putOffset(std::byte* offsets, std::size_t i, std::size_t width, std::size_t value)
 {
     if (width == 1) {
@@ -416,7 +355,52 @@ std::size_t PackedRow::size() const
 
 QVariant PackedRow::read(std::uint8_t kind, const std::byte* in, std::size_t size)
 {
-    return zorva::db::read(Kind(kind), in, size);
+    switch (Kind(kind)) {
+    case Null:
+        return {};
+    case NullOf:
+        return QVariant(QMetaType(get<qint32>(in)));
+    case Int64:
+        return QVariant(get<qint64>(in));
+    case SmallInt64:
+        return QVariant(qint64(get<qint32>(in)));
+    case Double:
+        return QVariant(get<double>(in));
+    case Int32:
+        return QVariant(get<qint32>(in));
+    case Bool:
+        return QVariant(get<std::uint8_t>(in) != 0);
+    case Latin1:
+        return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(in), qsizetype(size)));
+    case Utf16: {
+        QString text(qsizetype(size / 2), Qt::Uninitialized);
+        std::memcpy(text.data(), in, size);
+        return QVariant(text);
+    }
+    case Bytes:
+        return QVariant(QByteArray(reinterpret_cast<const char*>(in), qsizetype(size)));
+    case LocalDate:
+        return QVariant(QDateTime(QDate::fromJulianDay(get<qint64>(in)),
+                                  QTime::fromMSecsSinceStartOfDay(get<qint32>(in + sizeof(qint64)))));
+    case UtcDate: {
+        // Setting the instant on a copy of a UTC value needs no time-zone work.
+        static const QDateTime utc = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+        QDateTime dt(utc);
+        dt.setMSecsSinceEpoch(get<qint64>(in));
+        return QVariant(dt);
+    }
+    case OffsetDate:
+        return QVariant(atInstant(get<qint64>(in), get<qint32>(in + sizeof(qint64))));
+    case MinuteDate:
+        return QVariant(atInstant(get<qint64>(in), int(get<qint16>(in + sizeof(qint64))) * 60));
+    case Other: {
+        QVariant v;
+        QDataStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(in), qsizetype(size)));
+        stream >> v;
+        return v;
+    }
+    }
+    return {};
 }
 
 void PackedRow::outOfRange()

@@ -21,6 +21,19 @@ namespace packed {
 // a kind byte per value, count + 1 offsets into the data, and the data.
 constexpr std::size_t kHeader = 3;
 
+struct Header {
+    std::uint16_t count;
+    std::uint8_t width;
+};
+
+inline Header headerOf(const std::byte* block)
+{
+    Header header;
+    std::memcpy(&header.count, block, sizeof header.count);
+    header.width = std::uint8_t(block[2]);
+    return header;
+}
+
 inline std::size_t offsetAt(const std::byte* offsets, std::size_t i, std::size_t width)
 {
     if (width == 1)
@@ -66,16 +79,15 @@ public:
     QVariant at(std::size_t i) const
     {
         const std::byte* block = data();
-        std::uint16_t count = 0;
-        if (block)
-            std::memcpy(&count, block, sizeof count);
-        if (i >= count)
+        if (!block)
             outOfRange();
-        const auto width = std::size_t(block[2]);
-        const std::byte* offsets = block + packed::kHeader + count;
-        const std::size_t from = packed::offsetAt(offsets, i, width);
-        return read(std::uint8_t(block[packed::kHeader + i]), offsets + (std::size_t(count) + 1) * width + from,
-                    packed::offsetAt(offsets, i + 1, width) - from);
+        const packed::Header header = packed::headerOf(block);
+        if (i >= header.count)
+            outOfRange();
+        const std::byte* offsets = block + packed::kHeader + header.count;
+        const std::size_t from = packed::offsetAt(offsets, i, header.width);
+        return read(std::uint8_t(block[packed::kHeader + i]), offsets + (std::size_t(header.count) + 1) * header.width + from,
+                    packed::offsetAt(offsets, i + 1, header.width) - from);
     }
     std::vector<QVariant> unpack() const;
     // Replaces one value (packs the row again).
